@@ -314,6 +314,41 @@ int openCopyRecords()
 	return records.release();
 }
 
+// The records folder a thread holds open while a CopyRecordsHeld of its lives: a queue of copies
+// begins and drops a record for each, and looking the folder up and checking it each time cost
+// more than the records themselves. The folder's own folder is root's alone, so the folder
+// held stays the one checked.
+struct HeldCopyRecords
+{
+	int holders = 0;
+	int folder = -1;
+};
+thread_local HeldCopyRecords heldCopyRecords;
+
+// The records folder for one record: the thread's held one, or one of its own.
+class CopyRecordsFolder
+{
+public:
+	CopyRecordsFolder()
+	{
+		if(heldCopyRecords.holders == 0)
+		{
+			own.reset(openCopyRecords());
+			folder = own.get();
+			return;
+		}
+		if(heldCopyRecords.folder < 0)
+			heldCopyRecords.folder = openCopyRecords();
+		folder = heldCopyRecords.folder;
+	}
+	int get() const { return folder; }
+	bool valid() const { return folder >= 0; }
+
+private:
+	FileDescriptor own;
+	int folder = -1;
+};
+
 std::string copyRecordText(const struct stat& folder, const struct stat& item)
 {
 	char text[128];
@@ -343,7 +378,7 @@ void writeCopyRecord(const std::string& name, const std::string& text)
 	HelperActingAs root(nullptr);
 	if(!root.ok())
 		return;
-	FileDescriptor records(openCopyRecords());
+	CopyRecordsFolder records;
 	if(!records.valid())
 		return;
 	const std::string written = name + ".new";
@@ -355,6 +390,32 @@ void writeCopyRecord(const std::string& name, const std::string& text)
 		::unlinkat(records.get(), written.c_str(), 0);
 }
 
+// Begins the record of a copy about to be made: its first line, under the name, in place of any
+// record before it, and answers it open for the line that follows once the item is made (-1 when
+// it could not be written). The line is one write, so a helper that ends meanwhile leaves it
+// whole or no line at all; either way nothing was made yet. The second line goes into the same
+// file rather than into a new one renamed over it: on a journalling disk such a rename waits for
+// the new file's data, one write to the disk for each copy.
+int beginCopyRecord(const std::string& name, const std::string& text)
+{
+	HelperActingAs root(nullptr);
+	if(!root.ok())
+		return -1;
+	CopyRecordsFolder records;
+	if(!records.valid())
+		return -1;
+	FileDescriptor record(
+	    ::openat(records.get(), name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600));
+	if(!record.valid())
+		return -1;
+	if(::write(record.get(), text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+	{
+		::unlinkat(records.get(), name.c_str(), 0);
+		return -1;
+	}
+	return record.release();
+}
+
 // The copy this thread is about to make under its temporary name: its top item is recorded
 // before it is made and again once it is (and only that one, not what is copied into it).
 struct PendingCopyRecord
@@ -362,8 +423,18 @@ struct PendingCopyRecord
 	int folder = -1;
 	const std::string* name = nullptr;
 	bool begun = false;
+	// The record begun before the item was made, open for its second line.
+	int record = -1;
 };
 thread_local PendingCopyRecord pendingCopyRecord;
+
+// Forgets the thread's pending copy, closing its record where it is still open.
+void endPendingCopy()
+{
+	if(pendingCopyRecord.record >= 0)
+		::close(pendingCopyRecord.record);
+	pendingCopyRecord = {};
+}
 
 bool isPendingCopy(int folder, const std::string& name)
 {
@@ -375,7 +446,7 @@ void dropCopyRecord(const std::string& name)
 	HelperActingAs root(nullptr);
 	if(!root.ok())
 		return;
-	FileDescriptor records(openCopyRecords());
+	CopyRecordsFolder records;
 	if(records.valid())
 		::unlinkat(records.get(), name.c_str(), 0);
 }
@@ -390,7 +461,7 @@ void recordCopyToBeMade(int folder, const std::string& name, bool isFolder)
 	struct stat folderInfo;
 	if(::fstat(folder, &folderInfo) < 0)
 		return;
-	writeCopyRecord(name, copyToBeMadeText(folderInfo, HelperActingAs::currentUser(), isFolder));
+	pendingCopyRecord.record = beginCopyRecord(name, copyToBeMadeText(folderInfo, HelperActingAs::currentUser(), isFolder));
 }
 
 // The top item could not be made: what has the name now is not the helper's.
@@ -399,6 +470,9 @@ void dropCopyNotMade(int folder, const std::string& name)
 	if(!isPendingCopy(folder, name) || !pendingCopyRecord.begun)
 		return;
 	pendingCopyRecord.begun = false;
+	if(pendingCopyRecord.record >= 0)
+		::close(pendingCopyRecord.record);
+	pendingCopyRecord.record = -1;
 	dropCopyRecord(name);
 }
 
@@ -408,13 +482,25 @@ void recordMadeCopy(int folder, const std::string& name, int made)
 {
 	if(!isPendingCopy(folder, name) || !pendingCopyRecord.begun)
 		return;
+	FileDescriptor record(pendingCopyRecord.record);
 	pendingCopyRecord = {};
 	if(copyMadeHook())
 		copyMadeHook()(name);
 	struct stat folderInfo, itemInfo;
 	if(::fstat(folder, &folderInfo) < 0 || ::fstat(made, &itemInfo) < 0)
 		return;
-	writeCopyRecord(name, copyRecordText(folderInfo, itemInfo));
+	const std::string line = copyRecordText(folderInfo, itemInfo);
+	if(!record.valid())
+	{
+		writeCopyRecord(name, line);
+		return;
+	}
+	// The item's identity follows the first line; a line that does not reach the record whole is
+	// taken back, so that the record stays the first line alone.
+	struct stat begun;
+	if(::fstat(record.get(), &begun) == 0 &&
+	   ::write(record.get(), line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+		(void)::ftruncate(record.get(), begun.st_size);
 }
 
 // How a left-over item of the folder is the temporary copy recorded under its name.
@@ -436,24 +522,40 @@ RecordedCopy recordedCopy(int folder, const std::string& name, const struct stat
 	HelperActingAs root(nullptr);
 	if(!root.ok())
 		return RecordedCopy::no;
-	FileDescriptor records(openCopyRecords());
+	CopyRecordsFolder records;
 	if(!records.valid())
 		return RecordedCopy::no;
 	FileDescriptor record(::openat(records.get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
 	struct stat recordInfo;
 	if(!record.valid() || ::fstat(record.get(), &recordInfo) < 0 || !S_ISREG(recordInfo.st_mode) || recordInfo.st_uid != 0)
 		return RecordedCopy::no;
-	char text[128];
+	char text[512];
 	const ssize_t length = ::read(record.get(), text, sizeof(text));
 	if(length <= 0)
 		return RecordedCopy::no;
 	const std::string recorded(text, static_cast<size_t>(length));
-	if(recorded == copyRecordText(folderInfo, item))
+	// The item's identity follows the line written before it was made, or stands alone as it did
+	// in the records of earlier helpers.
+	const std::string madeLine = copyRecordText(folderInfo, item);
+	if(recorded == madeLine)
 		return RecordedCopy::made;
 	const bool isFolder = S_ISDIR(item.st_mode);
-	if(recorded == copyToBeMadeText(folderInfo, item.st_uid, isFolder) && (isFolder || (item.st_size == 0 && item.st_nlink == 1)))
+	const std::string toBeMadeLine = copyToBeMadeText(folderInfo, item.st_uid, isFolder);
+	if(recorded == toBeMadeLine && (isFolder || (item.st_size == 0 && item.st_nlink == 1)))
 		return RecordedCopy::toBeMade;
-	return RecordedCopy::no;
+	// The first line names the maker, who may have handed the item to another since: only its
+	// folder and kind are compared.
+	const size_t firstEnd = recorded.find('\n');
+	if(firstEnd == std::string::npos || recorded.compare(firstEnd + 1, std::string::npos, madeLine) != 0)
+		return RecordedCopy::no;
+	char folderPart[64];
+	std::snprintf(folderPart, sizeof(folderPart), "%llu %llu to-be-made ", static_cast<unsigned long long>(folderInfo.st_dev),
+	              static_cast<unsigned long long>(folderInfo.st_ino));
+	const std::string first = recorded.substr(0, firstEnd);
+	const std::string kind = std::string(" ") + copyKindName(isFolder);
+	const bool begunHere = first.rfind(folderPart, 0) == 0 && first.size() > kind.size() &&
+	                       first.compare(first.size() - kind.size(), kind.size(), kind) == 0;
+	return begunHere ? RecordedCopy::made : RecordedCopy::no;
 }
 
 // Removes an item the helper recorded before it made it and never filled, with the rights of the
@@ -975,7 +1077,7 @@ int copyIntoPlace(int fromFolder, const std::string& fromName, int toFolder, con
 		temporary = temporaryCopyName();
 		pendingCopyRecord = {toFolder, &temporary};
 		error = copyAt(fromFolder, fromName, toFolder, temporary, copiedType, reader, writer, handTo);
-		pendingCopyRecord = {};
+		endPendingCopy();
 		// A copy that failed and left nothing behind needs no record; what it left stays recorded,
 		// for a later helper to clear.
 		struct stat left;
@@ -1174,6 +1276,20 @@ void HelperFileManager::setCopyMadeHook(std::function<void(const std::string& na
 void HelperFileManager::setLinkMadeHook(std::function<void(const std::string& name)> hook)
 {
 	linkMadeHook() = std::move(hook);
+}
+
+HelperFileManager::CopyRecordsHeld::CopyRecordsHeld()
+{
+	heldCopyRecords.holders++;
+}
+
+HelperFileManager::CopyRecordsHeld::~CopyRecordsHeld()
+{
+	if(--heldCopyRecords.holders == 0 && heldCopyRecords.folder >= 0)
+	{
+		::close(heldCopyRecords.folder);
+		heldCopyRecords.folder = -1;
+	}
 }
 
 void HelperFileManager::forgetClearedFolders()

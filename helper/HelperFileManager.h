@@ -139,6 +139,18 @@ public:
 	// reached the new file; the result fails unless all of it did.
 	static HelperFileResult replaceFileContent(const std::string& path, const std::string& text, size_t& bytesWritten);
 
+	// While one lives, the copies this thread makes keep their records in the records folder
+	// opened once, not looked up again for each record; it closes the folder as the last of the
+	// thread's ends. The records are the same as without it.
+	class CopyRecordsHeld
+	{
+	public:
+		CopyRecordsHeld();
+		~CopyRecordsHeld();
+		CopyRecordsHeld(const CopyRecordsHeld&) = delete;
+		CopyRecordsHeld& operator=(const CopyRecordsHeld&) = delete;
+	};
+
 	// Runs the act while no act in a folder of root's in the maker's folder is under way, and
 	// starts none until the act returns: one that ends the process there leaves nothing root made
 	// for a caller still root's.

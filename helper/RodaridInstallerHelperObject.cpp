@@ -455,6 +455,8 @@ bool RodaridInstallerHelperObject::moveWorkBlock(RodaridInstallerHelperObject* o
 
 void RodaridInstallerHelperObject::runQueuedMoves(RodaridInstallerHelperObject* object, const std::vector<QueuedMove>& moves)
 {
+	// The queue's copies keep their records through the records folder opened once.
+	HelperFileManager::CopyRecordsHeld records;
 	SourceRemovalLine removals(object);
 	SourceRemovalLine* line = removals.start() ? &removals : nullptr;
 	// The queue's first attempts reach their folders through descriptors opened once for it.

@@ -5,6 +5,7 @@
 
 #include "helper/HelperFileManager.h"
 #include "helper/HelperFolderHandles.h"
+#include "helper/HelperPaths.h"
 #include "helper/RodaridInstallerHelperObject.h"
 
 #include "HelperTestRoot.h"
@@ -295,6 +296,131 @@ TEST_F(HelperCopy, ClearsTheLeftoverCopiesOfEndedProcessesOnly)
 	EXPECT_EQ(readFile(copies + "/" + swapped), "keep") << "an item that took a recorded copy's name is not the copy";
 	struct stat info;
 	EXPECT_EQ(::lstat((copies + "/.shelfwright-copy-" + ended + "-2/inner").c_str(), &info), 0) << "a folder nobody recorded stays";
+}
+
+namespace {
+
+int openDescriptors()
+{
+	return countEntries("/proc/self/fd");
+}
+
+} // namespace
+
+// A queue's copies keep their records through the records folder opened once: what they record
+// is what a later helper clears by, nothing of a whole copy's record stays, and the folder closes
+// with the last holder.
+TEST_F(HelperCopy, CopiesThroughTheHeldRecordsFolderRecordAsEachCopyAlone)
+{
+	const char* before = std::getenv("SHELFWRIGHT_ROOT");
+	const std::string savedRoot = before ? before : "";
+	::setenv("SHELFWRIGHT_ROOT", base.c_str(), 1);
+	const std::string copies = base + "/copies";
+	ASSERT_TRUE(HelperFileManager::createDirectory(base + "/Library/PrivilegedHelperTools").ok());
+	ASSERT_TRUE(HelperFileManager::createDirectory(copies).ok());
+	ASSERT_TRUE(HelperFileManager::createDirectory(base + "/folder.kpxsound").ok());
+	writeFile(base + "/folder.kpxsound/entry", "entry");
+	for(const char* name : {"one", "two", "three"})
+		writeFile(base + "/" + name + ".kpxsound", name);
+
+	// A helper that ends the moment its copy is made, after two whole copies under the same hold.
+	pid_t child = ::fork();
+	if(child == 0)
+	{
+		HelperFileManager::CopyRecordsHeld held;
+		for(const char* name : {"one", "two"})
+			if(!HelperFileManager::copyItem(base + "/" + name + ".kpxsound", copies + "/" + name + ".kpxsound").ok())
+				::_exit(2);
+		HelperFileManager::setCopyMadeHook([](const std::string&) { ::_exit(0); });
+		HelperFileManager::copyItem(base + "/folder.kpxsound", copies + "/cut.kpxsound");
+		::_exit(1);
+	}
+	int status = 0;
+	ASSERT_EQ(::waitpid(child, &status, 0), child);
+	ASSERT_TRUE(WIFEXITED(status));
+	ASSERT_EQ(WEXITSTATUS(status), 0);
+	const std::string cut = temporaryCopyIn(copies);
+	ASSERT_FALSE(cut.empty());
+
+	const std::string recordFolder = HelperPaths::copyRecordFolder();
+	const int open = openDescriptors();
+	{
+		HelperFileManager::CopyRecordsHeld held;
+		HelperFileManager::CopyRecordsHeld inner;
+		HelperFileManager::forgetClearedFolders();
+		EXPECT_TRUE(HelperFileManager::copyItem(base + "/three.kpxsound", copies + "/three.kpxsound").ok());
+	}
+	EXPECT_EQ(openDescriptors(), open) << "the held records folder stayed open";
+	if(before)
+		::setenv("SHELFWRIGHT_ROOT", savedRoot.c_str(), 1);
+	else
+		::unsetenv("SHELFWRIGHT_ROOT");
+	EXPECT_EQ(temporaryCopyIn(copies), "") << "the copy recorded through the held folder was not cleared";
+	for(const char* name : {"one", "two", "three"})
+		EXPECT_EQ(readFile(copies + "/" + name + ".kpxsound"), name);
+	EXPECT_EQ(countEntries(recordFolder), 0) << "a record outlived its copy";
+}
+
+// A record holds the line written before its copy was made and, once it is, the copy's identity
+// after it; a record of earlier helpers holds that identity alone. Only a record that names the
+// very item, begun in its folder for its kind, clears it.
+TEST_F(HelperCopy, ALeftoverIsClearedOnlyByARecordThatNamesItWhole)
+{
+	const char* before = std::getenv("SHELFWRIGHT_ROOT");
+	const std::string savedRoot = before ? before : "";
+	::setenv("SHELFWRIGHT_ROOT", base.c_str(), 1);
+	const std::string copies = base + "/copies";
+	ASSERT_TRUE(HelperFileManager::createDirectory(base + "/Library/PrivilegedHelperTools").ok());
+	ASSERT_TRUE(HelperFileManager::createDirectory(copies).ok());
+	const std::string records = HelperPaths::copyRecordFolder();
+	ASSERT_EQ(::mkdir(records.c_str(), 0700), 0);
+	struct stat folder;
+	ASSERT_EQ(::stat(copies.c_str(), &folder), 0);
+	auto numbers = [](const struct stat& info) {
+		return std::to_string(static_cast<unsigned long long>(info.st_dev)) + " " +
+		       std::to_string(static_cast<unsigned long long>(info.st_ino));
+	};
+	const std::string begun = numbers(folder) + " to-be-made 0 file\n";
+	struct Case
+	{
+		const char* what;
+		std::function<std::string(const std::string& made)> record;
+		bool cleared;
+	};
+	const Case cases[] = {
+	    {"the identity alone, as earlier helpers wrote it", [&](const std::string& made) { return made; }, true},
+	    {"begun in its folder, then its identity", [&](const std::string& made) { return begun + made; }, true},
+	    {"begun in another folder", [&](const std::string& made) { return "1 2 to-be-made 0 file\n" + made; }, false},
+	    {"begun as a folder", [&](const std::string& made) { return numbers(folder) + " to-be-made 0 folder\n" + made; }, false},
+	    {"its identity cut short", [&](const std::string& made) { return begun + made.substr(0, made.size() - 3); }, false},
+	    {"begun only, for an item already filled", [&](const std::string&) { return begun; }, false},
+	};
+	const std::string ended = std::to_string(endedProcess());
+	int index = 0;
+	for(const Case& test : cases)
+	{
+		const std::string name = ".shelfwright-copy-" + ended + "-" + std::to_string(++index);
+		writeFile(copies + "/" + name, "filled");
+		struct stat item;
+		ASSERT_EQ(::stat((copies + "/" + name).c_str(), &item), 0);
+		writeFile(records + "/" + name, test.record(numbers(folder) + " " + numbers(item) + "\n"));
+	}
+	std::string source = base + "-source.kpxsound";
+	writeFile(source, "whole");
+	HelperFileManager::forgetClearedFolders();
+	ASSERT_TRUE(HelperFileManager::copyItem(source, copies + "/whole.kpxsound").ok());
+	::unlink(source.c_str());
+	if(before)
+		::setenv("SHELFWRIGHT_ROOT", savedRoot.c_str(), 1);
+	else
+		::unsetenv("SHELFWRIGHT_ROOT");
+	index = 0;
+	for(const Case& test : cases)
+	{
+		const std::string name = ".shelfwright-copy-" + ended + "-" + std::to_string(++index);
+		struct stat info;
+		EXPECT_EQ(::lstat((copies + "/" + name).c_str(), &info) != 0, test.cleared) << test.what;
+	}
 }
 
 TEST_F(HelperCopy, AFolderPathWithADotDotOrAnEmptyComponentIsRefusedAndMakesNothing)
