@@ -8,6 +8,7 @@
 #include "files/FMemoryStream.h"
 #include "files/FNFileSystem.h"
 #include "files/FNPath.h"
+#include "platform/host/HostLibrary.h"
 
 #include <openssl/evp.h>
 
@@ -25,6 +26,31 @@ namespace Quillmark {
 namespace fs = std::filesystem;
 
 namespace {
+
+// The digest library is loaded when a group's file is first named, not with the program: most
+// runs name none, and loading it cost every start about a millisecond.
+struct DigestFunctions
+{
+	decltype(&EVP_Digest) digest = nullptr;
+	decltype(&EVP_md5) md5 = nullptr;
+};
+
+// Null when the library or one of its functions cannot be had.
+const DigestFunctions* digestFunctions()
+{
+	static const DigestFunctions* const loaded = []() -> const DigestFunctions* {
+		void* library = Host::openLibrary(SW_CRYPTO_LIBRARY);
+		if(!library)
+			return nullptr;
+		static DigestFunctions functions;
+		functions.digest = reinterpret_cast<decltype(&EVP_Digest)>(Host::findSymbol(library, "EVP_Digest"));
+		functions.md5 = reinterpret_cast<decltype(&EVP_md5)>(Host::findSymbol(library, "EVP_md5"));
+		if(!functions.digest || !functions.md5)
+			return nullptr;
+		return &functions;
+	}();
+	return loaded;
+}
 
 const char8* const kMarkerGroup = "FGlobalDefaultPool";
 const char8* const kMarker = "Preferences extraced";
@@ -134,9 +160,10 @@ void FGlobalDefaultPool::setSaveHook(SaveHook hook)
 std::string FGlobalDefaultPool::groupFileName(const char8* name)
 {
 	std::string text = name ? name : "";
+	const DigestFunctions* evp = digestFunctions();
 	unsigned char digest[EVP_MAX_MD_SIZE];
 	unsigned int length = 0;
-	if(EVP_Digest(text.data(), text.size(), digest, &length, EVP_md5(), nullptr) != 1)
+	if(!evp || evp->digest(text.data(), text.size(), digest, &length, evp->md5(), nullptr) != 1)
 		return std::string();
 	static const char8 digits[] = "0123456789ABCDEF";
 	std::string hex;
