@@ -248,7 +248,12 @@ FDefaults* FGlobalDefaultPool::loadDefaults(const char8* name)
 {
 	if(!perGroup || !name || !*name)
 		return nullptr;
-	std::string path = joinPath(groupFolder(), groupFileName(name) + ".xml");
+	// Without the digest no group's file can be named: the group is not read, rather than one
+	// file taken for every group.
+	const std::string file = groupFileName(name);
+	if(file.empty())
+		return nullptr;
+	std::string path = joinPath(groupFolder(), file + ".xml");
 	if(!path.empty())
 		removeStaleTemporaries(path);
 	FMemoryStream* stream = path.empty() ? nullptr : readFile(path);
@@ -337,6 +342,10 @@ bool FGlobalDefaultPool::savePerGroup()
 {
 	std::string folder = groupFolder();
 	std::error_code error;
+	// Without the digest no group's file can be named: nothing is written, and the settings
+	// stay where they are.
+	if(!digestFunctions())
+		return false;
 	if(folder.empty() || (!fs::is_directory(folder, error) && !fs::create_directories(folder, error)))
 		return false;
 	forEachGroup([&](FDefaults* group) {
