@@ -8,6 +8,7 @@
 #include "files/FMemoryStream.h"
 #include "files/FNFileSystem.h"
 #include "files/FNPath.h"
+#include "platform/host/HostLibrary.h"
 
 #include <openssl/evp.h>
 
@@ -25,6 +26,31 @@ namespace Quillmark {
 namespace fs = std::filesystem;
 
 namespace {
+
+// The digest library is loaded when a group's file is first named, not with the program: most
+// runs name none, and loading it cost every start about a millisecond.
+struct DigestFunctions
+{
+	decltype(&EVP_Digest) digest = nullptr;
+	decltype(&EVP_md5) md5 = nullptr;
+};
+
+// Null when the library or one of its functions cannot be had.
+const DigestFunctions* digestFunctions()
+{
+	static const DigestFunctions* const loaded = []() -> const DigestFunctions* {
+		void* library = Host::openLibrary(SW_CRYPTO_LIBRARY);
+		if(!library)
+			return nullptr;
+		static DigestFunctions functions;
+		functions.digest = reinterpret_cast<decltype(&EVP_Digest)>(Host::findSymbol(library, "EVP_Digest"));
+		functions.md5 = reinterpret_cast<decltype(&EVP_md5)>(Host::findSymbol(library, "EVP_md5"));
+		if(!functions.digest || !functions.md5)
+			return nullptr;
+		return &functions;
+	}();
+	return loaded;
+}
 
 const char8* const kMarkerGroup = "FGlobalDefaultPool";
 const char8* const kMarker = "Preferences extraced";
@@ -134,9 +160,10 @@ void FGlobalDefaultPool::setSaveHook(SaveHook hook)
 std::string FGlobalDefaultPool::groupFileName(const char8* name)
 {
 	std::string text = name ? name : "";
+	const DigestFunctions* evp = digestFunctions();
 	unsigned char digest[EVP_MAX_MD_SIZE];
 	unsigned int length = 0;
-	if(EVP_Digest(text.data(), text.size(), digest, &length, EVP_md5(), nullptr) != 1)
+	if(!evp || evp->digest(text.data(), text.size(), digest, &length, evp->md5(), nullptr) != 1)
 		return std::string();
 	static const char8 digits[] = "0123456789ABCDEF";
 	std::string hex;
@@ -221,7 +248,12 @@ FDefaults* FGlobalDefaultPool::loadDefaults(const char8* name)
 {
 	if(!perGroup || !name || !*name)
 		return nullptr;
-	std::string path = joinPath(groupFolder(), groupFileName(name) + ".xml");
+	// Without the digest no group's file can be named: the group is not read, rather than one
+	// file taken for every group.
+	const std::string file = groupFileName(name);
+	if(file.empty())
+		return nullptr;
+	std::string path = joinPath(groupFolder(), file + ".xml");
 	if(!path.empty())
 		removeStaleTemporaries(path);
 	FMemoryStream* stream = path.empty() ? nullptr : readFile(path);
@@ -310,6 +342,10 @@ bool FGlobalDefaultPool::savePerGroup()
 {
 	std::string folder = groupFolder();
 	std::error_code error;
+	// Without the digest no group's file can be named: nothing is written, and the settings
+	// stay where they are.
+	if(!digestFunctions())
+		return false;
 	if(folder.empty() || (!fs::is_directory(folder, error) && !fs::create_directories(folder, error)))
 		return false;
 	forEachGroup([&](FDefaults* group) {

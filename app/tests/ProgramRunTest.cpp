@@ -233,6 +233,27 @@ TEST_F(ProgramRunTest, TheFirstScansLogLinesFollowTheRunsOpeningLines)
 	EXPECT_LT(arguments, scanLine) << log;
 }
 
+// A list-only run loads no library that only other work calls: the digest library names the
+// files of settings groups, which such a run never reads or writes. The loader's own record of
+// the run's files tells.
+TEST_F(ProgramRunTest, AListOnlyRunLoadsNoLibraryThatOnlyOtherWorkCalls)
+{
+	namespace fs = std::filesystem;
+	const std::string records = root + "/loader";
+	fs::create_directories(records);
+	::setenv("LD_DEBUG", "files", 1);
+	::setenv("LD_DEBUG_OUTPUT", (records + "/files").c_str(), 1);
+	Outcome outcome = run({"-hide", "-createlist", root + "/list.json"});
+	::unsetenv("LD_DEBUG");
+	::unsetenv("LD_DEBUG_OUTPUT");
+	ASSERT_EQ(outcome.status, 0) << programLog();
+	std::string loaded;
+	for(const fs::directory_entry& record : fs::directory_iterator(records))
+		loaded += fileText(record.path().string());
+	ASSERT_NE(loaded.find("file=libc.so.6"), std::string::npos) << "the loader kept no record: " << loaded;
+	EXPECT_EQ(loaded.find("libcrypto.so"), std::string::npos) << loaded;
+}
+
 // A run that changes no setting leaves the settings file as the run before left it: not
 // written again, not put on the disk again. One that changes a setting (the skin it loaded,
 // where the stored one is gone) writes it.
