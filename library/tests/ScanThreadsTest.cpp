@@ -344,9 +344,11 @@ TEST_F(ScanThreadsTest, AFolderRenamedAwayForAMomentCostsItselfAlone)
 			::usleep(1000);
 		}
 	});
+	// Ten scans each, and on a loaded machine more until the renamer was seen to act: a scan
+	// that never met the folder away shows nothing.
 	int missed = 0;
 	for(int32 threads : {1, 4})
-		for(int run = 0; run < 10; run++)
+		for(int run = 0; run < 10 || (missed == 0 && run < 200); run++)
 		{
 			SCOPED_TRACE("threads " + std::to_string(threads) + ", run " + std::to_string(run));
 			WQDState::setScanThreads(threads);
