@@ -1,5 +1,7 @@
 #include "library/MissingDependencyReport.h"
 
+#include "archive/ArchiveFileStream.h"
+#include "archive/ResourceEntryFinder.h"
 #include "base/CmUID.h"
 #include "base/ToUtf8String.h"
 #include "files/FStream.h"
@@ -11,6 +13,8 @@
 #include "library/WQDManufacturer.h"
 #include "library/WQDState.h"
 
+#include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -25,14 +29,50 @@ std::string guidText(const FUID& guid)
 	return toUtf8String(text);
 }
 
-// The missing archive as the declaring container describes it; false when it does not.
+// The declarer's description read the lean way, as the scan reads its containers: from the
+// blocks that opening reads, with no archive object or entry tree, and without the sweep for
+// leftovers that only a writer needs. Empty where the full opening must decide (a layout or an
+// entry the look cannot read); otherwise whether the container describes the archive.
+std::optional<bool> describedArchiveLean(const std::string& path, const std::string& guid, QuMedia::ArchiveInfo& described)
+{
+	ArchiveFileStream* file = ArchiveFileStream::open(path, ArchiveFileStream::kRead);
+	if(!file)
+		return std::nullopt;
+	std::optional<bool> found;
+	ResourceEntryFinder finder;
+	if(finder.read(*file))
+	{
+		const ResourceEntryFinder::Record* record = finder.findPath({".quillmark", "kpxsounddependencies", guid});
+		std::string_view bytes;
+		std::string spill;
+		QuMedia::ArchiveInfo description;
+		if(!record)
+			found = false;
+		else if(!record->isFolder() && record->uncompressed <= QuMedia::RodaridPack::kMaxInfoEntrySize &&
+		        finder.storedBytes(*file, *record, bytes, spill))
+		{
+			found = description.loadFromDocument(reinterpret_cast<const uint8*>(bytes.data()), bytes.size());
+			if(*found)
+				described = description;
+		}
+	}
+	file->release();
+	return found;
+}
+
+// The missing archive as the declaring container describes it; false when it does not. The
+// window reads it for every missing archive before its first paint.
 bool describedArchive(const WQDKPXSound& declarer, const FUID& guid, QuMedia::ArchiveInfo& described)
 {
+	const std::string path(declarer.getFileLocation().getFilePath());
+	const std::string name = guidText(guid);
+	if(std::optional<bool> lean = describedArchiveLean(path, name, described))
+		return *lean;
 	bool found = false;
-	auto* pack = new QuMedia::RodaridPack(std::string(declarer.getFileLocation().getFilePath()));
+	auto* pack = new QuMedia::RodaridPack(path);
 	if(pack->open())
 	{
-		std::string entryPath = "/.quillmark/kpxsounddependencies/" + guidText(guid);
+		std::string entryPath = "/.quillmark/kpxsounddependencies/" + name;
 		if(pack->findNode(entryPath.c_str()))
 			if(FStream* entry = pack->openRead(entryPath.c_str()))
 			{

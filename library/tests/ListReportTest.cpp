@@ -4,6 +4,7 @@
 #include "library/MissingDependencyReport.h"
 #include "library/tests/support/ReportModel.h"
 
+#include "archive/Leftovers.h"
 #include "base/ToUtf8String.h"
 #include "files/FMemoryStream.h"
 #include "library/JSonWriter.h"
@@ -446,6 +447,28 @@ TEST_F(ListReport, TheModelsMissingArchivesFollowTheDeclaredDependencies)
 	WQD::updateMissingArchives(state);
 	ASSERT_EQ(state.getMissingArchives().size(), 1u);
 	EXPECT_EQ(state.getMissingArchives().begin()->first, reportGuid(0x05));
+}
+
+// The window reads a description for every missing archive before its first paint: the
+// declarers are only looked at, so their folder is not listed for leftovers of killed saves
+// (a freshly written folder would otherwise be listed again for each declarer).
+TEST_F(ListReport, TheDeclarersOfMissingArchivesAreReadWithoutListingTheirFolder)
+{
+	for(uint8 i = 0; i < 4; i++)
+	{
+		ReportModel::Spec declarer = spec("declarer" + std::to_string(i) + ".kpxsound", "Strings", uint8(0x01 + i));
+		declarer.write = true;
+		declarer.dependencies = {reportGuid(uint8(0x30 + i))};
+		declarer.descriptions = {{reportGuid(uint8(0x30 + i)), "Pack " + std::to_string(i)}};
+		ReportModel::addContainer(state, declarer);
+	}
+	const uint64 listed = Leftovers::listingsRead();
+	WQD::updateMissingArchives(state);
+	EXPECT_EQ(Leftovers::listingsRead(), listed);
+	std::set<std::string> names;
+	for(const auto& [guid, info] : state.getMissingArchives())
+		names.insert(toUtf8String(info.get(QuMedia::ArchiveInfo::kLongName)));
+	EXPECT_EQ(names, (std::set<std::string>{"Pack 0", "Pack 1", "Pack 2", "Pack 3"}));
 }
 
 TEST_F(ListReport, ContentListByFlags)
