@@ -27,6 +27,7 @@
 #include <memory>
 #include <string_view>
 #include <system_error>
+#include <sys/stat.h>
 
 namespace Quillmark::WQD::ProductPictures {
 
@@ -59,6 +60,13 @@ bool isFile(const std::string& path)
 {
 	std::error_code error;
 	return !path.empty() && std::filesystem::is_regular_file(path, error);
+}
+
+// Whether the path names a regular file of that size still; false for a size below 1.
+bool isUnchangedRegularFile(const std::string& path, int64 size)
+{
+	struct stat info;
+	return size > 0 && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && int64(info.st_size) == size;
 }
 
 std::string pathText(const FNPath* path)
@@ -276,10 +284,20 @@ UBitmap* loadBitmapFromContainer(QuMedia::RodaridPack& pack, const std::string& 
 	return createBitmapFromProvider(entryPath, provider.get());
 }
 
-UBitmap* findContainerPicture(const std::string& containerPath, WQDLibrary& library, SearchPass* pass)
+UBitmap* findContainerPicture(const std::string& containerPath, WQDLibrary& library, SearchPass* pass,
+                              int64 sizeWithoutPictureFolders)
 {
 	SearchPass ownPass;
 	SearchPass& search = pass ? *pass : ownPass;
+	if(PictureDetail::isUnchangedRegularFile(containerPath, sizeWithoutPictureFolders))
+	{
+		// The scan read this directory already and found no place for a picture in it; the
+		// leftovers beside the container are swept all the same, as a look at it would.
+		IPtr<QuMedia::RodaridPack> pack = owned(new QuMedia::RodaridPack(containerPath));
+		pack->setFlags(pack->getFlags() | FFileArchive::kSweepFolderOncePerRun);
+		pack->sweepLeftovers();
+		return findUserFolderPicture(library, search);
+	}
 	// Opening without waiting tells a regular file as the look at the path would, and a pipe
 	// behind the name cannot hold the search up.
 	auto file = Core::ReferencePtr<ArchiveFileStream>::adopt(
@@ -322,6 +340,11 @@ UBitmap* findContainerPicture(const std::string& containerPath, WQDLibrary& libr
 		if(picture)
 			return picture;
 	}
+	return findUserFolderPicture(library, search);
+}
+
+UBitmap* findUserFolderPicture(WQDLibrary& library, SearchPass& search)
+{
 	// The folder is the same for every container of the library: one that gave nothing is
 	// not listed again in the same search.
 	if(search.userFolderGaveNothing)
@@ -350,23 +373,31 @@ UBitmap* findProductPicture(WQDLibrary& library, bool& isFinal)
 {
 	auto& state = PictureDetail::state();
 	UBitmap* picture = nullptr;
-	std::vector<std::pair<std::string, bool>> containers;
+	struct Container
+	{
+		std::string path;
+		bool browseable;
+		int64 sizeWithoutPictureFolders;
+	};
+	std::vector<Container> containers;
 	library.forEachKPXSound([&](const WQDKPXSound* container) {
-		containers.emplace_back(container->getFileLocation().getFilePath(),
-		                        container->getArchiveInfo().isBrowseableValue());
+		containers.push_back({container->getFileLocation().getFilePath(), container->getArchiveInfo().isBrowseableValue(),
+		                      container->hasNoPictureFolders() ? container->getFileSize() : int64(-1)});
 		return false;
 	});
 	// The browseable containers first; the others only after them, each container once.
 	SearchPass search;
 	for(const auto& container : containers)
-		if(container.second && (picture = findContainerPicture(container.first, library, &search)))
+		if(container.browseable &&
+		   (picture = findContainerPicture(container.path, library, &search, container.sizeWithoutPictureFolders)))
 		{
 			isFinal = true;
 			break;
 		}
 	if(!picture)
 		for(const auto& container : containers)
-			if(!container.second && (picture = findContainerPicture(container.first, library, &search)))
+			if(!container.browseable &&
+			   (picture = findContainerPicture(container.path, library, &search, container.sizeWithoutPictureFolders)))
 			{
 				isFinal = false;
 				break;

@@ -44,8 +44,13 @@ struct SearchPass
 };
 // The picture inside the container, else the one in the user's library info folder. A
 // container whose directory holds neither the library's info folder nor the content-set
-// pictures is not opened as an archive: nothing in it could be the picture.
-UBitmap* findContainerPicture(const std::string& containerPath, WQDLibrary& library, SearchPass* pass = nullptr);
+// pictures is not opened as an archive: nothing in it could be the picture. Nor is one that the
+// scan saw without such folders (sizeWithoutPictureFolders: the file's size then, -1 when not
+// seen so) while its file keeps that size.
+UBitmap* findContainerPicture(const std::string& containerPath, WQDLibrary& library, SearchPass* pass = nullptr,
+                              int64 sizeWithoutPictureFolders = -1);
+// The picture in the user's library info folder, listed once per search.
+UBitmap* findUserFolderPicture(WQDLibrary& library, SearchPass& search);
 // Null when the entry is missing, is a folder or is no usable picture.
 UBitmap* loadBitmapFromContainer(QuMedia::RodaridPack& pack, const std::string& containerPath,
                                  const std::string& entryPath);

@@ -61,6 +61,7 @@ void describeNewFile(WQDState& installed, WQDKPXSound& existing, const RodaridIn
 			existing.setDenyRemove(twin->getDenyRemove());
 			existing.setHidden(twin->isHidden());
 			existing.setLegacy(twin->isLegacy());
+			existing.setNoPictureFolders(twin->hasNoPictureFolders());
 			existing.setArchiveInfo(twin->getArchiveInfo());
 			existing.setLocationWord(twin->getLocationWord());
 			existing.setDependencies(twin->getDependencies());
@@ -68,7 +69,9 @@ void describeNewFile(WQDState& installed, WQDKPXSound& existing, const RodaridIn
 		}
 		else if(!twin)
 		{
-			// The old file is in the trash: the size is the new file's.
+			// The old file is in the trash: the size is the new file's, and nobody has looked at
+			// its directory yet.
+			existing.setNoPictureFolders(false);
 			existing.setFileSize(newPath.empty() ? 0 : static_cast<int64>(getFileSize(FNPath(newPath, FPath::kFile))));
 		}
 		existing.setFileLocation(newPath.empty() ? Core::URI() : Core::URI::fromPath(newPath));

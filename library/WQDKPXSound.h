@@ -65,6 +65,10 @@ public:
 	// Without a location entry: location word and permissions came from the family rules.
 	bool isLegacy() const { return legacy; }
 	void setLegacy(bool state) { legacy = state; }
+	// The scan saw no folder in the container's directory where its library's picture could lie
+	// (in the file of getFileSize's size): the picture search need not read the directory again.
+	bool hasNoPictureFolders() const { return noPictureFolders; }
+	void setNoPictureFolders(bool state) { noPictureFolders = state; }
 
 	const QuMedia::ArchiveInfo& getArchiveInfo() const { return archiveInfo; }
 	// Tells the owning library the GUID, so that its look-up filter stays a superset.
@@ -111,6 +115,7 @@ private:
 	bool denyRemove = false;
 	bool hidden = false;
 	bool legacy = false;
+	bool noPictureFolders = false;
 	QuMedia::ArchiveInfo archiveInfo;
 	std::string locationWord;
 	std::set<FUID> dependencies;

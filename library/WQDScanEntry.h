@@ -38,6 +38,9 @@ struct WQDScanEntry
 	bool denyRemove = false;
 	// No location entry (word and permissions came from the family rules), or a bank file.
 	bool legacy = false;
+	// The lean reading saw no ".AppData" and no ".pictures" folder at the root of the container's
+	// directory: nothing in it can be its library's picture.
+	bool noPictureFolders = false;
 	// The walk's open stream of the resolved file (borrowed) while the opener reads it, so that
 	// the file is opened once for all that is read from it; null when the walk has none.
 	FStream* openedFile = nullptr;

@@ -183,6 +183,7 @@ void WQDState::fileKPXSound(WQDScanEntry& entry, bool takeEntry, WQDStateThreadP
 			known->setReplacements(entry.replacements);
 			known->setLocationWord(filing.locationWord);
 			known->setLegacy(entry.legacy);
+			known->setNoPictureFolders(entry.noPictureFolders);
 			if(scanProgress)
 				scanProgress->reportItem(known);
 		}
@@ -243,6 +244,7 @@ void WQDState::fileKPXSound(WQDScanEntry& entry, bool takeEntry, WQDStateThreadP
 	container->setDenyRemove(entry.denyRemove);
 	container->setHidden(entry.hidden);
 	container->setLegacy(entry.legacy);
+	container->setNoPictureFolders(entry.noPictureFolders);
 	container->setLocationWord(std::move(filing.locationWord));
 	if(takeEntry)
 	{
@@ -289,6 +291,7 @@ void WQDState::addFoundKPXSound(const WQDKPXSound& found, WQDStateThreadProgress
 	entry.denyMove = found.getDenyMove();
 	entry.denyRemove = found.getDenyRemove();
 	entry.legacy = found.isLegacy();
+	entry.noPictureFolders = found.hasNoPictureFolders();
 	entry.fileSize = found.getFileSize();
 	fileKPXSound(entry, true, scanProgress, false, nullptr);
 }

@@ -105,6 +105,8 @@ bool readContainerLean(WQDScanEntry& entry, WQD::ContainerTexts& texts)
 		texts = WQD::ContainerTexts();
 		return false;
 	}
+	// The picture search looks no further in a container without these folders.
+	entry.noPictureFolders = !finder.findPath({".AppData"}) && !finder.findPath({".pictures"});
 	// The information read here is used no further: its texts move into the entry.
 	return info.moveInto(entry.archiveInfo) || info.copyTo(&entry.archiveInfo);
 }

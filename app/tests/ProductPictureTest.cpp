@@ -72,6 +72,23 @@ TEST_F(ProductPictureTest, ABrowseableContainerGivesTheFinalPicture)
 	EXPECT_EQ(found->getWidth(), 16);
 }
 
+// The scan reads every container's directory already: one it saw without a place for a picture
+// is not read again while its file keeps the size the scan saw, and is read once that changed.
+TEST_F(ProductPictureTest, AContainerTheScanSawWithoutPictureFoldersIsReadAgainOnlyOnceItsFileChanged)
+{
+	WQDKPXSound* container = addPictureContainer("seen", 1, {{pictureEntry(), picture}}, "1");
+	const int64 size = int64(std::filesystem::file_size(container->getFileLocation().getFilePath()));
+	container->setNoPictureFolders(true);
+	for(const auto& [scanned, readAgain] : {std::pair{size, false}, std::pair{size - 1, true}})
+	{
+		container->setFileSize(scanned);
+		bool final = false;
+		IPtr<UBitmap> found = owned(WQD::ProductPictures::findProductPicture(*container->getLibrary(), final));
+		ASSERT_TRUE(found);
+		EXPECT_EQ(found.get() != defaultPicture(), readAgain) << scanned;
+	}
+}
+
 TEST_F(ProductPictureTest, APictureOfAHiddenContainerIsLookedForAgainLater)
 {
 	WQDKPXSound* hidden = addPictureContainer("hidden", 1, {{pictureEntry(), picture}}, "0");
