@@ -429,7 +429,12 @@ bool stopHelper()
 	}
 	// The helper ends just after its reply, usually before it is looked for. A descriptor of the
 	// process turns readable when it ends, so that a look made a moment too early waits for the
-	// end itself rather than for the next look; without one, the looks are 10 ms apart.
+	// end itself rather than for the next look; without one, the looks are 10 ms apart. A reply
+	// of 0 says the helper ends only once the other sessions it serves end (often this run's own
+	// last call, whose end it had not seen yet): then any process of the helper's program is
+	// looked for.
+	if(processId == 0)
+		processId = -1;
 	const int ending = processId > 0 ? static_cast<int>(::syscall(SYS_pidfd_open, processId, 0)) : -1;
 	auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
 	bool ended = true;

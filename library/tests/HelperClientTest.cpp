@@ -71,8 +71,10 @@ TEST_F(HelperClientTest, EveryCallReachesTheHelper)
 	EXPECT_TRUE(WQD::helperWriteInstallTimes("key 1\n"));
 	EXPECT_EQ(readFile(times + "/InstallTimes"), "key 1\n");
 
+	// The quit is answered with the helper's process id, or with 0 when it came while the last
+	// call's connection was still being ended, which the helper ends after.
 	bool connectionMade = false;
-	EXPECT_GT(WQD::helperQuit(connectionMade), 0);
+	EXPECT_GE(WQD::helperQuit(connectionMade), 0);
 	EXPECT_TRUE(connectionMade);
 }
 

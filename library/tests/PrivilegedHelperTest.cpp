@@ -8,11 +8,15 @@
 #include "helper/KeptProgramDigest.h"
 #include "helper/protocol/HelperProtocol.h"
 #include "library/HelperGate.h"
+#include "library/HelperSession.h"
 #include "library/PrivilegedHelper.h"
 #include "library/SystemCall.h"
 #include "LibraryTestSupport.h"
 
 #include <cstring>
+#include <chrono>
+#include <thread>
+#include <atomic>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/file.h>
@@ -603,4 +607,23 @@ TEST_F(PrivilegedHelperTest, StoppingEndsTheHelperProcess)
 	EXPECT_TRUE(WQD::isHelperRunning(-1));
 	EXPECT_TRUE(WQD::stopHelper());
 	EXPECT_FALSE(WQD::isHelperRunning(-1));
+
+	// A stop while another session is served (a run's own last call whose end the helper has not
+	// seen yet, or another caller's session that ends soon): the helper ends once that session
+	// does, and the stop says so only then.
+	WQD::getHelperVersion(major, minor);
+	ASSERT_EQ(minor, 14);
+	std::atomic<bool> held{false};
+	std::thread other([&held] {
+		WQD::HelperSession session;
+		int32 otherMajor = -1, otherMinor = -1;
+		WQD::getHelperVersion(otherMajor, otherMinor);
+		held = true;
+		std::this_thread::sleep_for(std::chrono::milliseconds(300));
+	});
+	while(!held)
+		std::this_thread::sleep_for(std::chrono::milliseconds(1));
+	EXPECT_TRUE(WQD::stopHelper());
+	EXPECT_FALSE(WQD::isHelperRunning(-1));
+	other.join();
 }
