@@ -10,6 +10,7 @@
 // found by its title, its header's accent line gives the top of its content (a menu bar above
 // it moves it down) and a pixel of the first line's ground, which the list's empty place does
 // not have, tells that the line is painted. The polls ask the X server for single pixels.
+#include "app/tests/probe/XWindowSearch.h"
 #include "bench/SmokeSize.h"
 #include "files/SystemFolders.h"
 #include "library/RodaridPack.h"
@@ -33,6 +34,7 @@
 
 using namespace Quillmark;
 namespace Fixtures = Quillmark::LibraryFixtures;
+using XWindowSearch::findWindow;
 
 namespace {
 
@@ -76,40 +78,6 @@ bool writeContentTree(benchmark::State& state, int total)
 int ignoreXError(Display*, XErrorEvent*)
 {
 	return 0;
-}
-
-bool hasName(Display* display, Window window, const char* wanted)
-{
-	char* name = nullptr;
-	bool match = false;
-	if(XFetchName(display, window, &name) && name)
-	{
-		match = std::strcmp(name, wanted) == 0;
-		XFree(name);
-	}
-	return match;
-}
-
-Window findWindow(Display* display, Window parent, const char* wanted)
-{
-	Window root = 0, up = 0;
-	Window* children = nullptr;
-	unsigned int count = 0;
-	if(!XQueryTree(display, parent, &root, &up, &children, &count))
-		return 0;
-	Window found = 0;
-	for(unsigned int i = 0; i < count && !found; i++)
-	{
-		XWindowAttributes attributes;
-		if(XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
-		   hasName(display, children[i], wanted))
-			found = children[i];
-		else
-			found = findWindow(display, children[i], wanted);
-	}
-	if(children)
-		XFree(children);
-	return found;
 }
 
 bool near(unsigned long pixel, unsigned long wanted)

@@ -3,6 +3,8 @@
 // it as a PNG, reports chosen pixels, presses where asked as a user would (through the X
 // server's test extension) and asks the window manager's way to close it (WM_DELETE_WINDOW),
 // as a user's click on the close box does.
+#include "app/tests/probe/XWindowSearch.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/XKBlib.h>
@@ -22,39 +24,7 @@
 
 namespace {
 
-bool hasName(Display* display, Window window, const char* wanted)
-{
-	char* name = nullptr;
-	bool match = false;
-	if(XFetchName(display, window, &name) && name)
-	{
-		match = std::strcmp(name, wanted) == 0;
-		XFree(name);
-	}
-	return match;
-}
-
-Window findWindow(Display* display, Window parent, const char* wanted)
-{
-	Window root = 0, up = 0;
-	Window* children = nullptr;
-	unsigned int count = 0;
-	if(!XQueryTree(display, parent, &root, &up, &children, &count))
-		return 0;
-	Window found = 0;
-	for(unsigned int i = 0; i < count && !found; i++)
-	{
-		XWindowAttributes attributes;
-		if(XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
-		   hasName(display, children[i], wanted))
-			found = children[i];
-		else
-			found = findWindow(display, children[i], wanted);
-	}
-	if(children)
-		XFree(children);
-	return found;
-}
+using Quillmark::XWindowSearch::findWindow;
 
 void appendChunk(std::string& out, const char* type, const std::string& data)
 {
