@@ -19,6 +19,7 @@
 // a hidden list-only run started with a display set against the same run without one.
 #include "bench/BenchSupport.h"
 #include "bench/HelperRootBench.h"
+#include "bench/ContentTreeBench.h"
 #include "bench/SmokeSize.h"
 #include "files/SystemFolders.h"
 #include "library/RodaridPack.h"
@@ -43,21 +44,18 @@
 
 using namespace Quillmark;
 namespace Fixtures = Quillmark::LibraryFixtures;
+using Bench::kContainersPerLibrary;
+using Bench::secondsSince;
+using Bench::writeContentTree;
 
 namespace {
 
-constexpr int kContainersPerLibrary = 20;
 
 struct RunTimes
 {
 	double scanEnded = -1; // seconds from the start; -1 when the run failed
 	double exited = -1;
 };
-
-double secondsSince(std::chrono::steady_clock::time_point start)
-{
-	return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 // The list is written beside its place and renamed into it: that rename is watched for.
 RunTimes runProgram(const std::string& program, const std::string& folder, const std::string& listName)
@@ -150,24 +148,6 @@ std::string readWhole(const std::string& path)
 {
 	std::ifstream in(path, std::ios::binary);
 	return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// Writes a content tree of `total` containers below the current roots ($SHELFWRIGHT_ROOT, $HOME);
-// false (the benchmark skipped with the reason) when it could not be written.
-bool writeContentTree(benchmark::State& state, int total)
-{
-	ZLib::ZLibEngine::registerEngine();
-	QuMedia::RodaridPack::registerTypes();
-	SystemFolders::resetCaches();
-	Fixtures::ContentTreeOptions options;
-	options.libraries = total / kContainersPerLibrary;
-	options.containersPerLibrary = kContainersPerLibrary;
-	options.allTextEntries = true;
-	Fixtures::ContentTree tree;
-	if(Fixtures::generateContentTree(options, tree))
-		return true;
-	state.SkipWithError("the content tree could not be written");
-	return false;
 }
 
 // Over a content tree generated below the current roots ($SHELFWRIGHT_ROOT, $HOME).

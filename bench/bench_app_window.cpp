@@ -11,6 +11,7 @@
 // it moves it down) and a pixel of the first line's ground, which the list's empty place does
 // not have, tells that the line is painted. The polls ask the X server for single pixels.
 #include "app/tests/probe/XWindowSearch.h"
+#include "bench/ContentTreeBench.h"
 #include "bench/SmokeSize.h"
 #include "files/SystemFolders.h"
 #include "library/RodaridPack.h"
@@ -34,11 +35,13 @@
 
 using namespace Quillmark;
 namespace Fixtures = Quillmark::LibraryFixtures;
+using Bench::kContainersPerLibrary;
+using Bench::secondsSince;
+using Bench::writeContentTree;
 using XWindowSearch::findWindow;
 
 namespace {
 
-constexpr int kContainersPerLibrary = 20;
 // Long enough for the sanitizers' builds of the smoke run.
 constexpr auto kPatience = std::chrono::seconds(90);
 
@@ -50,29 +53,6 @@ constexpr unsigned long kLineColour = 0xFAFBFD;
 constexpr int kAccentBelowTop = 54;
 constexpr int kLineGroundBelowTop = 56 + 66;
 constexpr int kLineGroundX = 300;
-
-double secondsSince(std::chrono::steady_clock::time_point start)
-{
-	return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// Writes a content tree of `total` containers below the current roots ($SHELFWRIGHT_ROOT, $HOME);
-// false (the benchmark skipped with the reason) when it could not be written.
-bool writeContentTree(benchmark::State& state, int total)
-{
-	ZLib::ZLibEngine::registerEngine();
-	QuMedia::RodaridPack::registerTypes();
-	SystemFolders::resetCaches();
-	Fixtures::ContentTreeOptions options;
-	options.libraries = total / kContainersPerLibrary;
-	options.containersPerLibrary = kContainersPerLibrary;
-	options.allTextEntries = true;
-	Fixtures::ContentTree tree;
-	if(Fixtures::generateContentTree(options, tree))
-		return true;
-	state.SkipWithError("the content tree could not be written");
-	return false;
-}
 
 // A window that went away between two requests is no failure of the benchmark's.
 int ignoreXError(Display*, XErrorEvent*)
