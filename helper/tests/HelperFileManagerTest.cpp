@@ -122,6 +122,38 @@ TEST(HelperFolderCopy, ALinkSwappedInMidCopyIsNeverFollowed)
 namespace {
 
 // A temporary folder for one test, removed with everything in it afterwards.
+// Lays the fixed system folders below a test's folder while it lives, or until put back.
+class RootedAt
+{
+public:
+	explicit RootedAt(const std::string& root)
+	{
+		const char* before = std::getenv("SHELFWRIGHT_ROOT");
+		hadRoot = before != nullptr;
+		savedRoot = before ? before : "";
+		::setenv("SHELFWRIGHT_ROOT", root.c_str(), 1);
+	}
+	~RootedAt() { putBack(); }
+	RootedAt(const RootedAt&) = delete;
+	RootedAt& operator=(const RootedAt&) = delete;
+
+	void putBack()
+	{
+		if(!active)
+			return;
+		active = false;
+		if(hadRoot)
+			::setenv("SHELFWRIGHT_ROOT", savedRoot.c_str(), 1);
+		else
+			::unsetenv("SHELFWRIGHT_ROOT");
+	}
+
+private:
+	bool hadRoot = false;
+	bool active = true;
+	std::string savedRoot;
+};
+
 class HelperCopy : public ::testing::Test
 {
 protected:
@@ -248,9 +280,7 @@ std::string cutShortCopy(const std::string& sourceFolder, const std::string& des
 // the same form, whether made by hand or swapped in for a recorded copy, stays.
 TEST_F(HelperCopy, ClearsTheLeftoverCopiesOfEndedProcessesOnly)
 {
-	const char* before = std::getenv("SHELFWRIGHT_ROOT");
-	const std::string savedRoot = before ? before : "";
-	::setenv("SHELFWRIGHT_ROOT", base.c_str(), 1);
+	RootedAt rooted(base);
 	const std::string copies = base + "/copies";
 	ASSERT_TRUE(HelperFileManager::createDirectory(base + "/Library/PrivilegedHelperTools").ok());
 	ASSERT_TRUE(HelperFileManager::createDirectory(copies).ok());
@@ -281,10 +311,7 @@ TEST_F(HelperCopy, ClearsTheLeftoverCopiesOfEndedProcessesOnly)
 	HelperFileManager::forgetClearedFolders();
 	ASSERT_TRUE(HelperFileManager::copyItem(source, copies + "/whole.kpxsound").ok());
 	::unlink(source.c_str());
-	if(before)
-		::setenv("SHELFWRIGHT_ROOT", savedRoot.c_str(), 1);
-	else
-		::unsetenv("SHELFWRIGHT_ROOT");
+	rooted.putBack();
 	EXPECT_EQ(readFile(copies + "/whole.kpxsound"), "whole");
 	for(const std::string& name : gone)
 	{
@@ -312,9 +339,7 @@ int openDescriptors()
 // with the last holder.
 TEST_F(HelperCopy, CopiesThroughTheHeldRecordsFolderRecordAsEachCopyAlone)
 {
-	const char* before = std::getenv("SHELFWRIGHT_ROOT");
-	const std::string savedRoot = before ? before : "";
-	::setenv("SHELFWRIGHT_ROOT", base.c_str(), 1);
+	RootedAt rooted(base);
 	const std::string copies = base + "/copies";
 	ASSERT_TRUE(HelperFileManager::createDirectory(base + "/Library/PrivilegedHelperTools").ok());
 	ASSERT_TRUE(HelperFileManager::createDirectory(copies).ok());
@@ -351,10 +376,7 @@ TEST_F(HelperCopy, CopiesThroughTheHeldRecordsFolderRecordAsEachCopyAlone)
 		EXPECT_TRUE(HelperFileManager::copyItem(base + "/three.kpxsound", copies + "/three.kpxsound").ok());
 	}
 	EXPECT_EQ(openDescriptors(), open) << "the held records folder stayed open";
-	if(before)
-		::setenv("SHELFWRIGHT_ROOT", savedRoot.c_str(), 1);
-	else
-		::unsetenv("SHELFWRIGHT_ROOT");
+	rooted.putBack();
 	EXPECT_EQ(temporaryCopyIn(copies), "") << "the copy recorded through the held folder was not cleared";
 	for(const char* name : {"one", "two", "three"})
 		EXPECT_EQ(readFile(copies + "/" + name + ".kpxsound"), name);
@@ -366,9 +388,7 @@ TEST_F(HelperCopy, CopiesThroughTheHeldRecordsFolderRecordAsEachCopyAlone)
 // very item, begun in its folder for its kind, clears it.
 TEST_F(HelperCopy, ALeftoverIsClearedOnlyByARecordThatNamesItWhole)
 {
-	const char* before = std::getenv("SHELFWRIGHT_ROOT");
-	const std::string savedRoot = before ? before : "";
-	::setenv("SHELFWRIGHT_ROOT", base.c_str(), 1);
+	RootedAt rooted(base);
 	const std::string copies = base + "/copies";
 	ASSERT_TRUE(HelperFileManager::createDirectory(base + "/Library/PrivilegedHelperTools").ok());
 	ASSERT_TRUE(HelperFileManager::createDirectory(copies).ok());
@@ -410,10 +430,7 @@ TEST_F(HelperCopy, ALeftoverIsClearedOnlyByARecordThatNamesItWhole)
 	HelperFileManager::forgetClearedFolders();
 	ASSERT_TRUE(HelperFileManager::copyItem(source, copies + "/whole.kpxsound").ok());
 	::unlink(source.c_str());
-	if(before)
-		::setenv("SHELFWRIGHT_ROOT", savedRoot.c_str(), 1);
-	else
-		::unsetenv("SHELFWRIGHT_ROOT");
+	rooted.putBack();
 	index = 0;
 	for(const Case& test : cases)
 	{
