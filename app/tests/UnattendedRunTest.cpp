@@ -20,6 +20,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <set>
@@ -221,6 +222,21 @@ void addPixel(std::vector<std::string>& arguments, int x, int y)
 
 // Bytes a second of a copy from one folder to another, synced to its medium as the helper syncs
 // the containers it copies; 0 when the trial file could not be copied.
+// The memory the system could give without swapping (MemAvailable), in bytes; 0 when unknown.
+uint64 availableMemory()
+{
+	std::ifstream info("/proc/meminfo");
+	std::string key;
+	uint64 kilobytes = 0;
+	while(info >> key >> kilobytes)
+	{
+		if(key == "MemAvailable:")
+			return kilobytes << 10;
+		info.ignore(64, '\n');
+	}
+	return 0;
+}
+
 double syncedCopyRate(const std::string& from, const std::string& to)
 {
 	constexpr size_t kTrialBytes = size_t(64) << 20;
@@ -292,19 +308,23 @@ TEST_F(UnattendedRunTest, AMovingLineShowsItsProgressOnTheXServer)
 	std::filesystem::create_directories(screenshots);
 
 	// The helper copies the containers one after another, each taking its place whole, so the
-	// line's bar moves on in steps of a twelfth. How long a copy takes depends on the machine's
-	// disk: the containers are made as large as this machine copies in about 2.5 seconds (40 MB
-	// at least, 256 MB at most each: a disk that takes 950 MB a second would end a move of 12 ×
-	// 128 MB before the window shows its bar), so that the line's half-second ticks see several
-	// steps.
+	// line's bar moves on in steps. How long a copy takes depends on the machine's disk: the
+	// containers hold as much as this machine copies in about 4.5 seconds, since the window shows
+	// its bar about 2 seconds after the program's start (40 MB at least, 256 MB at most each; a
+	// fast disk gets more of them, up to 24, as far as a third of the free memory holds them),
+	// so that the line's half-second ticks see several steps.
 	// The faster of two trials counts: a trial slowed by other work would make the move too short.
-	constexpr int kContainers = 12;
+	constexpr int kLeastContainers = 12, kMostContainers = 24;
 	constexpr size_t kLeast = size_t(40) << 20, kMost = size_t(256) << 20;
-	useSecondVolume(uint64(kContainers) * kMost + (uint64(80) << 20));
+	useSecondVolume(uint64(kMostContainers) * kMost + (uint64(80) << 20));
 	ASSERT_FALSE(HasFatalFailure());
 	const double rate = std::max(syncedCopyRate(volume, root + "/disk"), syncedCopyRate(volume, root + "/disk"));
 	ASSERT_GT(rate, 0) << "no trial copy from " << volume << " to " << root << "/disk";
-	const size_t kContainerBytes = std::clamp(size_t(rate * 2.5 / kContainers), kLeast, kMost);
+	const double wanted = rate * 4.5;
+	const int roomFor = int(std::min<uint64>(availableMemory() / 3 / kMost, kMostContainers));
+	const int kContainers = std::clamp(int(std::ceil(wanted / double(kMost))), kLeastContainers,
+	                                   std::max(kLeastContainers, roomFor));
+	const size_t kContainerBytes = std::clamp(size_t(wanted / kContainers), kLeast, kMost);
 	std::vector<std::string> files;
 	for(int i = 0; i < kContainers; i++)
 	{
