@@ -88,6 +88,21 @@ inline double secondsSince(std::chrono::steady_clock::time_point start)
 	return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Reads what a program prints on the descriptor until it closes it: the seconds from the start
+// to its first whole line, or -1 when it printed none.
+inline double readToTheEnd(int descriptor, std::chrono::steady_clock::time_point start, std::string& printed)
+{
+	double said = -1;
+	char buffer[64];
+	for(ssize_t got; (got = ::read(descriptor, buffer, sizeof(buffer))) > 0;)
+	{
+		printed.append(buffer, size_t(got));
+		if(said < 0 && printed.find('\n') != std::string::npos)
+			said = secondsSince(start);
+	}
+	return said;
+}
+
 // The seconds a piece of work took.
 template<typename Work>
 double secondsOf(Work work)

@@ -4,6 +4,8 @@
 // store with one row per container and shows it in a tree view. When the tree view has painted
 // its rows the first time, it prints how many containers it read and ends: the benchmark's
 // clock stops at that line, so that it can also tell a program that found nothing from a fast one.
+#include "bench/ContainerWalk.h"
+
 #include <gtk/gtk.h>
 
 #include <algorithm>
@@ -17,36 +19,6 @@
 #include <vector>
 
 namespace {
-
-void readBelow(const std::string& folder, std::vector<std::string>& names)
-{
-	DIR* listing = ::opendir(folder.c_str());
-	if(!listing)
-		return;
-	while(dirent* item = ::readdir(listing))
-	{
-		const char* name = item->d_name;
-		if(name[0] == '.' && (!name[1] || (name[1] == '.' && !name[2])))
-			continue;
-		const std::string path = folder + "/" + name;
-		if(item->d_type == DT_DIR)
-		{
-			readBelow(path, names);
-			continue;
-		}
-		const size_t length = std::strlen(name);
-		if(item->d_type != DT_REG || length < 9 || std::strcmp(name + length - 9, ".kpxsound") != 0)
-			continue;
-		const int file = ::openat(::dirfd(listing), name, O_RDONLY | O_CLOEXEC);
-		if(file < 0)
-			continue;
-		char header[25];
-		if(::pread(file, header, sizeof(header), 0) == ssize_t(sizeof(header)) && std::memcmp(header, "Quillmark Resource File", 23) == 0)
-			names.push_back(path);
-		::close(file);
-	}
-	::closedir(listing);
-}
 
 struct Shown
 {
@@ -76,7 +48,8 @@ int main(int argc, char** argv)
 	std::vector<std::string> names;
 	for(const char* base : {std::getenv("SHELFWRIGHT_ROOT"), std::getenv("HOME")})
 		if(base && *base)
-			readBelow(std::string(base) + "/Library/Application Support/Quillmark/Rodarid", names);
+			Quillmark::Bench::readContainersBelow(std::string(base) + "/Library/Application Support/Quillmark/Rodarid",
+			                                      [&names](const std::string& path) { names.push_back(path); });
 	// Sorted by name, as the program's list is.
 	std::sort(names.begin(), names.end());
 	GtkListStore* store = gtk_list_store_new(1, G_TYPE_STRING);

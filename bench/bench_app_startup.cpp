@@ -127,14 +127,7 @@ RunTimes runPlainScan(int64& containers, const char* programPath = PLAIN_SCAN_PR
 	}
 	::close(pipe[1]);
 	std::string printed;
-	double said = -1;
-	char buffer[64];
-	for(ssize_t got; (got = ::read(pipe[0], buffer, sizeof(buffer))) > 0;)
-	{
-		printed.append(buffer, size_t(got));
-		if(said < 0 && printed.find('\n') != std::string::npos)
-			said = secondsSince(start);
-	}
+	const double said = Bench::readToTheEnd(pipe[0], start, printed);
 	::close(pipe[0]);
 	int status = 0;
 	::waitpid(child, &status, 0);

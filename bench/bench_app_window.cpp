@@ -189,14 +189,7 @@ double plainToFirstRows(int64& rows)
 		return -1;
 	}
 	std::string printed;
-	double said = -1;
-	char buffer[64];
-	for(ssize_t got; (got = ::read(pipe[0], buffer, sizeof(buffer))) > 0;)
-	{
-		printed.append(buffer, size_t(got));
-		if(said < 0 && printed.find('\n') != std::string::npos)
-			said = secondsSince(start);
-	}
+	const double said = Bench::readToTheEnd(pipe[0], start, printed);
 	::close(pipe[0]);
 	int status = 0;
 	::waitpid(child, &status, 0);

@@ -215,3 +215,16 @@ function(sw_apply_whole_archive)
     target_link_options(${_target} PRIVATE ${_options})
   endforeach()
 endfunction()
+
+# The file name the linker would have recorded for the system's digest library, for the layers
+# that load it when first needed rather than with every program (OpenSSL 3 names it by its major
+# version, earlier ones by major and minor). OpenSSL must have been found.
+function(sw_crypto_library_name out)
+  string(REGEX MATCH "^[0-9]+" _major "${OPENSSL_VERSION}")
+  if(_major GREATER_EQUAL 3)
+    set(${out} "libcrypto.so.${_major}" PARENT_SCOPE)
+  else()
+    string(REGEX MATCH "^[0-9]+\\.[0-9]+" _major_minor "${OPENSSL_VERSION}")
+    set(${out} "libcrypto.so.${_major_minor}" PARENT_SCOPE)
+  endif()
+endfunction()
