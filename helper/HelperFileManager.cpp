@@ -606,7 +606,10 @@ int copyFileAt(int fromFolder, const std::string& fromName, int toFolder, const 
 		return error;
 	}
 	recordMadeCopy(toFolder, toName, out.get());
-	int error = handTo ? handOver(out.get(), *handTo) : 0;
+	// The copy keeps the source's mode, which the helper's own umask narrowed as it was made.
+	int error = ::fchmod(out.get(), info.st_mode & 0777) < 0 ? errno : 0;
+	if(!error && handTo)
+		error = handOver(out.get(), *handTo);
 	if(!error)
 		error = copyFileContent(in.get(), out.get(), info.st_size);
 	const timespec times[2] = {info.st_atim, info.st_mtim};
@@ -1107,9 +1110,9 @@ int copyIntoPlace(int fromFolder, const std::string& fromName, int toFolder, con
 	return error;
 }
 
-// Sets the permission bits of the item the path descriptor holds, with setPosixPermissions'
-// rules. Answers 0 or an errno value.
-int setModeOfHeldItem(int item, mode_t mode)
+// Takes from the item the path descriptor holds every permission bit the mode lacks, with
+// narrowPosixPermissions' rules. Answers 0 or an errno value.
+int narrowModeOfHeldItem(int item, mode_t mode)
 {
 	struct stat info;
 	if(::fstat(item, &info) < 0)
@@ -1119,7 +1122,7 @@ int setModeOfHeldItem(int item, mode_t mode)
 	if(!S_ISDIR(info.st_mode) && info.st_nlink != 1)
 		return EMLINK;
 	std::string held = "/proc/self/fd/" + std::to_string(item);
-	return ::chmod(held.c_str(), mode) < 0 ? errno : 0;
+	return ::chmod(held.c_str(), info.st_mode & 0777 & mode) < 0 ? errno : 0;
 }
 
 // Whether the item, a folder or a link that leads to one, may lie on the path of a folder the
@@ -1560,7 +1563,7 @@ HelperFileResult HelperFileManager::renameItem(const std::string& source, const 
 	}
 	// With the caller's rights, so that an item exchanged for it keeps its mode unless it is theirs.
 	HelperActingAs as(modeSetterFor(caller));
-	modeResult = HelperFileResult::fromErrno(as.ok() ? setModeOfHeldItem(item.get(), mode) : EPERM);
+	modeResult = HelperFileResult::fromErrno(as.ok() ? narrowModeOfHeldItem(item.get(), mode) : EPERM);
 	return {};
 }
 
@@ -1650,7 +1653,7 @@ HelperFileResult HelperFileManager::createLink(const std::string& target, const 
 	return HelperFileResult::fromErrno(handTo ? handOverLinkAt(folder, name, *handTo) : 0);
 }
 
-HelperFileResult HelperFileManager::setPosixPermissions(const std::string& path, mode_t mode, const HelperFileOwner& caller)
+HelperFileResult HelperFileManager::narrowPosixPermissions(const std::string& path, mode_t mode, const HelperFileOwner& caller)
 {
 	FileDescriptor folder;
 	std::string name;
@@ -1667,7 +1670,7 @@ HelperFileResult HelperFileManager::setPosixPermissions(const std::string& path,
 	FileDescriptor item(::openat(folder.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
 	if(!item.valid())
 		return HelperFileResult::fromErrno(errno);
-	return HelperFileResult::fromErrno(setModeOfHeldItem(item.get(), mode));
+	return HelperFileResult::fromErrno(narrowModeOfHeldItem(item.get(), mode));
 }
 
 HelperFileResult HelperFileManager::replaceFileContent(const std::string& path, const std::string& text, size_t& bytesWritten)

@@ -829,11 +829,15 @@ TEST_F(InstalledProgramTest, TwoRunsMovingOneLibraryAtOnceLoseNothingAndLeaveOne
 					EXPECT_EQ(outcome->output.find("failed!\n\n"), std::string::npos) << "no reason given:\n" << outcome->output;
 				}
 			}
-			// The library is the user's: another user takes none of it, and is told whose it is.
+			// The library is the user's: another user takes none of it, and is told whose it is in
+			// the maker's folder. Found already moved on into the user's folder, its files keep
+			// their mode there, which the group may not write: the other user is told so.
 			if(!byRoot)
 			{
 				EXPECT_EQ(inTheirs, 0u);
-				EXPECT_NE(their.output.find("belongs to another user"), std::string::npos) << their.output;
+				EXPECT_TRUE(their.output.find("belongs to another user") != std::string::npos ||
+				            their.output.find("You may not write '" + mine + "/") != std::string::npos)
+				    << their.output;
 			}
 			std::printf("%s, try %d: the user's run moved %zu (status %d), the other run %zu (status %d)\n",
 			            byRoot ? "root" : "another user", attempt, inMine, users.status, inTheirs, their.status);

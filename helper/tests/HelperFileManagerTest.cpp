@@ -568,7 +568,7 @@ TEST_F(HelperMakersFolder, AUserActsThereOnlyOnTheUsersOwnAndBelowItWithTheUsers
 	}
 	// Out of the user's folder the kernel lets the user rename what lies in it; its mode stays.
 	EXPECT_TRUE(HelperFileManager::moveItem(own + "/secret.kpxsound", home + "/secret.kpxsound", user).ok());
-	EXPECT_EQ(HelperFileManager::setPosixPermissions(home + "/secret.kpxsound", 0664, user).code, EPERM);
+	EXPECT_EQ(HelperFileManager::narrowPosixPermissions(home + "/secret.kpxsound", 0664, user).code, EPERM);
 	EXPECT_EQ(ownerOf(home + "/secret.kpxsound"), std::to_string(kOtherUserId) + " 384");
 	// Removed as the user would remove it: another user's folder in it stays.
 	EXPECT_EQ(HelperFileManager::removeItem(own, user).code, EACCES);

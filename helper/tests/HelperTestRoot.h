@@ -112,6 +112,7 @@ struct RunAs
 	uid_t userId = kUserId; // the user it runs as when user is set
 	bool traced = false;
 	std::vector<std::string> environment; // "NAME=value"
+	int umask = -1;                        // the umask it runs with; -1 keeps the test's
 };
 
 // A program that runs while the test talks to it through its standard input and output.
@@ -171,6 +172,8 @@ inline void execProgram(const std::string& path, const std::vector<std::string>&
 	argv.push_back(nullptr);
 	for(const std::string& setting : how.environment)
 		::putenv(const_cast<char*>(setting.c_str()));
+	if(how.umask >= 0)
+		::umask(static_cast<mode_t>(how.umask));
 	if(how.user && !becomeUser(how.userId))
 		::_exit(126);
 	if(how.traced)
