@@ -47,20 +47,6 @@ int countEntries(const std::string& folder)
 	return entries;
 }
 
-// The name of the temporary copy in the folder; empty when there is none.
-std::string temporaryCopyIn(const std::string& folder)
-{
-	std::string found;
-	if(DIR* listing = ::opendir(folder.c_str()))
-	{
-		while(dirent* entry = ::readdir(listing))
-			if(std::string(entry->d_name).rfind(".shelfwright-copy-", 0) == 0)
-				found = entry->d_name;
-		::closedir(listing);
-	}
-	return found;
-}
-
 } // namespace
 
 TEST(HelperFolderCopy, ALinkSwappedInMidCopyIsNeverFollowed)
@@ -911,12 +897,6 @@ std::string killedMidCopy(const std::string& source, const std::string& destinat
 		::closedir(listing);
 	}
 	return found;
-}
-
-ino_t inodeOf(const std::string& path)
-{
-	struct stat info;
-	return ::lstat(path.c_str(), &info) == 0 ? info.st_ino : 0;
 }
 
 } // namespace
