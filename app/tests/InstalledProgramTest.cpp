@@ -107,7 +107,7 @@ protected:
 		const std::string output = outputFile.empty() ? root + "/program-output" : outputFile;
 		// Each run's log on its own, unless runs side by side share it.
 		if(!sharesLog)
-			::unlink((root + "/tmp/Shelfwright.log").c_str());
+			removeLogs();
 		pid_t child = ::fork();
 		if(child == 0)
 		{
@@ -184,7 +184,27 @@ protected:
 		return count;
 	}
 
-	std::string programLog() const { return fileText(root + "/tmp/Shelfwright.log"); }
+	// Each user's runs log into a file of the user's own: root's, the user's and the other run
+	// user's.
+	std::vector<std::string> logFiles() const
+	{
+		std::vector<std::string> files{root + "/var/log/Shelfwright.log", userHome + "/Library/Logs/Shelfwright.log"};
+		if(!runHome.empty() && runHome != userHome)
+			files.push_back(runHome + "/Library/Logs/Shelfwright.log");
+		return files;
+	}
+	std::string programLog() const
+	{
+		std::string text;
+		for(const std::string& file : logFiles())
+			text += fileText(file);
+		return text;
+	}
+	void removeLogs() const
+	{
+		for(const std::string& file : logFiles())
+			::unlink(file.c_str());
+	}
 
 	// A folder of the user's.
 	std::string usersFolder(const std::string& name)
@@ -412,6 +432,44 @@ TEST_F(InstalledProgramTest, StartedThroughALinkOfTheUsersItFindsItsBundle)
 		EXPECT_TRUE(fs::is_regular_file(list)) << outcome.output << programLog();
 		EXPECT_EQ(programLog().find("Error loading skin"), std::string::npos) << programLog();
 	}
+}
+
+// Each user's runs log into a file of that user's alone: root's beside the system's logs, the
+// user's in the user's home, both 0600. A file another user put at the shared temporary folder's
+// log place, where every run once logged, gets no line of either.
+TEST_F(InstalledProgramTest, EachUsersRunsLogIntoAFileOfTheirOwnAlone)
+{
+	const std::string planted = root + "/tmp/Shelfwright.log";
+	HelperTest::writeFile(planted, "planted\n", 0666);
+	ASSERT_EQ(::chown(planted.c_str(), HelperTest::kOtherUserId, HelperTest::kOtherUserId), 0);
+	sharesLog = true;
+	removeLogs();
+	const struct
+	{
+		bool asUser;
+		std::string list, log;
+		uid_t owner;
+	} runs[] = {
+	    {false, root + "/home/roots-list.json", root + "/var/log/Shelfwright.log", 0},
+	    {true, userHome + "/list.json", userHome + "/Library/Logs/Shelfwright.log", kUser},
+	};
+	std::string rootsLines;
+	for(const auto& run : runs)
+	{
+		SCOPED_TRACE(run.asUser ? "the user's run" : "root's run");
+		if(run.asUser)
+			rootsLines = fileText(runs[0].log);
+		Outcome outcome = runInstalled({"-hide", "-createlist", run.list}, run.asUser);
+		EXPECT_EQ(outcome.status, 0) << outcome.output << programLog();
+		struct stat info;
+		ASSERT_EQ(::stat(run.log.c_str(), &info), 0) << programLog();
+		EXPECT_EQ(info.st_uid, run.owner);
+		EXPECT_EQ(info.st_mode & 07777, 0600u);
+		EXPECT_NE(fileText(run.log).find(" : "), std::string::npos);
+	}
+	EXPECT_EQ(fileText(runs[0].log), rootsLines) << "the user's run wrote into root's log";
+	EXPECT_EQ(fileText(planted), "planted\n");
+	sharesLog = false;
 }
 
 // Where nothing runs the helper's launcher (no systemd, as under any path root but "/"), the
@@ -733,7 +791,7 @@ TEST_F(InstalledProgramTest, TwoRunsMovingOneLibraryAtOnceLoseNothingAndLeaveOne
 			for(const std::string& folder : {registrations, mine, theirs})
 				for(const auto& entry : fs::directory_iterator(folder))
 					fs::remove_all(entry.path());
-			::unlink((root + "/tmp/Shelfwright.log").c_str());
+			removeLogs();
 			std::map<std::string, std::string> bytes;
 			for(int i = 0; i < kContainers; i++)
 			{

@@ -62,7 +62,11 @@ protected:
 		                                     unprivileged ? int(LibraryTest::kUnprivilegedUser) : -1);
 	}
 
-	std::string programLog() const { return fileText(root + "/tmp/Shelfwright.log"); }
+	// Root's log, and the log of the runs as the user, whose home is the root's "home".
+	std::string programLog() const
+	{
+		return fileText(root + "/var/log/Shelfwright.log") + fileText(root + "/home/Library/Logs/Shelfwright.log");
+	}
 
 	// Runs the program (or another path to it) headless as run() does, its standard error kept
 	// in errors(); a search path replaces PATH.

@@ -66,7 +66,7 @@ protected:
 		return outcome;
 	}
 
-	std::string programLog() const { return fileText(root + "/tmp/Shelfwright.log"); }
+	std::string programLog() const { return fileText(root + "/var/log/Shelfwright.log"); }
 
 	// As run(), its standard error kept in errors().
 	Outcome runKeepingErrors(const std::vector<std::string>& arguments)
@@ -613,7 +613,7 @@ TEST_F(UnattendedRunTest, AHiddenRunsReportAlertOnTheXServerIsTheWindowRunsAlert
 	// and Return answers it.
 	auto show = [&](const std::string& name, std::vector<std::string> arguments) {
 		arguments.push_back(given);
-		std::filesystem::remove(root + "/tmp/Shelfwright.log");
+		std::filesystem::remove(root + "/var/log/Shelfwright.log");
 		recordClient(program);
 		Shown shown;
 		const pid_t shelfwright = startProgram(program, arguments, root + "/program-output", nullptr, -1, true);
@@ -796,7 +796,7 @@ TEST_F(UnattendedRunTest, ARunThatInstallsNothingFailsAndSaysWhy)
 	for(const Case& entry : cases)
 	{
 		std::filesystem::remove_all(given);
-		std::filesystem::remove(root + "/tmp/Shelfwright.log");
+		std::filesystem::remove(root + "/var/log/Shelfwright.log");
 		write(given + "/a.kpxsound", givenContainer(0x21, "Given Strings"));
 		write(given + "/b.kpxsound", givenContainer(0x22, "Given Strings"));
 		std::filesystem::create_directories(destination);
@@ -839,7 +839,7 @@ TEST_F(UnattendedRunTest, ARunThatSucceedsSaysNothingOnStandardErrorAndItsLogEsc
 	{
 		SCOPED_TRACE(entry.what);
 		std::filesystem::remove_all(given);
-		std::filesystem::remove(root + "/tmp/Shelfwright.log");
+		std::filesystem::remove(root + "/var/log/Shelfwright.log");
 		write(given + "/a.kpxsound", givenContainer(uint8(entry.helperLeftRunning ? 0x3A : 0x3B), entry.what));
 		std::filesystem::create_directories(entry.destination);
 		// A process of the installed helper's program, as one left by a run that was killed.

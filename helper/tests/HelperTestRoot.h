@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <grp.h>
@@ -49,6 +50,26 @@ inline int countOf(const std::string& text, const std::string& part)
 	for(size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
 		count++;
 	return count;
+}
+
+// The name of a temporary copy in the folder; empty when there is none.
+inline std::string temporaryCopyIn(const std::string& folder)
+{
+	std::string found;
+	if(DIR* listing = ::opendir(folder.c_str()))
+	{
+		while(dirent* entry = ::readdir(listing))
+			if(std::string(entry->d_name).rfind(".shelfwright-copy-", 0) == 0)
+				found = entry->d_name;
+		::closedir(listing);
+	}
+	return found;
+}
+
+inline ino_t inodeOf(const std::string& path)
+{
+	struct stat info;
+	return ::lstat(path.c_str(), &info) == 0 ? info.st_ino : 0;
 }
 
 // A group for the application that no one belongs to, made for the tests by number alone (no
