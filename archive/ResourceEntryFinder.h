@@ -51,6 +51,7 @@ public:
 	// The entries of many names in one folder (its path of names as findPath takes it, empty
 	// for the root), each found as find finds it, in one pass over the directory: `found` gets
 	// a record or null for each name. A look-up of each would walk the directory once per name.
+	// The names are ASCII, as find takes them.
 	void findAll(const std::vector<std::string_view>& folder, const std::vector<std::string_view>& names,
 	             std::vector<const Record*>& found) const;
 	// The stored bytes of a file entry that is not compressed (or is empty): a view into the
