@@ -789,7 +789,7 @@ TEST_F(UnattendedRunTest, ARunThatInstallsNothingFailsAndSaysWhy)
 	    {"unknown library", {"-movelibrary", "No Such Library", destination}, "FAILED library lookup for: No Such Library"},
 	    {"unknown library, missing folder", {"-movelibrary", "No Such Library", root + "/disk/Missing"},
 	     "FAILED library lookup for: No Such Library"},
-	    {"empty destination", {"-moveto", "", given}, "FAILED: no destination for the given content"},
+	    {"empty destination", {"-moveto", "", given}, "The option -moveto is given an empty path"},
 	    {"given at the destination", {"-moveto", given, given}, "FAILED: 2 given containers lie at the destination unregistered"},
 	    {"no helper", {"-moveto", destination, given}, "FAILED to register 2 of 2 given containers", true},
 	};
