@@ -327,12 +327,15 @@ void RodaridManagerApp::deleteGivenRodarid()
 	if(twins.empty())
 		return;
 	PrivilegedScope privileged;
-	std::string reason;
-	if(deleteKPXSounds(twins, true, true, &reason) != int32(twins.size()))
+	std::vector<std::string> reasons;
+	const int32 deleted = deleteKPXSounds(twins, true, true, &reasons);
+	if(deleted != int32(twins.size()))
 	{
-		reportRunFailure("FAILED to delete " + std::to_string(twins.size()) + " installed containers" +
-		                 (reason.empty() ? std::string() : ": " + reason) +
-		                 "; what is not in a trash stays where it was.");
+		reportRunFailure("FAILED to delete " + std::to_string(int32(twins.size()) - deleted) + " of " +
+		                 std::to_string(twins.size()) + " installed containers (" + std::to_string(deleted) +
+		                 " went to the trash); what is not in a trash stays where it was.");
+		for(const std::string& reason : reasons)
+			reportRunFailure(reason);
 		getRunFailures().deletionFailed = true;
 	}
 }

@@ -283,6 +283,7 @@ bool removeObsoleteContainers(WQDState& installed, WQDState& newRodarid, WQDStat
 	if(progress)
 		progress->lockResults();
 	bool result = false;
+	bool anyRemoved = false;
 	std::vector<WQDKPXSound*> obsolete;
 	{
 		WQDState::ModelGuard guard = installed.lockModel();
@@ -292,19 +293,23 @@ bool removeObsoleteContainers(WQDState& installed, WQDState& newRodarid, WQDStat
 	{
 		log("Removing obsolete containers...", 0);
 		PrivilegedScope scope;
+		// One that cannot go keeps only itself (its failure is logged): the others go all the same.
 		if(scope.isAvailable)
+		{
+			result = true;
 			for(WQDKPXSound* container : obsolete)
 			{
-				result = deleteKPXSound(*container, true, true, true);
-				if(!result)
-					break;
+				const bool removed = deleteKPXSound(*container, true, true, true);
+				result = result && removed;
+				anyRemoved = anyRemoved || removed;
 			}
+		}
 		log("... done", 0);
 	}
 	if(progress)
 	{
 		progress->unlockResults();
-		if(result)
+		if(anyRemoved)
 			progress->start();
 	}
 	return result;

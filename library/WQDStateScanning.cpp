@@ -20,6 +20,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cctype>
+#include <cstring>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -81,6 +82,8 @@ public:
 			file = ArchiveFileStream::openInFolder(listed.folderHandle, path.substr(slash + 1), path, mode, &notRegular);
 		else
 			file = ArchiveFileStream::open(path, mode, &notRegular);
+		if(!file && !notRegular)
+			openError = errno ? errno : EIO;
 	}
 	~ScannedFile()
 	{
@@ -96,10 +99,13 @@ public:
 	bool isRegularOrUnreadable() const { return !notRegular; }
 	FStream* stream() const { return file; }
 	int64 size() const { return file ? file->getSizeAtOpen() : -1; }
+	// The system's answer when the file could not be opened at all, else 0.
+	int error() const { return openError; }
 
 private:
 	ArchiveFileStream* file = nullptr;
 	bool notRegular = false;
+	int openError = 0;
 };
 
 // Held while the scan goes; taken only when a progress object is attached.
@@ -137,7 +143,9 @@ struct ScanJob
 	Core::URI brokenTarget;
 	// A link that does not point where it should: the preferred target.
 	Core::URI preferredTarget;
-	// A folder the walk could not list, with the system's reason, in place of a found file.
+	// What the walk passes over, as the log names it, in place of a found file: a folder it could
+	// not list or whose items it may not reach, a link to a folder, which it does not follow, a
+	// container it could not open.
 	std::string unreadFolder;
 };
 
@@ -182,12 +190,22 @@ private:
 		{
 			bool stopped = false;
 			bool anyItem = false;
+			int unreachable = 0;
 			FS::Result<void> listed = list([&](const FS::FilesystemBase& system, const FS::DirectoryEntry& found) {
+				// A folder that may be read but not searched (mode 0644) lists its names, while
+				// none of its items can be reached: said once for the folder, not per item.
+				if(!anyItem && (unreachable = unreachableItem(found)) != 0)
+					return false;
 				anyItem = true;
 				stopped = !visit(system, found) ||
 				          (descending && found.type == FS::FileType::directory && !walk(system, found.path.text()));
 				return !stopped;
 			});
+			if(unreachable)
+			{
+				unread(folder, std::strerror(unreachable));
+				return true;
+			}
 			if(stopped)
 				return false;
 			if(!listed.hasError())
@@ -204,6 +222,18 @@ private:
 		}
 	}
 
+	// EACCES when the folder's first item cannot be looked up for the folder's rights; an item
+	// that went away meanwhile says nothing about them.
+	static int unreachableItem(const FS::DirectoryEntry& found)
+	{
+		const std::string& path = found.path.text();
+		const size_t slash = path.rfind('/');
+		const bool inFolder = found.folderHandle >= 0 && slash != std::string::npos && slash + 1 < path.size();
+		const int looked = inFolder ? ::faccessat(found.folderHandle, path.c_str() + slash + 1, F_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW)
+		                            : ::faccessat(AT_FDCWD, path.c_str(), F_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW);
+		return looked != 0 && errno == EACCES ? EACCES : 0;
+	}
+
 	const Visit visit;
 	const Unread unread;
 	const bool descending;
@@ -213,6 +243,25 @@ std::string unreadFolderText(const std::string& folder, const std::string& reaso
 {
 	return "The folder '" + WQD::logText(folder) + "' could not be read (" + WQD::logText(reason) +
 	       "): the scan goes on without it.";
+}
+
+std::string unreadContainerText(const std::string& container, const std::string& reason)
+{
+	return "The container '" + WQD::logText(container) + "' could not be read (" + WQD::logText(reason) +
+	       "): the scan goes on without it.";
+}
+
+// The walk lists a link to a folder as a link and does not go into it.
+std::string linkedFolderText(const std::string& link, const std::string& folder)
+{
+	return "The folder '" + WQD::logText(link) + "' is a link to '" + WQD::logText(folder) +
+	       "', which the scan does not follow: the scan goes on without it.";
+}
+
+bool isFolder(const std::string& path)
+{
+	struct stat info;
+	return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 // A part of the walk, in walk order: a folder whose whole tree is walked, or one item listed
@@ -476,13 +525,27 @@ bool walkScanEntry(WQDState& state, const FS::DirectoryEntry& found, const std::
 	if(endsWithIgnoringCase(extension, "qzb"))
 		entry.isBankFile = true;
 	else if(!endsWithIgnoringCase(extension, "kpxsound"))
+	{
+		if(entry.isLink && isFolder(entry.resolvedLocation.getFilePath()))
+		{
+			job.unreadFolder = linkedFolderText(entry.location.getFilePath(), entry.resolvedLocation.getFilePath());
+			return true;
+		}
 		return !job.preferredTarget.isEmpty();
+	}
 	const std::string path = entry.resolvedLocation.getFilePath();
 	if(beforeScanOpenHook())
 		beforeScanOpenHook()(path);
 	ScannedFile file(path, found, !entry.isLink);
 	if(!file.isRegularOrUnreadable())
+	{
+		if(entry.isLink && isFolder(path))
+		{
+			job.unreadFolder = linkedFolderText(entry.location.getFilePath(), path);
+			return true;
+		}
 		return !job.preferredTarget.isEmpty();
+	}
 	entry.openedFile = file.stream();
 	entry.fileSize = file.size();
 	entry.logLines = &job.logLines;
@@ -494,6 +557,10 @@ bool walkScanEntry(WQDState& state, const FS::DirectoryEntry& found, const std::
 		entry.seenByWalk = true;
 		WQDState::prepareFiling(entry);
 	}
+	// Listed, but not to be opened (its folder shut or renamed away meanwhile, its rights): named,
+	// unless the opener's own try reached it after all, when what it found is the opener's to say.
+	else if(file.error() && ::faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) != 0)
+		job.unreadFolder = unreadContainerText(path, std::strerror(errno));
 	return true;
 }
 

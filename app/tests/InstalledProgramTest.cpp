@@ -13,6 +13,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -117,7 +118,8 @@ protected:
 			::setenv("HOME", asUser ? (runHome.empty() ? userHome : runHome).c_str() : (root + "/home").c_str(), 1);
 			for(const std::string& setting : environment)
 				::putenv(const_cast<char*>(setting.c_str()));
-			if(!std::freopen(output.c_str(), "w", stdout) || ::dup2(STDOUT_FILENO, STDERR_FILENO) < 0)
+			if(!std::freopen(output.c_str(), "w", stdout) ||
+			   (errorFile.empty() ? ::dup2(STDOUT_FILENO, STDERR_FILENO) < 0 : !std::freopen(errorFile.c_str(), "w", stderr)))
 				::_exit(119);
 			if(asUser && !HelperTest::becomeUser(runUser))
 				::_exit(120);
@@ -227,9 +229,11 @@ protected:
 	bool makerFolderByHand = true;
 	// A program the bundle holds as its window image in the place of the program's own.
 	std::string windowImage;
-	// Where a run's standard output and error go (empty: "program-output" in the root), and
-	// whether a run started keeps the log of the runs before it.
+	// Where a run's standard output and error go (empty: "program-output" in the root), its
+	// standard error on its own (empty: with its output), and whether a run started keeps the
+	// log of the runs before it.
 	std::string outputFile;
+	std::string errorFile;
 	bool sharesLog = false;
 };
 
@@ -671,6 +675,44 @@ TEST_F(InstalledProgramTest, AContainerOfTheSameNameTakesOverNoOtherContainersRe
 		EXPECT_EQ(containers.size(), where.second) << name;
 		for(const auto& [file, container] : containers)
 			EXPECT_EQ(container->getFileLocation().getFilePath(), where.first + "/" + file) << name;
+	}
+}
+
+// A list named "/dev/stdout" reaches the run's standard output, a pipe a script reads, for a
+// user of the installed program as for root: the program's process, which the kernel keeps from
+// its own descriptors' entries in /proc after its set-group-id start, writes into the descriptor.
+TEST_F(InstalledProgramTest, AListNamedDevStdoutReachesTheRunsOutputForAUserAsForRoot)
+{
+	const std::string listed = write(rodarid + "/KPX Sound/Listed/listed.kpxsound", containerOf(0x71, "Listed Pads"));
+	const std::string pipe = root + "/output-pipe";
+	ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+	outputFile = pipe;
+	errorFile = root + "/program-errors";
+	const bool stdoutListBefore = fs::exists("/dev/stdout.json");
+	for(const bool asUser : {true, false})
+	{
+		SCOPED_TRACE(asUser ? "as the user" : "as root");
+		// Read once the run has ended (the list fits the pipe); a writer of the test's own keeps
+		// the pipe open until then.
+		const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+		const int keeper = ::open(pipe.c_str(), O_WRONLY | O_CLOEXEC);
+		ASSERT_GE(reader, 0);
+		ASSERT_GE(keeper, 0);
+		Outcome outcome = finishProgram(start({"-hide", "-createlist", "/dev/stdout"}, asUser), errorFile, 120);
+		::close(keeper);
+		std::string arrived;
+		char buffer[4096];
+		for(ssize_t count; (count = ::read(reader, buffer, sizeof buffer)) > 0;)
+			arrived.append(buffer, size_t(count));
+		::close(reader);
+		EXPECT_EQ(outcome.status, 0) << outcome.output << programLog();
+		EXPECT_EQ(outcome.output, "");
+		EXPECT_NE(arrived.find("\"" + listed + "\""), std::string::npos) << arrived;
+	}
+	if(!stdoutListBefore && fs::exists("/dev/stdout.json"))
+	{
+		fs::remove("/dev/stdout.json");
+		ADD_FAILURE() << "the list went to /dev/stdout.json";
 	}
 }
 

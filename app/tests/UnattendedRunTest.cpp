@@ -745,6 +745,57 @@ TEST_F(UnattendedRunTest, TheDeletionRemovesExactlyTheInstalledTwins)
 	EXPECT_TRUE(isFile(given + "/new.kpxsound"));
 }
 
+// A deletion of several libraries tries every one of them: a library on a volume mounted
+// read-only stays, the libraries after it go all the same, and the run fails saying how many
+// went and stayed and why each that stayed did. A container whose name is as long as a name may
+// be goes to the trash under a name that the trash can hold.
+TEST_F(UnattendedRunTest, ADeletionOfManyLibrariesTriesEachAndCountsWhatWentAndWhatStayed)
+{
+	useSecondVolume();
+	ASSERT_FALSE(HasFatalFailure());
+	if(kind != VolumeKind::kPrivateMount)
+		GTEST_SKIP() << "a library that cannot be deleted needs a volume of its own to mount read-only";
+	const std::string given = root + "/given", longName = std::string(246, 'd') + ".kpxsound";
+	std::vector<std::string> installed, gone, kept;
+	uint8 guid = 0x31;
+	for(const std::string library : {"A Strings", "B Strings", "C Strings", "D Strings"})
+		for(int i = 0; i < 2; i++, guid++)
+		{
+			const bool locked = library[0] == 'C';
+			const std::string name = library[0] == 'D' && i == 1 ? longName : library.substr(0, 1) + std::to_string(i) + ".kpxsound";
+			installed.push_back(write((locked ? volume + "/locked/" : root + "/disk/installed/") + name, givenContainer(guid, library)));
+			(locked ? kept : gone).push_back(installed.back());
+			write(given + "/copy" + std::to_string(guid) + ".kpxsound", givenContainer(guid, library));
+		}
+	registerAndScan(installed);
+	ASSERT_FALSE(HasFatalFailure());
+	ASSERT_EQ(::mount(nullptr, volume.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+
+	Outcome outcome = runKeepingErrors({"-delete", given});
+	::mount(nullptr, volume.c_str(), nullptr, MS_REMOUNT, nullptr);
+	EXPECT_EQ(outcome.status, 1) << programLog();
+	for(const std::string& path : gone)
+		EXPECT_FALSE(isFile(path)) << path << "\n" << errors();
+	for(const std::string& path : kept)
+		EXPECT_TRUE(isFile(path)) << path;
+	std::string said = "Shelfwright: FAILED to delete 2 of 8 installed containers (6 went to the trash); what is not in a "
+	                   "trash stays where it was.\n";
+	for(const std::string& path : kept)
+		said += "Shelfwright: no trash takes '" + path + "': its volume is mounted read-only\n";
+	EXPECT_EQ(errors(), said);
+	// The long name lies in the trash, cut short to leave room for its info file's name.
+	bool trashed = false;
+	for(const auto& entry : std::filesystem::recursive_directory_iterator(root))
+		trashed = trashed || (entry.path().filename() == std::string(236, 'd') + ".kpxsound" &&
+		                      entry.path().parent_path().filename() == "files");
+	EXPECT_TRUE(trashed);
+	rescan();
+	EXPECT_FALSE(library("A Strings"));
+	EXPECT_FALSE(library("B Strings"));
+	EXPECT_TRUE(library("C Strings"));
+	EXPECT_FALSE(library("D Strings"));
+}
+
 // A container's own path names its library alone: the other libraries in its folder (another
 // maker's, another user's) are not its library and stay, registered.
 TEST_F(UnattendedRunTest, TheDeletionOfAContainersPathTakesOnlyItsLibrary)
@@ -789,7 +840,7 @@ TEST_F(UnattendedRunTest, ARunThatInstallsNothingFailsAndSaysWhy)
 	    {"unknown library", {"-movelibrary", "No Such Library", destination}, "FAILED library lookup for: No Such Library"},
 	    {"unknown library, missing folder", {"-movelibrary", "No Such Library", root + "/disk/Missing"},
 	     "FAILED library lookup for: No Such Library"},
-	    {"empty destination", {"-moveto", "", given}, "FAILED: no destination for the given content"},
+	    {"empty destination", {"-moveto", "", given}, "The option -moveto is given an empty path"},
 	    {"given at the destination", {"-moveto", given, given}, "FAILED: 2 given containers lie at the destination unregistered"},
 	    {"no helper", {"-moveto", destination, given}, "FAILED to register 2 of 2 given containers", true},
 	};
