@@ -1692,8 +1692,8 @@ TEST_F(UnattendedRunTest, ARegistrationOnAReadOnlyVolumeSaysWhyItFailed)
 namespace Quillmark::ProgramRunTesting {
 
 // A name is its bytes: a folder or container whose name holds percent signs, or bytes that are
-// no UTF-8, is installed, registered, listed and moved into a library's sub-folder under its
-// own name, and nothing a decoded name would name is touched.
+// no UTF-8, is installed by a copy, registered, listed, moved into a library's sub-folder and
+// deleted under its own name, and nothing a decoded name would name is touched.
 TEST_F(UnattendedRunTest, NamesWithPercentSignsOrNoUTF8AreInstalledListedAndMovedAsTheyAre)
 {
 	const std::string given = root + "/given";
@@ -1705,7 +1705,8 @@ TEST_F(UnattendedRunTest, NamesWithPercentSignsOrNoUTF8AreInstalledListedAndMove
 	    {"pct%41/%41.kpxsound", "Percent Names"},      {"pct%41/a%2Fb.kpxsound", "Percent Names"},
 	    {"pct%41/x%20y.kpxsound", "Percent Names"},    {"100% Drums/kit.kpxsound", "100% Drums"},
 	    {"caf\xe9/n\xe4me.kpxsound", "Odd Bytes"},      {"bad\xff\xfe.kpxsound", "Odd Bytes"},
-	    {"%2e%2e%2Fvictim%2Fv_0000.kpxsound", "Odd Bytes"},
+	    {"%2e%2e%2Fvictim%2Fv_0000.kpxsound", "Odd Bytes"}, {"twin\xff.kpxsound", "Odd Bytes"},
+	    {"twin\xfe.kpxsound", "Odd Bytes"},
 	};
 	uint8 guid = 0x71;
 	std::map<std::string, std::string> bytesOf;
@@ -1719,12 +1720,15 @@ TEST_F(UnattendedRunTest, NamesWithPercentSignsOrNoUTF8AreInstalledListedAndMove
 	std::filesystem::create_directories(moved);
 	auto fileName = [](const std::string& path) { return path.substr(path.rfind('/') + 1); };
 
-	Outcome outcome = runKeepingErrors({"-unattended", "-hide", "-moveto", destination, given});
+	Outcome outcome = runKeepingErrors({"-unattended", "-hide", "-copyto", destination, given});
 	EXPECT_EQ(outcome.status, 0) << errors() << programLog();
 	EXPECT_EQ(errors(), "");
 	for(const auto& item : items)
+	{
 		EXPECT_TRUE(LibraryFixtures::readBytes(destination + "/" + fileName(item.path)) == bytesOf[item.path])
 		    << item.path << "\n" << programLog();
+		EXPECT_TRUE(LibraryFixtures::readBytes(given + "/" + item.path) == bytesOf[item.path]) << item.path << " was copied";
+	}
 	EXPECT_TRUE(LibraryFixtures::readBytes(root + "/victim/v_0000.kpxsound") == victim);
 	rescan();
 	for(const auto& item : items)
