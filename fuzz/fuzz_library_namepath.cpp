@@ -38,10 +38,11 @@ using namespace Quillmark;
 
 namespace {
 
-// The system root of every input, with the maker's folders below it.
+// The system root of every input, with the maker's folders below it; removed at the exit,
+// after the program's static objects are gone (so it is never destroyed itself).
 const std::string& scratchRoot()
 {
-	static const std::string folder = [] {
+	static const std::string* folder = new std::string([] {
 		const char* base = std::getenv("TMPDIR");
 		std::string pattern = std::string(base && *base ? base : "/tmp") + "/sw-fuzz-names-XXXXXX";
 		if(!::mkdtemp(pattern.data()))
@@ -54,8 +55,8 @@ const std::string& scratchRoot()
 			std::filesystem::remove_all(scratchRoot(), error);
 		});
 		return pattern;
-	}();
-	return folder;
+	}());
+	return *folder;
 }
 
 std::vector<std::string> splitLines(const std::string& text, size_t most)
