@@ -59,7 +59,7 @@ public:
 	void setPath(StringView text);
 	void setQuery(StringView text);
 	void setFragment(StringView text);
-	// The parts of URI text, each decoded as the setters and the path as URI text.
+	// Stores the parts of URI text: each is decoded, the path as well.
 	void assignParts(const Parts& parts);
 
 	bool operator==(const URI& other) const;
