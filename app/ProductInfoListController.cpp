@@ -17,6 +17,7 @@
 #include "gui/values/FloatValue.h"
 #include "gui/view/URowColumn.h"
 #include "gui/view/UScrollView.h"
+#include "library/FilePrimitives.h"
 #include "library/LibraryAlerts.h"
 #include "library/LibraryChecks.h"
 #include "library/WQDKPXSound.h"
@@ -81,7 +82,7 @@ std::string droppedPath(FUnknown* item)
 	IPtr<FPath> path = UDataConverter::pathFromPlatform(item);
 	if(!path)
 		return std::string();
-	std::string text = path->getText8();
+	std::string text = WQD::pathBytes(*path);
 	std::error_code error;
 	if(text.empty())
 		return std::string();

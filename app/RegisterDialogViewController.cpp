@@ -73,7 +73,7 @@ std::string nearestExistingFolder(std::string folder)
 // An entry of the move form: a container of a library named as the one it replaces.
 const WQDKPXSound* movedContainer(const RodaridInfo& entry)
 {
-	if(!entry.existing || !entry.path || entry.path->getText8() != std::string(entry.existing->getFileLocation().getFilePath()))
+	if(!entry.existing || !entry.path || pathBytes(*entry.path) != std::string(entry.existing->getFileLocation().getFilePath()))
 		return nullptr;
 	return entry.existing;
 }
@@ -83,7 +83,7 @@ bool leavesItsPlace(const WQDKPXSound& container, const std::string& folder)
 {
 	IPtr<FNPath> chosen = folder.empty() ? IPtr<FNPath>() : owned(new FNPath(folder, FPath::kFolder));
 	IPtr<FNPath> target = getDestinationPath(container, chosen.get(), folder.empty(), nullptr);
-	return target && !locationTextsEqualIgnoringCase(Core::URI::fromPath(target->getText8()).toString(),
+	return target && !locationTextsEqualIgnoringCase(Core::URI::fromPath(pathBytes(*target)).toString(),
 	                                                 container.getFileLocation().toString());
 }
 
@@ -226,7 +226,7 @@ void RegisterDialogViewController::updateDiskSpace(int32 currentMode)
 	for(const RodaridInfo& entry : contents)
 	{
 		if(entry.path)
-			locations.push_back(Core::URI::fromPath(entry.path->getText8()));
+			locations.push_back(Core::URI::fromPath(pathBytes(*entry.path)));
 		else if(entry.existing)
 			locations.push_back(entry.existing->getFileLocation());
 		if(const WQDKPXSound* container = movedContainer(entry))

@@ -4,6 +4,7 @@
 #include "core/AlertDialog.h"
 
 #include "library/ApplicationLog.h"
+#include "library/FilePrimitives.h"
 #include "library/HelperClient.h"
 #include "library/HelperSession.h"
 #include "library/InstallTimes.h"
@@ -46,7 +47,7 @@ bool sameFile(const std::string& first, const std::string& second)
 // The replaced container now describes the file that replaced it.
 void describeNewFile(WQDState& installed, WQDKPXSound& existing, const RodaridInfo& record, const Core::URI& link)
 {
-	std::string newPath = record.path ? record.path->getText8() : std::string();
+	std::string newPath = record.path ? pathBytes(*record.path) : std::string();
 	WQDKPXSound* twin = nullptr;
 	{
 		WQDState::ModelGuard guard = installed.lockModel();
@@ -174,7 +175,7 @@ int32 registerRodarid(WQDState& installed, WQDStateThreadProgress* progress, std
 			finishPlanned();
 			folders.folders.clear();
 			record.replacedLocation = existing->getFileLocation();
-			std::string newPath = record.path ? record.path->getText8() : std::string();
+			std::string newPath = record.path ? pathBytes(*record.path) : std::string();
 			// Installed in place: the file is the new content and must not go to the trash.
 			if(sameFile(existing->getFileLocation().getFilePath(), newPath))
 				changeUnderLibraryLock(*existing, [&] { removeKPXSoundLink(*existing, false); });
@@ -260,7 +261,7 @@ int32 addRodaridForMoves(WQDState& installed, const WQDState& temporary, WQDStat
 	int32 added = 0;
 	for(const RodaridInfo& record : records)
 	{
-		auto container = record.path ? found.find(record.path->getText8()) : found.end();
+		auto container = record.path ? found.find(pathBytes(*record.path)) : found.end();
 		if(container == found.end())
 		{
 			if(refused)

@@ -213,6 +213,12 @@ bool collectRodaridFiles(const Core::URI& location, std::vector<Core::URI>& fold
 	return false;
 }
 
+std::string pathBytes(const FPath& path)
+{
+	std::string bytes = FNPath(path).getPosixText();
+	return bytes.empty() ? path.getText8() : bytes;
+}
+
 std::string fileExtension(std::string_view path)
 {
 	Core::StringView extension = Core::pathExtension(Core::StringView(path));

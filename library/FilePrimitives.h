@@ -39,6 +39,9 @@ bool followSymbolicLinks(Core::URI& location, ResolvedFolders* folders = nullptr
 // link's target. False for anything else. Folders listed already or left out are not added.
 bool collectRodaridFiles(const Core::URI& location, std::vector<Core::URI>& folders,
                          const std::vector<Core::URI>* leaveOut = nullptr);
+// The path's bytes as they lie on disk (a name that is no UTF-8 keeps its bytes, which its text
+// does not); its text as UTF-8 where the bytes would not fit a system call.
+std::string pathBytes(const FPath& path);
 // The extension without its dot; empty for ".", ".." and names without one.
 std::string fileExtension(std::string_view path);
 // On a volume that may go away or is no fixed disk, or in a temporary, cache or download folder.

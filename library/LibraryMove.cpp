@@ -4,6 +4,7 @@
 #include "core/AlertDialog.h"
 #include "core/Semaphore.h"
 #include "library/ApplicationLog.h"
+#include "library/FilePrimitives.h"
 #include "library/HelperClient.h"
 #include "library/LibraryAlerts.h"
 #include "library/LibraryChecks.h"
@@ -212,7 +213,7 @@ std::unique_ptr<LibraryMover> moveLibrary(WQDLibrary& library, IPtr<FNPath>& des
 		IPtr<FNPath> target = getDestinationPath(*container, destinationFolder, useDefaultLocation, newLocations);
 		if(!target)
 			continue;
-		std::string targetText = target->getText8();
+		std::string targetText = pathBytes(*target);
 		// Only what is at the destination may be overwritten: the look there comes before the
 		// comparison of the two places' texts, which costs more and is needed only then.
 		if(!listings.holdsOtherThanALink(targetText))

@@ -1473,6 +1473,72 @@ TEST_F(InstalledProgramTest, ARefusedRunOfAUserLeavesAnotherUsersRegistrationsAs
 	}
 }
 
+// A name is its bytes where root acts on a folder of a user's making: a container whose name
+// holds percent forms of a path to another user's registered container is installed and then
+// deleted under its own name, and the other user's container and every registration stay as
+// they were, byte for byte.
+TEST_F(InstalledProgramTest, RootActsOnAPercentNamedContainerOfAUsersAsItsBytes)
+{
+	const std::string registrations = rodarid + "/KPX Sound";
+	const std::string otherHome = root + "/home/hb";
+	fs::create_directories(otherHome);
+	ASSERT_EQ(::chown(otherHome.c_str(), HelperTest::kOtherUserId, HelperTest::kUserGroup), 0);
+	giveToUser(write(otherHome + "/given/v_0000.kpxsound", containerOf(0x91, "Their Lib")), HelperTest::kOtherUserId);
+	runUser = HelperTest::kOtherUserId;
+	runHome = otherHome;
+	const std::string theirs = otherHome + "/v";
+	fs::create_directories(theirs);
+	giveToUser(theirs + "/.", HelperTest::kOtherUserId);
+	Outcome outcome = runInstalled({"-unattended", "-hide", "-moveto", theirs, otherHome + "/given"}, true);
+	ASSERT_EQ(outcome.status, 0) << outcome.output << programLog();
+	runUser = kUser;
+	runHome.clear();
+	const std::string victim = theirs + "/v_0000.kpxsound";
+	const std::string victimBytes = fileText(victim);
+	const auto before = registrationItems(registrations);
+	ASSERT_EQ(before.count(registrations + "/KPX Sound - Acme Audio/v_0000.kpxsound"), 1u) << programLog();
+
+	// Below each of the user's folders the name's percent forms, decoded, lead to the other
+	// user's container.
+	const std::string odd = "%2e%2e%2F%2e%2e%2Fhb%2Fv%2Fv_0000.kpxsound";
+	const std::string given = usersFolder("given"), installed = usersFolder("Installed");
+	giveToUser(write(given + "/" + odd, containerOf(0x92, "Odd Lib")), kUser);
+	const std::string oddBytes = fileText(given + "/" + odd);
+	auto theOthersStayAsTheyWere = [&] {
+		EXPECT_TRUE(fileText(victim) == victimBytes) << programLog();
+		const auto now = registrationItems(registrations);
+		for(const auto& [path, item] : before)
+			EXPECT_TRUE(now.count(path) && now.at(path) == item) << path << "\n" << programLog();
+	};
+
+	outcome = runInstalled({"-unattended", "-hide", "-moveto", installed, given}, false);
+	EXPECT_EQ(outcome.status, 0) << outcome.output << programLog();
+	EXPECT_EQ(entriesIn(installed), 1u) << programLog();
+	EXPECT_TRUE(fileText(installed + "/" + odd) == oddBytes) << programLog();
+	EXPECT_TRUE(LibraryTest::isLinkTo(registrations + "/KPX Sound - Acme Audio/" + odd, installed + "/" + odd)) << programLog();
+	theOthersStayAsTheyWere();
+
+	// Root's deletion of a container of its own whose name, decoded, names another beside it
+	// trashes that very container and leaves the other registered.
+	const std::string folder = root + "/disk/F2", odder = "%2e%2e%2Fvictim%2Fv_0000.kpxsound";
+	const std::string beside = write(root + "/disk/victim/v_0000.kpxsound", containerOf(0x93, "Beside Lib"));
+	write(folder + "/" + odder, containerOf(0x94, "Odder Lib"));
+	outcome = runInstalled({"-unattended", "-hide", "-nocopy", folder, root + "/disk/victim"}, false);
+	ASSERT_EQ(outcome.status, 0) << outcome.output << programLog();
+	const std::string besideBytes = fileText(beside), odderBytes = fileText(folder + "/" + odder);
+	const auto registered = registrationItems(registrations);
+	outcome = runInstalled({"-unattended", "-hide", "-delete", folder + "/" + odder}, false);
+	EXPECT_EQ(outcome.status, 0) << outcome.output << programLog();
+	EXPECT_EQ(entriesIn(folder), 0u) << programLog();
+	EXPECT_TRUE(fileText(trashed(odder)) == odderBytes) << programLog();
+	EXPECT_TRUE(fileText(beside) == besideBytes) << programLog();
+	// Its own link went with it; every other registration stays.
+	auto expected = registered;
+	EXPECT_EQ(expected.erase(registrations + "/KPX Sound - Acme Audio/" + odder), 1u);
+	EXPECT_EQ(registrationItems(registrations), expected) << programLog();
+	theOthersStayAsTheyWere();
+}
+
 // The advice of a failed move follows the cause the failing step told, whatever words the
 // paths hold: a user's moves into folders of root's whose names hold the words of other causes'
 // texts are refused for the user's rights, and each alert advises on the rights alone.

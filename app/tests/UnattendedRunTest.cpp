@@ -1739,3 +1739,94 @@ TEST_F(UnattendedRunTest, ARegistrationOnAReadOnlyVolumeSaysWhyItFailed)
 }
 
 } // namespace Quillmark::ProgramRunTesting
+
+namespace Quillmark::ProgramRunTesting {
+
+// A name is its bytes: a folder or container whose name holds percent signs, or bytes that are
+// no UTF-8, is installed by a copy, registered, listed, moved into a library's sub-folder and
+// deleted under its own name, and nothing a decoded name would name is touched.
+TEST_F(UnattendedRunTest, NamesWithPercentSignsOrNoUTF8AreInstalledListedAndMovedAsTheyAre)
+{
+	const std::string given = root + "/given";
+	const struct
+	{
+		std::string path; // below the given folder
+		const char* library;
+	} items[] = {
+	    {"pct%41/%41.kpxsound", "Percent Names"},      {"pct%41/a%2Fb.kpxsound", "Percent Names"},
+	    {"pct%41/x%20y.kpxsound", "Percent Names"},    {"100% Drums/kit.kpxsound", "100% Drums"},
+	    {"caf\xe9/n\xe4me.kpxsound", "Odd Bytes"},      {"bad\xff\xfe.kpxsound", "Odd Bytes"},
+	    {"%2e%2e%2Fvictim%2Fv_0000.kpxsound", "Odd Bytes"}, {"twin\xff.kpxsound", "Odd Bytes"},
+	    {"twin\xfe.kpxsound", "Odd Bytes"},
+	};
+	uint8 guid = 0x71;
+	std::map<std::string, std::string> bytesOf;
+	for(const auto& item : items)
+		bytesOf[item.path] = LibraryFixtures::readBytes(write(given + "/" + item.path, givenContainer(guid++, item.library)));
+	// What decoded names would name: a container of another library beside the given folder.
+	const std::string victim = LibraryFixtures::readBytes(write(root + "/victim/v_0000.kpxsound", givenContainer(0x7f, "Victim")));
+	const std::string destination = root + "/disk/Content";
+	const std::string moved = root + "/disk/Moved";
+	std::filesystem::create_directories(destination);
+	std::filesystem::create_directories(moved);
+	auto fileName = [](const std::string& path) { return path.substr(path.rfind('/') + 1); };
+
+	Outcome outcome = runKeepingErrors({"-unattended", "-hide", "-copyto", destination, given});
+	EXPECT_EQ(outcome.status, 0) << errors() << programLog();
+	EXPECT_EQ(errors(), "");
+	for(const auto& item : items)
+	{
+		EXPECT_TRUE(LibraryFixtures::readBytes(destination + "/" + fileName(item.path)) == bytesOf[item.path])
+		    << item.path << "\n" << programLog();
+		EXPECT_TRUE(LibraryFixtures::readBytes(given + "/" + item.path) == bytesOf[item.path]) << item.path << " was copied";
+	}
+	EXPECT_TRUE(LibraryFixtures::readBytes(root + "/victim/v_0000.kpxsound") == victim);
+	rescan();
+	for(const auto& item : items)
+	{
+		WQDLibrary* found = library(item.library);
+		ASSERT_TRUE(found) << item.library << "\n" << programLog();
+		EXPECT_TRUE(containersOf(*found).count(fileName(item.path))) << item.path << " is registered";
+		EXPECT_TRUE(LibraryTest::isLinkTo(registrationFolder() + "/" + fileName(item.path), destination + "/" + fileName(item.path)))
+		    << item.path;
+	}
+	EXPECT_FALSE(library("Victim"));
+
+	const std::string list = root + "/list.json";
+	outcome = run({"-hide", "-createlist", list});
+	EXPECT_EQ(outcome.status, 0) << programLog();
+	const std::vector<std::string> listed = listedPaths(fileText(list));
+	EXPECT_EQ(listed.size(), std::size(items)) << fileText(list);
+	for(const char* name : {"%41.kpxsound", "a%2Fb.kpxsound", "x%20y.kpxsound", "kit.kpxsound", "%2e%2e%2Fvictim%2Fv_0000.kpxsound"})
+		EXPECT_NE(std::find(listed.begin(), listed.end(), destination + "/" + name), listed.end()) << name << "\n" << fileText(list);
+
+	outcome = runKeepingErrors({"-unattended", "-hide", "-LibrarySubFolder", "-movelibrary", "*", moved});
+	EXPECT_EQ(outcome.status, 0) << errors() << programLog();
+	for(const auto& item : items)
+		EXPECT_TRUE(LibraryFixtures::readBytes(moved + "/" + item.library + "/" + fileName(item.path)) == bytesOf[item.path])
+		    << item.path << "\n" << programLog();
+	EXPECT_TRUE(LibraryFixtures::readBytes(root + "/victim/v_0000.kpxsound") == victim);
+	rescan();
+	for(const auto& item : items)
+		EXPECT_TRUE(LibraryTest::isLinkTo(registrationFolder() + "/" + fileName(item.path),
+		                                  moved + "/" + item.library + "/" + fileName(item.path)))
+		    << item.path << "\n" << programLog();
+
+	// Deleted by their own names, they go to the trash; nothing else does.
+	std::vector<std::string> deletion{"-unattended", "-hide", "-delete"};
+	for(const auto& item : items)
+		deletion.push_back(moved + "/" + item.library + "/" + fileName(item.path));
+	outcome = runKeepingErrors(deletion);
+	EXPECT_EQ(outcome.status, 0) << errors() << programLog();
+	for(const auto& item : items)
+	{
+		EXPECT_FALSE(LibraryTest::existsAt(moved + "/" + item.library + "/" + fileName(item.path))) << item.path;
+		EXPECT_TRUE(LibraryFixtures::readBytes(trashed(fileName(item.path))) == bytesOf[item.path]) << item.path;
+	}
+	EXPECT_TRUE(LibraryFixtures::readBytes(root + "/victim/v_0000.kpxsound") == victim);
+	rescan();
+	for(const auto& item : items)
+		EXPECT_FALSE(library(item.library)) << item.library;
+}
+
+} // namespace Quillmark::ProgramRunTesting
