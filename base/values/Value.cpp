@@ -212,10 +212,12 @@ int32 fitIntoRange(int64 value, int32 minimum, int32 maximum, bool wrapping)
 			r += turn;
 		return static_cast<int32>(minimum + r);
 	}
+	// Raised to the minimum first, then lowered to the maximum: a maximum under the minimum wins,
+	// which is what an emptied list (0..-1) holds and stores.
 	if(value < minimum)
-		return minimum;
+		value = minimum;
 	if(value > maximum)
-		return maximum;
+		value = maximum;
 	return static_cast<int32>(value);
 }
 
