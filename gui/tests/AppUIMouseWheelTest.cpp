@@ -304,6 +304,52 @@ TEST_F(MouseWheelTest, AWheelEventTakesWholeTurnsOnEveryClass)
 	EXPECT_EQ(bound->getValue(), 0);
 }
 
+// A wrapping float of a decimal step: a wheel event of n notches from either end meets the
+// point of the grid that n single steps meet, both ends included, a whole number of turns on.
+TEST_F(MouseWheelTest, AWheelEventOnAWrappingDecimalGridEndsOnItsPoint)
+{
+	const struct
+	{
+		const char* what;
+		float minimum;
+		float maximum;
+		float step;
+	} grids[] = {{"0..1 step 0.1", 0, 1, 0.1f}, {"-1..1 step 0.1", -1, 1, 0.1f}, {"0..360 step 0.1", 0, 360, 0.1f},
+	             {"0..1 step 0.05", 0, 1, 0.05f}, {"0..1000 step 0.001", 0, 1000, 0.001f}};
+	IPtr<Binding::IntValue> bound = owned(new Binding::IntValue(0, 10));
+	UniControl* control = openControl(bound, nullptr, Rect(0, 0, 200, 40));
+	for(const auto& grid : grids)
+	{
+		SCOPED_TRACE(grid.what);
+		auto make = [&] {
+			IPtr<Binding::FloatValue> made = owned(new Binding::FloatValue(grid.minimum, grid.maximum));
+			made->setStep(grid.step);
+			made->setWrapping(true);
+			made->setClientFlagA(true);
+			return made;
+		};
+		// The points one turn of single steps meets.
+		const int64 steps = std::lround((grid.maximum - grid.minimum) / grid.step);
+		IPtr<Binding::FloatValue> twin = make();
+		std::vector<float> met{twin->getFloat()};
+		for(twin->increment(); twin->getFloat() != grid.minimum && int64(met.size()) <= 2 * steps; twin->increment())
+			met.push_back(twin->getFloat());
+		const int64 turn = int64(met.size());
+		ASSERT_EQ(turn, steps + 1);
+		EXPECT_EQ(met.back(), grid.maximum);
+		for(int64 from : {int64(0), turn - 1})
+			for(int64 n : {int64(1), int64(-1), turn - 1, turn, 3 * turn + 2, -(3 * turn + 2), int64(1000000000000), -int64(1000000000000)})
+			{
+				IPtr<Binding::FloatValue> value = make();
+				value->setFloat(met[size_t(from)]);
+				UI::MouseEvent event = wheel(double(n));
+				EXPECT_TRUE(editValueByWheel(*control, event, value, false));
+				EXPECT_EQ(value->getFloat(), met[size_t(((from + n) % turn + turn) % turn)]) << "from point " << from << " by " << n;
+			}
+	}
+	EXPECT_EQ(bound->getValue(), 0);
+}
+
 // A clamped float whose step has no exact binary grid, or that starts off its grid, reaches its
 // end however many notches it is turned by.
 TEST_F(MouseWheelTest, AClampedFloatReachesItsEndOffAnExactGrid)
