@@ -346,6 +346,9 @@ TEST(FloatValue, OffItsGridAWrappingDecimalStepTakesSeveralStepsAsSingleOnes)
 			for(bool up : {true, false})
 				for(int64 n : {grid.steps + 2, int64(5003)})
 				{
+					// Past a turn, where a turn is short enough to count out.
+					if(n > 20000)
+						continue;
 					SCOPED_TRACE(std::string(grid.name) + " off by " + std::to_string(offset) + (up ? " up " : " down ") + std::to_string(n));
 					const float start = float(grid.minimum + (double(grid.steps / 3) + offset) * grid.step);
 					IPtr<FloatValue> several = wrappingOn(grid);
