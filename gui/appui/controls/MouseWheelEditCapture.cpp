@@ -190,6 +190,8 @@ Binding::Value& steppedValueOf(Binding::Value& value)
 bool leap(Binding::Value& wheeled, const Steps& steps, bool up)
 {
 	Binding::Value& value = steppedValueOf(wheeled);
+	// The edit's listener may point the proxy elsewhere, which would release its target.
+	IPtr<Binding::Value> keep(&value);
 	return leapInteger(value, steps, up) || leapFloat(value, steps, up) || leapRational(value, steps, up) ||
 	       leapMenu(value, steps, up);
 }
