@@ -212,8 +212,7 @@ int32 fitIntoRange(int64 value, int32 minimum, int32 maximum, bool wrapping)
 			r += turn;
 		return static_cast<int32>(minimum + r);
 	}
-	// Raised to the minimum first, then lowered to the maximum: a maximum under the minimum wins,
-	// which is what an emptied list (0..-1) holds and stores.
+	// An emptied list (0..-1) holds and stores -1.
 	if(value < minimum)
 		value = minimum;
 	if(value > maximum)
