@@ -371,9 +371,9 @@ TEST(FloatValue, TypedValuesWholeTurnsAwayAreTheirPointOfTheGrid)
 		for(int64 k : {int64(0), int64(1), grid.steps / 2, grid.steps - 1, grid.steps})
 		{
 			IPtr<FloatValue> value = wrappingOn(grid);
-			for(int64 i = 0; i < k; i++)
-				value->increment();
+			value->stepBy(int32(k));
 			const float point = value->getFloat();
+			EXPECT_TRUE(nearThePoint(point, grid, k)) << k;
 			for(int32 turns : {-2, -1, 1, 2})
 			{
 				String text;
