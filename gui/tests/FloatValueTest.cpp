@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -240,6 +241,149 @@ TEST(FloatValue, SetValuesComeRoundByWholeTurns)
 	{
 		const float fitted = fives.constrainFloat(typed);
 		EXPECT_TRUE(fitted >= 0.f && fitted <= 15.f) << typed << " gave " << fitted;
+	}
+}
+
+namespace {
+
+// Wrapping ranges whose step divides the span, most of them decimal steps without an exact
+// binary form; the finest takes a million steps a turn.
+struct DecimalGrid
+{
+	const char* name;
+	float minimum;
+	float maximum;
+	float step;
+	int64 steps; // a turn is one more value
+};
+
+const DecimalGrid kDecimalGrids[] = {
+    {"0..1 step 0.1", 0, 1, 0.1f, 10},
+    {"0..10 step 0.1", 0, 10, 0.1f, 100},
+    {"-1..1 step 0.1", -1, 1, 0.1f, 20},
+    {"0..360 step 0.1", 0, 360, 0.1f, 3600},
+    {"0..1 step 0.05", 0, 1, 0.05f, 20},
+    {"0..1000 step 0.001", 0, 1000, 0.001f, 1000000},
+    {"0..100 step 0.01", 0, 100, 0.01f, 10000},
+    {"-12..12 step 0.2", -12, 12, 0.2f, 120},
+    {"0.5..2.5 step 0.02", 0.5f, 2.5f, 0.02f, 100},
+    {"-180..180 step 0.5", -180, 180, 0.5f, 720},
+    {"0..1 step 0.25", 0, 1, 0.25f, 4},
+    {"0..359 step 1", 0, 359, 1, 359},
+};
+
+IPtr<FloatValue> wrappingOn(const DecimalGrid& grid)
+{
+	IPtr<FloatValue> value = owned(new FloatValue(grid.minimum, grid.maximum));
+	value->setStep(grid.step);
+	value->setWrapping(true);
+	return value;
+}
+
+// Within two float spacings of the grid's point at the range's largest magnitude.
+bool nearThePoint(float value, const DecimalGrid& grid, int64 k)
+{
+	const float largest = std::max(std::abs(grid.minimum), std::abs(grid.maximum));
+	const double spacing = double(std::nextafter(largest, INFINITY)) - largest;
+	return std::abs(double(value) - (double(grid.minimum) + double(k) * double(grid.step))) <= 2 * spacing;
+}
+
+} // namespace
+
+// One turn up from the minimum meets every point of the grid once, in order, the maximum itself
+// at the end, and the next step is the minimum itself; one turn down meets the same values back.
+// Several steps end where as many single steps do.
+TEST(FloatValue, AWrappingDecimalStepMeetsEveryPointOfItsGridOnceATurn)
+{
+	for(const DecimalGrid& grid : kDecimalGrids)
+	{
+		SCOPED_TRACE(grid.name);
+		IPtr<FloatValue> value = wrappingOn(grid);
+		std::vector<float> met{value->getFloat()};
+		int64 offGrid = 0;
+		for(int64 k = 1; k <= grid.steps; k++)
+		{
+			value->increment();
+			met.push_back(value->getFloat());
+			if(!(met[size_t(k)] > met[size_t(k - 1)]) || !nearThePoint(met[size_t(k)], grid, k))
+				offGrid++;
+		}
+		EXPECT_EQ(offGrid, 0) << "steps that did not meet the next point of the grid";
+		EXPECT_EQ(met.front(), grid.minimum);
+		EXPECT_EQ(met.back(), grid.maximum);
+		value->increment();
+		EXPECT_EQ(value->getFloat(), grid.minimum) << "one step past the maximum";
+		value->decrement();
+		EXPECT_EQ(value->getFloat(), grid.maximum) << "one step below the minimum";
+		int64 otherWay = 0;
+		for(int64 k = grid.steps - 1; k >= 0; k--)
+		{
+			value->decrement();
+			otherWay += value->getFloat() != met[size_t(k)];
+		}
+		EXPECT_EQ(otherWay, 0) << "steps down that met another value than the steps up";
+		EXPECT_EQ(value->getFloat(), grid.minimum);
+
+		const int64 turn = grid.steps + 1;
+		auto metAfter = [&](int64 from, int64 n) { return met[size_t(((from + n) % turn + turn) % turn)]; };
+		for(int64 from : {int64(0), int64(1), grid.steps / 2, grid.steps})
+			for(int64 n : {int64(1), int64(-1), grid.steps, -grid.steps, turn, -turn, 3 * turn + 2, int64(INT32_MAX), int64(INT32_MIN)})
+			{
+				value->setFloat(met[size_t(from)]);
+				value->stepBy(int32(n));
+				EXPECT_EQ(value->getFloat(), metAfter(from, n)) << "from point " << from << " by " << n;
+			}
+	}
+}
+
+// Off its grid a wrapping value of a decimal step takes the sums of its step, drifting by the
+// float's roundings until a sum lands on a point and the value goes on along the grid: several
+// steps end where as many single steps end, wherever that happens.
+TEST(FloatValue, OffItsGridAWrappingDecimalStepTakesSeveralStepsAsSingleOnes)
+{
+	for(const DecimalGrid& grid : kDecimalGrids)
+		for(float offset : {0.37f, 0.5f})
+			for(bool up : {true, false})
+				for(int64 n : {grid.steps + 2, int64(5003)})
+				{
+					// Past a turn, where a turn is short enough to count out.
+					if(n > 20000)
+						continue;
+					SCOPED_TRACE(std::string(grid.name) + " off by " + std::to_string(offset) + (up ? " up " : " down ") + std::to_string(n));
+					const float start = float(grid.minimum + (double(grid.steps / 3) + offset) * grid.step);
+					IPtr<FloatValue> several = wrappingOn(grid);
+					several->setFloat(start);
+					several->stepBy(int32(up ? n : -n));
+					IPtr<FloatValue> singles = wrappingOn(grid);
+					singles->setFloat(start);
+					EXPECT_EQ(several->getFloat(), afterSingleSteps(*singles, up ? n : -n));
+				}
+}
+
+// A typed value whole turns from a point of the grid is that point, the ends included: -1.1 on
+// 0..1 step 0.1 is eleven steps below 0, so 0.
+TEST(FloatValue, TypedValuesWholeTurnsAwayAreTheirPointOfTheGrid)
+{
+	for(const DecimalGrid& grid : kDecimalGrids)
+	{
+		SCOPED_TRACE(grid.name);
+		const double turn = double(grid.steps + 1) * grid.step;
+		for(int64 k : {int64(0), int64(1), grid.steps / 2, grid.steps - 1, grid.steps})
+		{
+			IPtr<FloatValue> value = wrappingOn(grid);
+			value->stepBy(int32(k));
+			const float point = value->getFloat();
+			EXPECT_TRUE(nearThePoint(point, grid, k)) << k;
+			for(int32 turns : {-2, -1, 1, 2})
+			{
+				String text;
+				text.printf("%.6f", double(grid.minimum) + double(k) * grid.step + turns * turn);
+				text.toWideString(kCP_UTF8);
+				value->setFloat(grid.minimum == point ? grid.maximum : grid.minimum);
+				value->fromString(text.text16());
+				EXPECT_EQ(value->getFloat(), point) << "point " << k << " typed as " << textOf(*value) << " from " << text.text8();
+			}
+		}
 	}
 }
 

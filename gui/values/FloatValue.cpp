@@ -89,12 +89,12 @@ void FloatValue::setNormalized(float normalized)
 
 void FloatValue::decrement()
 {
-	performEditFloat(value - getStep());
+	performEditFloat(stepFrom(value, false));
 }
 
 void FloatValue::increment()
 {
-	performEditFloat(value + getStep());
+	performEditFloat(stepFrom(value, true));
 }
 
 void FloatValue::stepBy(int32 steps)
@@ -278,8 +278,85 @@ float FloatValue::getStep()
 	return result;
 }
 
+namespace {
+
+// A typed value and a sum of steps are each a rounding or two of the float from the point they
+// stand for; a quarter of a step leaves the points apart.
+constexpr double kPointTolerance = 0x1p-22;
+constexpr double kWidestTolerance = 0.25;
+
+} // namespace
+
+bool FloatValue::getGrid(Grid& grid)
+{
+	if(!isWrapping() || !(min < max) || !std::isfinite(min) || !std::isfinite(max))
+		return false;
+	const double s = getStep();
+	if(!(s > 0) || !std::isfinite(s))
+		return false;
+	const double largest = std::max(std::abs(double(min)), std::abs(double(max)));
+	grid.tolerance = kPointTolerance * largest / s;
+	if(!(grid.tolerance <= kWidestTolerance))
+		return false;
+	grid.minimum = min;
+	grid.step = s;
+	grid.low = min;
+	grid.high = max;
+	// The maximum is a point when it is one within the rounding any value is allowed.
+	const double quotient = (double(max) - double(min)) / s;
+	const double nearest = std::nearbyint(quotient);
+	grid.maximumIsPoint = std::abs(quotient - nearest) <= grid.tolerance;
+	grid.last = grid.maximumIsPoint ? nearest : std::floor(quotient);
+	return true;
+}
+
+bool FloatValue::pointOf(const Grid& grid, float at, double& index)
+{
+	const double q = (double(at) - grid.minimum) / grid.step;
+	const double nearest = std::nearbyint(q);
+	const double tolerance = std::max(grid.tolerance, kPointTolerance * std::abs(double(at)) / grid.step);
+	if(!(std::abs(q - nearest) <= tolerance))
+		return false;
+	index = nearest;
+	return true;
+}
+
+float FloatValue::pointAt(const Grid& grid, double index)
+{
+	if(index <= 0)
+		return grid.low;
+	if(index >= grid.last && grid.maximumIsPoint)
+		return grid.high;
+	return std::clamp(float(grid.minimum + index * grid.step), grid.low, grid.high);
+}
+
+float FloatValue::stepFrom(float at, bool up)
+{
+	Grid grid;
+	return stepFrom(at, up, getGrid(grid) ? &grid : nullptr);
+}
+
+float FloatValue::stepFrom(float at, bool up, const Grid* grid)
+{
+	double index = 0;
+	// On its grid a wrapping value goes from point to point: a sum of the float step would land
+	// a rounding off the next point, past an end, or drift off the grid where the float's
+	// spacing does not divide the step.
+	if(grid && at >= min && at <= max && pointOf(*grid, at, index))
+	{
+		if(up)
+			return pointAt(*grid, index >= grid->last ? 0 : index + 1);
+		return pointAt(*grid, index <= 0 ? grid->last : index - 1);
+	}
+	const float s = getStep();
+	return constrainFloat(up ? at + s : at - s);
+}
+
 double FloatValue::turnLength()
 {
+	Grid grid;
+	if(getGrid(grid))
+		return (grid.last + 1) * grid.step;
 	const double span = double(max) - double(min);
 	const double s = getStep();
 	if(!(s > 0) || !std::isfinite(s))
@@ -299,6 +376,18 @@ float FloatValue::constrainFloat(float newValue)
 	{
 		if(newValue >= min && newValue <= max)
 			return newValue;
+		// A value within a rounding of a point of the grid, whole turns away or a sum that ended
+		// a rounding past an end, is that point.
+		Grid grid;
+		double index = 0;
+		if(getGrid(grid) && pointOf(grid, newValue, index))
+		{
+			const double turn = grid.last + 1;
+			double within = std::fmod(index, turn);
+			if(within < 0)
+				within += turn;
+			return pointAt(grid, within);
+		}
 		// As the integer rule: a turn is every value of the range, so that one step past the
 		// maximum is the minimum. A value within the gap between the maximum and the next turn
 		// (a step that does not divide the span, a value off the grid) comes in at the other end.
@@ -344,6 +433,21 @@ double stepsAtOneSpacing(double z, double s, double d)
 	return k > 0 ? k : 0;
 }
 
+// How many more steps that change a value off its grid by `moved` each keep it off the grid, a
+// rounding of the computation short: each such step lands a fixed fraction of a step further
+// from the point behind it, so that only the last of them before a point needs to be taken
+// singly.
+double stepsOffTheGrid(double minimum, double step, double tolerance, float at, double moved)
+{
+	const double q = (double(at) - minimum) / step;
+	const double fraction = q - std::floor(q);
+	const double drift = moved / step - std::nearbyint(moved / step);
+	if(drift == 0)
+		return INFINITY;
+	const double room = (drift > 0 ? 1 - tolerance - fraction : fraction - tolerance) - 0x1p-26;
+	return room > 0 ? std::floor(room / std::abs(drift)) : 0;
+}
+
 } // namespace
 
 float FloatValue::floatAfterSteps(double n, bool up)
@@ -358,26 +462,50 @@ float FloatValue::floatAfterSteps(double n, bool up)
 	const double end = up ? double(max) : -double(min);
 	double taken = 0;
 
-	// Steps from the value until n are taken (false), the value stops moving (false) or a step
-	// comes round to the other end (true). Between two steps that moved by the same amount the
-	// spacing rounds every further sum alike (a tie of the rounding included, which leaves an
-	// even last digit from then on), so the steps up to the next change of spacing or to the end
-	// are added at once.
+	// On its grid a wrapping value goes from point to point, so of the steps still to take only
+	// the rest of whole turns counts. The steps taken stay below 2^53, n need not: the rest is
+	// taken from the remainders of both.
+	Grid grid;
+	const bool hasGrid = getGrid(grid);
+	double index = 0;
+	auto onTheGrid = [&] { return hasGrid && at >= min && at <= max && pointOf(grid, at, index); };
+	auto alongTheGrid = [&] {
+		const double turn = grid.last + 1;
+		double moved = std::fmod(n, turn) - std::fmod(taken, turn);
+		if(moved < 0)
+			moved += turn;
+		return pointAt(grid, std::fmod((up ? index + moved : index - moved) + turn, turn));
+	};
+	if(onTheGrid())
+		return alongTheGrid();
+
+	enum class Stop
+	{
+		kTaken, // n steps taken, or the value stopped moving
+		kCameRound, // a step came round to the other end
+		kOnTheGrid
+	};
+	// Steps from the value until one of the stops. Between two steps that moved by the same
+	// amount the spacing rounds every further sum alike (a tie of the rounding included, which
+	// leaves an even last digit from then on), so the steps up to the next change of spacing, to
+	// the end or to the grid are added at once.
 	auto advance = [&](double& cost) {
 		while(taken < n)
 		{
-			const float next = constrainFloat(up ? at + s : at - s);
+			const float next = stepFrom(at, up, hasGrid ? &grid : nullptr);
 			taken += 1;
 			cost += 1;
 			if(bitsOf(next) == bitsOf(at))
 			{
 				taken = n;
-				return false;
+				return Stop::kTaken;
 			}
 			const bool cameRound = up ? next < at : next > at;
 			at = next;
+			if(onTheGrid())
+				return Stop::kOnTheGrid;
 			if(cameRound)
-				return true;
+				return Stop::kCameRound;
 			if(!std::isfinite(at) || taken >= n)
 				continue;
 			const float first = up ? at + s : at - s;
@@ -386,7 +514,9 @@ float FloatValue::floatAfterSteps(double n, bool up)
 			if(!(d > 0) || d != sign * (double(second) - double(first)))
 				continue;
 			const double z = sign * double(at);
-			const double k = std::min({n - taken, stepsAtOneSpacing(z, double(s), d), std::floor((end - z) / d)});
+			double k = std::min({n - taken, stepsAtOneSpacing(z, double(s), d), std::floor((end - z) / d)});
+			if(hasGrid)
+				k = std::min(k, stepsOffTheGrid(grid.minimum, grid.step, grid.tolerance, at, sign * d));
 			if(k >= 1)
 			{
 				at = float(sign * (z + k * d));
@@ -394,16 +524,19 @@ float FloatValue::floatAfterSteps(double n, bool up)
 				cost += k;
 			}
 		}
-		return false;
+		return Stop::kTaken;
 	};
 
 	double unused = 0;
-	if(!advance(unused))
+	Stop stop = advance(unused);
+	if(stop == Stop::kOnTheGrid)
+		return alongTheGrid();
+	if(stop == Stop::kTaken)
 		return at;
-	// Past its first turn a wrapping value's state where each turn begins repeats; the period is
-	// found with one state kept (Brent's search) and of the steps left only the rest of a whole
-	// number of periods is taken. The steps taken stay below 2^53, n need not: the rest is taken
-	// from the remainders of both. A value off its grid whose step has no exact binary form
+	// Past its first turn a wrapping value off its grid begins each turn where the last began,
+	// or lands on the grid; the period is found with one state kept (Brent's search) and of the
+	// steps left only the rest of a whole number of periods is taken. A value whose step has no
+	// exact binary form and that stays off its grid (a step too fine for a grid of its own)
 	// begins each turn a rounding away from the last and may take millions of turns to come
 	// back; past kTurnLimit turns without the period the steps end where they are, in the range.
 	constexpr int64 kTurnLimit = int64(1) << 15;
@@ -414,7 +547,12 @@ float FloatValue::floatAfterSteps(double n, bool up)
 	for(int64 turns = 0;; turns++)
 	{
 		double cost = 0;
-		if(turns == kTurnLimit || !advance(cost))
+		if(turns == kTurnLimit)
+			return at;
+		stop = advance(cost);
+		if(stop == Stop::kOnTheGrid)
+			return alongTheGrid();
+		if(stop == Stop::kTaken)
 			return at;
 		sinceKept += cost;
 		length++;
@@ -434,7 +572,8 @@ float FloatValue::floatAfterSteps(double n, bool up)
 	n = left;
 	taken = 0;
 	while(taken < n)
-		advance(unused);
+		if(advance(unused) == Stop::kOnTheGrid)
+			return alongTheGrid();
 	return at;
 }
 
