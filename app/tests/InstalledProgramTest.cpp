@@ -1678,10 +1678,11 @@ TEST_F(InstalledProgramTest, AUsersUnregisterInTheWindowOfAnotherUsersLibrarySay
 	                                            "GTK_USE_PORTAL=0"};
 	const std::string answer = root + "/probe-answer";
 	auto shot = [&](const std::string& name) { return screenshots + "/shelfwright-unregister-" + name + ".png"; };
-	// The question's third button, "Unregister", is two Tabs from the first.
+	// The other user's files are not the user's to write, though the two share a group: the
+	// question offers no trash, and its second button, "Unregister", is one Tab from the first.
+	// A question that offered "To Trash" for files the user may not write would have it there.
 	const std::vector<std::string> deleteLine{"--click", "-216", "92", "--keep"};
-	const std::vector<std::string> unregister{"--key", "Tab", "--wait", "200", "--key", "Tab", "--wait", "200",
-	                                          "--key", "space", "--gone"};
+	const std::vector<std::string> unregister{"--key", "Tab", "--wait", "200", "--key", "space", "--gone"};
 	pid_t program = start({}, true, std::string(), onTheDisplay);
 	ASSERT_GT(program, 0);
 	EXPECT_EQ(probeWindow("Shelfwright", shot("window"), deleteLine, answer), 0) << fileText(answer) << programLog();
