@@ -1445,7 +1445,7 @@ TEST_F(InstalledProgramTest, AUsersWindowOffersNoMoveOrDeleteOfLibrariesOfOthers
 	for(const char* x : {"-300", "-232"})
 		for(const char* y : {"82", "154", "226"})
 			looks.insert(looks.end(), {"--pixel", x, y});
-	looks.insert(looks.end(), {"--hover", "-284", "92", "--wait", "1500", "--keep"});
+	looks.insert(looks.end(), {"--pixel", "500", "350", "--hover", "-284", "92", "--wait", "1500", "--keep"});
 	EXPECT_EQ(probeWindow("Shelfwright", shot("lines"), looks, answer), 0) << fileText(answer) << programLog();
 	const std::string pixels = fileText(answer);
 	auto face = [&](const char* x, const char* y) {
@@ -1460,18 +1460,61 @@ TEST_F(InstalledProgramTest, AUsersWindowOffersNoMoveOrDeleteOfLibrariesOfOthers
 		EXPECT_NE(face(x, "82"), face(x, "226")) << "another user's line offers what the user's own does\n" << pixels;
 		EXPECT_NE(face(x, "154"), face(x, "226")) << "root's line offers what the user's own does\n" << pixels;
 	}
+	// The others' buttons take no click, no focus and no key: a click on one shows no focus ring
+	// beside it (2 left of its face), and Space and Return then open nothing, with the focus on no
+	// button yet: the list's ground in the window's middle, where a dialog or an alert would stand,
+	// stays as it was, and nothing was moved or deleted.
+	const struct
+	{
+		const char* name;
+		const char* x;
+		const char* y;
+		const char* ring;
+	} others[] = {{"others-move", "-284", "92", "-310"},
+	              {"others-delete", "-216", "92", "-242"},
+	              {"roots-move", "-284", "164", "-310"},
+	              {"roots-delete", "-216", "164", "-242"}};
+	const std::regex focusColour("pixel -?[0-9]+ -?[0-9]+ 2[EF]6[EF][CD][0-9A-F]");
+	auto middle = [&] {
+		const std::string key = "pixel 500 350 ";
+		const std::string seen = fileText(answer);
+		const size_t at = seen.find(key);
+		return at == std::string::npos ? std::string() : seen.substr(at + key.size(), 6);
+	};
+	const std::string ground = face("500", "350");
+	ASSERT_FALSE(ground.empty()) << pixels;
+	const char* before = "lines";
+	for(const auto& button : others)
+	{
+		SCOPED_TRACE(button.name);
+		EXPECT_EQ(probeWindow("Shelfwright", shot(std::string("before-") + button.name),
+		                      {"--at-once", "--pixel", "500", "350", "--click", button.x, button.y, "--wait", "500", "--keep"},
+		                      answer),
+		          0)
+		    << programLog();
+		EXPECT_EQ(middle(), ground) << "the keys on the insensitive button before " << button.name << " (after " << before
+		                            << ") opened a dialog or an alert";
+		const std::string ringY = std::to_string(std::atoi(button.y) - 1);
+		EXPECT_EQ(probeWindow("Shelfwright", shot(std::string("clicked-") + button.name),
+		                      {"--at-once", "--pixel", button.ring, ringY, "--key", "space", "--wait", "500", "--key", "Return",
+		                       "--wait", "500", "--keep"},
+		                      answer),
+		          0)
+		    << programLog();
+		EXPECT_FALSE(std::regex_search(fileText(answer), focusColour))
+		    << "the click gave the insensitive button the focus\n"
+		    << fileText(answer);
+		before = button.name;
+	}
+	for(const char* act : {"moveKPXSound", "removeFile", "deleteLibrary", "delete KPXSound"})
+		EXPECT_EQ(programLog().find(act), std::string::npos) << act << "\n" << programLog();
 	// The user's own line's Move opens its dialog.
 	EXPECT_EQ(probeWindow("Shelfwright", shot("tooltip"), {"--click", "-284", "236", "--keep"}, answer), 0)
 	    << fileText(answer) << programLog();
 	EXPECT_EQ(probeWindow("Move Libraries", shot("own-move"), {"--escape", "--gone"}, answer), 0) << programLog();
-	// The others' lines open nothing: had a click opened a dialog or an alert, the window would
-	// not close.
-	EXPECT_EQ(probeWindow("Shelfwright", shot("after"),
-	                      {"--click", "-284", "92", "--wait", "500", "--click", "-216", "92", "--wait", "500", "--click", "-284",
-	                       "164", "--wait", "500", "--click", "-216", "164", "--wait", "1000", "--gone"},
-	                      answer),
-	          0)
+	EXPECT_EQ(probeWindow("Shelfwright", shot("after"), {"--at-once", "--pixel", "500", "350", "--wait", "500", "--gone"}, answer), 0)
 	    << programLog();
+	EXPECT_EQ(middle(), ground) << "the Move dialog's Escape left a dialog or an alert";
 	outcome = finishProgram(program, root + "/program-output", 60);
 	EXPECT_EQ(outcome.status, 0) << outcome.output << programLog();
 	EXPECT_EQ(outcome.output.find("cannot be"), std::string::npos) << outcome.output;
