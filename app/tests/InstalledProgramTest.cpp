@@ -15,7 +15,9 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <regex>
+#include <sstream>
 #include <sys/auxv.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -1572,6 +1574,177 @@ TEST_F(InstalledProgramTest, AUsersUnregisterInTheWindowOfAnotherUsersLibrarySay
 	    << log;
 	EXPECT_NE(log.find(".kpxsound' belongs to another user."), std::string::npos) << log;
 	EXPECT_EQ(registrationItems(registrations), before) << log;
+}
+
+} // namespace Quillmark::ProgramRunTesting
+
+namespace Quillmark::ProgramRunTesting {
+
+namespace installedprogram_test {
+
+// What the probe said of a window: its size, its place and the screen's size (with --place),
+// and the pixels asked for.
+struct Seen
+{
+	int status = -1;
+	int width = 0, height = 0, x = 0, y = 0, screenWidth = 0, screenHeight = 0;
+	std::map<std::pair<int, int>, std::string> pixels;
+
+	explicit Seen(const Outcome& probe) : status(probe.status)
+	{
+		std::istringstream lines(probe.output);
+		for(std::string line; std::getline(lines, line);)
+		{
+			std::istringstream fields(line);
+			std::string word;
+			fields >> word;
+			if(word == "size")
+				fields >> width >> height;
+			else if(word == "place")
+				fields >> x >> y >> screenWidth >> screenHeight;
+			else if(int px = 0, py = 0; word == "pixel" && fields >> px >> py)
+				fields >> pixels[{px, py}];
+		}
+	}
+	// Wholly on the screen, its frame's title bar above it included.
+	bool onTheScreen() const
+	{
+		return screenWidth > 0 && x >= 0 && y >= 16 && x + width <= screenWidth && y + height <= screenHeight;
+	}
+	std::string describe() const
+	{
+		return std::to_string(width) + "x" + std::to_string(height) + " at " + std::to_string(x) + "," + std::to_string(y) +
+		       " on " + std::to_string(screenWidth) + "x" + std::to_string(screenHeight);
+	}
+};
+
+// The pixels in which two views of a window differ: their number and the first one.
+std::string differing(const Seen& one, const Seen& other)
+{
+	size_t count = 0;
+	std::string first;
+	for(const auto& [where, colour] : one.pixels)
+	{
+		auto found = other.pixels.find(where);
+		if((found == other.pixels.end() || found->second != colour) && count++ == 0)
+			first = " first at " + std::to_string(where.first) + "," + std::to_string(where.second);
+	}
+	return std::to_string(count) + first;
+}
+
+} // namespace installedprogram_test
+
+namespace installedprogram_test {
+
+class InstalledAlertsTest : public InstalledProgramTest
+{
+protected:
+	// The environment of a run on the test's X server, with the settings given.
+	static std::vector<std::string> onTheDisplay(const std::vector<std::string>& more = {})
+	{
+		std::vector<std::string> settings{std::string("DISPLAY=") + std::getenv("DISPLAY"), "GDK_BACKEND=x11",
+		                                  "GTK_THEME=Adwaita", "NO_AT_BRIDGE=1", "GTK_USE_PORTAL=0"};
+		settings.insert(settings.end(), more.begin(), more.end());
+		return settings;
+	}
+	// Containers of one library in a folder, made the user's when asked; their paths.
+	std::vector<std::string> containersIn(const std::string& folder, int count, uint8 guid, const std::string& library,
+	                                      bool users)
+	{
+		std::vector<std::string> files;
+		for(int i = 0; i < count; i++)
+		{
+			LibraryFixtures::SoundContainer container = containerOf(guid, library);
+			container.serial = uint32(i + 1);
+			files.push_back(write(folder + "/part " + std::to_string(100 + i) + ".kpxsound", container));
+			if(users)
+				giveToUser(files.back(), kUser);
+		}
+		return files;
+	}
+	// The probe on a window of the program, its screenshot kept under the name.
+	Seen look(const std::string& title, const std::string& name, const std::vector<std::string>& actions)
+	{
+		std::vector<std::string> arguments{title, screenshotFolder() + "/shelfwright-alerts-" + name + ".png"};
+		arguments.insert(arguments.end(), actions.begin(), actions.end());
+		return Seen(runProgram(SHELFWRIGHT_GUI_PROBE, arguments, root + "/probe-answer", nullptr, -1, true));
+	}
+	// The registration folder read-only for the helper too: false (the test is skipped) where the
+	// system gives no private mount namespace.
+	bool readOnlyRegistrations()
+	{
+		readOnly.emplace(registrationFolder());
+		if(!readOnly->mounted)
+			return false;
+		restartLauncher({});
+		return !HasFatalFailure();
+	}
+
+	std::optional<ReadOnlyRegistrations> readOnly;
+};
+
+} // namespace installedprogram_test
+
+// On an X server (the GUI alerts test runs this one there) the user's Resolve, with "Unregister
+// containers that are missing" ticked, over two dangling links of another user's and one of the
+// user's own in the maker's registration folder: the user's link goes, the other user's stay, and
+// an alert says which stayed and why.
+TEST_F(InstalledAlertsTest, ResolvesUnregisteringSaysWhichLinksStayedAndWhy)
+{
+	if(screenshotFolder().empty())
+		GTEST_SKIP() << "no X server: the GUI alerts test runs this one on its own";
+	const std::string registrations = rodarid + "/KPX Sound";
+	const std::string otherHome = root + "/home/other";
+	fs::create_directories(otherHome);
+	ASSERT_EQ(::chown(otherHome.c_str(), HelperTest::kOtherUserId, HelperTest::kUserGroup), 0);
+	const std::string theirs = otherHome + "/Theirs";
+	fs::create_directories(theirs);
+	giveToUser(theirs + "/.", HelperTest::kOtherUserId);
+	for(size_t i = 0; i < 2; i++)
+		giveToUser(write(otherHome + "/given/Gone-" + std::to_string(i) + ".kpxsound", containerOf(uint8(0xb1 + i), "Their Gone")),
+		           HelperTest::kOtherUserId);
+	runUser = HelperTest::kOtherUserId;
+	runHome = otherHome;
+	Outcome outcome = runInstalled({"-unattended", "-hide", "-moveto", theirs, otherHome + "/given"}, true);
+	ASSERT_EQ(outcome.status, 0) << outcome.output << programLog();
+	runUser = kUser;
+	runHome.clear();
+	const std::string mine = usersFolder("Mine");
+	giveToUser(write(userHome + "/given/Mine-0.kpxsound", containerOf(0xb5, "My Gone")), kUser);
+	outcome = runInstalled({"-unattended", "-hide", "-moveto", mine, userHome + "/given"}, true);
+	ASSERT_EQ(outcome.status, 0) << outcome.output << programLog();
+	// The containers go; their links stay behind, dangling.
+	for(const std::string& gone : {theirs + "/Gone-0.kpxsound", theirs + "/Gone-1.kpxsound", mine + "/Mine-0.kpxsound"})
+		ASSERT_TRUE(fs::remove(gone)) << gone;
+	const std::string folder = registrations + "/KPX Sound - Acme Audio";
+	std::vector<std::string> theirLinks, myLinks;
+	for(const auto& [path, item] : registrationItems(registrations))
+		if(!item.second.empty())
+			(item.first == kUser ? myLinks : theirLinks).push_back(path);
+	ASSERT_EQ(theirLinks.size(), 2u) << programLog();
+	ASSERT_EQ(myLinks.size(), 1u) << programLog();
+
+	const pid_t program = start({}, true, std::string(), onTheDisplay());
+	ASSERT_GT(program, 0);
+	// "Resolve…" in the footer, then the dialog's OK at its bottom right.
+	EXPECT_EQ(look("Shelfwright", "resolve-window", {"--wait", "1500", "--click", "-145", "686", "--keep"}).status, 0)
+	    << programLog();
+	EXPECT_EQ(look("Resolve Issues", "resolve-dialog", {"--click", "-49", "641", "--gone"}).status, 0) << programLog();
+	const Seen told = look("Error", "resolve-stayed", {"--place", "--key", "Return", "--gone"});
+	EXPECT_EQ(told.status, 0) << "no alert said what stayed\n" << programLog();
+	EXPECT_TRUE(told.onTheScreen()) << told.describe();
+	EXPECT_EQ(look("Shelfwright", "resolve-after", {"--wait", "500", "--gone"}).status, 0) << programLog();
+	outcome = finishProgram(program, root + "/program-output", 60);
+	EXPECT_EQ(outcome.status, 0) << outcome.output << programLog();
+
+	const std::string log = programLog();
+	EXPECT_NE(log.find("Resolve: 2 of 3 links of missing KPX Sounds could not be unregistered."), std::string::npos) << log;
+	for(const std::string& link : theirLinks)
+	{
+		EXPECT_TRUE(fs::is_symlink(link)) << link;
+		EXPECT_NE(log.find("'" + link + "' belongs to another user"), std::string::npos) << link << "\n" << log;
+	}
+	EXPECT_FALSE(fs::is_symlink(myLinks[0])) << "the user's own dangling link stayed\n" << log;
 }
 
 } // namespace Quillmark::ProgramRunTesting
