@@ -107,7 +107,9 @@ public:
 			return 4;
 		if(!parent || supportsPlatformType(type) != Quillmark::ResultOk)
 			return Quillmark::ResultInvalidArgument;
-		area = gtk_drawing_area_new();
+		// Held by the view too: the alert's close by Escape or the window manager destroys its
+		// dialog with the area inside before the view is detached.
+		area = GTK_WIDGET(g_object_ref_sink(gtk_drawing_area_new()));
 		gtk_widget_set_size_request(area, accessory.width, accessory.height);
 		gtk_widget_add_events(area, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
 		                                GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK);
@@ -127,6 +129,7 @@ public:
 		g_source_remove(refresh);
 		refresh = 0;
 		gtk_widget_destroy(area);
+		g_object_unref(area);
 		area = nullptr;
 		return Quillmark::ResultOk;
 	}
@@ -235,7 +238,7 @@ private:
 	}
 
 	const Quillmark::WQD::DisplayedAlert::Accessory& accessory;
-	GtkWidget* area = nullptr; // held by its box
+	GtkWidget* area = nullptr; // held by its box and by the view
 	guint refresh = 0;
 	int busyRefreshes = 0;
 	int idleTicks = 0;

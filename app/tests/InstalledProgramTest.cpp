@@ -1747,4 +1747,36 @@ TEST_F(InstalledAlertsTest, ResolvesUnregisteringSaysWhichLinksStayedAndWhy)
 	EXPECT_FALSE(fs::is_symlink(myLinks[0])) << "the user's own dangling link stayed\n" << log;
 }
 
+// On an X server (the GUI alerts test runs this one there): a run's report alert closed with
+// Escape or by the window manager's close ends the run without a GTK warning, hidden or not.
+TEST_F(InstalledAlertsTest, AHiddenRunsAlertClosedByEscapeOrTheWindowManagerWarnsOfNothing)
+{
+	if(screenshotFolder().empty())
+		GTEST_SKIP() << "no X server: the GUI alerts test runs this one on its own";
+	if(!readOnlyRegistrations())
+		GTEST_SKIP() << "no private mount namespace with a read-only volume: " << std::strerror(errno);
+	const std::string given = userHome + "/given";
+	containersIn(given, 3, 0x71, "Closed Strings", true);
+	const struct
+	{
+		const char* name;
+		const char* run;
+		std::vector<std::string> closing;
+	} closes[] = {{"hidden-escape", "-hide", {"--escape", "--gone"}},
+	              {"hidden-window-manager", "-hide", {"--gone"}},
+	              {"window-escape", "-autoclose", {"--escape", "--gone"}},
+	              {"window-window-manager", "-autoclose", {"--gone"}}};
+	for(const auto& close : closes)
+	{
+		SCOPED_TRACE(close.name);
+		const pid_t program = start({"-unattended", close.run, "-nocopy", given}, true, std::string(), onTheDisplay());
+		ASSERT_GT(program, 0);
+		EXPECT_EQ(look("Error", std::string("closed-") + close.name, close.closing).status, 0) << programLog();
+		const Outcome outcome = finishProgram(program, root + "/program-output", 60);
+		EXPECT_EQ(outcome.status, 1) << outcome.output << programLog();
+		for(const char* warning : {"Gtk-CRITICAL", "Gtk-WARNING", "GLib-CRITICAL", "GLib-GObject-CRITICAL", "GLib-WARNING"})
+			EXPECT_EQ(outcome.output.find(warning), std::string::npos) << outcome.output;
+	}
+}
+
 } // namespace Quillmark::ProgramRunTesting
