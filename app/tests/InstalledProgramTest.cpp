@@ -1685,6 +1685,52 @@ protected:
 
 } // namespace installedprogram_test
 
+// On an X server (the GUI alerts test runs this one there) a stop signal ends a window run
+// within a moment whatever alert it shows, as a stopped run: SIGTERM while the report alert of a
+// registration that the read-only registration folder refuses waits, or the alert of a move
+// that could not register its containers, for a user and for root. Nothing is lost: every
+// container lies whole where it was given.
+TEST_F(InstalledAlertsTest, AStopSignalEndsAWindowRunWhateverAlertItShows)
+{
+	if(screenshotFolder().empty())
+		GTEST_SKIP() << "no X server: the GUI alerts test runs this one on its own";
+	if(!readOnlyRegistrations())
+		GTEST_SKIP() << "no private mount namespace with a read-only volume: " << std::strerror(errno);
+	const struct
+	{
+		const char* name;
+		bool asUser;
+		std::vector<std::string> arguments;
+	} runs[] = {{"users-report", true, {"-unattended", "-autoclose", "-nocopy"}},
+	            {"users-failed-move", true, {"-unattended", "-autoclose", "-moveto", "default"}},
+	            {"roots-report", false, {"-unattended", "-autoclose", "-nocopy"}}};
+	uint8 guid = 0x41;
+	for(const auto& run : runs)
+	{
+		SCOPED_TRACE(run.name);
+		const std::string given = (run.asUser ? userHome : root) + "/given-" + run.name;
+		const std::vector<std::string> files = containersIn(given, 3, guid++, std::string("Stopped ") + run.name, run.asUser);
+		std::map<std::string, std::string> bytes;
+		for(const std::string& file : files)
+			bytes[file] = LibraryFixtures::readBytes(file);
+		std::vector<std::string> arguments = run.arguments;
+		arguments.push_back(given);
+		const pid_t program = start(arguments, run.asUser, std::string(), onTheDisplay());
+		ASSERT_GT(program, 0);
+		const Seen alert = look("Error", std::string("stopped-") + run.name, {"--keep"});
+		EXPECT_EQ(alert.status, 0) << "the run showed no alert\n" << programLog();
+		const auto stopped = std::chrono::steady_clock::now();
+		::kill(program, SIGTERM);
+		const Outcome outcome = finishProgram(program, root + "/program-output", 30);
+		const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - stopped).count();
+		EXPECT_EQ(outcome.status, 1) << outcome.output << programLog();
+		EXPECT_NE(outcome.output.find("Shelfwright: Stopped by signal 15"), std::string::npos) << outcome.output;
+		EXPECT_LT(took, 5.0) << "the stop took its time while the alert waited";
+		for(const auto& [file, content] : bytes)
+			EXPECT_EQ(LibraryFixtures::readBytes(file), content) << file << "\n" << programLog();
+	}
+}
+
 // On an X server (the GUI alerts test runs this one there) the user's Resolve, with "Unregister
 // containers that are missing" ticked, over two dangling links of another user's and one of the
 // user's own in the maker's registration folder: the user's link goes, the other user's stay, and

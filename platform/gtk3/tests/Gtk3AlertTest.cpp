@@ -421,3 +421,59 @@ TEST_F(Gtk3AlertRecordsTest, TheAlertsRunIsRecordedByTheProgramsApplicationObjec
 }
 
 } // namespace Quillmark::UI::Platform::Gtk3
+
+namespace Quillmark::UI::Platform::Gtk3 {
+
+namespace Gtk3AlertTesting {
+
+// A program that catches its stop signals itself, stopping once the test says so.
+class StoppingPrincipal : public IPrincipalApplication
+{
+public:
+	bool catchesStopSignals() const override { return true; }
+	bool isStopping() const override { return stopping; }
+	bool stopping = false;
+};
+
+class Gtk3AlertStopTest : public Gtk3AlertTest
+{
+protected:
+	void SetUp() override
+	{
+		Gtk3Application::setPrincipalFactory([this] {
+			auto made = std::make_unique<StoppingPrincipal>();
+			principal = made.get();
+			return std::unique_ptr<IPrincipalApplication>(std::move(made));
+		});
+		Gtk3AlertTest::SetUp();
+	}
+	void TearDown() override
+	{
+		Gtk3AlertTest::TearDown();
+		Gtk3Application::setPrincipalFactory(nullptr);
+		principal = nullptr;
+	}
+
+	StoppingPrincipal* principal = nullptr;
+};
+
+} // namespace Gtk3AlertTesting
+
+// Once the program that catches its stop signals is stopping, the alert that waits for the user
+// closes within a moment, as the window manager's close would: no button is the answer.
+TEST_F(Gtk3AlertStopTest, AStoppingProgramsAlertClosesUnanswered)
+{
+	SW_GTK3_REQUIRE_DISPLAY();
+	ASSERT_NE(principal, nullptr);
+	ASSERT_TRUE(openWindow());
+	Alert::AlertDescription description;
+	description.message = textOf(u"Waiting for an answer");
+	description.buttons[0] = textOf(u"OK");
+	const auto began = std::chrono::steady_clock::now();
+	run(description, [&](GtkWidget*) { principal->stopping = true; });
+	EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(5));
+	ASSERT_EQ(callback->results.size(), 1u);
+	EXPECT_EQ(callback->results[0], 0);
+}
+
+} // namespace Quillmark::UI::Platform::Gtk3
