@@ -1793,6 +1793,51 @@ TEST_F(InstalledAlertsTest, ResolvesUnregisteringSaysWhichLinksStayedAndWhy)
 	EXPECT_FALSE(fs::is_symlink(myLinks[0])) << "the user's own dangling link stayed\n" << log;
 }
 
+// On an X server (the GUI alerts test runs this one there, on a screen of 1366 x 768): a hidden
+// run's report alert of 70 containers that the read-only registration folder refuses is the
+// window run's alert, pixel for pixel: sized against the screen it is shown on, its list
+// scrolling within it, drawn at the screen's scale, wholly on the screen with its buttons, at
+// GDK_SCALE 1 and 2.
+TEST_F(InstalledAlertsTest, AHiddenRunsReportAlertFitsTheScreenAtItsScale)
+{
+	if(screenshotFolder().empty())
+		GTEST_SKIP() << "no X server: the GUI alerts test runs this one on its own";
+	if(!readOnlyRegistrations())
+		GTEST_SKIP() << "no private mount namespace with a read-only volume: " << std::strerror(errno);
+	const std::string given = userHome + "/given";
+	const std::vector<std::string> files = containersIn(given, 70, 0x61, "Given Strings", true);
+	// The alert's client area, every tenth pixel of the screen's width and height.
+	std::vector<std::string> grid{"--place"};
+	for(int y = 0; y < 768; y += 10)
+		for(int x = 0; x < 1366; x += 10)
+			grid.insert(grid.end(), {"--pixel", std::to_string(x), std::to_string(y)});
+	grid.insert(grid.end(), {"--key", "Return", "--gone"});
+	for(const char* scale : {"1", "2"})
+	{
+		SCOPED_TRACE(std::string("GDK_SCALE ") + scale);
+		std::map<std::string, Seen> seen;
+		for(const char* run : {"window", "hidden"})
+		{
+			const bool hidden = std::string(run) == "hidden";
+			const pid_t program = start({"-unattended", hidden ? "-hide" : "-autoclose", "-nocopy", given}, true, std::string(),
+			                            onTheDisplay({std::string("GDK_SCALE=") + scale}));
+			ASSERT_GT(program, 0);
+			seen.emplace(run, look("Error", std::string("report-") + run + "-" + scale, grid));
+			const Outcome outcome = finishProgram(program, root + "/program-output", 60);
+			EXPECT_EQ(seen.at(run).status, 0) << run << ": no report alert\n" << programLog();
+			EXPECT_EQ(outcome.status, 1) << run << "\n" << outcome.output << programLog();
+			EXPECT_TRUE(seen.at(run).onTheScreen()) << run << ": " << seen.at(run).describe();
+		}
+		const Seen& window = seen.at("window");
+		const Seen& hidden = seen.at("hidden");
+		EXPECT_EQ(hidden.width, window.width) << hidden.describe() << " against " << window.describe();
+		EXPECT_EQ(hidden.height, window.height) << hidden.describe() << " against " << window.describe();
+		EXPECT_EQ(differing(window, hidden), "0") << "the hidden run's alert differs from the window's";
+	}
+	for(const std::string& file : files)
+		EXPECT_TRUE(fs::is_regular_file(file)) << file;
+}
+
 // On an X server (the GUI alerts test runs this one there): a run's report alert closed with
 // Escape or by the window manager's close ends the run without a GTK warning, hidden or not.
 TEST_F(InstalledAlertsTest, AHiddenRunsAlertClosedByEscapeOrTheWindowManagerWarnsOfNothing)

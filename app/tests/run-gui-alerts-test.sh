@@ -26,5 +26,5 @@ LSAN_OPTIONS="suppressions=$suppressions${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
   "$tests" --gtest_filter="$cases" >"$x_session/tests.log" 2>&1
 status=$?
 cat "$x_session/tests.log"
-grep -q "\[  PASSED  \] 3 tests" "$x_session/tests.log" || { echo "the alerts on the X server did not run and pass"; exit 1; }
+grep -q "\[  PASSED  \] 4 tests" "$x_session/tests.log" || { echo "the alerts on the X server did not run and pass"; exit 1; }
 exit $status

@@ -70,7 +70,7 @@ public:
 		if(refusing)
 			return ResultFalse;
 		area = gtk_drawing_area_new();
-		gtk_widget_set_size_request(area, 120, 40);
+		gtk_widget_set_size_request(area, width, height);
 		g_signal_connect(area, "draw", G_CALLBACK(+[](GtkWidget*, cairo_t* cr, gpointer) -> gboolean {
 			                 cairo_set_source_rgb(cr, 1, 0, 1);
 			                 cairo_paint(cr);
@@ -94,16 +94,25 @@ public:
 	tresult handleKeyUp(char16, int16, int16) override { return ResultOk; }
 	tresult querySize(PlugViewRect* size) override
 	{
-		*size = {0, 0, 120, 40};
+		*size = {0, 0, width, height};
 		return ResultOk;
 	}
-	tresult applySize(PlugViewRect*) override { return ResultOk; }
+	tresult applySize(PlugViewRect* size) override
+	{
+		width = size->right - size->left;
+		height = size->bottom - size->top;
+		if(area)
+			gtk_widget_set_size_request(area, width, height);
+		return ResultOk;
+	}
 	tresult focusChanged(bool) override { return ResultOk; }
 	tresult assignFrame(IPlugFrame*) override { return ResultOk; }
 	tresult allowsResize() override { return ResultOk; }
 	tresult constrainSize(PlugViewRect*) override { return ResultOk; }
 
 	bool refusing = false;
+	int32 width = 120;
+	int32 height = 40;
 	int32 attaches = 0;
 	int32 detaches = 0;
 	GtkWidget* area = nullptr;
@@ -390,6 +399,51 @@ TEST_F(Gtk3AlertTest, TheAccessoryViewAttachesIntoTheAlert)
 	});
 	EXPECT_TRUE(inside);
 	EXPECT_FALSE(box->isAttached());
+}
+
+// An accessory view taller and wider than the screen gives up room, so that the whole alert
+// with its buttons lies within the work area of its monitor.
+TEST_F(Gtk3AlertTest, AnAlertWithALargeAccessoryFitsItsScreen)
+{
+	SW_GTK3_REQUIRE_DISPLAY();
+	ASSERT_TRUE(openWindow());
+	IPtr<AccessoryView> accessory = owned(new AccessoryView);
+	accessory->width = 2200;
+	accessory->height = 1400;
+	Alert::AlertDescription description;
+	description.message = textOf(u"A long report below");
+	description.accessoryView = accessory;
+	description.callback = callback.get();
+	// Looked at once it has been on the screen for a moment (it may never be the active window
+	// when it does not fit), then answered with its first button.
+	struct Look
+	{
+		GdkRectangle work{}, shown{};
+		int polls = 0;
+	} look;
+	const guint poll = g_timeout_add(
+	    50,
+	    +[](gpointer data) -> gboolean {
+		    auto* seen = static_cast<Look*>(data);
+		    GtkWidget* dialog = Gtk3Alert::getRunningDialog();
+		    if(!dialog || !gtk_widget_get_mapped(dialog) || ++seen->polls < 10)
+			    return G_SOURCE_CONTINUE;
+		    Gtk3Testing::screenshot(dialog, "alert-fitted");
+		    GdkWindow* window = gtk_widget_get_window(dialog);
+		    gdk_window_get_frame_extents(window, &seen->shown);
+		    gdk_monitor_get_workarea(gdk_display_get_monitor_at_window(gdk_display_get_default(), window), &seen->work);
+		    gtk_dialog_response(GTK_DIALOG(dialog), 1000);
+		    return G_SOURCE_CONTINUE;
+	    },
+	    &look);
+	EXPECT_EQ(factory->getAlert().run(description), ResultOk);
+	g_source_remove(poll);
+	EXPECT_LT(accessory->height, 1400);
+	EXPECT_LT(accessory->width, 2200);
+	EXPECT_GE(look.shown.y, look.work.y);
+	EXPECT_LE(look.shown.y + look.shown.height, look.work.y + look.work.height)
+	    << look.shown.height << " of " << look.work.height;
+	EXPECT_LE(look.shown.x + look.shown.width, look.work.x + look.work.width) << look.shown.width << " of " << look.work.width;
 }
 
 class Gtk3AlertRecordsTest : public Gtk3Testing::WithModalRecords<Gtk3AlertTest>
