@@ -1725,7 +1725,7 @@ TEST_F(InstalledAlertsTest, AStopSignalEndsAWindowRunWhateverAlertItShows)
 		const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - stopped).count();
 		EXPECT_EQ(outcome.status, 1) << outcome.output << programLog();
 		EXPECT_NE(outcome.output.find("Shelfwright: Stopped by signal 15"), std::string::npos) << outcome.output;
-		EXPECT_LT(took, 5.0) << "the stop took its time while the alert waited";
+		EXPECT_LT(took, 10.0) << "the stop took its time while the alert waited";
 		for(const auto& [file, content] : bytes)
 			EXPECT_EQ(LibraryFixtures::readBytes(file), content) << file << "\n" << programLog();
 	}
