@@ -175,9 +175,22 @@ public:
 			if(!window->isDestroyed())
 				controller->postWheel(window.get(), x, y, deltaX, deltaY);
 		};
+		accessory.resize = [this](int32 newWidth, int32 newHeight) { return resize(newWidth, newHeight); };
 	}
 
 private:
+	// The view takes the size, and its window with it.
+	bool resize(int32 newWidth, int32 newHeight)
+	{
+		PlugViewRect size{0, 0, newWidth, newHeight};
+		if(window->isDestroyed() || view->applySize(&size) != ResultOk)
+			return false;
+		width = newWidth;
+		height = newHeight;
+		controller->flush();
+		return true;
+	}
+
 	bool draw(uint8* pixels, int32 stride, int32 shownWidth, int32 shownHeight)
 	{
 		if(window->isDestroyed())
@@ -211,23 +224,31 @@ private:
 	int32 height = 0;
 };
 
-// An alert of a hidden run, on the display: the GTK module is loaded for the first one. Its
+// The entry of the GTK module for a hidden run's alerts, loaded for the first of them. Its
 // initialisers register the module's classes with the program's framework, which the first
-// scan's threads read: it waits for that scan's end, a few seconds at most (an alert may come
-// while the model's lock is held, which the scan needs to end). While it waits for its answer,
-// the run's loop goes on as under any alert: timers, posted work and the stop handling. False
-// when it could not be shown.
-bool showAlertOnTheDisplay(const UI::Platform::Alert::AlertDescription& description, int32& button, bool& suppressed)
+// scan's threads read: the first load waits for that scan's end, a few seconds at most (an
+// alert may come while the model's lock is held, which the scan needs to end).
+void* alertModuleEntry(const char* name)
 {
-	using Show = bool (*)(const DisplayedAlert*, int32*, bool*);
-	static const Show show = [] {
+	static const bool loading = [] {
 		if(RodaridManagerApp* application = RodaridManagerApp::getInstance())
 			if(WQDStateScanner* scanner = application->getScanner())
 				for(int waited = 0; scanner->isRunning() && waited < kWaitForTheScanBeforeAnAlertMilliseconds; waited += 10)
 					std::this_thread::sleep_for(std::chrono::milliseconds(10));
 		log("Platform: the GTK module is loaded for an alert", 0);
-		return reinterpret_cast<Show>(gtkModuleEntry("shelfwrightShowGtkAlert"));
+		return true;
 	}();
+	(void)loading;
+	return gtkModuleEntry(name);
+}
+
+// An alert of a hidden run, on the display. While it waits for its answer, the run's loop goes
+// on as under any alert: timers, posted work and the stop handling. False when it could not be
+// shown.
+bool showAlertOnTheDisplay(const UI::Platform::Alert::AlertDescription& description, int32& button, bool& suppressed)
+{
+	using Show = bool (*)(const DisplayedAlert*, int32*, bool*);
+	static const Show show = reinterpret_cast<Show>(alertModuleEntry("shelfwrightShowGtkAlert"));
 	if(!show)
 		return false;
 	UI::Platform::Headless::Controller* controller = UI::Platform::Headless::getController();
@@ -250,6 +271,35 @@ bool showAlertOnTheDisplay(const UI::Platform::Alert::AlertDescription& descript
 bool showsAlertsOnTheDisplay()
 {
 	return appmain_detail::alertsOnTheDisplay;
+}
+
+void takeTheDisplaysScreens()
+{
+	using namespace appmain_detail;
+	if(!alertsOnTheDisplay)
+		return;
+	using Read = bool (*)(DisplayScreens*);
+	static const Read read = reinterpret_cast<Read>(alertModuleEntry("shelfwrightReadDisplayScreens"));
+	UI::Platform::Headless::Controller* controller = UI::Platform::Headless::getController();
+	DisplayScreens screens;
+	if(!read || !controller || !read(&screens))
+		return;
+	std::vector<UI::Platform::Headless::Monitor> table;
+	double scale = screens.monitors.empty() ? 1.0 : double(screens.monitors.front().scale);
+	for(const DisplayScreens::Monitor& monitor : screens.monitors)
+	{
+		table.push_back({{{double(monitor.x), double(monitor.y)}, {double(monitor.width), double(monitor.height)}},
+		                 {{double(monitor.workX), double(monitor.workY)}, {double(monitor.workWidth), double(monitor.workHeight)}},
+		                 double(monitor.scale)});
+		if(screens.pointerKnown && screens.pointerX >= monitor.x && screens.pointerX < monitor.x + monitor.width &&
+		   screens.pointerY >= monitor.y && screens.pointerY < monitor.y + monitor.height)
+			scale = double(monitor.scale);
+	}
+	controller->setMonitors(table);
+	if(screens.pointerKnown)
+		controller->setMousePosition({double(screens.pointerX), double(screens.pointerY)});
+	// The accessory views drawn for the display's alerts, made from now on, draw at its scale.
+	controller->setBackingScale(scale);
 }
 
 const char* choosePlatform()

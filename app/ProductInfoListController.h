@@ -222,8 +222,9 @@ public:
 	bool isCloseWhenDone() const { return closeWhenDone; }
 
 	// The handler of the remove-duplicates action: the copies but the keeper go, unless the
-	// keeper's own file has gone since the scan.
-	static bool removeDuplicateKeepingOne(WQDKPXSound& keeper, std::vector<WQDKPXSound*>& copies);
+	// keeper's own file has gone since the scan. A copy that stays is told in stayed (when given).
+	static bool removeDuplicateKeepingOne(WQDKPXSound& keeper, std::vector<WQDKPXSound*>& copies,
+	                                      std::vector<std::string>* stayed = nullptr);
 	// Reads the creation moment of a file, or of a link itself, in the framework's seconds.
 	using CreationTimeReader = std::function<bool(const std::string& path, bool ofLink, uint32& seconds)>;
 	static CreationTimeReader& creationTimeReader();

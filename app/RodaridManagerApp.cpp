@@ -258,7 +258,11 @@ bool RodaridManagerApp::preInit()
 	stepReached("RodaridManagerApp::preInit");
 	Preferences::Manager::install();
 	StartupScan::prepare();
-	WQD::setReportAlertHandler(&WQD::showReportAlert);
+	// A hidden run that shows its report on the display sizes it against the display's screens.
+	WQD::setReportAlertHandler([](Alert::Configuration& configuration, const std::vector<WQD::ReportSection>& sections) {
+		WQD::takeTheDisplaysScreens();
+		return WQD::showReportAlert(configuration, sections);
+	});
 
 	// The scan runs on its own thread while the rest of start-up goes on; one begun before the
 	// application object goes on as it is.

@@ -147,11 +147,12 @@ public:
 	void addFoundKPXSound(const WQDKPXSound& found, WQDStateThreadProgress* scanProgress);
 
 	// Re-creates the misplaced registration links where they belong and clears the
-	// not-optimised texts; an entry whose repair failed stays.
-	void optimizeRegistrations();
+	// not-optimised texts; an entry whose repair failed stays. Each link that stays where it was
+	// is told in stayed (when given), by a sentence that names it and says why.
+	void optimizeRegistrations(std::vector<std::string>* stayed = nullptr);
 	// Deletes the dangling registration links; an entry whose deletion failed stays for a later
-	// call.
-	void removeBrokenRegistrations();
+	// call, and is told in stayed (when given) as above.
+	void removeBrokenRegistrations(std::vector<std::string>* stayed = nullptr);
 
 private:
 	// Both of the above; with takeEntry the entry's information and lists move into a new container.

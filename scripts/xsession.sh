@@ -2,7 +2,8 @@
 # of its own (on a free display that the server picks itself, so parallel runs never collide)
 # and, where one is installed, a window manager, which maximising, minimising, work areas and
 # decorations need; stop_x_session ends both and removes the session folder, which the caller
-# may use for its own files as "$x_session". program_log says where a run of the program logs
+# may use for its own files as "$x_session". The screen is 1920 x 1080 unless the caller sets
+# x_screen (WIDTHxHEIGHTxDEPTH) first. program_log says where a run of the program logs
 # (scripts/demo.sh takes it from here too).
 x_session=$(mktemp -d)
 x_server=""
@@ -16,7 +17,7 @@ stop_x_session() {
 }
 
 start_x_session() {
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$x_session/display" >"$x_session/server.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${x_screen:-1920x1080x24}" -nolisten tcp 3>"$x_session/display" >"$x_session/server.log" 2>&1 &
   x_server=$!
   tries=0
   while [ ! -s "$x_session/display" ]; do

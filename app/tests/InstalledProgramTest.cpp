@@ -16,7 +16,9 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <regex>
+#include <sstream>
 #include <sys/auxv.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -1615,7 +1617,7 @@ TEST_F(InstalledProgramTest, AUsersWindowOffersNoMoveOrDeleteOfLibrariesOfOthers
 	for(const char* x : {"-300", "-232"})
 		for(const char* y : {"82", "154", "226"})
 			looks.insert(looks.end(), {"--pixel", x, y});
-	looks.insert(looks.end(), {"--hover", "-284", "92", "--wait", "1500", "--keep"});
+	looks.insert(looks.end(), {"--pixel", "500", "350", "--hover", "-284", "92", "--wait", "1500", "--keep"});
 	EXPECT_EQ(probeWindow("Shelfwright", shot("lines"), looks, answer), 0) << fileText(answer) << programLog();
 	const std::string pixels = fileText(answer);
 	auto face = [&](const char* x, const char* y) {
@@ -1630,18 +1632,61 @@ TEST_F(InstalledProgramTest, AUsersWindowOffersNoMoveOrDeleteOfLibrariesOfOthers
 		EXPECT_NE(face(x, "82"), face(x, "226")) << "another user's line offers what the user's own does\n" << pixels;
 		EXPECT_NE(face(x, "154"), face(x, "226")) << "root's line offers what the user's own does\n" << pixels;
 	}
+	// The others' buttons take no click, no focus and no key: a click on one shows no focus ring
+	// beside it (2 left of its face), and Space and Return then open nothing, with the focus on no
+	// button yet: the list's ground in the window's middle, where a dialog or an alert would stand,
+	// stays as it was, and nothing was moved or deleted.
+	const struct
+	{
+		const char* name;
+		const char* x;
+		const char* y;
+		const char* ring;
+	} others[] = {{"others-move", "-284", "92", "-310"},
+	              {"others-delete", "-216", "92", "-242"},
+	              {"roots-move", "-284", "164", "-310"},
+	              {"roots-delete", "-216", "164", "-242"}};
+	const std::regex focusColour("pixel -?[0-9]+ -?[0-9]+ 2[EF]6[EF][CD][0-9A-F]");
+	auto middle = [&] {
+		const std::string key = "pixel 500 350 ";
+		const std::string seen = fileText(answer);
+		const size_t at = seen.find(key);
+		return at == std::string::npos ? std::string() : seen.substr(at + key.size(), 6);
+	};
+	const std::string ground = face("500", "350");
+	ASSERT_FALSE(ground.empty()) << pixels;
+	const char* before = "lines";
+	for(const auto& button : others)
+	{
+		SCOPED_TRACE(button.name);
+		EXPECT_EQ(probeWindow("Shelfwright", shot(std::string("before-") + button.name),
+		                      {"--at-once", "--pixel", "500", "350", "--click", button.x, button.y, "--wait", "500", "--keep"},
+		                      answer),
+		          0)
+		    << programLog();
+		EXPECT_EQ(middle(), ground) << "the keys on the insensitive button before " << button.name << " (after " << before
+		                            << ") opened a dialog or an alert";
+		const std::string ringY = std::to_string(std::atoi(button.y) - 1);
+		EXPECT_EQ(probeWindow("Shelfwright", shot(std::string("clicked-") + button.name),
+		                      {"--at-once", "--pixel", button.ring, ringY, "--key", "space", "--wait", "500", "--key", "Return",
+		                       "--wait", "500", "--keep"},
+		                      answer),
+		          0)
+		    << programLog();
+		EXPECT_FALSE(std::regex_search(fileText(answer), focusColour))
+		    << "the click gave the insensitive button the focus\n"
+		    << fileText(answer);
+		before = button.name;
+	}
+	for(const char* act : {"moveKPXSound", "removeFile", "deleteLibrary", "delete KPXSound"})
+		EXPECT_EQ(programLog().find(act), std::string::npos) << act << "\n" << programLog();
 	// The user's own line's Move opens its dialog.
 	EXPECT_EQ(probeWindow("Shelfwright", shot("tooltip"), {"--click", "-284", "236", "--keep"}, answer), 0)
 	    << fileText(answer) << programLog();
 	EXPECT_EQ(probeWindow("Move Libraries", shot("own-move"), {"--escape", "--gone"}, answer), 0) << programLog();
-	// The others' lines open nothing: had a click opened a dialog or an alert, the window would
-	// not close.
-	EXPECT_EQ(probeWindow("Shelfwright", shot("after"),
-	                      {"--click", "-284", "92", "--wait", "500", "--click", "-216", "92", "--wait", "500", "--click", "-284",
-	                       "164", "--wait", "500", "--click", "-216", "164", "--wait", "1000", "--gone"},
-	                      answer),
-	          0)
+	EXPECT_EQ(probeWindow("Shelfwright", shot("after"), {"--at-once", "--pixel", "500", "350", "--wait", "500", "--gone"}, answer), 0)
 	    << programLog();
+	EXPECT_EQ(middle(), ground) << "the Move dialog's Escape left a dialog or an alert";
 	outcome = finishProgram(program, root + "/program-output", 60);
 	EXPECT_EQ(outcome.status, 0) << outcome.output << programLog();
 	EXPECT_EQ(outcome.output.find("cannot be"), std::string::npos) << outcome.output;
@@ -1700,6 +1745,300 @@ TEST_F(InstalledProgramTest, AUsersUnregisterInTheWindowOfAnotherUsersLibrarySay
 	    << log;
 	EXPECT_NE(log.find(".kpxsound' belongs to another user."), std::string::npos) << log;
 	EXPECT_EQ(registrationItems(registrations), before) << log;
+}
+
+} // namespace Quillmark::ProgramRunTesting
+
+namespace Quillmark::ProgramRunTesting {
+
+namespace installedprogram_test {
+
+// What the probe said of a window: its size, its place and the screen's size (with --place),
+// and the pixels asked for.
+struct Seen
+{
+	int status = -1;
+	int width = 0, height = 0, x = 0, y = 0, screenWidth = 0, screenHeight = 0;
+	std::map<std::pair<int, int>, std::string> pixels;
+
+	explicit Seen(const Outcome& probe) : status(probe.status)
+	{
+		std::istringstream lines(probe.output);
+		for(std::string line; std::getline(lines, line);)
+		{
+			std::istringstream fields(line);
+			std::string word;
+			fields >> word;
+			if(word == "size")
+				fields >> width >> height;
+			else if(word == "place")
+				fields >> x >> y >> screenWidth >> screenHeight;
+			else if(int px = 0, py = 0; word == "pixel" && fields >> px >> py)
+				fields >> pixels[{px, py}];
+		}
+	}
+	// Wholly on the screen, its frame's title bar above it included.
+	bool onTheScreen() const
+	{
+		return screenWidth > 0 && x >= 0 && y >= 16 && x + width <= screenWidth && y + height <= screenHeight;
+	}
+	std::string describe() const
+	{
+		return std::to_string(width) + "x" + std::to_string(height) + " at " + std::to_string(x) + "," + std::to_string(y) +
+		       " on " + std::to_string(screenWidth) + "x" + std::to_string(screenHeight);
+	}
+};
+
+// The pixels in which two views of a window differ: their number and the first one.
+std::string differing(const Seen& one, const Seen& other)
+{
+	size_t count = 0;
+	std::string first;
+	for(const auto& [where, colour] : one.pixels)
+	{
+		auto found = other.pixels.find(where);
+		if((found == other.pixels.end() || found->second != colour) && count++ == 0)
+			first = " first at " + std::to_string(where.first) + "," + std::to_string(where.second);
+	}
+	return std::to_string(count) + first;
+}
+
+} // namespace installedprogram_test
+
+namespace installedprogram_test {
+
+class InstalledAlertsTest : public InstalledProgramTest
+{
+protected:
+	// The environment of a run on the test's X server, with the settings given.
+	static std::vector<std::string> onTheDisplay(const std::vector<std::string>& more = {})
+	{
+		std::vector<std::string> settings{std::string("DISPLAY=") + std::getenv("DISPLAY"), "GDK_BACKEND=x11",
+		                                  "GTK_THEME=Adwaita", "NO_AT_BRIDGE=1", "GTK_USE_PORTAL=0"};
+		settings.insert(settings.end(), more.begin(), more.end());
+		return settings;
+	}
+	// Containers of one library in a folder, made the user's when asked; their paths.
+	std::vector<std::string> containersIn(const std::string& folder, int count, uint8 guid, const std::string& library,
+	                                      bool users)
+	{
+		std::vector<std::string> files;
+		for(int i = 0; i < count; i++)
+		{
+			LibraryFixtures::SoundContainer container = containerOf(guid, library);
+			container.serial = uint32(i + 1);
+			files.push_back(write(folder + "/part " + std::to_string(100 + i) + ".kpxsound", container));
+			if(users)
+				giveToUser(files.back(), kUser);
+		}
+		return files;
+	}
+	// The probe on a window of the program, its screenshot kept under the name.
+	Seen look(const std::string& title, const std::string& name, const std::vector<std::string>& actions)
+	{
+		std::vector<std::string> arguments{title, screenshotFolder() + "/shelfwright-alerts-" + name + ".png"};
+		arguments.insert(arguments.end(), actions.begin(), actions.end());
+		return Seen(runProgram(SHELFWRIGHT_GUI_PROBE, arguments, root + "/probe-answer", nullptr, -1, true));
+	}
+	// The registration folder read-only for the helper too: false (the test is skipped) where the
+	// system gives no private mount namespace.
+	bool readOnlyRegistrations()
+	{
+		readOnly.emplace(registrationFolder());
+		if(!readOnly->mounted)
+			return false;
+		restartLauncher({});
+		return !HasFatalFailure();
+	}
+
+	std::optional<ReadOnlyRegistrations> readOnly;
+};
+
+} // namespace installedprogram_test
+
+// On an X server (the GUI alerts test runs this one there) a stop signal ends a window run
+// within a moment whatever alert it shows, as a stopped run: SIGTERM while the report alert of a
+// registration that the read-only registration folder refuses waits, or the alert of a move
+// that could not register its containers, for a user and for root. Nothing is lost: every
+// container lies whole where it was given.
+TEST_F(InstalledAlertsTest, AStopSignalEndsAWindowRunWhateverAlertItShows)
+{
+	if(screenshotFolder().empty())
+		GTEST_SKIP() << "no X server: the GUI alerts test runs this one on its own";
+	if(!readOnlyRegistrations())
+		GTEST_SKIP() << "no private mount namespace with a read-only volume: " << std::strerror(errno);
+	const struct
+	{
+		const char* name;
+		bool asUser;
+		std::vector<std::string> arguments;
+	} runs[] = {{"users-report", true, {"-unattended", "-autoclose", "-nocopy"}},
+	            {"users-failed-move", true, {"-unattended", "-autoclose", "-moveto", "default"}},
+	            {"roots-report", false, {"-unattended", "-autoclose", "-nocopy"}}};
+	uint8 guid = 0x41;
+	for(const auto& run : runs)
+	{
+		SCOPED_TRACE(run.name);
+		const std::string given = (run.asUser ? userHome : root) + "/given-" + run.name;
+		const std::vector<std::string> files = containersIn(given, 3, guid++, std::string("Stopped ") + run.name, run.asUser);
+		std::map<std::string, std::string> bytes;
+		for(const std::string& file : files)
+			bytes[file] = LibraryFixtures::readBytes(file);
+		std::vector<std::string> arguments = run.arguments;
+		arguments.push_back(given);
+		const pid_t program = start(arguments, run.asUser, std::string(), onTheDisplay());
+		ASSERT_GT(program, 0);
+		const Seen alert = look("Error", std::string("stopped-") + run.name, {"--keep"});
+		EXPECT_EQ(alert.status, 0) << "the run showed no alert\n" << programLog();
+		const auto stopped = std::chrono::steady_clock::now();
+		::kill(program, SIGTERM);
+		const Outcome outcome = finishProgram(program, root + "/program-output", 30);
+		const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - stopped).count();
+		EXPECT_EQ(outcome.status, 1) << outcome.output << programLog();
+		EXPECT_NE(outcome.output.find("Shelfwright: Stopped by signal 15"), std::string::npos) << outcome.output;
+		EXPECT_LT(took, 10.0) << "the stop took its time while the alert waited";
+		for(const auto& [file, content] : bytes)
+			EXPECT_EQ(LibraryFixtures::readBytes(file), content) << file << "\n" << programLog();
+	}
+}
+
+// On an X server (the GUI alerts test runs this one there) the user's Resolve, with "Unregister
+// containers that are missing" ticked, over two dangling links of another user's and one of the
+// user's own in the maker's registration folder: the user's link goes, the other user's stay, and
+// an alert says which stayed and why.
+TEST_F(InstalledAlertsTest, ResolvesUnregisteringSaysWhichLinksStayedAndWhy)
+{
+	if(screenshotFolder().empty())
+		GTEST_SKIP() << "no X server: the GUI alerts test runs this one on its own";
+	const std::string registrations = rodarid + "/KPX Sound";
+	const std::string otherHome = root + "/home/other";
+	fs::create_directories(otherHome);
+	ASSERT_EQ(::chown(otherHome.c_str(), HelperTest::kOtherUserId, HelperTest::kUserGroup), 0);
+	const std::string theirs = otherHome + "/Theirs";
+	fs::create_directories(theirs);
+	giveToUser(theirs + "/.", HelperTest::kOtherUserId);
+	for(size_t i = 0; i < 2; i++)
+		giveToUser(write(otherHome + "/given/Gone-" + std::to_string(i) + ".kpxsound", containerOf(uint8(0xb1 + i), "Their Gone")),
+		           HelperTest::kOtherUserId);
+	runUser = HelperTest::kOtherUserId;
+	runHome = otherHome;
+	Outcome outcome = runInstalled({"-unattended", "-hide", "-moveto", theirs, otherHome + "/given"}, true);
+	ASSERT_EQ(outcome.status, 0) << outcome.output << programLog();
+	runUser = kUser;
+	runHome.clear();
+	const std::string mine = usersFolder("Mine");
+	giveToUser(write(userHome + "/given/Mine-0.kpxsound", containerOf(0xb5, "My Gone")), kUser);
+	outcome = runInstalled({"-unattended", "-hide", "-moveto", mine, userHome + "/given"}, true);
+	ASSERT_EQ(outcome.status, 0) << outcome.output << programLog();
+	// The containers go; their links stay behind, dangling.
+	for(const std::string& gone : {theirs + "/Gone-0.kpxsound", theirs + "/Gone-1.kpxsound", mine + "/Mine-0.kpxsound"})
+		ASSERT_TRUE(fs::remove(gone)) << gone;
+	const std::string folder = registrations + "/KPX Sound - Acme Audio";
+	std::vector<std::string> theirLinks, myLinks;
+	for(const auto& [path, item] : registrationItems(registrations))
+		if(!item.second.empty())
+			(item.first == kUser ? myLinks : theirLinks).push_back(path);
+	ASSERT_EQ(theirLinks.size(), 2u) << programLog();
+	ASSERT_EQ(myLinks.size(), 1u) << programLog();
+
+	const pid_t program = start({}, true, std::string(), onTheDisplay());
+	ASSERT_GT(program, 0);
+	// "Resolve…" in the footer, then the dialog's OK at its bottom right.
+	EXPECT_EQ(look("Shelfwright", "resolve-window", {"--wait", "1500", "--click", "-145", "686", "--keep"}).status, 0)
+	    << programLog();
+	EXPECT_EQ(look("Resolve Issues", "resolve-dialog", {"--click", "-49", "641", "--gone"}).status, 0) << programLog();
+	const Seen told = look("Error", "resolve-stayed", {"--place", "--key", "Return", "--gone"});
+	EXPECT_EQ(told.status, 0) << "no alert said what stayed\n" << programLog();
+	EXPECT_TRUE(told.onTheScreen()) << told.describe();
+	EXPECT_EQ(look("Shelfwright", "resolve-after", {"--wait", "500", "--gone"}).status, 0) << programLog();
+	outcome = finishProgram(program, root + "/program-output", 60);
+	EXPECT_EQ(outcome.status, 0) << outcome.output << programLog();
+
+	const std::string log = programLog();
+	EXPECT_NE(log.find("Resolve: 2 of 3 links of missing KPX Sounds could not be unregistered."), std::string::npos) << log;
+	for(const std::string& link : theirLinks)
+	{
+		EXPECT_TRUE(fs::is_symlink(link)) << link;
+		EXPECT_NE(log.find("'" + link + "' belongs to another user"), std::string::npos) << link << "\n" << log;
+	}
+	EXPECT_FALSE(fs::is_symlink(myLinks[0])) << "the user's own dangling link stayed\n" << log;
+}
+
+// On an X server (the GUI alerts test runs this one there, on a screen of 1366 x 768): a hidden
+// run's report alert of 70 containers that the read-only registration folder refuses is the
+// window run's alert, pixel for pixel: sized against the screen it is shown on, its list
+// scrolling within it, drawn at the screen's scale, wholly on the screen with its buttons, at
+// GDK_SCALE 1 and 2.
+TEST_F(InstalledAlertsTest, AHiddenRunsReportAlertFitsTheScreenAtItsScale)
+{
+	if(screenshotFolder().empty())
+		GTEST_SKIP() << "no X server: the GUI alerts test runs this one on its own";
+	if(!readOnlyRegistrations())
+		GTEST_SKIP() << "no private mount namespace with a read-only volume: " << std::strerror(errno);
+	const std::string given = userHome + "/given";
+	const std::vector<std::string> files = containersIn(given, 70, 0x61, "Given Strings", true);
+	// The alert's client area, every tenth pixel of the screen's width and height.
+	std::vector<std::string> grid{"--place"};
+	for(int y = 0; y < 768; y += 10)
+		for(int x = 0; x < 1366; x += 10)
+			grid.insert(grid.end(), {"--pixel", std::to_string(x), std::to_string(y)});
+	grid.insert(grid.end(), {"--key", "Return", "--gone"});
+	for(const char* scale : {"1", "2"})
+	{
+		SCOPED_TRACE(std::string("GDK_SCALE ") + scale);
+		std::map<std::string, Seen> seen;
+		for(const char* run : {"window", "hidden"})
+		{
+			const bool hidden = std::string(run) == "hidden";
+			const pid_t program = start({"-unattended", hidden ? "-hide" : "-autoclose", "-nocopy", given}, true, std::string(),
+			                            onTheDisplay({std::string("GDK_SCALE=") + scale}));
+			ASSERT_GT(program, 0);
+			seen.emplace(run, look("Error", std::string("report-") + run + "-" + scale, grid));
+			const Outcome outcome = finishProgram(program, root + "/program-output", 60);
+			EXPECT_EQ(seen.at(run).status, 0) << run << ": no report alert\n" << programLog();
+			EXPECT_EQ(outcome.status, 1) << run << "\n" << outcome.output << programLog();
+			EXPECT_TRUE(seen.at(run).onTheScreen()) << run << ": " << seen.at(run).describe();
+		}
+		const Seen& window = seen.at("window");
+		const Seen& hidden = seen.at("hidden");
+		EXPECT_EQ(hidden.width, window.width) << hidden.describe() << " against " << window.describe();
+		EXPECT_EQ(hidden.height, window.height) << hidden.describe() << " against " << window.describe();
+		EXPECT_EQ(differing(window, hidden), "0") << "the hidden run's alert differs from the window's";
+	}
+	for(const std::string& file : files)
+		EXPECT_TRUE(fs::is_regular_file(file)) << file;
+}
+
+// On an X server (the GUI alerts test runs this one there): a run's report alert closed with
+// Escape or by the window manager's close ends the run without a GTK warning, hidden or not.
+TEST_F(InstalledAlertsTest, AHiddenRunsAlertClosedByEscapeOrTheWindowManagerWarnsOfNothing)
+{
+	if(screenshotFolder().empty())
+		GTEST_SKIP() << "no X server: the GUI alerts test runs this one on its own";
+	if(!readOnlyRegistrations())
+		GTEST_SKIP() << "no private mount namespace with a read-only volume: " << std::strerror(errno);
+	const std::string given = userHome + "/given";
+	containersIn(given, 3, 0x71, "Closed Strings", true);
+	const struct
+	{
+		const char* name;
+		const char* run;
+		std::vector<std::string> closing;
+	} closes[] = {{"hidden-escape", "-hide", {"--escape", "--gone"}},
+	              {"hidden-window-manager", "-hide", {"--gone"}},
+	              {"window-escape", "-autoclose", {"--escape", "--gone"}},
+	              {"window-window-manager", "-autoclose", {"--gone"}}};
+	for(const auto& close : closes)
+	{
+		SCOPED_TRACE(close.name);
+		const pid_t program = start({"-unattended", close.run, "-nocopy", given}, true, std::string(), onTheDisplay());
+		ASSERT_GT(program, 0);
+		EXPECT_EQ(look("Error", std::string("closed-") + close.name, close.closing).status, 0) << programLog();
+		const Outcome outcome = finishProgram(program, root + "/program-output", 60);
+		EXPECT_EQ(outcome.status, 1) << outcome.output << programLog();
+		for(const char* warning : {"Gtk-CRITICAL", "Gtk-WARNING", "GLib-CRITICAL", "GLib-GObject-CRITICAL", "GLib-WARNING"})
+			EXPECT_EQ(outcome.output.find(warning), std::string::npos) << outcome.output;
+	}
 }
 
 } // namespace Quillmark::ProgramRunTesting

@@ -527,31 +527,6 @@ TEST_F(UnattendedRunTest, AMovingLineShowsItsProgressOnTheXServer)
 	            trackRight - trackLeft + 1);
 }
 
-// A read-only volume over the registration folder, in a mount namespace of the test's own, for
-// as long as it lives; not mounted where the system gives no such namespace.
-struct ReadOnlyRegistrations
-{
-	explicit ReadOnlyRegistrations(const std::string& folder) : at(folder)
-	{
-		std::error_code error;
-		std::filesystem::create_directories(at, error);
-		mounted = ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-		          ::mount("swl-readonly", at.c_str(), "tmpfs", 0, "size=1m,mode=0755") == 0;
-		if(mounted && ::mount(nullptr, at.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
-		{
-			::umount2(at.c_str(), MNT_DETACH);
-			mounted = false;
-		}
-	}
-	~ReadOnlyRegistrations()
-	{
-		if(mounted)
-			::umount2(at.c_str(), MNT_DETACH);
-	}
-	std::string at;
-	bool mounted = false;
-};
-
 // On an X server (the GUI hidden-run test runs this one there): a hidden run whose registration
 // fails shows its report alert on the display as the window's run shows it, its message with the
 // list of what failed below it, pixel for pixel, and its answer ends the run; the hidden run
