@@ -213,7 +213,7 @@ void RodaridManagerApp::createMainWindow()
 	// library's picture looked up for nobody to see.
 	WQD::ProductInfoListController::Hooks& hooks = WQD::ProductInfoListController::hooks();
 	if(!hooks.openFile)
-		hooks.openFile = [this](const std::string& path) { openFile(WQD::wideText(path), nullptr); };
+		hooks.openFile = [this](const std::string& path) { openPath(path); };
 	if(!hooks.askMoveDestination)
 		hooks.askMoveDestination = [](const std::string& proposal, const std::vector<WQDLibrary*>& libraries,
 		                              Core::URI& destination) {
