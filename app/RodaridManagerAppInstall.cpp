@@ -53,6 +53,16 @@ void logSettings(const AppCommands* settings)
 	    0);
 }
 
+// A line for each refused record: its file, and why it got no registration.
+std::string refusedLines(const std::vector<RodaridInfo>& records, const RefusedRecords& refused)
+{
+	std::string lines;
+	for(const RodaridInfo& record : records)
+		if(auto entry = refused.find(record.archiveInfo.getGUID()); entry != refused.end())
+			lines += "\n  '" + logText(record.path ? pathBytes(*record.path) : std::string()) + "': " + logText(entry->second);
+	return lines;
+}
+
 // The content set a library belongs to; a library that names none stands for its own.
 std::string contentSetOf(const std::string& manufacturer, const std::string& key, const WQDLibrary& library)
 {
@@ -174,7 +184,7 @@ void RodaridManagerApp::registerUnlinkedAtDestination(const WQDState& given, con
 	if(records.empty())
 		return;
 	std::string message;
-	std::set<FUID> refused;
+	RefusedRecords refused;
 	registerRodarid(found, scanner.get(), records, true, message, nullptr, &refused);
 	log("Registered " + std::to_string(records.size() - refused.size()) +
 	        " containers found at the destination without a registration.",
@@ -182,7 +192,7 @@ void RodaridManagerApp::registerUnlinkedAtDestination(const WQDState& given, con
 	if(!refused.empty())
 	{
 		reportRunFailure("FAILED to register " + std::to_string(refused.size()) +
-		                 " containers found at the destination without a registration.");
+		                 " containers found at the destination without a registration:" + refusedLines(records, refused));
 		getRunFailures().installFailed = true;
 	}
 }
@@ -351,7 +361,7 @@ int32 RodaridManagerApp::installGivenRodarid(const std::vector<Core::URI>& files
 	registeredInPlace = false;
 	if(!records.empty())
 	{
-		std::set<FUID> refused;
+		RefusedRecords refused;
 		// New content that the list moves gets its one link from its move, at its destination;
 		// the rest is registered where it lies.
 		std::vector<bool> byMove(records.size(), false);
@@ -385,8 +395,8 @@ int32 RodaridManagerApp::installGivenRodarid(const std::vector<Core::URI>& files
 		// A container without its registration is not moved: moved, nothing would find it.
 		if(!refused.empty())
 		{
-			reportRunFailure("FAILED to register " + std::to_string(refused.size()) + " of " +
-			                 std::to_string(records.size()) + " given containers; they stay where they are.");
+			reportRunFailure("FAILED to register " + std::to_string(refused.size()) + " of " + std::to_string(records.size()) +
+			                 " given containers; they stay where they are:" + refusedLines(records, refused));
 			getRunFailures().installFailed = true;
 			size_t kept = 0;
 			for(size_t i = 0; i < records.size(); i++)
