@@ -52,6 +52,9 @@ public:
 
 	// Appends a copy; 2 for a null text.
 	virtual tresult add(const char16* text, uint32 length) = 0;
+	// Appends a path given as its bytes on disk: a platform whose file names are bytes hands
+	// them so, as a name that is no UTF-8 has no text to keep them. 2 for a null path.
+	virtual tresult addNativePath(const char8* bytes, uint32 length) = 0;
 	virtual int32 getCount() = 0;
 	// Hands the text to the receiver; 2 for an index out of range.
 	virtual tresult getAt(int32 index, IStringResult* text) = 0;
@@ -114,7 +117,7 @@ struct PathBrowserConfiguration
 
 struct PathBrowserResult
 {
-	IMutableStringArray* paths = nullptr; // receives each chosen path
+	IMutableStringArray* paths = nullptr; // receives each chosen path, as text or as its bytes
 	// The chosen filter's index, -1 for all file types or when there is no filter choice.
 	int32 selectedFileType = -1;
 };
