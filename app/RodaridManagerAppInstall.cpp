@@ -13,6 +13,7 @@
 #include "library/ContentRegistration.h"
 #include "library/FilePrimitives.h"
 #include "library/HelperClient.h"
+#include "library/LibraryAlerts.h"
 #include "library/RegisterSettings.h"
 #include "library/RodaridInfo.h"
 #include "library/WQDKPXSound.h"
@@ -28,11 +29,12 @@ namespace Quillmark::WQD {
 
 namespace rodaridmanagerinstall_detail {
 
+// As an alert shows it: a name that is no UTF-8 takes U+FFFD for its odd bytes, and the rest of
+// the text stays.
 String utf16(const std::string& utf8)
 {
-	String text;
-	text.fromUTF8(utf8.c_str());
-	return text;
+	const std::u16string units = alertText(utf8);
+	return String(units.c_str(), int32(units.size()));
 }
 
 const char* flagText(bool on)
@@ -269,10 +271,10 @@ int32 RodaridManagerApp::installGivenRodarid(const std::vector<Core::URI>& files
 		{
 			RegisterSettings proposed;
 			proposed.mode = RegisterSettings::kInstallToDefault;
-			proposed.path = utf16(currentPath);
+			proposed.setFolder(currentPath);
 			const RegisterSettings answer =
 			    runRegisterDialog(records, proposed, getAppSwitches().installerDialog ? "InstallerDialog" : "RegisterDialog");
-			const std::string chosen = toUtf8String(answer.path);
+			const std::string chosen = answer.folder();
 			if(!chosen.empty())
 				currentPath = chosen;
 			if(!answer.confirmed)

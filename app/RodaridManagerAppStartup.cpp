@@ -218,7 +218,7 @@ void RodaridManagerApp::createMainWindow()
 		hooks.askMoveDestination = [](const std::string& proposal, const std::vector<WQDLibrary*>& libraries,
 		                              Core::URI& destination) {
 			std::vector<const WQDLibrary*> chosen(libraries.begin(), libraries.end());
-			return WQD::askMoveDestination(WQD::wideText(proposal), chosen, destination);
+			return WQD::askMoveDestination(proposal, chosen, destination);
 		};
 	if(!hooks.isWindowHidden)
 		hooks.isWindowHidden = [] { return getAppSwitches().hideWindow; };

@@ -262,6 +262,21 @@ TEST_F(InstallFlowTest, DroppedFilesAndFoldersAreInstalledUnderTheirOwnBytes)
 		EXPECT_TRUE(LibraryTest::isLinkTo(registrationFolder() + file.substr(file.rfind('/')), file)) << file;
 }
 
+// The warnings name a damaged container whose name is no UTF-8 as the rest of their text: the
+// alert shows them all, the name's odd bytes as U+FFFD.
+TEST_F(InstallFlowTest, AWarningThatNamesAFileThatIsNoUtf8IsShownWhole)
+{
+	const std::string given = givenFolder("warned", 0xB0, 1);
+	LibraryFixtures::writeBytes(given + "/broken\xff.kpxsound", std::string(4096, 'x'));
+	MainWindowTesting::WindowAlerts alerts;
+	alerts.then("Cancel");
+	EXPECT_EQ(install(given), 0);
+	ASSERT_EQ(alerts.shown.size(), 1u);
+	EXPECT_NE(alerts.shown[0].message.find("/broken\xEF\xBF\xBD.kpxsound' is propably damaged"), std::string::npos)
+	    << alerts.shown[0].message;
+	EXPECT_EQ(alerts.shown[0].buttons, (std::vector<std::string>{"Continue", "Cancel"}));
+}
+
 TEST_F(InstallFlowTest, ContentAlreadyInstalledAsksNothingAndSaysSoInTheList)
 {
 	const std::string given = givenFolder("given", 0x90);
