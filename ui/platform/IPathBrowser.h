@@ -103,7 +103,7 @@ struct PathBrowserConfiguration
 	const char8* title = nullptr; // UTF-8
 	uint32 titleLength = 0;
 	IFileTypeArray* fileTypes = nullptr; // may be null
-	const char8* startPath = nullptr; // UTF-8 native path
+	const char8* startPath = nullptr; // the native path's bytes (UTF-8 where the name is)
 	uint32 startPathLength = 0;
 	// The start path ends in a file name (its kind is unknown).
 	bool startPathKindUnknown = false;
