@@ -813,7 +813,7 @@ bool ProductInfoListController::askDestination(const std::string& proposal, cons
 		return hooks().askMoveDestination(proposal, libraries, destination);
 	// The move dialog of the library operations.
 	const std::vector<const WQDLibrary*> asked(libraries.begin(), libraries.end());
-	return WQD::askMoveDestination(String(proposal.c_str(), uint32(kCP_UTF8), -1, true), asked, destination);
+	return WQD::askMoveDestination(proposal, asked, destination);
 }
 
 void ProductInfoListController::addScannedKPXSound(WQDKPXSound* container)

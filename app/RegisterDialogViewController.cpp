@@ -22,6 +22,7 @@
 #include "library/WQDLibrary.h"
 
 #include <cstring>
+#include <optional>
 #include <set>
 #include <sys/stat.h>
 
@@ -125,6 +126,9 @@ RegisterDialogViewController::RegisterDialogViewController(const std::vector<Rod
 
 	pathController = owned(new SingleFileSelectController("DestinationPath", path, SingleFileSelectController::kChooseFolder));
 	pathController->setTitle(String(u"Choose Library Destination Folder"));
+	// A folder proposed from its place on disk is taken as its bytes while the field shows it.
+	if(!settings.pathBytes.empty())
+		pathController->setPathBytes(settings.pathBytes);
 
 	installSize = WQD::getInstallSize(contents);
 	values->setString(11, RegisterDialogDetail::sizeText(double(installSize)).text16());
@@ -190,8 +194,10 @@ std::string RegisterDialogViewController::destinationOf(int32 currentMode) const
 {
 	if(currentMode != RegisterSettings::kInstallToPath)
 		return getDefaultRodaridPath();
-	// A relative or empty text would name a folder of whatever the working folder is.
-	std::string text = RegisterDialogDetail::trimmed(toUtf8String(path->getText()));
+	// A relative or empty text would name a folder of whatever the working folder is. A folder
+	// chosen, dropped or proposed is its bytes on disk while the field shows it.
+	std::optional<std::string> kept = pathController->getKeptPathBytes();
+	std::string text = kept ? *kept : RegisterDialogDetail::trimmed(toUtf8String(path->getText()));
 	return !text.empty() && text.front() == '/' ? text : std::string();
 }
 
@@ -276,7 +282,17 @@ void readRegisterSettings(IController& controller, RegisterSettings& settings)
 	if(Binding::Value* mode = controller.getValue("RegisterMode"))
 		settings.mode = mode->getValue();
 	if(auto* path = castTo<Binding::StringValue>(controller.getValue("Path")))
+	{
 		settings.path = RegisterDialogDetail::utf16(RegisterDialogDetail::trimmed(toUtf8String(path->getText())));
+		settings.pathBytes.clear();
+		// The folder chosen, dropped or proposed, while the field shows it, is its bytes on disk.
+		if(auto* dialog = dynamic_cast<RegisterDialogViewController*>(&controller))
+			if(std::optional<std::string> kept = dialog->getPathController()->getKeptPathBytes())
+			{
+				settings.path = path->getText();
+				settings.pathBytes = *kept;
+			}
+	}
 }
 
 RegisterSettings showRegisterDialog(const std::vector<RodaridInfo>& contents, const RegisterSettings& settings,

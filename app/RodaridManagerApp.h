@@ -52,6 +52,8 @@ public:
 	void showAbout(bool atStartup) override;
 	void closeSplash() override;
 	bool openFile(const String& path, CmObject* folder) override;
+	// Takes the file or folder, named by its bytes on disk, to be installed.
+	bool openPath(const std::string& path);
 	void onTimer(Timer* timer) override;
 
 	// Whether the run ends without anybody closing it: it closes when done ("-hide",

@@ -213,12 +213,12 @@ void RodaridManagerApp::createMainWindow()
 	// library's picture looked up for nobody to see.
 	WQD::ProductInfoListController::Hooks& hooks = WQD::ProductInfoListController::hooks();
 	if(!hooks.openFile)
-		hooks.openFile = [this](const std::string& path) { openFile(WQD::wideText(path), nullptr); };
+		hooks.openFile = [this](const std::string& path) { openPath(path); };
 	if(!hooks.askMoveDestination)
 		hooks.askMoveDestination = [](const std::string& proposal, const std::vector<WQDLibrary*>& libraries,
 		                              Core::URI& destination) {
 			std::vector<const WQDLibrary*> chosen(libraries.begin(), libraries.end());
-			return WQD::askMoveDestination(WQD::wideText(proposal), chosen, destination);
+			return WQD::askMoveDestination(proposal, chosen, destination);
 		};
 	if(!hooks.isWindowHidden)
 		hooks.isWindowHidden = [] { return getAppSwitches().hideWindow; };

@@ -2,8 +2,8 @@
 // folders and its name), and a maker word, a location word and a destination folder from them.
 // Each must come out as the same bytes wherever the program acts on it: in the folder listing,
 // in the scan's entry and its message, in the registration folder and the URI and path the
-// folder is made through, and as the mover's source and destination. Nothing is decoded on the
-// way. The input is up to four lines: the container's path below the given folder (its pieces
+// folder is made through, as the mover's source and destination, and in the free name beside a
+// file of the same name at the destination. Nothing is decoded on the way. The input is up to four lines: the container's path below the given folder (its pieces
 // separated by '/'), the maker word, the location word and the destination folder's name.
 #include "LibraryFuzzSetup.h"
 
@@ -207,5 +207,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	require(target && WQD::pathBytes(*target) == destination + "/" + name);
 	require(WQD::nativePathText(*target) == destination + "/" + name);
 	require(WQD::nativePathText(FNPath(container->getFileLocation().getFilePath(), FPath::kFile)) == path);
+
+	// A file of that name at the destination: the free name beside it is the name's own bytes
+	// with a number, any number it carried taken off first, or none where none would fit.
+	const std::string taken = destination + "/" + name;
+	{
+		int fd = ::open(taken.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
+		require(fd >= 0);
+		::close(fd);
+	}
+	const size_t dot = name.rfind('.');
+	const bool split = dot != std::string::npos && dot != 0;
+	std::string stem = split ? name.substr(0, dot) : name;
+	const std::string ending = split ? name.substr(dot) : std::string();
+	size_t digits = stem.size();
+	while(digits > 0 && stem[digits - 1] >= '0' && stem[digits - 1] <= '9')
+		digits--;
+	if(digits < stem.size() && digits > 0 && stem[digits - 1] == '-')
+		stem.erase(digits - 1);
+	std::string expected = stem + "-01" + ending;
+	if(expected == name)
+		expected = stem + "-02" + ending;
+	const std::string free = WQD::uniqueFreePath(taken);
+	if(expected.size() > 255 || destination.size() + 1 + expected.size() >= size_t(FNPath::kPosixBufferSize))
+		require(free.empty());
+	else
+		require(free == destination + "/" + expected);
 	return 0;
 }

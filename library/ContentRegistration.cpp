@@ -29,11 +29,22 @@ namespace Quillmark::WQD {
 namespace {
 
 // Without the helper nothing of the records is registered.
-void refuseAll(const std::vector<RodaridInfo>& records, std::set<FUID>* refused)
+void refuseAll(const std::vector<RodaridInfo>& records, RefusedRecords* refused)
 {
 	if(refused)
 		for(const RodaridInfo& record : records)
-			refused->insert(record.archiveInfo.getGUID());
+			refused->emplace(record.archiveInfo.getGUID(), "the privileged helper is not available");
+}
+
+// Why a planned link did not come to be: what its registration folder tells, the plan's own
+// reason, or the helper's failure.
+std::string whyNotLinked(const KPXSoundLinkPlan& plan)
+{
+	if(std::string folder = registrationFolderProblemAt(plan.folderText); !folder.empty())
+		return folder;
+	if(!plan.failure.empty())
+		return plan.failure;
+	return "the helper could not make its link '" + plan.linkText + "'";
 }
 
 // Both paths name one file (the same device and inode).
@@ -91,7 +102,7 @@ void describeNewFile(WQDState& installed, WQDKPXSound& existing, const RodaridIn
 } // namespace
 
 int32 registerRodarid(WQDState& installed, WQDStateThreadProgress* progress, std::vector<RodaridInfo>& records, bool quiet,
-                      std::string& message, std::vector<ReportSection>* report, std::set<FUID>* refused)
+                      std::string& message, std::vector<ReportSection>* report, RefusedRecords* refused)
 {
 	// One connection for the whole registration, the helper's version asked first included, and
 	// the links of new containers made in batches: one exchange per batch instead of a
@@ -151,7 +162,7 @@ int32 registerRodarid(WQDState& installed, WQDStateThreadProgress* progress, std
 				if(why.empty())
 					why = registrationFolderProblemAt(entry.plan.folderText);
 				if(refused)
-					refused->insert(record.archiveInfo.getGUID());
+					refused->emplace(record.archiveInfo.getGUID(), whyNotLinked(entry.plan));
 				continue;
 			}
 			registeredKeys.push_back(record.installTimesKey);
@@ -235,7 +246,7 @@ int32 registerRodarid(WQDState& installed, WQDStateThreadProgress* progress, std
 }
 
 int32 addRodaridForMoves(WQDState& installed, const WQDState& temporary, WQDStateThreadProgress* progress,
-                         const std::vector<RodaridInfo>& records, std::set<FUID>* refused)
+                         const std::vector<RodaridInfo>& records, RefusedRecords* refused)
 {
 	HelperSession session;
 	PrivilegedScope scope;
@@ -265,7 +276,7 @@ int32 addRodaridForMoves(WQDState& installed, const WQDState& temporary, WQDStat
 		if(container == found.end())
 		{
 			if(refused)
-				refused->insert(record.archiveInfo.getGUID());
+				refused->emplace(record.archiveInfo.getGUID(), "its file was not read as a container where it was given");
 			continue;
 		}
 		installed.addFoundKPXSound(*container->second, progress);

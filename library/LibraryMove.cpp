@@ -136,7 +136,7 @@ private:
 
 } // namespace
 
-bool askMoveDestination(const String& initialPath, const std::vector<const WQDLibrary*>& libraries, Core::URI& destination)
+bool askMoveDestination(const std::string& initialPath, const std::vector<const WQDLibrary*>& libraries, Core::URI& destination)
 {
 	std::vector<RodaridInfo> contents;
 	for(const WQDLibrary* library : libraries)
@@ -148,16 +148,16 @@ bool askMoveDestination(const String& initialPath, const std::vector<const WQDLi
 				return false;
 			});
 	RegisterSettings settings;
-	settings.mode = initialPath.isEmpty() ? RegisterSettings::kInstallToDefault : RegisterSettings::kInstallToPath;
-	settings.path = initialPath;
+	settings.mode = initialPath.empty() ? RegisterSettings::kInstallToDefault : RegisterSettings::kInstallToPath;
+	settings.setFolder(initialPath);
 	RegisterSettings answer = runRegisterDialog(contents, settings, "MoveDialog");
 	std::string text;
 	if(answer.mode != RegisterSettings::kInstallToDefault)
 	{
 		// A folder was asked for but none given: nothing to move to.
-		if(answer.path.isEmpty())
+		text = answer.folder();
+		if(text.empty())
 			return false;
-		text = toUtf8String(answer.path);
 	}
 	if(!answer.confirmed)
 		return false;
@@ -192,7 +192,7 @@ std::unique_ptr<LibraryMover> moveLibrary(WQDLibrary& library, IPtr<FNPath>& des
 	if(!newLocations && !destinationFolder && !useDefaultLocation)
 	{
 		Core::URI chosen;
-		if(!askMoveDestination(String(), {&library}, chosen))
+		if(!askMoveDestination(std::string(), {&library}, chosen))
 			return nullptr;
 		useDefaultLocation = chosen.isEmpty();
 		destinationFolder = useDefaultLocation ? nullptr : owned(new FNPath(std::string(chosen.getFilePath()), FPath::kFolder));

@@ -3,7 +3,6 @@
 #include "base/ToUtf8String.h"
 #include "core/Semaphore.h"
 #include "core/UniqueFunction.h"
-#include "files/UniqueFilename.h"
 #include "library/ApplicationLog.h"
 #include "library/ArchiveInfo.h"
 #include "library/FilePrimitives.h"
@@ -1393,11 +1392,18 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 				break;
 			case ExistingFile::kRename:
 			{
-				UniqueFilenameAlgorithm algorithm(1);
-				target->makeUnique(algorithm);
-				destinationText = pathBytes(*target);
+				// The free name is made from the name's bytes, which its text need not keep.
+				const std::string freeText = uniqueFreePath(destinationText);
+				if(freeText.empty())
+				{
+					registerAt(mover, container, sourceText);
+					return fail(prefix + "File of same name already exists at destination, and no free name beside it fits!",
+					            FailureCause::kInTheWay);
+				}
+				destinationText = freeText;
+				target = owned(new FNPath(destinationText, FPath::kFile));
 				destination = Core::URI::fromPath(destinationText);
-				log("moveKPXSound renaming destination:" + logText(toUtf8String(target->getName())), 0);
+				log("moveKPXSound renaming destination:" + logText(std::string(Core::fileName(destinationText))), 0);
 				if(!registrable(destinationText))
 				{
 					registerAt(mover, container, sourceText);

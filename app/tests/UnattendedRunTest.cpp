@@ -810,6 +810,8 @@ TEST_F(UnattendedRunTest, ARunThatInstallsNothingFailsAndSaysWhy)
 		std::vector<std::string> arguments;
 		const char* reason;
 		bool launcherDown = false;
+		// Lines standard error holds besides, each container that failed with why.
+		std::vector<std::string> named = {};
 	};
 	const std::vector<Case> cases = {
 	    {"unknown library", {"-movelibrary", "No Such Library", destination}, "FAILED library lookup for: No Such Library"},
@@ -817,7 +819,9 @@ TEST_F(UnattendedRunTest, ARunThatInstallsNothingFailsAndSaysWhy)
 	     "FAILED library lookup for: No Such Library"},
 	    {"empty destination", {"-moveto", "", given}, "The option -moveto is given an empty path"},
 	    {"given at the destination", {"-moveto", given, given}, "FAILED: 2 given containers lie at the destination unregistered"},
-	    {"no helper", {"-moveto", destination, given}, "FAILED to register 2 of 2 given containers", true},
+	    {"no helper", {"-moveto", destination, given}, "FAILED to register 2 of 2 given containers", true,
+	     {"\n  '" + given + "/a.kpxsound': the privileged helper is not available",
+	      "\n  '" + given + "/b.kpxsound': the privileged helper is not available"}},
 	};
 	for(const Case& entry : cases)
 	{
@@ -839,6 +843,8 @@ TEST_F(UnattendedRunTest, ARunThatInstallsNothingFailsAndSaysWhy)
 		EXPECT_NE(programLog().find(entry.reason), std::string::npos) << entry.name << "\n" << programLog();
 		EXPECT_NE(fileText(errors).find(std::string("Shelfwright: ") + entry.reason), std::string::npos)
 		    << entry.name << "\n" << fileText(errors);
+		for(const std::string& line : entry.named)
+			EXPECT_NE(fileText(errors).find(line), std::string::npos) << entry.name << "\n" << fileText(errors);
 		EXPECT_TRUE(isFile(given + "/a.kpxsound") && isFile(given + "/b.kpxsound")) << entry.name;
 		EXPECT_TRUE(std::filesystem::is_empty(destination)) << entry.name;
 	}
@@ -1672,17 +1678,23 @@ TEST_F(UnattendedRunTest, ARegistrationOnAReadOnlyVolumeSaysWhyItFailed)
 	const std::string content = rodarid + "/KPX Sound", registrations = registrationFolder();
 	if(::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
 		GTEST_SKIP() << "no private mount namespace: " << std::strerror(errno);
-	const std::string folderReadOnly = "the registration folder '" + registrations + "' cannot be made: its volume is mounted read-only.";
-	const std::string volumeReadOnly = "the volume of the registration folder '" + registrations + "' is mounted read-only.";
+	const std::string folderProblem = "the registration folder '" + registrations + "' cannot be made: its volume is mounted read-only";
+	const std::string volumeProblem = "the volume of the registration folder '" + registrations + "' is mounted read-only";
+	const std::string folderReadOnly = folderProblem + ".", volumeReadOnly = volumeProblem + ".";
+	const std::string stayed = "\n  '" + root + "/given/a.kpxsound': ";
 	const struct
 	{
 		std::string place; // made read-only
 		const char* how;
 		std::string said;
+		// The container that stayed, named with why, where the run names it.
+		std::string named = {};
 	} cases[] = {
-	    {content, "-nocopy", "Shelfwright: Registration failed: 1 of 1 KPX Sounds could not be registered: " + folderReadOnly},
+	    {content, "-nocopy", "Shelfwright: Registration failed: 1 of 1 KPX Sounds could not be registered: " + folderReadOnly,
+	     stayed + folderProblem},
 	    {content, "-moveto", "' failed!\nIt could not be registered there: " + folderReadOnly},
-	    {registrations, "-nocopy", "Shelfwright: Registration failed: 1 of 1 KPX Sounds could not be registered: " + volumeReadOnly},
+	    {registrations, "-nocopy", "Shelfwright: Registration failed: 1 of 1 KPX Sounds could not be registered: " + volumeReadOnly,
+	     stayed + volumeProblem},
 	    {registrations, "-moveto", "Shelfwright: Move '" + root + "/given/a.kpxsound' to '" + registrations +
 	                                   "' failed!\nThe destination cannot be written.\n"},
 	};
@@ -1709,6 +1721,7 @@ TEST_F(UnattendedRunTest, ARegistrationOnAReadOnlyVolumeSaysWhyItFailed)
 		Outcome outcome = runKeepingErrors(arguments);
 		EXPECT_EQ(outcome.status, 1) << programLog();
 		EXPECT_NE(errors().find(entry.said), std::string::npos) << errors();
+		EXPECT_NE(errors().find(entry.named), std::string::npos) << errors();
 		EXPECT_TRUE(isFile(given + "/a.kpxsound"));
 	}
 }

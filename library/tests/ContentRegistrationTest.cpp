@@ -370,7 +370,7 @@ TEST_F(ContentRegistrationTest, NewContainersAreLinkedInBatchesAndAnUnansweredBa
 		WQDState temporary;
 		std::vector<WQD::RodaridInfo> records = collect(root + "/downloads/" + each.folder, temporary);
 		ASSERT_EQ(records.size(), files.size());
-		std::set<FUID> refused;
+		WQD::RefusedRecords refused;
 		std::string message;
 		const int connectionsBefore = helper.connections();
 		EXPECT_EQ(WQD::registerRodarid(*model, nullptr, records, false, message, nullptr, &refused), each.containers);
