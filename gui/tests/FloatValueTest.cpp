@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -358,6 +360,54 @@ TEST(FloatValue, OffItsGridAWrappingDecimalStepTakesSeveralStepsAsSingleOnes)
 					singles->setFloat(start);
 					EXPECT_EQ(several->getFloat(), afterSingleSteps(*singles, up ? n : -n));
 				}
+}
+
+// A wrapping value of a decimal step from anywhere in its range, on its grid or off it, up or
+// down by up to a hundred thousand steps: stepBy ends where as many single steps end, the step
+// that lands a sum on the grid as the last one included (-1..37 step 0.011 from 12.9038343 lands
+// with its 2,185th step, a rounding off the point it stands for).
+TEST(FloatValue, SeveralStepsOfAWrappingDecimalStepEndWhereSingleStepsEnd)
+{
+	struct Case
+	{
+		float minimum;
+		float maximum;
+		float step;
+		float start;
+		int32 n;
+	};
+	std::vector<Case> cases = {{-1, 37, 0.011f, 12.9038343f, 2185}};
+	std::mt19937 random(7);
+	auto pick = [&](double low, double high) { return std::uniform_real_distribution<double>(low, high)(random); };
+	const float steps[] = {0.3f, 0.7f, 0.03f, 0.13f, 0.001f, 0.1f, 0.01f, 0.37f, 1.3f, 0.05f, 0.011f, 2.9f};
+	for(int32 round = 0; round < 120; round++)
+	{
+		const float step = steps[random() % std::size(steps)];
+		const float minimum = float(std::floor(pick(-30, 30)) * (random() % 3 == 0 ? 0.5 : 1));
+		const float maximum = minimum + float(std::floor(pick(1, 40)) * (random() % 2 ? 1 : 0.37));
+		const float start = float(pick(minimum, maximum));
+		const int32 n = int32(std::floor(std::pow(10.0, pick(2, 5))));
+		cases.push_back({minimum, maximum, step, start, random() % 2 ? n : -n});
+	}
+	int32 differing = 0;
+	for(const Case& c : cases)
+	{
+		auto make = [&] {
+			IPtr<FloatValue> made = owned(new FloatValue(c.minimum, c.maximum));
+			made->setStep(c.step);
+			made->setWrapping(true);
+			made->setFloat(c.start);
+			return made;
+		};
+		IPtr<FloatValue> several = make();
+		several->stepBy(c.n);
+		IPtr<FloatValue> singles = make();
+		const float expected = afterSingleSteps(*singles, c.n);
+		if(several->getFloat() != expected && differing++ < 10)
+			ADD_FAILURE() << c.minimum << ".." << c.maximum << " step " << c.step << " from " << c.start << " by " << c.n
+			              << ": " << several->getFloat() << ", not " << expected;
+	}
+	EXPECT_EQ(differing, 0);
 }
 
 // A typed value whole turns from a point of the grid is that point, the ends included: -1.1 on

@@ -470,6 +470,10 @@ float FloatValue::floatAfterSteps(double n, bool up)
 	double index = 0;
 	auto onTheGrid = [&] { return hasGrid && at >= min && at <= max && pointOf(grid, at, index); };
 	auto alongTheGrid = [&] {
+		// A sum that lands on the grid with the last step is left as it is; the steps along the
+		// grid go to its points themselves.
+		if(taken >= n)
+			return at;
 		const double turn = grid.last + 1;
 		double moved = std::fmod(n, turn) - std::fmod(taken, turn);
 		if(moved < 0)
