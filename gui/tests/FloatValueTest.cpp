@@ -362,6 +362,82 @@ TEST(FloatValue, OffItsGridAWrappingDecimalStepTakesSeveralStepsAsSingleOnes)
 				}
 }
 
+namespace {
+
+// Where n single steps take a value that `make` makes: its single steps until a state comes
+// back (Brent's search), then only the rest of n past whole periods.
+float afterSingleStepsByPeriod(const std::function<IPtr<FloatValue>()>& make, int64 n)
+{
+	const bool up = n > 0;
+	const int64 count = n < 0 ? -n : n;
+	auto step = [&](FloatValue& value) { up ? value.increment() : value.decrement(); };
+	IPtr<FloatValue> hare = make();
+	float tortoise = hare->getFloat();
+	step(*hare);
+	int64 power = 1;
+	int64 period = 1;
+	while(hare->getFloat() != tortoise)
+	{
+		if(power == period)
+		{
+			tortoise = hare->getFloat();
+			power *= 2;
+			period = 0;
+		}
+		step(*hare);
+		period++;
+	}
+	IPtr<FloatValue> first = make();
+	IPtr<FloatValue> ahead = make();
+	for(int64 i = 0; i < period; i++)
+		step(*ahead);
+	int64 start = 0;
+	for(; first->getFloat() != ahead->getFloat() && start < count; start++)
+	{
+		step(*first);
+		step(*ahead);
+	}
+	for(int64 i = start < count ? (count - start) % period : 0; i > 0; i--)
+		step(*first);
+	return first->getFloat();
+}
+
+} // namespace
+
+// Off its grid a wrapping value of a decimal step that neither divides the span nor has an exact
+// binary form drifts by a rounding a turn and may take tens of thousands of turns to land on the
+// grid: stepBy of the int32 limits ends where as many single steps end.
+TEST(FloatValue, OffItsGridAWrappingDecimalStepTakesTheInt32LimitsAsSingleSteps)
+{
+	const struct
+	{
+		const char* what;
+		float minimum;
+		float maximum;
+		float step;
+		float offset; // of a step, from the minimum
+		int32 n;
+	} cases[] = {
+	    {"0..2 step 0.3 down", 0, 2, 0.3f, 0.625f, INT32_MIN},
+	    {"0..2 step 0.3 up", 0, 2, 0.3f, 0.05f, INT32_MAX},
+	    {"-1..1 step 0.3 down", -1, 1, 0.3f, 0.77f, INT32_MIN},
+	};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		auto make = [&] {
+			IPtr<FloatValue> made = owned(new FloatValue(c.minimum, c.maximum));
+			made->setStep(c.step);
+			made->setWrapping(true);
+			made->setFloat(c.minimum + c.offset * c.step);
+			return made;
+		};
+		IPtr<FloatValue> value = make();
+		value->stepBy(c.n);
+		EXPECT_EQ(value->getFloat(), afterSingleStepsByPeriod(make, c.n));
+	}
+}
+
 // A wrapping value of a decimal step from anywhere in its range, on its grid or off it, up or
 // down by up to a hundred thousand steps: stepBy ends where as many single steps end, the step
 // that lands a sum on the grid as the last one included (-1..37 step 0.011 from 12.9038343 lands
