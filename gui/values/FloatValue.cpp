@@ -462,13 +462,12 @@ bool exactSum(double a, double b, double& sum)
 // magnitude, and that spacing; false about zero and the float's limits.
 bool spacingZone(double x, double& low, double& high, double& spacing)
 {
-	const double magnitude = std::abs(x);
-	if(!(magnitude >= 0x1p-120) || !(magnitude < 0x1p127))
+	// The exponent field of the double (NaN, infinities, zero and subnormals fall outside).
+	const uint64 field = (std::bit_cast<uint64>(x) >> 52) & 0x7FF;
+	if(field < 1023 - 120 || field > 1023 + 126)
 		return false;
-	int exponent = 0;
-	std::frexp(magnitude, &exponent);
-	const double bottom = std::ldexp(1.0, exponent - 1);
-	spacing = std::ldexp(1.0, exponent - 24);
+	const double bottom = std::bit_cast<double>(field << 52);
+	spacing = bottom * 0x1p-23;
 	low = x > 0 ? bottom : -2 * bottom;
 	high = x > 0 ? 2 * bottom : -bottom;
 	return true;
@@ -501,9 +500,22 @@ struct ShiftTrace
 		widest = 0;
 		movable = true;
 	}
+	// Bounds of one zone are kept as one, as far as the last few show it.
 	void keep(double a, double b, double zoneLow, double zoneHigh, bool inCells = false)
 	{
-		bounds.push_back({std::min(a, b), std::max(a, b), zoneLow, zoneHigh, inCells});
+		const double low = std::min(a, b);
+		const double high = std::max(a, b);
+		for(size_t back = 0; back < 8 && back < bounds.size(); back++)
+		{
+			Bound& kept = bounds[bounds.size() - 1 - back];
+			if(kept.zoneLow == zoneLow && kept.zoneHigh == zoneHigh && kept.inCells == inCells)
+			{
+				kept.low = std::min(kept.low, low);
+				kept.high = std::max(kept.high, high);
+				return;
+			}
+		}
+		bounds.push_back({low, high, zoneLow, zoneHigh, inCells});
 	}
 	// Floats rounded from numbers between a and b, or a float itself.
 	void rounding(double a, double b)
@@ -517,18 +529,54 @@ struct ShiftTrace
 		widest = std::max(widest, spacing);
 		keep(a, b, low, high);
 	}
-	// How many times the run may be moved by `shift` (`cells` steps of the grid) within every
-	// bound, one time short.
+	// How many times the run may be moved by `shift` (`cells` steps of the grid, a rounding off)
+	// and stay inside every bound.
 	double times(double shift, double cells) const
 	{
+		// A rounding or two off, one time short, and then counted exactly on the values whose
+		// bounds come near the least.
+		auto estimate = [&](const Bound& bound) {
+			const double by = bound.inCells ? cells : shift;
+			const double room = by > 0 ? bound.zoneHigh - bound.high : bound.low - bound.zoneLow;
+			return std::floor(room / std::abs(by)) - 1;
+		};
+		double least = INFINITY;
+		for(const Bound& bound : bounds)
+			least = std::min(least, estimate(bound));
 		double most = INFINITY;
 		for(const Bound& bound : bounds)
 		{
-			const double by = bound.inCells ? cells : shift;
-			const double room = by > 0 ? bound.zoneHigh - bound.high : bound.low - bound.zoneLow;
-			most = std::min(most, std::floor(room / std::abs(by)) - 1);
+			const double rough = estimate(bound);
+			most = std::min(most, !bound.inCells && rough <= least + 2 ? timesInside(bound, shift) : rough);
 		}
 		return most;
+	}
+	// The most times that keep the values strictly inside their zone, counted exactly on the
+	// moved values; none where they are not doubles.
+	static double timesInside(const Bound& bound, double shift)
+	{
+		const double edge = shift > 0 ? bound.zoneHigh : bound.zoneLow;
+		const double from = shift > 0 ? bound.high : bound.low;
+		if(!std::isfinite(edge))
+			return INFINITY;
+		const double estimate = std::floor((edge - from) / shift);
+		if(!(estimate >= 0))
+			return -1;
+		bool exact = true;
+		auto inside = [&](double times) {
+			const double by = times * shift;
+			double moved = 0;
+			exact = exact && std::fma(times, shift, -by) == 0 && exactSum(from, by, moved);
+			return shift > 0 ? moved < edge : moved > edge;
+		};
+		// The estimate is a rounding or two off.
+		double most = estimate;
+		for(int32 tries = 0; tries < 4 && most >= 0 && !inside(most); tries++)
+			most--;
+		for(int32 tries = 0; tries < 4 && inside(most + 1); tries++)
+			most++;
+		const bool found = (most < 0 || inside(most)) && !inside(most + 1);
+		return exact && found ? most : -1;
 	}
 };
 
