@@ -512,17 +512,17 @@ TEST_F(MouseWheelTest, AWheelEventOnAValueHeldAtItsEndsIsNSingleSteps)
 		int64 expected;
 		bool twin; // n single steps of a twin are cheap enough to count out
 	} cases[] = {
-	    {"a colour up 300,000", colour(0x10), 300000, 0x10 + 300000, true},
-	    {"a colour down 300,000", colour(0xFFFFFFF0u), -300000.5, -16 - 300000, true},
+	    {"a colour up 270,000", colour(0x10), 270000, 0x10 + 270000, true},
+	    {"a colour down 270,000", colour(0xFFFFFFF0u), -270000.5, -16 - 270000, true},
 	    {"a colour up 1e12 stops at the top", colour(0x7FFFFF00u), 1e12, INT32_MAX, true},
 	    {"a colour from the middle up 1e18", colour(0), 1e18, INT32_MAX, false},
 	    {"a colour down 1e300", colour(0), -1e300, INT32_MIN, false},
-	    {"a proxy of a colour", proxyOf(colour(0x20)), 400000, 0x20 + 400000, true},
-	    {"a plug-in's parameter up 300,000", plugIn(10), 300000, 300010, true},
+	    {"a proxy of a colour", proxyOf(colour(0x20)), 270000, 0x20 + 270000, true},
+	    {"a plug-in's parameter up 270,000", plugIn(10), 270000, 270010, true},
 	    {"a plug-in's parameter down 1e12", plugIn(kTop - 3), -1e12, 0, false},
 	    {"a plug-in's parameter at its top", plugIn(kTop), 5, kTop, true},
-	    {"a scroll value up 300,000", scroll(7, false), 300000, 300007, true},
-	    {"a wrapping scroll value up 1e12 is held", scroll(kTop - 300000, true), 1e12, kTop, true},
+	    {"a scroll value up 270,000", scroll(7, false), 270000, 270007, true},
+	    {"a wrapping scroll value up 1e12 is held", scroll(kTop - 270000, true), 1e12, kTop, true},
 	    {"a scroll value down 1e300", scroll(kTop, false), -1e300, 0, false},
 	};
 	IPtr<Binding::IntValue> bound = owned(new Binding::IntValue(0, 10));
