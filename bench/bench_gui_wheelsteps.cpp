@@ -4,9 +4,13 @@
 // steps, a held float of step 0.001 over 0..1000 (a step without an exact binary grid, so that
 // its steps are added up along the float's spacings), a wrapping one of that step (a million and
 // one points of its grid a turn), a fraction, a proxy of a wrapping integer of a million values,
-// a menu of 3,000 items and a tag menu whose repeated tag sends the steps round. "vs_five" is the
-// time of the huge events over that of the small ones: a huge event costs a bounded number of
-// steps, not n. The same for stepBy of INT32_MAX against 5, each way in turn.
+// a menu of 3,000 items, a tag menu whose repeated tag sends the steps round, a colour value, a
+// plug-in's parameter of a million values and a scroll value of a million positions. "vs_five"
+// is the time of the huge events over that of the small ones: a huge event costs a bounded
+// number of steps, not n. The same for stepBy of INT32_MAX against 5, each way in turn. And
+// stepBy of the int32 limits against 1,000 steps from a start off the grid of a wrapping float
+// whose step neither divides its span nor has an exact binary form, where the sums drift by a
+// rounding a turn for tens of thousands of turns before they land on the grid: "vs_thousand".
 
 #include "base/values/IntValue.h"
 #include "bench/BenchSupport.h"
@@ -16,11 +20,15 @@
 #include "gui/appui/core/CreatorParams.h"
 #include "gui/appui/renderers/RendererBase.h"
 #include "gui/menus/UMenuValue.h"
+#include "gui/plugview/UPluginValue.h"
 #include "gui/values/FloatValue.h"
 #include "gui/values/RationalValue.h"
+#include "gui/values/UColorValue.h"
 #include "gui/values/ValueProxy.h"
+#include "gui/view/UScrollValue.h"
 #include "ui/context/UIEvents.h"
 
+#include <algorithm>
 #include <functional>
 
 using namespace Quillmark;
@@ -87,6 +95,29 @@ IPtr<Binding::Value> menu(bool repeatedTags)
 	return IPtr<Binding::Value>(owned(static_cast<Binding::Value*>(made)));
 }
 
+IPtr<Binding::Value> colour()
+{
+	auto* made = new UColorValue;
+	made->setColor(0x80808080u, false);
+	return IPtr<Binding::Value>(owned(static_cast<Binding::Value*>(made)));
+}
+
+// The value holds its parameter.
+IPtr<Binding::Value> plugInParameter()
+{
+	IPtr<Binding::Value> parameter = integer(0, 999999, false);
+	parameter->setValue(500000);
+	return IPtr<Binding::Value>(owned(static_cast<Binding::Value*>(new UPluginValue(parameter->asValue2(), "gain"))));
+}
+
+IPtr<Binding::Value> scroll()
+{
+	auto* made = new UScrollValue;
+	made->setMax(999999);
+	made->setValue(500000);
+	return IPtr<Binding::Value>(owned(static_cast<Binding::Value*>(made)));
+}
+
 void BM_WheelOfHugeAgainstFiveNotches(benchmark::State& state, std::function<IPtr<Binding::Value>()> make)
 {
 	IPtr<Binding::Value> value = make();
@@ -147,6 +178,10 @@ BENCHMARK_CAPTURE(BM_WheelOfHugeAgainstFiveNotches, proxyOfAWrappingMillion, [] 
 BENCHMARK_CAPTURE(BM_WheelOfHugeAgainstFiveNotches, menuOf3000Items, [] { return menu(false); })->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_WheelOfHugeAgainstFiveNotches, tagMenuRoundARepeatedTag, [] { return menu(true); })
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WheelOfHugeAgainstFiveNotches, colourValue, [] { return colour(); })->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WheelOfHugeAgainstFiveNotches, plugInParameterOfAMillion, [] { return plugInParameter(); })
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WheelOfHugeAgainstFiveNotches, scrollValueOfAMillion, [] { return scroll(); })->Unit(benchmark::kMillisecond);
 
 // stepBy of INT32_MAX against 5 on the same classes, up and down in turn.
 void BM_StepByOfHugeAgainstFive(benchmark::State& state, std::function<IPtr<Binding::Value>()> make)
@@ -178,5 +213,34 @@ BENCHMARK_CAPTURE(BM_StepByOfHugeAgainstFive, proxyOfAWrappingMillion, [] { retu
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_StepByOfHugeAgainstFive, menuOf3000Items, [] { return menu(false); })->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_StepByOfHugeAgainstFive, tagMenuRoundARepeatedTag, [] { return menu(true); })->Unit(benchmark::kMillisecond);
+
+// stepBy of the int32 limits against 1,000 steps, up and down in turn, each from the same start
+// off the grid.
+void BM_StepByOffTheGridAgainstAThousand(benchmark::State& state, float maximum, float offset)
+{
+	IPtr<Binding::Value> value = number(0, maximum, 0.3f, true);
+	auto* stepped = static_cast<Binding::FloatValue*>(value.get());
+	const float start = offset * 0.3f;
+	const int32 events = std::max(kEvents / 10, 2);
+	auto turn = [&](int32 steps, int32 down) {
+		for(int32 i = 0; i < events; i++)
+		{
+			stepped->setFloat(start);
+			value->stepBy(i % 2 == 0 ? steps : down);
+		}
+	};
+	double huge = 0, thousand = 0;
+	for(auto _ : state)
+	{
+		huge += Bench::secondsOf([&] { turn(INT32_MAX, INT32_MIN); });
+		thousand += Bench::secondsOf([&] { turn(1000, -1000); });
+	}
+	benchmark::DoNotOptimize(stepped->getFloat());
+	state.SetItemsProcessed(int64(state.iterations()) * events * 2);
+	Bench::reportAgainst(state, "huge", huge, "thousand", thousand);
+}
+
+BENCHMARK_CAPTURE(BM_StepByOffTheGridAgainstAThousand, zeroToTenStepThreeTenths, 10.f, 0.37f)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StepByOffTheGridAgainstAThousand, zeroToTwoStepThreeTenths, 2.f, 0.625f)->Unit(benchmark::kMillisecond);
 
 } // namespace

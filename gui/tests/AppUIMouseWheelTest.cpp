@@ -12,14 +12,17 @@
 #include "gui/appui/values/AuxValueProxy.h"
 #include "gui/appui/values/InvertValueProxy.h"
 #include "gui/menus/UMenuValue.h"
+#include "gui/plugview/UPluginValue.h"
 #include "gui/preferences/MouseWheelMode.h"
 #include "gui/preferences/PreferenceManager.h"
 #include "gui/undo/GMaxUndoValue.h"
 #include "gui/values/FloatValue.h"
 #include "gui/values/RationalValue.h"
 #include "gui/values/StringListValue.h"
+#include "gui/values/UColorValue.h"
 #include "gui/values/UFormatedValue.h"
 #include "gui/values/ValueProxy.h"
+#include "gui/view/UScrollValue.h"
 
 #include <algorithm>
 #include <array>
@@ -460,6 +463,90 @@ TEST_F(MouseWheelTest, AWheelEventTakesWholeTurnsThroughProxiesAndOnEveryClass)
 	UI::MouseEvent event = wheel(1000001.0 * 1e6 + 7);
 	EXPECT_TRUE(editValueByWheel(*control, event, proxy, false));
 	EXPECT_EQ(number->getFloat(), seventh);
+	EXPECT_EQ(bound->getValue(), 0);
+}
+
+// The classes held at their ends by steps of their own rules, the colour value over the whole
+// int32 range, a plug-in's parameter of a million values and a scroll value (which clamps every
+// step, wrapping or not): one wheel event of n notches, n beyond any walk of single steps, ends
+// where n single steps of a twin end, or where they stop at an end.
+TEST_F(MouseWheelTest, AWheelEventOnAValueHeldAtItsEndsIsNSingleSteps)
+{
+	constexpr int32 kTop = 999999;
+	auto stepped = [](Binding::Value* made) {
+		made->setClientFlagA(true);
+		return IPtr<Binding::Value>(owned(made));
+	};
+	auto colour = [&](uint32 argb) {
+		return [=] {
+			auto* made = new UColorValue;
+			made->setColor(argb, false);
+			return stepped(made);
+		};
+	};
+	// The parameter lives as long as the value, which holds it.
+	auto plugIn = [&](int32 start) {
+		return [=] {
+			IPtr<Binding::IntValue> parameter = owned(new Binding::IntValue(0, kTop));
+			parameter->setValue(start);
+			return stepped(new UPluginValue(parameter->asValue2(), "gain"));
+		};
+	};
+	auto scroll = [&](int32 start, bool wrapping) {
+		return [=] {
+			auto* made = new UScrollValue;
+			made->setMax(kTop);
+			made->setValue(start);
+			made->setWrapping(wrapping);
+			return stepped(made);
+		};
+	};
+	auto proxyOf = [](std::function<IPtr<Binding::Value>()> target) {
+		return [=] { return IPtr<Binding::Value>(owned(new Binding::ValueProxy(target()))); };
+	};
+	const struct
+	{
+		const char* what;
+		std::function<IPtr<Binding::Value>()> make;
+		double delta;
+		int64 expected;
+		bool twin; // n single steps of a twin are cheap enough to count out
+	} cases[] = {
+	    {"a colour up 270,000", colour(0x10), 270000, 0x10 + 270000, true},
+	    {"a colour down 270,000", colour(0xFFFFFFF0u), -270000.5, -16 - 270000, true},
+	    {"a colour up 1e12 stops at the top", colour(0x7FFFFF00u), 1e12, INT32_MAX, true},
+	    {"a colour from the middle up 1e18", colour(0), 1e18, INT32_MAX, false},
+	    {"a colour down 1e300", colour(0), -1e300, INT32_MIN, false},
+	    {"a proxy of a colour", proxyOf(colour(0x20)), 270000, 0x20 + 270000, true},
+	    {"a plug-in's parameter up 270,000", plugIn(10), 270000, 270010, true},
+	    {"a plug-in's parameter down 1e12", plugIn(kTop - 3), -1e12, 0, false},
+	    {"a plug-in's parameter at its top", plugIn(kTop), 5, kTop, true},
+	    {"a scroll value up 270,000", scroll(7, false), 270000, 270007, true},
+	    {"a wrapping scroll value up 1e12 is held", scroll(kTop - 270000, true), 1e12, kTop, true},
+	    {"a scroll value down 1e300", scroll(kTop, false), -1e300, 0, false},
+	};
+	IPtr<Binding::IntValue> bound = owned(new Binding::IntValue(0, 10));
+	UniControl* control = openControl(bound, nullptr, Rect(0, 0, 200, 40));
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		IPtr<Binding::Value> value = c.make();
+		UI::MouseEvent event = wheel(c.delta);
+		EXPECT_TRUE(editValueByWheel(*control, event, value, false));
+		EXPECT_EQ(value->getValue(), int32(c.expected));
+		if(!c.twin)
+			continue;
+		IPtr<Binding::Value> twin = c.make();
+		const double n = std::floor(std::abs(c.delta));
+		for(double i = 0; i < n; i++)
+		{
+			const int32 before = twin->getValue();
+			c.delta > 0 ? twin->increment() : twin->decrement();
+			if(twin->getValue() == before)
+				break;
+		}
+		EXPECT_EQ(value->getValue(), twin->getValue());
+	}
 	EXPECT_EQ(bound->getValue(), 0);
 }
 

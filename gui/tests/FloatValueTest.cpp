@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -358,6 +360,130 @@ TEST(FloatValue, OffItsGridAWrappingDecimalStepTakesSeveralStepsAsSingleOnes)
 					singles->setFloat(start);
 					EXPECT_EQ(several->getFloat(), afterSingleSteps(*singles, up ? n : -n));
 				}
+}
+
+namespace {
+
+// Where n single steps take a value that `make` makes: its single steps until a state comes
+// back (Brent's search), then only the rest of n past whole periods.
+float afterSingleStepsByPeriod(const std::function<IPtr<FloatValue>()>& make, int64 n)
+{
+	const bool up = n > 0;
+	const int64 count = n < 0 ? -n : n;
+	auto step = [&](FloatValue& value) { up ? value.increment() : value.decrement(); };
+	IPtr<FloatValue> hare = make();
+	float tortoise = hare->getFloat();
+	step(*hare);
+	int64 power = 1;
+	int64 period = 1;
+	while(hare->getFloat() != tortoise)
+	{
+		if(power == period)
+		{
+			tortoise = hare->getFloat();
+			power *= 2;
+			period = 0;
+		}
+		step(*hare);
+		period++;
+	}
+	IPtr<FloatValue> first = make();
+	IPtr<FloatValue> ahead = make();
+	for(int64 i = 0; i < period; i++)
+		step(*ahead);
+	int64 start = 0;
+	for(; first->getFloat() != ahead->getFloat() && start < count; start++)
+	{
+		step(*first);
+		step(*ahead);
+	}
+	for(int64 i = start < count ? (count - start) % period : 0; i > 0; i--)
+		step(*first);
+	return first->getFloat();
+}
+
+} // namespace
+
+// Off its grid a wrapping value of a decimal step that neither divides the span nor has an exact
+// binary form drifts by a rounding a turn and may take tens of thousands of turns to land on the
+// grid: stepBy of the int32 limits ends where as many single steps end.
+TEST(FloatValue, OffItsGridAWrappingDecimalStepTakesTheInt32LimitsAsSingleSteps)
+{
+	const struct
+	{
+		const char* what;
+		float minimum;
+		float maximum;
+		float step;
+		float offset; // of a step, from the minimum
+		int32 n;
+	} cases[] = {
+	    {"0..2 step 0.3 down", 0, 2, 0.3f, 0.625f, INT32_MIN},
+	    {"0..2 step 0.3 up", 0, 2, 0.3f, 0.05f, INT32_MAX},
+	    {"-1..1 step 0.3 down", -1, 1, 0.3f, 0.77f, INT32_MIN},
+	};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		auto make = [&] {
+			IPtr<FloatValue> made = owned(new FloatValue(c.minimum, c.maximum));
+			made->setStep(c.step);
+			made->setWrapping(true);
+			made->setFloat(c.minimum + c.offset * c.step);
+			return made;
+		};
+		IPtr<FloatValue> value = make();
+		value->stepBy(c.n);
+		EXPECT_EQ(value->getFloat(), afterSingleStepsByPeriod(make, c.n));
+	}
+}
+
+// A wrapping value of a decimal step from anywhere in its range, on its grid or off it, up or
+// down by up to a hundred thousand steps: stepBy ends where as many single steps end, the step
+// that lands a sum on the grid as the last one included (-1..37 step 0.011 from 12.9038343 lands
+// with its 2,185th step, a rounding off the point it stands for).
+TEST(FloatValue, SeveralStepsOfAWrappingDecimalStepEndWhereSingleStepsEnd)
+{
+	struct Case
+	{
+		float minimum;
+		float maximum;
+		float step;
+		float start;
+		int32 n;
+	};
+	std::vector<Case> cases = {{-1, 37, 0.011f, 12.9038343f, 2185}};
+	std::mt19937 random(7);
+	auto pick = [&](double low, double high) { return std::uniform_real_distribution<double>(low, high)(random); };
+	const float steps[] = {0.3f, 0.7f, 0.03f, 0.13f, 0.001f, 0.1f, 0.01f, 0.37f, 1.3f, 0.05f, 0.011f, 2.9f};
+	for(int32 round = 0; round < 120; round++)
+	{
+		const float step = steps[random() % std::size(steps)];
+		const float minimum = float(std::floor(pick(-30, 30)) * (random() % 3 == 0 ? 0.5 : 1));
+		const float maximum = minimum + float(std::floor(pick(1, 40)) * (random() % 2 ? 1 : 0.37));
+		const float start = float(pick(minimum, maximum));
+		const int32 n = int32(std::floor(std::pow(10.0, pick(2, 5))));
+		cases.push_back({minimum, maximum, step, start, random() % 2 ? n : -n});
+	}
+	int32 differing = 0;
+	for(const Case& c : cases)
+	{
+		auto make = [&] {
+			IPtr<FloatValue> made = owned(new FloatValue(c.minimum, c.maximum));
+			made->setStep(c.step);
+			made->setWrapping(true);
+			made->setFloat(c.start);
+			return made;
+		};
+		IPtr<FloatValue> several = make();
+		several->stepBy(c.n);
+		IPtr<FloatValue> singles = make();
+		const float expected = afterSingleSteps(*singles, c.n);
+		if(several->getFloat() != expected && differing++ < 10)
+			ADD_FAILURE() << c.minimum << ".." << c.maximum << " step " << c.step << " from " << c.start << " by " << c.n
+			              << ": " << several->getFloat() << ", not " << expected;
+	}
+	EXPECT_EQ(differing, 0);
 }
 
 // A typed value whole turns from a point of the grid is that point, the ends included: -1.1 on

@@ -10,13 +10,16 @@
 #include "gui/appui/renderers/IRenderer.h"
 #include "gui/controls/UZoomValue.h"
 #include "gui/menus/UMenuValue.h"
+#include "gui/plugview/UPluginValue.h"
 #include "gui/preferences/MouseWheelMode.h"
 #include "gui/undo/GMaxUndoValue.h"
 #include "gui/values/FloatValue.h"
 #include "gui/values/RationalValue.h"
 #include "gui/values/StringListValue.h"
+#include "gui/values/UColorValue.h"
 #include "gui/values/UFormatedValue.h"
 #include "gui/values/ValueProxy.h"
+#include "gui/view/UScrollValue.h"
 #include "gui/view/UView.h"
 #include "ui/context/UIEvents.h"
 
@@ -133,6 +136,42 @@ bool leapInteger(Binding::Value& value, const Steps& steps, bool up)
 	return true;
 }
 
+// A scroll value clamps every step into its range, wrapping or not, and commits the end again
+// when it is there; one whose positions snap to steps of a provider is walked.
+bool leapScroll(Binding::Value& value, const Steps& steps, bool up)
+{
+	if(!isExactly(value, {&typeid(UScrollValue)}) || static_cast<UScrollValue&>(value).getStepProvider())
+		return false;
+	const double low = value.getMin();
+	const double high = value.getMax();
+	const double current = value.getValue();
+	if(!(low <= current && current <= high))
+		return false;
+	const double n = steps.left();
+	value.performEdit(int32(up ? std::min(current + n, high) : std::max(current - n, low)));
+	return true;
+}
+
+// The values of the base rules step by one until they stand at their maximum or minimum, where
+// a step does nothing, and hold any integer of their range they are given: the colour value's
+// packed colour and a plug-in's parameter.
+bool leapHeld(Binding::Value& value, const Steps& steps, bool up)
+{
+	if(!isExactly(value, {&typeid(UColorValue), &typeid(UPluginValue)}))
+		return false;
+	const double low = value.getMin();
+	const double high = value.getMax();
+	const double current = value.getValue();
+	if(!(low <= current && current <= high))
+		return false;
+	if(current != (up ? high : low))
+	{
+		const double n = steps.left();
+		value.performEdit(int32(up ? std::min(current + n, high) : std::max(current - n, low)));
+	}
+	return true;
+}
+
 // A float's steps are added up by the value itself, on its own float grid and turn.
 bool leapFloat(Binding::Value& value, const Steps& steps, bool up)
 {
@@ -192,8 +231,8 @@ bool leap(Binding::Value& wheeled, const Steps& steps, bool up)
 	Binding::Value& value = steppedValueOf(wheeled);
 	// The edit's listener may point the proxy elsewhere, which would release its target.
 	IPtr<Binding::Value> keep(&value);
-	return leapInteger(value, steps, up) || leapFloat(value, steps, up) || leapRational(value, steps, up) ||
-	       leapMenu(value, steps, up);
+	return leapInteger(value, steps, up) || leapScroll(value, steps, up) || leapHeld(value, steps, up) ||
+	       leapFloat(value, steps, up) || leapRational(value, steps, up) || leapMenu(value, steps, up);
 }
 
 // Steps of other values are walked. A huge n stops once the value stops moving; a wrapping
