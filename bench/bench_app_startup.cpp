@@ -1,7 +1,7 @@
-// Program start to the end of its first scan: Shelfwright run headless with "-hide -createlist"
-// over a generated tree of 2,000 containers (each with all four hidden text entries), against a
-// plain program that does only the library layer's own scan of the same tree and writes the
-// same list (which must be byte for byte the program's). The program's scan has ended when its
+// Program start to the end of its first scan: Shelfwright run headless as installers run it
+// ("-unattended -hide -createlist") over a generated tree of 2,000 containers (each with all four
+// hidden text entries), against a plain program that does only the library layer's own scan of
+// the same tree and writes the same list (which must be byte for byte the program's). The program's scan has ended when its
 // content list, made from the scan's model, is renamed into place; the plain program's when,
 // its list in place, it prints the number of containers it found. "startup_ratio" is the
 // first time over the second (goal: at most 1.2); "whole_run_ratio" compares the two runs up to
@@ -79,7 +79,7 @@ RunTimes runProgram(const std::string& program, const std::string& folder, const
 	if(child == 0)
 	{
 		::setenv("SHELFWRIGHT_PLATFORM", "headless", 1);
-		::execl(program.c_str(), program.c_str(), "-hide", "-createlist", listPath.c_str(), nullptr);
+		::execl(program.c_str(), program.c_str(), "-unattended", "-hide", "-createlist", listPath.c_str(), nullptr);
 		::_exit(121);
 	}
 	// A program that ends without its list must not leave the benchmark waiting.
