@@ -13,6 +13,19 @@ using namespace Quillmark;
 
 namespace {
 
+// The sanitizers bring allocators of their own, whose heaps grow their own way.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kSystemAllocator = false;
+#else
+constexpr bool kSystemAllocator = true;
+#endif
+#elif defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSystemAllocator = false;
+#else
+constexpr bool kSystemAllocator = true;
+#endif
+
 // The bytes from the address to the end of the writable mapping that holds it; 0 when none does.
 size_t writableBytesFrom(const void* address)
 {
@@ -34,6 +47,8 @@ size_t writableBytesFrom(const void* address)
 // writable part reaches that far beyond what the thread asks for next.
 TEST(HostMemory, AThreadsHeapIsReadyForWhatItReserved)
 {
+	if(!kSystemAllocator)
+		GTEST_SKIP() << "the sanitizer's allocator keeps heaps of its own";
 	constexpr size_t kReserved = size_t(8) << 20;
 	size_t ready = 0;
 	std::thread([&] {
