@@ -29,6 +29,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -266,6 +267,139 @@ bool showAlertOnTheDisplay(const UI::Platform::Alert::AlertDescription& descript
 	return show(&displayed, &button, &suppressed);
 }
 
+// The headless platform's drawing library, loaded when something first draws, measures or
+// decodes: a run that shows nothing (one that only writes its lists) never maps it and the
+// eighteen libraries it brings. The fonts the start-up registers wait for the library too. A
+// static object of the process, as the loaded library is.
+class DrawingOnFirstUse : public Graphics::IFactory, public Graphics::IFontCollection
+{
+public:
+	tresult queryInterface(const FUID& iid, void** object) override
+	{
+		if(!object)
+			return ResultInvalidArgument;
+		if(iid == Graphics::IFactory::iid || iid == FUnknown::iid)
+		{
+			*object = static_cast<Graphics::IFactory*>(this);
+			return ResultOk;
+		}
+		if(iid == Graphics::IFontCollection::iid)
+		{
+			*object = static_cast<Graphics::IFontCollection*>(this);
+			return ResultOk;
+		}
+		if(Graphics::IFactory* loaded = factory())
+			return loaded->queryInterface(iid, object);
+		*object = nullptr;
+		return ResultNoInterface;
+	}
+	uint32 addRef() override { return 1000; }
+	uint32 release() override { return 1000; }
+
+	Graphics::IGraphicsPath* createPath() override
+	{
+		Graphics::IFactory* loaded = factory();
+		return loaded ? loaded->createPath() : nullptr;
+	}
+	Graphics::IDrawDevice* createDrawDevice(Graphics::IPlatformBitmap* bitmap) override
+	{
+		Graphics::IFactory* loaded = factory();
+		return loaded ? loaded->createDrawDevice(bitmap) : nullptr;
+	}
+	Graphics::IHiDPIBitmapDrawing* getBitmapService() override
+	{
+		Graphics::IFactory* loaded = factory();
+		return loaded ? loaded->getBitmapService() : nullptr;
+	}
+	Graphics::IFilterFactory* getFilterFactory() override
+	{
+		Graphics::IFactory* loaded = factory();
+		return loaded ? loaded->getFilterFactory() : nullptr;
+	}
+	Graphics::IFontCollection* getFontCollection() override { return this; }
+
+	int32 countFonts() override
+	{
+		Graphics::IFontCollection* fonts = loadedFonts();
+		return fonts ? fonts->countFonts() : 0;
+	}
+	Graphics::IFontDescription* getFontDescription(int32 index) override
+	{
+		Graphics::IFontCollection* fonts = loadedFonts();
+		return fonts ? fonts->getFontDescription(index) : nullptr;
+	}
+	Graphics::IFontFamily* getFamily(const char16* name) override
+	{
+		Graphics::IFontCollection* fonts = loadedFonts();
+		return fonts ? fonts->getFamily(name) : nullptr;
+	}
+	// Kept until the library loads, then registered in their order; one the library refuses
+	// then is logged.
+	tresult registerFontFile(const char8* path) override { return registerFonts(path, false); }
+	tresult registerFontFolder(const char8* path) override { return registerFonts(path, true); }
+
+private:
+	struct Registration
+	{
+		std::string path;
+		bool folder;
+	};
+
+	tresult registerFonts(const char8* path, bool folder)
+	{
+		if(!path)
+			return ResultInvalidArgument;
+		{
+			std::lock_guard<std::mutex> guard(fontsLock);
+			if(!fontsLoaded)
+			{
+				pending.push_back({path, folder});
+				return ResultOk;
+			}
+		}
+		Graphics::IFontCollection* fonts = loadedFonts();
+		if(!fonts)
+			return ResultFalse;
+		return folder ? fonts->registerFontFolder(path) : fonts->registerFontFile(path);
+	}
+
+	// The library's font service once the fonts registered before it loaded are in.
+	Graphics::IFontCollection* loadedFonts()
+	{
+		Graphics::IFactory* loaded = factory();
+		Graphics::IFontCollection* fonts = loaded ? loaded->getFontCollection() : nullptr;
+		std::lock_guard<std::mutex> guard(fontsLock);
+		if(!fontsLoaded)
+		{
+			fontsLoaded = true;
+			for(const Registration& registration : pending)
+				if(!fonts || (registration.folder ? fonts->registerFontFolder(registration.path.c_str())
+				                                  : fonts->registerFontFile(registration.path.c_str())) != ResultOk)
+					log("Headless platform: the fonts of " + logText(registration.path) + " could not be registered", 0);
+			pending.clear();
+		}
+		return fonts;
+	}
+
+	// Null (logged once) when the library cannot be loaded: the run goes on without drawing.
+	Graphics::IFactory* factory()
+	{
+		std::call_once(loading, [this] {
+			loaded = Graphics::loadFlatCanvas(besideTheProgram("libflatcanvas.so.2").c_str());
+			if(!loaded)
+				log("Headless platform: the drawing library could not be loaded", 0);
+		});
+		return loaded.get();
+	}
+
+	std::once_flag loading;
+	IPtr<Graphics::IFactory> loaded;
+	std::mutex fontsLock;
+	// Under the lock.
+	bool fontsLoaded = false;
+	std::vector<Registration> pending;
+};
+
 } // namespace appmain_detail
 
 bool showsAlertsOnTheDisplay()
@@ -313,16 +447,8 @@ const char* choosePlatform()
 		return "gtk";
 	}
 	UI::Platform::Headless::Options options;
-	static IPtr<Graphics::IFactory> graphics;
-	if(!graphics)
-	{
-		// The log's first time stamp loads the locale's data: that happens while the drawing
-		// library loads, both before the scan can start.
-		std::thread stamp(prepareLogTimeStamp);
-		graphics = Graphics::loadFlatCanvas(besideTheProgram("libflatcanvas.so.2").c_str());
-		stamp.join();
-	}
-	options.graphics = graphics;
+	static DrawingOnFirstUse graphics;
+	options.graphics = &graphics;
 	options.loopGuard = kHeadlessLoopGuard;
 	options.onFailure = [](const std::string& text) { log("Headless platform: " + text, 0); };
 	// Nobody can answer: the alert is logged and said on standard error, and its first button
@@ -346,6 +472,14 @@ const char* choosePlatform()
 int AppMain()
 {
 	TraceScope trace("AppMain");
+	// The log's first time stamp loads the locale's date and time data, a millisecond of the
+	// start: it is made beside the steps before the first entry, which waits for it.
+	std::thread stamp(prepareLogTimeStamp);
+	struct Joined
+	{
+		std::thread& thread;
+		~Joined() { thread.join(); }
+	} stampJoined{stamp};
 	Model::ICommandLine* commandLine = Model::getCommandLine();
 	// A stop ends the installer the run waits for (pkexec asking for a password) with the run.
 	catchStopSignals();

@@ -160,6 +160,7 @@ ProductInfoListController::~ProductInfoListController()
 		mainTimer = nullptr;
 	}
 	stopProgressTimer();
+	stopLinesTimer();
 	libraryFilter.reset();
 	writeProgressFile(kProgressComplete);
 	if(UScrollView* scroll = scrollView.get())
@@ -339,7 +340,17 @@ int32 ProductInfoListController::notify(FMessage* message)
 		tick();
 		return 0;
 	}
+
 	return FController::notify(message);
+}
+
+void ProductInfoListController::stopLinesTimer()
+{
+	if(!linesTimer)
+		return;
+	linesTimer->stop();
+	linesTimer->release();
+	linesTimer = nullptr;
 }
 
 void ProductInfoListController::requestTick()
@@ -354,6 +365,12 @@ void ProductInfoListController::onTimer(Timer* timer)
 		tick();
 	else if(timer && timer == progressTimer)
 		progressTick();
+	else if(timer && timer == linesTimer)
+	{
+		stopLinesTimer();
+		if(linesPending)
+			refreshList();
+	}
 }
 
 // ---- drops ----
@@ -540,6 +557,12 @@ void ProductInfoListController::rebuildList(int32 width, bool showAll)
 	std::vector<IPtr<ProductInfoController>> rows;
 	if(!linesWaitForScan)
 		rows = getPageRows();
+	int32 made = 0;
+	const int32 budget = std::clamp(list->getChildCount(), kLinesPerPass, kMostLinesPerPass);
+	// A later pass's lines go in front of the closing line, where they belong: the column need
+	// not be ordered again.
+	UView* closingBefore = lastLine.get() && lastLine->getParent() == list ? lastLine.get() : nullptr;
+	bool pending = false;
 	for(const auto& row : rows)
 	{
 		if(!showsRow(*row, showAll))
@@ -555,13 +578,28 @@ void ProductInfoListController::rebuildList(int32 width, bool showAll)
 				line->setRect(frame, false);
 			}
 		}
+		else if(made == budget)
+		{
+			// Shown, and counted, once a later pass has made its line.
+			pending = true;
+			count++;
+			bytes += library->getTotalSize();
+			continue;
+		}
 		else
 		{
 			line = makeLine("ProductInfoLine", row, width);
 			if(!line)
 				continue;
+			made++;
 			row->setLineView(line);
-			list->addView(IPtr<UView>(owned(line)));
+			if(closingBefore)
+			{
+				if(!list->addViewBefore(line, closingBefore))
+					line->release();
+			}
+			else
+				list->addView(IPtr<UView>(owned(line)));
 		}
 		front.push_back(line);
 		count++;
@@ -570,6 +608,9 @@ void ProductInfoListController::rebuildList(int32 width, bool showAll)
 		if(rowHeight < 0 || height < rowHeight)
 			rowHeight = height;
 	}
+	linesPending = pending;
+	if(pending && !linesTimer)
+		linesTimer = Timer::create(this, kLinesPauseMilliseconds);
 	if(UView* old = placeholder.get())
 	{
 		placeholder = nullptr;
@@ -645,7 +686,7 @@ void ProductInfoListController::updateTotal()
 	URowColumn* list = listView.get();
 	if(!list)
 		return;
-	if(isWindowHidden())
+	if(isWindowHidden() || linesPending)
 	{
 		totalOfShownRows(false);
 		return;

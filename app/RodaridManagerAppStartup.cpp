@@ -108,7 +108,8 @@ void RodaridManagerApp::performStartupActions()
 	}
 	else
 	{
-		createMainWindow();
+		if(!onlyWritesLists())
+			createMainWindow();
 		auto* mainView = castTo<WQD::RodaridManagerViewController>(mainController.get());
 		if(mainView)
 			request.runSettings.reset(mainView->prepareRunSettings(request.runSettings.release()));
@@ -169,6 +170,15 @@ bool RodaridManagerApp::endsByItself() const
 	const AppSwitches& switches = getAppSwitches();
 	return (request.runSettings && request.runSettings->autoClose) || switches.deleteContent ||
 	       !switches.installInfoFilePath.empty() || request.refused;
+}
+
+bool RodaridManagerApp::onlyWritesLists() const
+{
+	if(!getAppSwitches().hideWindow || !request.filesToInstall.empty() || !request.givenAtDestinations.empty())
+		return false;
+	const AppCommands* settings = request.runSettings.get();
+	return !settings || (settings->autoClose && settings->libraryMovesById.empty() && settings->libraryMovesByName.empty() &&
+	                     settings->containerMoves.empty() && !settings->removeDuplicates && !settings->correctDefaultPath);
 }
 
 void RodaridManagerApp::checkGivenAtDestinations()

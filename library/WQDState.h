@@ -112,6 +112,9 @@ public:
 	// the feedback gets a "Found: " line per new container.
 	void _scanPath(const Core::URI& root, WQDStateThreadProgress* scanProgress, bool preferNewer,
 	               WQD::IRegisterFeedback* feedback, Core::String* errorText);
+	// The same for several trees, one after the other, as one walk.
+	void _scanPaths(const std::vector<Core::URI>& roots, WQDStateThreadProgress* scanProgress, bool preferNewer,
+	                WQD::IRegisterFeedback* feedback, Core::String* errorText);
 	// The threads of every scan of the process, its walk's own among them: 0 for as many as the
 	// process may run on (at most 8), 1 for the walk alone. Whatever the number, a scan files the
 	// same containers in the same order and reports the same texts.

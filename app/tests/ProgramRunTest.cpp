@@ -280,8 +280,10 @@ TEST_F(ProgramRunTest, TheFirstScansLogLinesFollowTheRunsOpeningLines)
 }
 
 // A list-only run loads no library that only other work calls: the digest library names the
-// files of settings groups, which such a run never reads or writes. The loader's own record of
-// the run's files tells.
+// files of settings groups, which such a run never reads or writes, and the drawing library
+// (with the system's drawing libraries it brings) draws, measures and decodes what such a run
+// never shows; nor does it build the window. The loader's own record of the run's files and
+// the run's log tell.
 TEST_F(ProgramRunTest, AListOnlyRunLoadsNoLibraryThatOnlyOtherWorkCalls)
 {
 	namespace fs = std::filesystem;
@@ -297,7 +299,10 @@ TEST_F(ProgramRunTest, AListOnlyRunLoadsNoLibraryThatOnlyOtherWorkCalls)
 	for(const fs::directory_entry& record : fs::directory_iterator(records))
 		loaded += fileText(record.path().string());
 	ASSERT_NE(loaded.find("file=libc.so.6"), std::string::npos) << "the loader kept no record: " << loaded;
-	EXPECT_EQ(loaded.find("libcrypto.so"), std::string::npos) << loaded;
+	for(const char* library : {"libcrypto.so", "libflatcanvas.so", "libcairo.so"})
+		EXPECT_EQ(loaded.find(library), std::string::npos) << library << " in " << loaded;
+	EXPECT_EQ(programLog().find("Creating main window"), std::string::npos) << programLog();
+	EXPECT_NE(fileText(root + "/list.json").find("\"vendors\""), std::string::npos);
 }
 
 // A run that changes no setting leaves the settings file as the run before left it: not

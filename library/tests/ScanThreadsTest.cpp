@@ -16,6 +16,8 @@
 #include "library/tests/support/ContainerFixtures.h"
 #include "LibraryTestSupport.h"
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
@@ -24,6 +26,7 @@
 #include <mutex>
 #include <set>
 #include <thread>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -472,8 +475,8 @@ TEST_F(ScanThreadsTest, TheWaitForTheWalkEndsOnceItsThreadsRun)
 	const int before = threadsOfThisProcess();
 	ASSERT_TRUE(scanner.start());
 	EXPECT_TRUE(scanner.waitUntilWalking(20000));
-	// The scan's own thread and the walk's four.
-	EXPECT_GE(threadsOfThisProcess() - before, 5);
+	// The scan's own thread, which walks as one of the four, and the walk's three others.
+	EXPECT_GE(threadsOfThisProcess() - before, 4);
 	{
 		std::lock_guard<std::mutex> guard(lock);
 		released = true;
@@ -488,4 +491,51 @@ TEST_F(ScanThreadsTest, TheWaitForTheWalkEndsOnceItsThreadsRun)
 	EXPECT_EQ(found, tree.containers.size());
 	// An ended scan is waited for no more.
 	EXPECT_TRUE(scanner.waitUntilWalking(0));
+}
+
+// The system runs none of the scan's other threads for a while (others' work has their cores):
+// the scan's own thread files every container meanwhile, walking what they had begun as well,
+// rather than wait for them. The others are held at their first container until the model
+// holds every one, or for ten seconds.
+TEST_F(ScanThreadsTest, TheScanFilesEverythingWhileItsOtherThreadsAreHeld)
+{
+	Fixtures::ContentTreeOptions options;
+	options.libraries = 40;
+	options.containersPerLibrary = 5;
+	Fixtures::ContentTree tree;
+	ASSERT_TRUE(Fixtures::generateContentTree(options, tree));
+	WQDState::setScanThreads(4);
+	std::mutex lock;
+	std::condition_variable changed;
+	bool released = false;
+	std::atomic<int> held{0};
+	WQDState::setBeforeScanOpenHook([&](const std::string&) {
+		char name[16] = {};
+		::pthread_getname_np(::pthread_self(), name, sizeof(name));
+		if(std::string(name) == WQDStateScanner::kThreadName)
+			return;
+		held++;
+		std::unique_lock<std::mutex> guard(lock);
+		changed.wait_for(guard, std::chrono::seconds(10), [&] { return released; });
+	});
+	WQDState state;
+	WQDStateScanner scanner(&state);
+	ASSERT_TRUE(scanner.start());
+	const auto start = std::chrono::steady_clock::now();
+	size_t filed = 0;
+	while(filed < tree.containers.size() && std::chrono::steady_clock::now() - start < std::chrono::seconds(10))
+	{
+		std::this_thread::sleep_for(std::chrono::milliseconds(5));
+		filed = containerPaths(state).size();
+	}
+	const bool stillHeld = !released && held.load() > 0;
+	{
+		std::lock_guard<std::mutex> guard(lock);
+		released = true;
+	}
+	changed.notify_all();
+	scanner.waitForEnd();
+	EXPECT_TRUE(stillHeld) << "no other thread was held";
+	EXPECT_EQ(filed, tree.containers.size()) << "filed while the other threads were held";
+	EXPECT_EQ(containerPaths(state).size(), tree.containers.size());
 }
