@@ -20,6 +20,7 @@
 #include <poll.h>
 #include <sstream>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -342,8 +343,12 @@ protected:
 			// An aborting helper must not leave core files behind.
 			rlimit none{0, 0};
 			::setrlimit(RLIMIT_CORE, &none);
+			// Nothing of the test's own output is held past the test: a test that aborts leaves
+			// no launcher keeping its runner waiting on the output's end.
 			int fd = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+			::dup2(fd, 1);
 			::dup2(fd, 2);
+			::prctl(PR_SET_PDEATHSIG, SIGTERM);
 			for(const std::string& setting : environment)
 				::putenv(const_cast<char*>(setting.c_str()));
 			prepareLauncherProcess();

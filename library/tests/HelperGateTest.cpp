@@ -1316,9 +1316,12 @@ TEST_F(HelperGateForAUserTest, WhatTheHelperMakesForTheUserIsNeverAFolderOfRoots
 		EXPECT_TRUE(answer.answered && answer.refusal.empty()) << answer.refusal;
 		waitForMoves(answer);
 		std::this_thread::sleep_for(std::chrono::milliseconds(2));
-		// Root's folder, wherever the exchanges left it, is put back for the next attempt.
-		for(const auto& entry : fs::directory_iterator(user))
+		// Root's folder, wherever the exchanges left it, is put back for the next attempt. The
+		// racer is still running, so nothing here may throw past its thread.
+		std::error_code error;
+		for(fs::directory_iterator it(user, error), end; !error && it != end; it.increment(error))
 		{
+			const fs::directory_entry& entry = *it;
 			if(::lstat(entry.path().c_str(), &info) != 0 || info.st_ino != rootsInode)
 				continue;
 			if(info.st_uid != 0 || info.st_gid != 0 || (info.st_mode & 07777) != 0700)
@@ -1328,7 +1331,7 @@ TEST_F(HelperGateForAUserTest, WhatTheHelperMakesForTheUserIsNeverAFolderOfRoots
 			if(entry.path() != fs::path(roots))
 			{
 				::renameat2(AT_FDCWD, entry.path().c_str(), AT_FDCWD, roots.c_str(), RENAME_EXCHANGE);
-				fs::remove_all(entry.path());
+				fs::remove_all(entry.path(), error);
 			}
 			break;
 		}
