@@ -8,6 +8,7 @@
 #include "gui/view/UScheme.h"
 #include "gui/view/UScrollView.h"
 #include "library/ContentRegistration.h"
+#include "library/LibraryAlerts.h"
 
 #include <algorithm>
 
@@ -36,13 +37,14 @@ GTK::Font fontOf(int32 role)
 
 void addLine(URowColumn& column, const std::string& text, int32 height, const GTK::Font& font)
 {
-	String line(text.c_str(), uint32(kCP_UTF8), -1, true);
+	// A line that names a file whose name is no UTF-8 shows it whole, its odd bytes as U+FFFD.
+	const std::u16string line = alertText(text);
 	// An empty line keeps its size (it does not size itself to its text), so that it still
 	// stands as a line.
 	const int32 style = text.empty() ? kLineStyle & ~UTextDisplay::kAutoSize : kLineStyle;
 	auto* display = new UTextDisplay(Rect(0, 0, kLineWidth, height), style, nullptr, nullptr);
 	display->setTextStyle(font);
-	display->setTextFromString(line.text16());
+	display->setTextFromString(line.c_str());
 	// Sized to its text now: the column lays its lines out by their sizes.
 	display->sizeToFit(0, 0);
 	column.addView(display);

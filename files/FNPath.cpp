@@ -77,33 +77,11 @@ std::string toUtf8(const ConstString& text)
 	return out;
 }
 
-// UTF-8 to UTF-16 that never fails: a byte that does not start a valid sequence becomes
-// U+FFFD, so that names in other encodings still give a text (the bytes are kept aside).
+// UTF-8 to UTF-16 that never fails, so that names in other encodings still give a text (the
+// bytes are kept aside).
 std::u16string decodeLossy(const std::string& bytes)
 {
-	std::u16string out;
-	if(Host::decodeText(Host::kTextEncodingUTF8, bytes.data(), bytes.size(), out))
-		return out;
-	out.clear();
-	size_t i = 0;
-	while(i < bytes.size())
-	{
-		unsigned char c = static_cast<unsigned char>(bytes[i]);
-		size_t length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-		std::u16string piece;
-		if(length && i + length <= bytes.size() &&
-		   Host::decodeText(Host::kTextEncodingUTF8, bytes.data() + i, length, piece))
-		{
-			out += piece;
-			i += length;
-		}
-		else
-		{
-			out += u'\uFFFD';
-			i++;
-		}
-	}
-	return out;
+	return Host::decodeUtf8Lossy(bytes.data(), bytes.size());
 }
 
 // Splits at '/', keeping empty pieces.

@@ -59,11 +59,24 @@ std::string logTimeStamp()
 	return stamp;
 }
 
-// Opens the caller's log for appending without following a link and without waiting on a pipe,
-// and makes it (the caller's alone) where it is missing. Only the caller's own regular file with
-// one link is written: a file at the log's place that another put there, or another name of a
-// file of the caller's, never gets a line.
-int openLogFile(const std::string& path)
+// Where the user's log lies (logFilePath): never in a folder that others may write in, where
+// anyone could have put a file of theirs, or another name of one of the caller's files, under the
+// log's name first.
+std::string logFilePathOf(uid_t user)
+{
+	if(user == 0)
+		return Host::systemPath("/var/log/Shelfwright.log");
+	std::string home = Host::homeFolder();
+	while(!home.empty() && home.back() == '/')
+		home.pop_back();
+	return home + "/Library/Logs/Shelfwright.log";
+}
+
+// Opens the log of the caller, `owner`, for appending without following a link and without
+// waiting on a pipe, and makes it (the caller's alone) where it is missing. Only the caller's own
+// regular file with one link is written: a file at the log's place that another put there, or
+// another name of a file of the caller's, never gets a line.
+int openLogFile(const std::string& path, uid_t owner)
 {
 	if(path.empty())
 		return -1;
@@ -80,7 +93,7 @@ int openLogFile(const std::string& path)
 	if(fd < 0)
 		return -1;
 	struct stat info;
-	if(::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid() || info.st_nlink != 1)
+	if(::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != owner || info.st_nlink != 1)
 	{
 		::close(fd);
 		return -1;
@@ -96,7 +109,9 @@ constexpr size_t kLogBatchFlushSize = 64 * 1024;
 // One write per call: appends of several threads and processes land whole.
 void writeToLog(const std::string& entries)
 {
-	int fd = openLogFile(logFilePath());
+	// The caller is asked once: the file's place and its owner follow from it.
+	const uid_t self = ::geteuid();
+	int fd = openLogFile(logFilePathOf(self), self);
 	if(fd < 0)
 		return;
 	ssize_t written;
@@ -160,14 +175,7 @@ LogBatch::~LogBatch()
 
 std::string logFilePath()
 {
-	// Never in a folder that others may write in, where anyone could have put a file of theirs,
-	// or another name of one of the caller's files, under the log's name first.
-	if(::geteuid() == 0)
-		return Host::systemPath("/var/log/Shelfwright.log");
-	std::string home = Host::homeFolder();
-	while(!home.empty() && home.back() == '/')
-		home.pop_back();
-	return home + "/Library/Logs/Shelfwright.log";
+	return logFilePathOf(::geteuid());
 }
 
 int32 getLogLevel()

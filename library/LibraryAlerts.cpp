@@ -7,38 +7,9 @@
 
 namespace Quillmark::WQD {
 
-namespace {
-
-std::u16string libraryAlertText(const std::string& text)
-{
-	return alertText(text);
-}
-
-} // namespace
-
 std::u16string alertText(const std::string& text)
 {
-	std::u16string out;
-	if(Host::decodeText(Host::kTextEncodingUTF8, text.data(), text.size(), out))
-		return out;
-	out.clear();
-	for(size_t at = 0; at < text.size();)
-	{
-		const unsigned char lead = static_cast<unsigned char>(text[at]);
-		const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
-		std::u16string piece;
-		if(length && at + length <= text.size() && Host::decodeText(Host::kTextEncodingUTF8, text.data() + at, length, piece))
-		{
-			out += piece;
-			at += length;
-		}
-		else
-		{
-			out += u'\uFFFD';
-			at++;
-		}
-	}
-	return out;
+	return Host::decodeUtf8Lossy(text.data(), text.size());
 }
 
 int32 runAlert(int32 kind, const std::string& message, const std::string& firstButton,
@@ -46,10 +17,10 @@ int32 runAlert(int32 kind, const std::string& message, const std::string& firstB
 {
 	Alert::Configuration configuration;
 	configuration.kind = kind;
-	configuration.message = libraryAlertText(message);
-	configuration.firstButton = libraryAlertText(firstButton);
-	configuration.secondButton = libraryAlertText(secondButton);
-	configuration.thirdButton = libraryAlertText(thirdButton);
+	configuration.message = alertText(message);
+	configuration.firstButton = alertText(firstButton);
+	configuration.secondButton = alertText(secondButton);
+	configuration.thirdButton = alertText(thirdButton);
 	return answerFromService(Alert::fillAndRun(configuration, suppression));
 }
 

@@ -596,31 +596,27 @@ bool walkScanEntry(WQDState& state, const FS::DirectoryEntry& found, const std::
 		if(!preferred.isEmpty() && preferred != entry.resolvedLocation)
 			job.preferredTarget = preferred;
 	}
-	std::string extension = WQD::fileExtension(entry.resolvedLocation.path());
-	if(endsWithIgnoringCase(extension, "qzb"))
-		entry.isBankFile = true;
-	else if(!endsWithIgnoringCase(extension, "kpxsound"))
-	{
-		if(entry.isLink && isFolder(entry.resolvedLocation.getFilePath()))
-		{
-			job.unreadFolder = linkedFolderText(entry.location.getFilePath(), entry.resolvedLocation.getFilePath());
-			return true;
-		}
-		return !job.preferredTarget.isEmpty();
-	}
 	const std::string path = entry.resolvedLocation.getFilePath();
-	if(beforeScanOpenHook())
-		beforeScanOpenHook()(path);
-	ScannedFile file(path, found, !entry.isLink);
-	if(!file.isRegularOrUnreadable())
-	{
+	// What is no container to open: a link to a folder is named, as the walk does not follow it;
+	// anything else counts only as a link that should point elsewhere.
+	auto noContainer = [&] {
 		if(entry.isLink && isFolder(path))
 		{
 			job.unreadFolder = linkedFolderText(entry.location.getFilePath(), path);
 			return true;
 		}
 		return !job.preferredTarget.isEmpty();
-	}
+	};
+	std::string extension = WQD::fileExtension(entry.resolvedLocation.path());
+	if(endsWithIgnoringCase(extension, "qzb"))
+		entry.isBankFile = true;
+	else if(!endsWithIgnoringCase(extension, "kpxsound"))
+		return noContainer();
+	if(beforeScanOpenHook())
+		beforeScanOpenHook()(path);
+	ScannedFile file(path, found, !entry.isLink);
+	if(!file.isRegularOrUnreadable())
+		return noContainer();
 	entry.openedFile = file.stream();
 	entry.fileSize = file.size();
 	entry.logLines = &job.logLines;

@@ -3,6 +3,7 @@
 // container list, and the answers of its runs (confirmed, cancelled, the move question of the
 // library operations).
 #include "app/RegisterDialogViewController.h"
+#include "app/ReportAlert.h"
 #include "app/SingleFileSelectController.h"
 
 #include "app/tests/DialogTestSupport.h"
@@ -16,6 +17,7 @@
 #include "gui/controls/UTextEdit.h"
 #include "gui/view/URowColumn.h"
 #include "gui/views/UCheckBoxBase.h"
+#include "library/ContentRegistration.h"
 #include "library/LibraryChecks.h"
 #include "library/LibraryMover.h"
 #include "library/RegistrationLayout.h"
@@ -269,6 +271,18 @@ TEST_F(RegisterDialogTest, SizeVolatileFilesAndTheContainerList)
 	IPtr<UView> emptyRoot = owned(wizard.createView("Only", empty, nullptr));
 	EXPECT_EQ(listLines(emptyRoot->getChild(0)), std::vector<std::string>{""});
 	EXPECT_EQ(text(*empty, "Size"), sizeText(0));
+}
+
+// A report's line that names a file whose name is no UTF-8 shows the name whole, its odd bytes as
+// U+FFFD, as the alerts' messages show it.
+TEST_F(RegisterDialogTest, AReportLineNamingAFileThatIsNoUtf8ShowsItWhole)
+{
+	auto* column = new URowColumn(Rect(0, 0, 300, 60), UViewLayouter::kVertical);
+	addReportSection(*column, ReportSection{"Links that stay:", {"'/a/x\xff.kpxsound' belongs to another user", "caf\xc3\xa9"}});
+	IPtr<UScrollView> scroll = owned(makeReportScrollView(column, Rect(0, 0, 300, 60)));
+	EXPECT_EQ(listLines(scroll.get()), (std::vector<std::string>{"Links that stay:",
+	                                                              "  - '/a/x\xEF\xBF\xBD.kpxsound' belongs to another user",
+	                                                              "  - caf\xc3\xa9"}));
 }
 
 TEST_F(RegisterDialogTest, RunsAnswerWhatTheDialogShowedWhenItClosed)

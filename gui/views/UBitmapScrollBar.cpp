@@ -5,8 +5,6 @@
 #include "graphics/gtk/PortDevice.h"
 #include "graphics/gtk/ViewDrawPort.h"
 
-#include <algorithm>
-
 namespace Quillmark {
 
 namespace BitmapScrollBarDetail {
@@ -29,10 +27,10 @@ bool drawable(const UBitmap* bitmap)
 // part is drawn.
 Rect shownPart(GTK::IDevice& device, const Rect& piece)
 {
-	Rect clip;
+	Rect clip, shown;
 	device.getClipRect(clip);
-	return Rect(std::max(piece.left, clip.left), std::max(piece.top, clip.top), std::min(piece.right, clip.right),
-	            std::min(piece.bottom, clip.bottom));
+	piece.intersection(clip, shown);
+	return shown;
 }
 
 } // namespace BitmapScrollBarDetail

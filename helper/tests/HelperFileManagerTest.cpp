@@ -33,22 +33,6 @@
 using namespace Quillmark;
 using namespace Quillmark::HelperTest;
 
-namespace {
-
-int countEntries(const std::string& folder)
-{
-	int entries = 0;
-	if(DIR* listing = ::opendir(folder.c_str()))
-	{
-		while(dirent* entry = ::readdir(listing))
-			entries += std::string(entry->d_name) != "." && std::string(entry->d_name) != "..";
-		::closedir(listing);
-	}
-	return entries;
-}
-
-} // namespace
-
 TEST(HelperFolderCopy, ALinkSwappedInMidCopyIsNeverFollowed)
 {
 	char pattern[] = "/tmp/swh-copy-XXXXXX";
@@ -886,17 +870,7 @@ std::string killedMidCopy(const std::string& source, const std::string& destinat
 	::waitpid(child, &status, 0);
 	if(!WIFSIGNALED(status))
 		return std::string();
-	const std::string folder = destination.substr(0, destination.rfind('/'));
-	const std::string prefix = ".shelfwright-copy-" + std::to_string(child) + "-";
-	std::string found;
-	if(DIR* listing = ::opendir(folder.c_str()))
-	{
-		while(dirent* entry = ::readdir(listing))
-			if(std::string(entry->d_name).rfind(prefix, 0) == 0)
-				found = entry->d_name;
-		::closedir(listing);
-	}
-	return found;
+	return temporaryCopyIn(destination.substr(0, destination.rfind('/')), child);
 }
 
 } // namespace
@@ -951,18 +925,8 @@ TEST_F(HelperMakersFolder, AnItemGivenALeftoverCopysFreedInodeIsNotTheCopy)
 			if(!asLeft)
 			{
 				ASSERT_TRUE(HelperFileManager::removeItem(leftover).ok());
-				std::string theirs;
-				for(int attempt = 0; attempt < 32 && theirs.empty(); attempt++)
-				{
-					const std::string made = shared + "/theirs" + std::to_string(round) + "-" + std::to_string(attempt);
-					if(isFolder)
-						ASSERT_EQ(::mkdir(made.c_str(), 0755), 0);
-					else
-						writeFile(made, "theirs");
-					give(made, other);
-					if(inodeOf(made) == freed)
-						theirs = made;
-				}
+				const std::string theirs = itemTakingInode(shared + "/theirs" + std::to_string(round) + "-", isFolder, freed,
+				                                           [&](const std::string& made) { give(made, other); });
 				if(theirs.empty())
 					continue;
 				reused++;

@@ -12,33 +12,6 @@ using namespace Quillmark::HelperTest;
 
 namespace {
 
-// The name of a temporary copy the process makes in the folder; empty when there is none.
-std::string copyOfProcess(const std::string& folder, pid_t process)
-{
-	const std::string prefix = ".shelfwright-copy-" + std::to_string(process) + "-";
-	std::string found;
-	if(DIR* listing = ::opendir(folder.c_str()))
-	{
-		while(dirent* entry = ::readdir(listing))
-			if(std::string(entry->d_name).rfind(prefix, 0) == 0)
-				found = entry->d_name;
-		::closedir(listing);
-	}
-	return found;
-}
-
-int entriesIn(const std::string& folder)
-{
-	int entries = 0;
-	if(DIR* listing = ::opendir(folder.c_str()))
-	{
-		while(dirent* entry = ::readdir(listing))
-			entries += std::string(entry->d_name) != "." && std::string(entry->d_name) != "..";
-		::closedir(listing);
-	}
-	return entries;
-}
-
 uid_t userOf(const std::string& path)
 {
 	struct stat info;
@@ -104,9 +77,9 @@ protected:
 					lastCopyOutput += line + "\n";
 				break;
 			}
-			name = copyOfProcess(folder, helperPid());
+			name = temporaryCopyIn(folder, helperPid());
 			const std::string record = name.empty() ? std::string() : readFile(HelperPaths::copyRecordFolder() + "/" + name);
-			if(!name.empty() && (!records || countOf(record, "\n") == 2) && (!isFolder || entriesIn(folder + "/" + name) > 0))
+			if(!name.empty() && (!records || countOf(record, "\n") == 2) && (!isFolder || countEntries(folder + "/" + name) > 0))
 			{
 				::kill(helperPid(), SIGKILL);
 				copying.finish();
@@ -145,18 +118,8 @@ TEST_F(HelperLeftoverCopy, AnItemThatTookALeftoversFreedInodeIsNeverRemovedAsThe
 		const std::string leftover = shared + "/" + name;
 		const ino_t freed = inodeOf(leftover);
 		ASSERT_TRUE(HelperFileManager::removeItem(leftover).ok());
-		std::string theirs;
-		for(int attempt = 0; attempt < 32 && theirs.empty(); attempt++)
-		{
-			const std::string made = shared + "/theirs" + std::to_string(round) + "-" + std::to_string(attempt);
-			if(isFolder)
-				ASSERT_EQ(::mkdir(made.c_str(), 0755), 0);
-			else
-				writeFile(made, "theirs");
-			giveToUser(made, kOtherUserId);
-			if(inodeOf(made) == freed)
-				theirs = made;
-		}
+		const std::string theirs = itemTakingInode(shared + "/theirs" + std::to_string(round) + "-", isFolder, freed,
+		                                           [](const std::string& made) { giveToUser(made, kOtherUserId); });
 		if(theirs.empty())
 			continue;
 		reused++;
@@ -199,5 +162,5 @@ TEST_F(HelperLeftoverCopy, NoCopyForAUserStaysInRootsFolderWhereverTheHelperIsKi
 	ClientRun copied = runAs(asUser(), {"move", home + "/small.kpxsound", roots + "/small.kpxsound", "copy", "poll"});
 	EXPECT_NE(copied.output.find(" 1\n"), std::string::npos) << copied.output;
 	EXPECT_EQ(temporaryCopyIn(roots), "") << "a copy stays in root's folder";
-	EXPECT_EQ(entriesIn(records), 0) << "a record of a copy that is gone stays";
+	EXPECT_EQ(countEntries(records), 0) << "a record of a copy that is gone stays";
 }

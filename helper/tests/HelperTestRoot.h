@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
@@ -53,24 +55,64 @@ inline int countOf(const std::string& text, const std::string& part)
 	return count;
 }
 
-// The name of a temporary copy in the folder; empty when there is none.
-inline std::string temporaryCopyIn(const std::string& folder)
+// The name of a temporary copy in the folder (of that process, when one is given); empty when
+// there is none.
+inline std::string temporaryCopyIn(const std::string& folder, pid_t process = 0)
 {
+	const std::string prefix = ".shelfwright-copy-" + (process > 0 ? std::to_string(process) + "-" : std::string());
 	std::string found;
 	if(DIR* listing = ::opendir(folder.c_str()))
 	{
 		while(dirent* entry = ::readdir(listing))
-			if(std::string(entry->d_name).rfind(".shelfwright-copy-", 0) == 0)
+			if(std::string(entry->d_name).rfind(prefix, 0) == 0)
 				found = entry->d_name;
 		::closedir(listing);
 	}
 	return found;
 }
 
+// The entries of the folder but "." and "..".
+inline int countEntries(const std::string& folder)
+{
+	int entries = 0;
+	if(DIR* listing = ::opendir(folder.c_str()))
+	{
+		while(dirent* entry = ::readdir(listing))
+			entries += std::string(entry->d_name) != "." && std::string(entry->d_name) != "..";
+		::closedir(listing);
+	}
+	return entries;
+}
+
 inline ino_t inodeOf(const std::string& path)
 {
 	struct stat info;
 	return ::lstat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+// Makes files ("theirs") or folders named `prefix` and a number, each handed on by give(path),
+// until one is given the inode; its path, or empty when none of 32 was.
+template <class Give>
+std::string itemTakingInode(const std::string& prefix, bool isFolder, ino_t inode, Give give)
+{
+	for(int attempt = 0; attempt < 32; attempt++)
+	{
+		const std::string made = prefix + std::to_string(attempt);
+		if(isFolder)
+		{
+			if(::mkdir(made.c_str(), 0755) != 0)
+			{
+				ADD_FAILURE() << made << ": " << std::strerror(errno);
+				return std::string();
+			}
+		}
+		else
+			writeFile(made, "theirs");
+		give(made);
+		if(inodeOf(made) == inode)
+			return made;
+	}
+	return std::string();
 }
 
 // A group for the application that no one belongs to, made for the tests by number alone (no

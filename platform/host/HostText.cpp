@@ -212,6 +212,31 @@ bool decodeText(TextEncoding encoding, const char* bytes, size_t length, std::u1
 	return true;
 }
 
+std::u16string decodeUtf8Lossy(const char* bytes, size_t length)
+{
+	std::u16string out;
+	if(decodeText(kTextEncodingUTF8, bytes, length, out))
+		return out;
+	out.clear();
+	for(size_t at = 0; at < length;)
+	{
+		const unsigned char lead = static_cast<unsigned char>(bytes[at]);
+		const size_t sequence = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+		std::u16string piece;
+		if(sequence && at + sequence <= length && decodeText(kTextEncodingUTF8, bytes + at, sequence, piece))
+		{
+			out += piece;
+			at += sequence;
+		}
+		else
+		{
+			out += u'\uFFFD';
+			at++;
+		}
+	}
+	return out;
+}
+
 bool encodeText(TextEncoding encoding, const char16_t* units, size_t length, std::string& out, bool lossy)
 {
 	out.clear();

@@ -27,6 +27,9 @@ bool isKnownEncoding(TextEncoding encoding);
 // Decodes `length` bytes. Fails (false, `out` unspecified) when a byte sequence is not valid in
 // the encoding, for example a broken UTF-8 sequence or a byte above 0x7F in ASCII.
 bool decodeText(TextEncoding encoding, const char* bytes, size_t length, std::u16string& out);
+// UTF-8 to UTF-16 that never fails: a byte that begins no valid sequence becomes U+FFFD, and the
+// rest of the text decodes as it is (a name in another encoding still gives a text).
+std::u16string decodeUtf8Lossy(const char* bytes, size_t length);
 
 // Encodes `length` UTF-16 units. With `lossy`, a character the encoding cannot represent becomes
 // "?"; without it such a character fails the call. Fails also when the encoding is unknown.

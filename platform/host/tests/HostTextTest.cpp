@@ -66,3 +66,24 @@ TEST(HostText, CaseFoldingsAreEqualExactlyWhenTextsCompareEqualIgnoringCase)
 		}
 	EXPECT_EQ(Host::foldCase(u"\uFB00A", 2), u"ffa");
 }
+
+// A byte that begins no UTF-8 sequence, or a sequence cut short, shows as U+FFFD; what is valid
+// around it decodes as it is.
+TEST(HostText, LossyUtf8DecodingReplacesOnlyTheBytesThatAreNoUtf8)
+{
+	const struct
+	{
+		std::string bytes;
+		std::u16string text;
+	} cases[] = {
+	    {"", u""},
+	    {"plain", u"plain"},
+	    {"caf\xC3\xA9", u"caf\u00E9"},
+	    {"a\xFF" "b", u"a\uFFFD" "b"},
+	    {"\xE9t\xE9", u"\uFFFDt\uFFFD"},
+	    {"cut \xE2\x82", u"cut \uFFFD\uFFFD"},
+	    {"\xF0\x9F\x8E\xB5 \x80", u"\U0001F3B5 \uFFFD"},
+	};
+	for(const auto& entry : cases)
+		EXPECT_EQ(Host::decodeUtf8Lossy(entry.bytes.data(), entry.bytes.size()), entry.text) << entry.bytes;
+}
