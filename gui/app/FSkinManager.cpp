@@ -24,6 +24,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 
 namespace Quillmark {
 
@@ -92,7 +93,7 @@ FSkinPack::FSkinPack(const FPath* newPath)
 
 FSkinPack::FSkinPack(const FSkinPack& other)
 : CmObject(other), path(other.path), name(other.name), author(other.author), contact(other.contact),
-  comment(other.comment)
+  comment(other.comment), validatedFile(other.validatedFile)
 {
 	setPreviewBitmap(other.previewBitmap);
 }
@@ -136,6 +137,22 @@ String FSkinPack::getDisplayName() const
 	if(path)
 		text.append(path->getName());
 	return text;
+}
+
+FSkinPack::FileIdentity FSkinPack::identityOf(const FPath& path)
+{
+	FileIdentity identity;
+	struct stat info;
+	const std::string text = FSkinManagerDetail::posixOf(path);
+	if(text.empty() || ::stat(text.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+		return identity;
+	identity.device = uint64_t(info.st_dev);
+	identity.inode = uint64_t(info.st_ino);
+	identity.size = uint64_t(info.st_size);
+	identity.modified = int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+	identity.changed = int64_t(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec;
+	identity.known = true;
+	return identity;
 }
 
 void FSkinPack::setPreviewBitmap(UBitmap* bitmap)
@@ -302,6 +319,9 @@ bool FSkinManager::validateSkin(FSkinPack& pack, bool showMessages)
 	FNPath* path = pack.getPath();
 	if(!path)
 		return false;
+	// Taken before the file is read: a change while it is parsed shows as a change later.
+	const FSkinPack::FileIdentity identity = FSkinPack::identityOf(*path);
+	pack.validatedFile = {};
 	FPath skinPath;
 	FVFileSystem* fileSystem = UIWizard::locateSkinFile(path->getPosixText(), skinPath, nullptr);
 	if(!fileSystem)
@@ -344,6 +364,8 @@ bool FSkinManager::validateSkin(FSkinPack& pack, bool showMessages)
 			MessageText::showError(MessageText::withValue(u"'%s' is no valid skin file for this application!", path->getName()));
 	}
 	fileSystem->release();
+	if(valid)
+		pack.validatedFile = identity;
 	return valid;
 }
 
@@ -357,6 +379,15 @@ bool FSkinManager::containsSkin(const FPath& path) const
 {
 	FSkinPack probe(&path);
 	return std::any_of(packs.begin(), packs.end(), [&](const IPtr<FSkinPack>& listed) { return listed->isEqual(&probe); });
+}
+
+bool FSkinManager::isListedUnchanged(const FPath& path) const
+{
+	FSkinPack probe(&path);
+	for(const IPtr<FSkinPack>& listed : packs)
+		if(listed->isEqual(&probe))
+			return listed->validatedFile.known && listed->validatedFile == FSkinPack::identityOf(path);
+	return false;
 }
 
 void FSkinManager::setCurrentSkin(const FPath& path, UIDescription* description)

@@ -8,6 +8,7 @@
 #include "base/String.h"
 #include "files/FNPath.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace Quillmark {
@@ -48,13 +49,28 @@ public:
 	const String& getComment() const { return comment; }
 	UBitmap* getPreviewBitmap() const { return previewBitmap; }
 
+	// The skin file as it was when it last validated: the same file, neither written nor
+	// replaced since, validates again without being parsed again.
+	struct FileIdentity
+	{
+		uint64_t device = 0, inode = 0, size = 0;
+		int64_t modified = 0, changed = 0; // nanoseconds
+		bool known = false;
+		bool operator==(const FileIdentity&) const = default;
+	};
+	// Unknown when the file cannot be examined.
+	static FileIdentity identityOf(const FPath& path);
+	const FileIdentity& getValidatedFile() const { return validatedFile; }
+
 private:
+	friend class FSkinManager;
 	IPtr<FNPath> path;
 	String name;
 	String author;
 	String contact;
 	String comment;
 	UBitmap* previewBitmap = nullptr; // one reference
+	FileIdentity validatedFile;
 };
 
 class FSkinManager : public CmObject
@@ -87,6 +103,9 @@ public:
 	static bool validateSkin(FSkinPack& pack, bool showMessages);
 	static bool checkSkinFile(const FPath& path, bool showMessages);
 	bool containsSkin(const FPath& path) const;
+	// True when the path is a listed pack whose skin file is the very file that validated when
+	// it was listed, unchanged since: checking it again would answer the same.
+	bool isListedUnchanged(const FPath& path) const;
 	// The listed pack of the path (else a new one) becomes the current pack, with the texts of
 	// the description.
 	void setCurrentSkin(const FPath& path, UIDescription* description);

@@ -132,7 +132,9 @@ bool UApplication::checkSkinCandidate(const FNPath& path, bool showMessages)
 	}
 	if(FSkinManager* manager = FSkinManager::getInstance())
 	{
-		if(!FSkinManager::checkSkinFile(path, showMessages))
+		// The skin found moments ago (the start's search lists every skin it validated) is not
+		// parsed a second time before it is loaded.
+		if(!manager->isListedUnchanged(path) && !FSkinManager::checkSkinFile(path, showMessages))
 			return false;
 		if(!manager->containsSkin(path))
 		{

@@ -294,6 +294,36 @@ TEST_F(AppSkinTest, LoadMessagesTakeTheNameAsItIsAndNameTheParseFailure)
 	EXPECT_STREQ(UIWizard::getInstance()->getDescription()->getHeaderInfo("Skin-Name"), "Odd");
 }
 
+// A listed skin loads without a second validation only while its file is the one that
+// validated: rewritten or replaced since, it is checked again and refused as it now reads.
+TEST_F(AppSkinTest, ASkinChangedSinceItWasListedIsCheckedAgainBeforeItLoads)
+{
+	DocumentAppTesting::RecordingAlerts alerts;
+	LoadRecordingApplication application;
+	const std::string a = skins() + "/A.xml", b = skins() + "/B.xml";
+	writeFile(a, skinText("A"));
+	writeFile(b, skinText("B"));
+	FSkinManager* manager = makeManager();
+	ASSERT_EQ(manager->findSkinsFrom(u"A", FNPath(contents, FPath::kFolder)), 2);
+	EXPECT_TRUE(manager->isListedUnchanged(FNPath(a, FPath::kFile)));
+	EXPECT_TRUE(application.loadSkinFile(FNPath(a, FPath::kFile), true));
+	EXPECT_TRUE(alerts.messages.empty());
+
+	// Rewritten in place as another application's skin, and replaced by another file.
+	writeFile(a, skinText("A", "Some Other Product"));
+	EXPECT_FALSE(manager->isListedUnchanged(FNPath(a, FPath::kFile)));
+	EXPECT_FALSE(application.loadSkinFile(FNPath(a, FPath::kFile), true));
+	ASSERT_EQ(alerts.messages.size(), 1u);
+	EXPECT_EQ(utf8(String(alerts.messages[0].c_str())), "'A.xml' is no valid skin file for this application!");
+	writeFile(skins() + "/B.new", "<skin><header></skin>");
+	fs::rename(skins() + "/B.new", b);
+	EXPECT_FALSE(manager->isListedUnchanged(FNPath(b, FPath::kFile)));
+	EXPECT_FALSE(application.loadSkinFile(FNPath(b, FPath::kFile), true));
+	ASSERT_EQ(alerts.messages.size(), 2u);
+	EXPECT_EQ(alerts.messages[1].rfind(u"Skin validation failed: ", 0), 0u);
+	EXPECT_FALSE(manager->isListedUnchanged(FNPath(skins() + "/C.xml", FPath::kFile))) << "never listed";
+}
+
 TEST_F(AppSkinTest, TheFirstLoadAppliesTheSkinsSchemeToTheSchemeTheProgramDrawsWith)
 {
 	// The program's own scheme is current, as an application that made one keeps it.
