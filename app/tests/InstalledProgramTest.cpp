@@ -704,6 +704,56 @@ TEST_F(InstalledProgramTest, NamesAnotherUserTookKeepNoUserFromRegistering)
 	EXPECT_TRUE(LibraryTest::isLinkTo(place(110), theirs));
 }
 
+// A helper of an earlier version runs, and a user's window process keeps a session with it,
+// asking its version again and again. Root's install of this version's helper succeeds: the old
+// helper gives way once the program in its place is the new one, the user's next call reaches
+// the new helper, and root's moves are carried out by it.
+TEST_F(InstalledProgramTest, AUsersOpenSessionHoldsNoUpgradeOfTheHelper)
+{
+	// The program's install under a test root gives it the root folder's group, which is the
+	// group it runs with already: the user's gate keeps being admitted.
+	ASSERT_EQ(::chown(root.c_str(), 0, HelperTest::applicationGroup()), 0);
+	const std::string installed = root + "/Library/PrivilegedHelperTools/com.quillmark.CarvelLibraryInstallerHelper";
+	ASSERT_TRUE(HelperFileManager::removeItem(installed).ok());
+	installProgram(installed, HELPER_OF_ANOTHER_VERSION);
+	helperProgram = installed;
+	restartLauncher({});
+	ASSERT_FALSE(HasFatalFailure());
+
+	// The user's window process is a client of the gate's channel; root's runs are the program's own.
+	const fs::path image = fs::path(program).parent_path() / "ShelfwrightWindow";
+	const fs::path kept = image.string() + ".kept";
+	ASSERT_EQ(::rename(image.c_str(), kept.c_str()), 0);
+	fs::copy_file(GATE_CHANNEL_CLIENT, image);
+	outputFile = root + "/holder-output";
+	const pid_t holder = start({"versions", "8"}, true);
+	outputFile.clear();
+	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+	while(fileText(root + "/holder-output").find("version 1 13\n") == std::string::npos && std::chrono::steady_clock::now() < deadline)
+		std::this_thread::sleep_for(std::chrono::milliseconds(20));
+	ASSERT_EQ(::rename(kept.c_str(), image.c_str()), 0);
+	ASSERT_NE(fileText(root + "/holder-output").find("version 1 13\n"), std::string::npos) << fileText(root + "/holder-output");
+
+	const Outcome install = runInstalled({"-installHelper"}, false);
+	EXPECT_EQ(install.status, 0) << install.output << programLog() << helperLog();
+	EXPECT_NE(install.output.find("Install Helper success."), std::string::npos) << install.output;
+
+	const std::string given = root + "/given", destination = root + "/disk/Upgraded";
+	for(int i = 0; i < 20; i++)
+	{
+		LibraryFixtures::SoundContainer container = containerOf(0x5a, "Upgraded Lib");
+		container.serial = uint32(i + 1);
+		write(given + "/part" + std::to_string(i) + ".kpxsound", container);
+	}
+	const Outcome moved = runInstalled({"-unattended", "-hide", "-moveto", destination, given}, false);
+	EXPECT_EQ(moved.status, 0) << moved.output << programLog();
+	EXPECT_EQ(entriesIn(destination), 20u) << moved.output;
+
+	const Outcome held = finishProgram(holder, root + "/holder-output", 60);
+	EXPECT_EQ(held.output.substr(held.output.rfind("version")), "version 1 14\n") << held.output;
+	EXPECT_EQ(held.output.find("version 1 13", held.output.find("version 1 14")), std::string::npos) << held.output;
+}
+
 // Two runs move one library out of the default library folder at the same time, the user's who
 // moved it in and root's (or another user's), each into a folder of its own. Whichever takes a
 // container first moves it; the other's move of that container fails and says so. Every
