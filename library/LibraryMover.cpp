@@ -1,5 +1,7 @@
 #include "library/LibraryMover.h"
 
+#include "library/LibraryRunLock.h"
+
 #include "base/ToUtf8String.h"
 #include "core/Semaphore.h"
 #include "core/UniqueFunction.h"
@@ -12,6 +14,7 @@
 #include "library/HelperSession.h"
 #include "platform/host/HostFiles.h"
 #include "helper/protocol/HelperMessage.h"
+#include "library/LibraryRunLock.h"
 #include "library/LockedChange.h"
 #include "library/PrivilegedHelper.h"
 #include "library/ProductFamilies.h"
@@ -1028,6 +1031,17 @@ void LibraryMover::move()
 		finish();
 		return;
 	}
+	// Two runs that move one library at once would split it between their destinations.
+	runLock = std::make_unique<LibraryRunLock>(library);
+	if(!runLock->refusal().empty())
+	{
+		const std::string reason = runLock->refusal();
+		runLock.reset();
+		setErrorText("Moving " + library.getName() + " failed!\n" + reason, FailureCause::kOther);
+		log("LibraryMover FAILED: " + logText(reason), 0);
+		finish();
+		return;
+	}
 	workList.clear();
 	bytesDone = 0;
 	library.forEachKPXSoundMutable([this](WQDKPXSound* container) {
@@ -1039,6 +1053,7 @@ void LibraryMover::move()
 	worker = Threading::Thread::create("LibraryMover", body);
 	if(!worker)
 	{
+		runLock.reset();
 		setErrorText("Moving " + library.getName() + " failed!\nNo thread could be started.", FailureCause::kOther);
 		finish();
 		return;
@@ -1314,6 +1329,7 @@ void LibraryMover::work()
 	reportUnregistered();
 	if(holdsSemaphore)
 		moveSemaphore()->signal(1);
+	runLock.reset();
 	finish();
 }
 

@@ -1,0 +1,111 @@
+#include "library/LibraryRunLock.h"
+
+#include "library/ApplicationLog.h"
+#include "library/LockFile.h"
+#include "library/WQDLibrary.h"
+#include "library/WQDManufacturer.h"
+#include "platform/host/HostInfo.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace Quillmark::WQD {
+
+namespace {
+
+// FNV-1a: the same name in every run of every version, whatever the platform's own hash.
+uint64_t nameHash(const std::string& text)
+{
+	uint64_t hash = 0xcbf29ce484222325ULL;
+	for(unsigned char c : text)
+	{
+		hash ^= c;
+		hash *= 0x100000001b3ULL;
+	}
+	return hash;
+}
+
+// Whether the user owns one of the library's containers.
+bool ownsAContainerOf(const WQDLibrary& library, long user)
+{
+	return library.forEachKPXSound([user](const WQDKPXSound* container) {
+		struct stat info;
+		const std::string path = container->getFileLocation().getFilePath();
+		return ::lstat(path.c_str(), &info) == 0 && static_cast<long>(info.st_uid) == user;
+	});
+}
+
+} // namespace
+
+std::string LibraryRunLock::pathOf(const WQDLibrary& library)
+{
+	std::string key = library.getManufacturer() ? library.getManufacturer()->getName() : std::string();
+	key += '\n';
+	if(library.getRodaridSetID().isValid())
+	{
+		char id[40] = {};
+		library.getRodaridSetID().toString(id);
+		key += id;
+	}
+	else
+		key += "name\n" + library.getName();
+	char name[64];
+	std::snprintf(name, sizeof name, "/tmp/Shelfwright-library-%016llx.lock", static_cast<unsigned long long>(nameHash(key)));
+	return Host::systemPath(name);
+}
+
+LibraryRunLock::LibraryRunLock(const WQDLibrary& library)
+{
+	const std::string path = pathOf(library);
+	fd = LockFile::open(path);
+	struct stat info{};
+	if(fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)))
+	{
+		::close(fd);
+		fd = -1;
+		errno = EINVAL;
+	}
+	if(fd < 0)
+	{
+		log("the lock of the library " + logText(library.getName()) + " (" + path + ") cannot be used (" + std::strerror(errno) +
+		        "): this run moves it without.",
+		    0);
+		return;
+	}
+	if(::flock(fd, LOCK_EX | LOCK_NB) == 0)
+		return;
+	const long self = static_cast<long>(::getuid());
+	for(pid_t holder : LockFile::holders(info.st_dev, info.st_ino))
+	{
+		const long user = LockFile::realUserOf(holder);
+		if(user < 0 || holder == ::getpid())
+			continue;
+		if(user == 0 || user == self || (self == 0 && ownsAContainerOf(library, user)))
+		{
+			heldElsewhere = "Another run (process " + std::to_string(holder) + " of " + LockFile::userText(user) +
+			                ") is moving or copying the library " + library.getName() + " now: this run leaves it as it is.";
+			::close(fd);
+			fd = -1;
+			return;
+		}
+	}
+	log("the lock of the library " + logText(library.getName()) +
+	        " is held by a process of another user's: this run moves the library without it.",
+	    0);
+	::close(fd);
+	fd = -1;
+}
+
+LibraryRunLock::~LibraryRunLock()
+{
+	if(fd >= 0)
+		::close(fd);
+}
+
+} // namespace Quillmark::WQD
