@@ -1,6 +1,7 @@
 #include "app/ProgramEntry.h"
 
 #include "library/ApplicationLog.h"
+#include "library/HelperGate.h"
 #include "library/LockFile.h"
 #include "library/PrivilegedHelper.h"
 #include "library/SystemCall.h"
@@ -216,6 +217,43 @@ int stopSignal()
 
 namespace programentry_lock {
 
+// The moves of a run whose program ended (killed while the helper moved its containers) may
+// still be under way: its gate holds the moves lock until they have ended. Only a gate of root's
+// or of this user's is waited for, as for the run lock.
+bool waitForMovesOfEndedRuns()
+{
+	const int lock = LockFile::open(HelperGate::movesLockPath());
+	struct stat info{};
+	if(lock < 0 || ::fstat(lock, &info) != 0 || !S_ISREG(info.st_mode))
+	{
+		if(lock >= 0)
+			::close(lock);
+		return true;
+	}
+	bool said = false;
+	bool stopped = false;
+	while(::flock(lock, LOCK_EX | LOCK_NB) != 0)
+	{
+		const std::vector<pid_t> holders = LockFile::holders(info.st_dev, info.st_ino);
+		if(std::none_of(holders.begin(), holders.end(), isTrusted))
+			break;
+		if(!said)
+		{
+			const char* waiting = "the moves of a Shelfwright run that ended are still under way: this run waits until they "
+			                      "have ended.";
+			log(waiting, 0);
+			std::fprintf(stderr, "Shelfwright: %s\n", waiting);
+			said = true;
+		}
+		if((stopped = stopSignal() != 0))
+			break;
+		::usleep(100 * 1000);
+	}
+	// Only looked for: the gate of this run takes it shared for its own moves.
+	::close(lock);
+	return !stopped;
+}
+
 // Takes the run lock, waiting for a run of root's or of this user's that holds it; false when a
 // stop signal came meanwhile.
 bool takeRunLock()
@@ -307,7 +345,7 @@ bool takeRunLock()
 bool waitForOtherRuns()
 {
 	using namespace programentry_lock;
-	return takeRunLock();
+	return takeRunLock() && waitForMovesOfEndedRuns();
 }
 
 int exitStatus(const RunFailures& failures)

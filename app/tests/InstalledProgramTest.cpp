@@ -894,6 +894,104 @@ TEST_F(InstalledProgramTest, TwoRunsMovingOneLibraryAtOnceLoseNothingAndLeaveOne
 	sharesLog = false;
 }
 
+// A run that moves content across volumes is killed while the helper copies it, and the same
+// command runs again at once, by root and by the user. Whatever the helper did of the dead
+// run's moves meanwhile, every container ends whole in one place, as one file, named by exactly
+// one link that leads to it; a run that ends well leaves them all at its destination.
+TEST_F(InstalledProgramTest, ARunKilledDuringAMoveAcrossVolumesLeavesNothingItsRerunCannotComplete)
+{
+	useSecondVolume(uint64(192) << 20);
+	ASSERT_FALSE(HasFatalFailure());
+	const std::string registrations = rodarid + "/KPX Sound/KPX Sound - Acme Audio";
+	constexpr int kContainers = 60;
+	fs::create_directories(registrations);
+	int round = 0;
+	for(bool asUser : {false, true})
+		for(int killAt : {2, 15, 40})
+		{
+			SCOPED_TRACE(std::string(asUser ? "the user's run" : "root's run") + " killed at " + std::to_string(killAt));
+			const std::string given = asUser ? userHome + "/given" : root + "/given";
+			const std::string destination = volume + (asUser ? "/users" : "/roots");
+			for(const std::string& folder : {registrations, given, destination})
+			{
+				fs::create_directories(folder);
+				for(const auto& entry : fs::directory_iterator(folder))
+					fs::remove_all(entry.path());
+			}
+			if(asUser)
+			{
+				ASSERT_EQ(::chown(given.c_str(), kUser, HelperTest::kUserGroup), 0);
+				ASSERT_EQ(::chown(destination.c_str(), kUser, HelperTest::kUserGroup), 0);
+			}
+			std::map<std::string, std::string> bytes;
+			for(int i = 0; i < kContainers; i++)
+			{
+				LibraryFixtures::SoundContainer container = containerOf(0x70, "Killed Lib");
+				container.serial = uint32(++round * 1000 + i);
+				container.payload = 1 << 20;
+				char name[32];
+				std::snprintf(name, sizeof name, "Killed_%02d.kpxsound", i);
+				const std::string path = write(given + "/" + name, container);
+				if(asUser)
+					giveToUser(path, kUser);
+				bytes[name] = fileText(path);
+			}
+			auto atDestination = [&] {
+				size_t count = 0;
+				std::error_code error;
+				for(fs::directory_iterator it(destination, error), end; !error && it != end; it.increment(error))
+					count += it->path().extension() == ".kpxsound";
+				return count;
+			};
+			const std::vector<std::string> command{"-unattended", "-hide", "-moveto", destination, given};
+			const pid_t killed = start(command, asUser);
+			const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+			while(atDestination() < size_t(killAt) && ::waitpid(killed, nullptr, WNOHANG) == 0 &&
+			      std::chrono::steady_clock::now() < deadline)
+				std::this_thread::sleep_for(std::chrono::microseconds(200));
+			::kill(killed, SIGKILL);
+			::waitpid(killed, nullptr, 0);
+			const size_t whenKilled = atDestination();
+			const Outcome rerun = runInstalled(command, asUser);
+
+			std::map<std::string, size_t> named;
+			for(const auto& entry : fs::directory_iterator(registrations))
+			{
+				if(!entry.is_symlink())
+					continue;
+				const std::string target = fs::read_symlink(entry.path()).string();
+				EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target)))
+				    << entry.path() << " names " << target << ", no container\n" << rerun.output;
+				named[target]++;
+			}
+			size_t moved = 0;
+			for(const auto& [name, content] : bytes)
+			{
+				size_t places = 0;
+				for(const std::string& folder : {given, destination})
+				{
+					const std::string path = folder + "/" + name;
+					if(!fs::is_regular_file(fs::symlink_status(path)))
+						continue;
+					places++;
+					moved += folder == destination ? 1 : 0;
+					EXPECT_EQ(fileText(path), content) << path;
+					EXPECT_EQ(named[path], 1u) << path << " is named by " << named[path] << " links\n" << rerun.output;
+				}
+				EXPECT_EQ(places, 1u) << name << "\n" << rerun.output;
+			}
+			if(rerun.status == 0)
+				EXPECT_EQ(moved, size_t(kContainers)) << rerun.output;
+			else
+				EXPECT_EQ(rerun.status, 1) << rerun.output;
+			std::printf("%s killed with %zu of %d at the destination: its re-run ended with status %d, %zu there\n",
+			            asUser ? "the user's run" : "root's run", whenKilled, kContainers, rerun.status, moved);
+			std::fflush(stdout);
+			if(HasFailure())
+				return;
+		}
+}
+
 // A library moved into the default library folder moves out again, by the user who moved it in
 // and by root: its registration, a link at the place its file had, takes that place once the
 // file is gone, and the files there, the user's from their copy from another volume on (and
