@@ -491,16 +491,16 @@ void HelperGate::serve(int channel)
 		int fd = receiveSocket(channel);
 		if(fd < 0)
 			return;
-		{
-			std::lock_guard<std::mutex> guard(servedLock);
-			servedFds.insert(fd);
-		}
 		// A program that opens connections without end gets no more threads than this.
 		if(servedConnections.fetch_add(1) >= kMaxConnections)
 		{
 			servedConnections--;
 			::close(fd);
 			continue;
+		}
+		{
+			std::lock_guard<std::mutex> guard(servedLock);
+			servedFds.insert(fd);
 		}
 		pthread_t thread;
 		pthread_attr_t attributes;
