@@ -9,11 +9,11 @@
 #include "helper/RodaridInstallerHelperObject.h"
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <climits>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/resource.h>
