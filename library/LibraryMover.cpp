@@ -1064,6 +1064,25 @@ void LibraryMover::move()
 void LibraryMover::work()
 {
 	finished = false;
+	// The library's lock keeps another run from moving it now, not from having moved it while
+	// this run looked at it: a container whose file lay in the local content folder, and whose
+	// place holds a registration link now, went with another run's move. Moving on from such a
+	// view would split the library between that run's destination and this one's.
+	for(const WQDKPXSound* container : workList)
+	{
+		const std::string at = container->getFileLocation().getFilePath();
+		struct stat info;
+		if(liesInRegistrations(at) && ::lstat(at.c_str(), &info) == 0 && S_ISLNK(info.st_mode))
+		{
+			const std::string reason = "Another run (or somebody else) moved the library " + library.getName() +
+			                           " since this run looked at it: this run leaves it as it is.";
+			setErrorText("Moving " + library.getName() + " failed!\n" + reason, FailureCause::kOther);
+			log("LibraryMover FAILED: " + logText(reason), 0);
+			runLock.reset();
+			finish();
+			return;
+		}
+	}
 	// Every helper call of this move goes over one connection.
 	HelperSession session;
 	bool holdsSemaphore = false;

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <map>
 #include <regex>
+#include <sstream>
 #include <sys/auxv.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -848,6 +849,23 @@ TEST_F(InstalledProgramTest, TwoRunsMovingOneLibraryAtOnceLoseNothingAndLeaveOne
 				}
 				EXPECT_EQ(places, 1u) << name << "\n" << users.output << their.output;
 			}
+			// One run's move may begin only after the other's has ended, from a view of the library
+			// taken after it: it then moves the whole library on from the first run's folder, and
+			// both ended well, one after the other.
+			std::map<std::pair<std::string, std::string>, size_t> movesBetween;
+			{
+				std::istringstream lines(programLog());
+				const std::string mark = "movefile ok:move '", arrow = "' -> '";
+				for(std::string line; std::getline(lines, line);)
+				{
+					const size_t at = line.find(mark), to = line.find(arrow);
+					if(at != std::string::npos && to != std::string::npos && to > at)
+						movesBetween[{fs::path(line.substr(at + mark.size(), to - at - mark.size())).parent_path().string(),
+						              fs::path(line.substr(to + arrow.size(), line.size() - to - arrow.size() - 1)).parent_path().string()}]++;
+				}
+			}
+			const bool movedOnWhole = inTheirs == size_t(kContainers) && movesBetween[{registrations, mine}] == size_t(kContainers) &&
+			                          movesBetween[{mine, theirs}] == size_t(kContainers);
 			// A run that did not move the whole library says so, and why; where the library ended
 			// split, also how many the other run took, whether it took them before this run came to
 			// them or moved on what this run had moved, as a run whose scan came after this run's
@@ -855,7 +873,7 @@ TEST_F(InstalledProgramTest, TwoRunsMovingOneLibraryAtOnceLoseNothingAndLeaveOne
 			for(const auto& [outcome, moved, others] :
 			    {std::tuple{&users, inMine, inTheirs}, std::tuple{&their, inTheirs, inMine}})
 			{
-				if(moved == size_t(kContainers))
+				if(moved == size_t(kContainers) || (movedOnWhole && outcome == &users))
 					EXPECT_EQ(outcome->status, 0) << outcome->output;
 				else
 				{
