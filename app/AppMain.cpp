@@ -29,6 +29,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -175,9 +176,22 @@ public:
 			if(!window->isDestroyed())
 				controller->postWheel(window.get(), x, y, deltaX, deltaY);
 		};
+		accessory.resize = [this](int32 newWidth, int32 newHeight) { return resize(newWidth, newHeight); };
 	}
 
 private:
+	// The view takes the size, and its window with it.
+	bool resize(int32 newWidth, int32 newHeight)
+	{
+		PlugViewRect size{0, 0, newWidth, newHeight};
+		if(window->isDestroyed() || view->applySize(&size) != ResultOk)
+			return false;
+		width = newWidth;
+		height = newHeight;
+		controller->flush();
+		return true;
+	}
+
 	bool draw(uint8* pixels, int32 stride, int32 shownWidth, int32 shownHeight)
 	{
 		if(window->isDestroyed())
@@ -211,23 +225,31 @@ private:
 	int32 height = 0;
 };
 
-// An alert of a hidden run, on the display: the GTK module is loaded for the first one. Its
+// The entry of the GTK module for a hidden run's alerts, loaded for the first of them. Its
 // initialisers register the module's classes with the program's framework, which the first
-// scan's threads read: it waits for that scan's end, a few seconds at most (an alert may come
-// while the model's lock is held, which the scan needs to end). While it waits for its answer,
-// the run's loop goes on as under any alert: timers, posted work and the stop handling. False
-// when it could not be shown.
-bool showAlertOnTheDisplay(const UI::Platform::Alert::AlertDescription& description, int32& button, bool& suppressed)
+// scan's threads read: the first load waits for that scan's end, a few seconds at most (an
+// alert may come while the model's lock is held, which the scan needs to end).
+void* alertModuleEntry(const char* name)
 {
-	using Show = bool (*)(const DisplayedAlert*, int32*, bool*);
-	static const Show show = [] {
+	static const bool loading = [] {
 		if(RodaridManagerApp* application = RodaridManagerApp::getInstance())
 			if(WQDStateScanner* scanner = application->getScanner())
 				for(int waited = 0; scanner->isRunning() && waited < kWaitForTheScanBeforeAnAlertMilliseconds; waited += 10)
 					std::this_thread::sleep_for(std::chrono::milliseconds(10));
 		log("Platform: the GTK module is loaded for an alert", 0);
-		return reinterpret_cast<Show>(gtkModuleEntry("shelfwrightShowGtkAlert"));
+		return true;
 	}();
+	(void)loading;
+	return gtkModuleEntry(name);
+}
+
+// An alert of a hidden run, on the display. While it waits for its answer, the run's loop goes
+// on as under any alert: timers, posted work and the stop handling. False when it could not be
+// shown.
+bool showAlertOnTheDisplay(const UI::Platform::Alert::AlertDescription& description, int32& button, bool& suppressed)
+{
+	using Show = bool (*)(const DisplayedAlert*, int32*, bool*);
+	static const Show show = reinterpret_cast<Show>(alertModuleEntry("shelfwrightShowGtkAlert"));
 	if(!show)
 		return false;
 	UI::Platform::Headless::Controller* controller = UI::Platform::Headless::getController();
@@ -245,11 +267,173 @@ bool showAlertOnTheDisplay(const UI::Platform::Alert::AlertDescription& descript
 	return show(&displayed, &button, &suppressed);
 }
 
+// The headless platform's drawing library, loaded when something first draws, measures or
+// decodes: a run that shows nothing (one that only writes its lists) never maps it and the
+// eighteen libraries it brings. The fonts the start-up registers wait for the library too. A
+// static object of the process, as the loaded library is.
+class DrawingOnFirstUse : public Graphics::IFactory, public Graphics::IFontCollection
+{
+public:
+	tresult queryInterface(const FUID& iid, void** object) override
+	{
+		if(!object)
+			return ResultInvalidArgument;
+		if(iid == Graphics::IFactory::iid || iid == FUnknown::iid)
+		{
+			*object = static_cast<Graphics::IFactory*>(this);
+			return ResultOk;
+		}
+		if(iid == Graphics::IFontCollection::iid)
+		{
+			*object = static_cast<Graphics::IFontCollection*>(this);
+			return ResultOk;
+		}
+		if(Graphics::IFactory* loaded = factory())
+			return loaded->queryInterface(iid, object);
+		*object = nullptr;
+		return ResultNoInterface;
+	}
+	uint32 addRef() override { return 1000; }
+	uint32 release() override { return 1000; }
+
+	Graphics::IGraphicsPath* createPath() override
+	{
+		Graphics::IFactory* loaded = factory();
+		return loaded ? loaded->createPath() : nullptr;
+	}
+	Graphics::IDrawDevice* createDrawDevice(Graphics::IPlatformBitmap* bitmap) override
+	{
+		Graphics::IFactory* loaded = factory();
+		return loaded ? loaded->createDrawDevice(bitmap) : nullptr;
+	}
+	Graphics::IHiDPIBitmapDrawing* getBitmapService() override
+	{
+		Graphics::IFactory* loaded = factory();
+		return loaded ? loaded->getBitmapService() : nullptr;
+	}
+	Graphics::IFilterFactory* getFilterFactory() override
+	{
+		Graphics::IFactory* loaded = factory();
+		return loaded ? loaded->getFilterFactory() : nullptr;
+	}
+	Graphics::IFontCollection* getFontCollection() override { return this; }
+
+	int32 countFonts() override
+	{
+		Graphics::IFontCollection* fonts = loadedFonts();
+		return fonts ? fonts->countFonts() : 0;
+	}
+	Graphics::IFontDescription* getFontDescription(int32 index) override
+	{
+		Graphics::IFontCollection* fonts = loadedFonts();
+		return fonts ? fonts->getFontDescription(index) : nullptr;
+	}
+	Graphics::IFontFamily* getFamily(const char16* name) override
+	{
+		Graphics::IFontCollection* fonts = loadedFonts();
+		return fonts ? fonts->getFamily(name) : nullptr;
+	}
+	// Kept until the library loads, then registered in their order; one the library refuses
+	// then is logged.
+	tresult registerFontFile(const char8* path) override { return registerFonts(path, false); }
+	tresult registerFontFolder(const char8* path) override { return registerFonts(path, true); }
+
+private:
+	struct Registration
+	{
+		std::string path;
+		bool folder;
+	};
+
+	tresult registerFonts(const char8* path, bool folder)
+	{
+		if(!path)
+			return ResultInvalidArgument;
+		{
+			std::lock_guard<std::mutex> guard(fontsLock);
+			if(!fontsLoaded)
+			{
+				pending.push_back({path, folder});
+				return ResultOk;
+			}
+		}
+		Graphics::IFontCollection* fonts = loadedFonts();
+		if(!fonts)
+			return ResultFalse;
+		return folder ? fonts->registerFontFolder(path) : fonts->registerFontFile(path);
+	}
+
+	// The library's font service once the fonts registered before it loaded are in.
+	Graphics::IFontCollection* loadedFonts()
+	{
+		Graphics::IFactory* loaded = factory();
+		Graphics::IFontCollection* fonts = loaded ? loaded->getFontCollection() : nullptr;
+		std::lock_guard<std::mutex> guard(fontsLock);
+		if(!fontsLoaded)
+		{
+			fontsLoaded = true;
+			for(const Registration& registration : pending)
+				if(!fonts || (registration.folder ? fonts->registerFontFolder(registration.path.c_str())
+				                                  : fonts->registerFontFile(registration.path.c_str())) != ResultOk)
+					log("Headless platform: the fonts of " + logText(registration.path) + " could not be registered", 0);
+			pending.clear();
+		}
+		return fonts;
+	}
+
+	// Null (logged once) when the library cannot be loaded: the run goes on without drawing.
+	Graphics::IFactory* factory()
+	{
+		std::call_once(loading, [this] {
+			loaded = Graphics::loadFlatCanvas(besideTheProgram("libflatcanvas.so.2").c_str());
+			if(!loaded)
+				log("Headless platform: the drawing library could not be loaded", 0);
+		});
+		return loaded.get();
+	}
+
+	std::once_flag loading;
+	IPtr<Graphics::IFactory> loaded;
+	std::mutex fontsLock;
+	// Under the lock.
+	bool fontsLoaded = false;
+	std::vector<Registration> pending;
+};
+
 } // namespace appmain_detail
 
 bool showsAlertsOnTheDisplay()
 {
 	return appmain_detail::alertsOnTheDisplay;
+}
+
+void takeTheDisplaysScreens()
+{
+	using namespace appmain_detail;
+	if(!alertsOnTheDisplay)
+		return;
+	using Read = bool (*)(DisplayScreens*);
+	static const Read read = reinterpret_cast<Read>(alertModuleEntry("shelfwrightReadDisplayScreens"));
+	UI::Platform::Headless::Controller* controller = UI::Platform::Headless::getController();
+	DisplayScreens screens;
+	if(!read || !controller || !read(&screens))
+		return;
+	std::vector<UI::Platform::Headless::Monitor> table;
+	double scale = screens.monitors.empty() ? 1.0 : double(screens.monitors.front().scale);
+	for(const DisplayScreens::Monitor& monitor : screens.monitors)
+	{
+		table.push_back({{{double(monitor.x), double(monitor.y)}, {double(monitor.width), double(monitor.height)}},
+		                 {{double(monitor.workX), double(monitor.workY)}, {double(monitor.workWidth), double(monitor.workHeight)}},
+		                 double(monitor.scale)});
+		if(screens.pointerKnown && screens.pointerX >= monitor.x && screens.pointerX < monitor.x + monitor.width &&
+		   screens.pointerY >= monitor.y && screens.pointerY < monitor.y + monitor.height)
+			scale = double(monitor.scale);
+	}
+	controller->setMonitors(table);
+	if(screens.pointerKnown)
+		controller->setMousePosition({double(screens.pointerX), double(screens.pointerY)});
+	// The accessory views drawn for the display's alerts, made from now on, draw at its scale.
+	controller->setBackingScale(scale);
 }
 
 const char* choosePlatform()
@@ -263,16 +447,8 @@ const char* choosePlatform()
 		return "gtk";
 	}
 	UI::Platform::Headless::Options options;
-	static IPtr<Graphics::IFactory> graphics;
-	if(!graphics)
-	{
-		// The log's first time stamp loads the locale's data: that happens while the drawing
-		// library loads, both before the scan can start.
-		std::thread stamp(prepareLogTimeStamp);
-		graphics = Graphics::loadFlatCanvas(besideTheProgram("libflatcanvas.so.2").c_str());
-		stamp.join();
-	}
-	options.graphics = graphics;
+	static DrawingOnFirstUse graphics;
+	options.graphics = &graphics;
 	options.loopGuard = kHeadlessLoopGuard;
 	options.onFailure = [](const std::string& text) { log("Headless platform: " + text, 0); };
 	// Nobody can answer: the alert is logged and said on standard error, and its first button
@@ -296,6 +472,14 @@ const char* choosePlatform()
 int AppMain()
 {
 	TraceScope trace("AppMain");
+	// The log's first time stamp loads the locale's date and time data, a millisecond of the
+	// start: it is made beside the steps before the first entry, which waits for it.
+	std::thread stamp(prepareLogTimeStamp);
+	struct Joined
+	{
+		std::thread& thread;
+		~Joined() { thread.join(); }
+	} stampJoined{stamp};
 	Model::ICommandLine* commandLine = Model::getCommandLine();
 	// A stop ends the installer the run waits for (pkexec asking for a password) with the run.
 	catchStopSignals();

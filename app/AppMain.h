@@ -14,5 +14,10 @@ const char* choosePlatform();
 
 // Whether the run is a hidden one on the headless platform that shows its alerts on the display.
 bool showsAlertsOnTheDisplay();
+// For such a run, the screens that an alert is sized against become the display's: its monitors
+// with their work areas and scales and the pointer, so that the alert fits the screen it is
+// shown on and its views draw at that screen's scale (GTK loading for it as for the first alert).
+// Nothing for any other run.
+void takeTheDisplaysScreens();
 
 } // namespace Quillmark::WQD

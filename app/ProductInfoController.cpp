@@ -409,6 +409,13 @@ void ProductInfoController::updateProductImage()
 		pictureWaits = true;
 		return;
 	}
+	// A row of a list shows its picture on its line: a row whose line is not made yet (one of
+	// thousands, made pass by pass) looks it up as its line is made.
+	if(parent && !pictureView)
+	{
+		pictureWaits = true;
+		return;
+	}
 	pictureWaits = false;
 	if(!productPicture && library)
 		productPicture = ProductPictures::findProductPicture(*library, pictureIsFinal);
@@ -446,7 +453,9 @@ UView* ProductInfoController::createView(FViewNode* node, UIDescription*)
 		auto* view = new UImageViewer(node->getRect());
 		pictureView = view;
 		view->setOptions(0xf);
-		if(productPicture)
+		if(pictureWaits)
+			updateProductImage();
+		else if(productPicture)
 			view->setBitmap(productPicture);
 		return view;
 	}

@@ -17,6 +17,7 @@
 #include "gui/values/FloatValue.h"
 #include "gui/view/URowColumn.h"
 #include "gui/view/UScrollView.h"
+#include "library/FilePrimitives.h"
 #include "library/LibraryAlerts.h"
 #include "library/LibraryChecks.h"
 #include "library/WQDKPXSound.h"
@@ -81,7 +82,7 @@ std::string droppedPath(FUnknown* item)
 	IPtr<FPath> path = UDataConverter::pathFromPlatform(item);
 	if(!path)
 		return std::string();
-	std::string text = path->getText8();
+	std::string text = WQD::pathBytes(*path);
 	std::error_code error;
 	if(text.empty())
 		return std::string();
@@ -159,6 +160,7 @@ ProductInfoListController::~ProductInfoListController()
 		mainTimer = nullptr;
 	}
 	stopProgressTimer();
+	stopLinesTimer();
 	libraryFilter.reset();
 	writeProgressFile(kProgressComplete);
 	if(UScrollView* scroll = scrollView.get())
@@ -338,7 +340,17 @@ int32 ProductInfoListController::notify(FMessage* message)
 		tick();
 		return 0;
 	}
+
 	return FController::notify(message);
+}
+
+void ProductInfoListController::stopLinesTimer()
+{
+	if(!linesTimer)
+		return;
+	linesTimer->stop();
+	linesTimer->release();
+	linesTimer = nullptr;
 }
 
 void ProductInfoListController::requestTick()
@@ -353,6 +365,12 @@ void ProductInfoListController::onTimer(Timer* timer)
 		tick();
 	else if(timer && timer == progressTimer)
 		progressTick();
+	else if(timer && timer == linesTimer)
+	{
+		stopLinesTimer();
+		if(linesPending)
+			refreshList();
+	}
 }
 
 // ---- drops ----
@@ -539,6 +557,12 @@ void ProductInfoListController::rebuildList(int32 width, bool showAll)
 	std::vector<IPtr<ProductInfoController>> rows;
 	if(!linesWaitForScan)
 		rows = getPageRows();
+	int32 made = 0;
+	const int32 budget = std::clamp(list->getChildCount(), kLinesPerPass, kMostLinesPerPass);
+	// A later pass's lines go in front of the closing line, where they belong: the column need
+	// not be ordered again.
+	UView* closingBefore = lastLine.get() && lastLine->getParent() == list ? lastLine.get() : nullptr;
+	bool pending = false;
 	for(const auto& row : rows)
 	{
 		if(!showsRow(*row, showAll))
@@ -554,13 +578,28 @@ void ProductInfoListController::rebuildList(int32 width, bool showAll)
 				line->setRect(frame, false);
 			}
 		}
+		else if(made == budget)
+		{
+			// Shown, and counted, once a later pass has made its line.
+			pending = true;
+			count++;
+			bytes += library->getTotalSize();
+			continue;
+		}
 		else
 		{
 			line = makeLine("ProductInfoLine", row, width);
 			if(!line)
 				continue;
+			made++;
 			row->setLineView(line);
-			list->addView(IPtr<UView>(owned(line)));
+			if(closingBefore)
+			{
+				if(!list->addViewBefore(line, closingBefore))
+					line->release();
+			}
+			else
+				list->addView(IPtr<UView>(owned(line)));
 		}
 		front.push_back(line);
 		count++;
@@ -569,6 +608,9 @@ void ProductInfoListController::rebuildList(int32 width, bool showAll)
 		if(rowHeight < 0 || height < rowHeight)
 			rowHeight = height;
 	}
+	linesPending = pending;
+	if(pending && !linesTimer)
+		linesTimer = Timer::create(this, kLinesPauseMilliseconds);
 	if(UView* old = placeholder.get())
 	{
 		placeholder = nullptr;
@@ -644,7 +686,7 @@ void ProductInfoListController::updateTotal()
 	URowColumn* list = listView.get();
 	if(!list)
 		return;
-	if(isWindowHidden())
+	if(isWindowHidden() || linesPending)
 	{
 		totalOfShownRows(false);
 		return;
@@ -812,7 +854,7 @@ bool ProductInfoListController::askDestination(const std::string& proposal, cons
 		return hooks().askMoveDestination(proposal, libraries, destination);
 	// The move dialog of the library operations.
 	const std::vector<const WQDLibrary*> asked(libraries.begin(), libraries.end());
-	return WQD::askMoveDestination(String(proposal.c_str(), uint32(kCP_UTF8), -1, true), asked, destination);
+	return WQD::askMoveDestination(proposal, asked, destination);
 }
 
 void ProductInfoListController::addScannedKPXSound(WQDKPXSound* container)

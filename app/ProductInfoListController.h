@@ -61,6 +61,13 @@ public:
 	static constexpr int32 kProgressInterval = 100;
 	static constexpr int32 kProgressComplete = 101;
 	static constexpr const char8* kTickMessage = "list_tick";
+	// The pause after a pass of lines before the next (rebuildList makes a pass of them at a
+	// time): the loop waits meanwhile, and the window paints what it has.
+	static constexpr uint32 kLinesPauseMilliseconds = 16;
+	// The lines the first pass makes, more than any screen shows at once; each later pass makes
+	// as many as there are, up to a limit, so that the column is laid out a few times only.
+	static constexpr int32 kLinesPerPass = 32;
+	static constexpr int32 kMostLinesPerPass = 256;
 
 	enum IssueBits : uint32
 	{
@@ -130,8 +137,11 @@ public:
 	void setLibraryFilter(std::set<FUID>* filter);
 	bool isInLibraryFilter(const WQDLibrary* library) const;
 	void refreshList();
-	// Orders the column's lines as the page's shown rows, making the lines rows do not have yet;
-	// the lines of rows not shown stay, closed, behind the closing line.
+	// Orders the column's lines as the page's shown rows, making the lines rows do not have yet,
+	// a pass of them at a time: the first pass makes those the view shows first, and each later
+	// pass follows a pause of the loop, in which the window paints (it shows what it has without
+	// waiting for thousands of lines it does not); the lines of rows not shown stay, closed,
+	// behind the closing line.
 	// Whether the page shows the row's line (the rows that are deleted too, with showAll).
 	bool showsRow(const ProductInfoController& row, bool showAll) const;
 	// The total of the rows the page shows, without their lines.
@@ -144,6 +154,8 @@ public:
 	// order the window paints is the one it keeps (the end of the scan may choose another page
 	// and order).
 	bool areLinesWaitingForScan() const { return linesWaitForScan; }
+	// True while rows the page shows wait for their lines in a later pass.
+	bool areLinesPending() const { return linesPending; }
 	URowColumn* getListView() const { return listView.get(); }
 	UScrollView* getScrollView() const { return scrollView.get(); }
 	UView* getPlaceholder() const { return placeholder.get(); }
@@ -222,8 +234,9 @@ public:
 	bool isCloseWhenDone() const { return closeWhenDone; }
 
 	// The handler of the remove-duplicates action: the copies but the keeper go, unless the
-	// keeper's own file has gone since the scan.
-	static bool removeDuplicateKeepingOne(WQDKPXSound& keeper, std::vector<WQDKPXSound*>& copies);
+	// keeper's own file has gone since the scan. A copy that stays is told in stayed (when given).
+	static bool removeDuplicateKeepingOne(WQDKPXSound& keeper, std::vector<WQDKPXSound*>& copies,
+	                                      std::vector<std::string>* stayed = nullptr);
 	// Reads the creation moment of a file, or of a link itself, in the framework's seconds.
 	using CreationTimeReader = std::function<bool(const std::string& path, bool ofLink, uint32& seconds)>;
 	static CreationTimeReader& creationTimeReader();
@@ -255,6 +268,7 @@ private:
 	// The width of a line: the list's, less its scroll bar.
 	int32 lineWidth() const;
 	void stopProgressTimer();
+	void stopLinesTimer();
 
 	std::string messageBuffer;
 	IPtr<Binding::FloatValue> overallProgress;
@@ -281,10 +295,13 @@ private:
 	std::vector<std::string> filterWords;
 	Timer* mainTimer = nullptr;
 	Timer* progressTimer = nullptr;
+	// Runs while lines are pending.
+	Timer* linesTimer = nullptr;
 	uint64 progressStart = 0;
 	GuardedPtr<UView> placeholder;
 	GuardedPtr<UView> lastLine;
 	bool linesWaitForScan = false;
+	bool linesPending = false;
 	// Set while the end of a scan updates dates and issues, which may change the page and the
 	// order: the list is ordered once afterwards.
 	bool refreshHeld = false;

@@ -13,13 +13,16 @@
 #include "base/values/Value.h"
 #include "files/FNPath.h"
 #include "files/SystemFolders.h"
+#include "core/AlertDialog.h"
 #include "library/ApplicationLog.h"
+#include "library/ContentRegistration.h"
 #include "library/DuplicateDetection.h"
 #include "library/FilePrimitives.h"
 #include "library/InstallTimes.h"
 #include "library/MissingDependencyReport.h"
 #include "library/ProductFamilies.h"
 #include "library/RegistrationLayout.h"
+#include "library/ReportAlertHandler.h"
 #include "library/WQDKPXSound.h"
 #include "library/WQDLibrary.h"
 #include "library/WQDManufacturer.h"
@@ -266,15 +269,26 @@ void ProductInfoListController::runResolveDialog()
 bool ProductInfoListController::performResolveActions()
 {
 	bool recompute = false;
+	// What an action had to leave as it was (another user's link or copy, say) is told once all
+	// have run, with the reason of each.
+	std::string summary;
+	std::vector<ReportSection> stays;
+	auto tellStayed = [&](std::vector<std::string>& stayed, const std::string& what, const std::string& title) {
+		if(stayed.empty())
+			return;
+		summary += (summary.empty() ? "" : "\n") + what;
+		stays.push_back({title, std::move(stayed)});
+	};
 	if(resolveActions & kDuplicates)
 	{
 		resolveActions &= ~uint32(kDuplicates);
 		std::unique_ptr<std::vector<std::pair<std::string, std::vector<std::string>>>> listed = std::move(listedDuplicates);
+		std::vector<std::string> stayed;
 		processDuplicates(
 		    model,
-		    [&listed](WQDKPXSound& keeper, std::vector<WQDKPXSound*>& copies) {
+		    [&listed, &stayed](WQDKPXSound& keeper, std::vector<WQDKPXSound*>& copies) {
 			    if(!listed)
-				    return removeDuplicateKeepingOne(keeper, copies);
+				    return removeDuplicateKeepingOne(keeper, copies, &stayed);
 			    const std::string keeperPath = keeper.getFileLocation().getFilePath();
 			    std::vector<WQDKPXSound*> shown;
 			    for(WQDKPXSound* copy : copies)
@@ -285,23 +299,38 @@ bool ProductInfoListController::performResolveActions()
 				    else
 					    log("Duplicate not listed, left: " + logText(copyPath), 0);
 			    }
-			    return !shown.empty() && removeDuplicateKeepingOne(keeper, shown);
+			    return !shown.empty() && removeDuplicateKeepingOne(keeper, shown, &stayed);
 		    },
 		    [this](const WQDKPXSound& container) { return rankContainer(container); });
+		tellStayed(stayed,
+		           std::to_string(stayed.size()) + (stayed.size() == 1 ? " duplicate" : " duplicates") +
+		               " could not be moved to the trash.",
+		           "Duplicates that stay:");
 		recompute = true;
 		refreshList();
 	}
 	if(resolveActions & kNotOptimized)
 	{
 		resolveActions &= ~uint32(kNotOptimized);
-		model.optimizeRegistrations();
+		std::vector<std::string> stayed;
+		model.optimizeRegistrations(&stayed);
+		tellStayed(stayed,
+		           std::to_string(stayed.size()) + (stayed.size() == 1 ? " registration" : " registrations") +
+		               " could not be optimized.",
+		           "Registrations that stay as they were:");
 		recompute = true;
 		refreshList();
 	}
 	if(resolveActions & kBroken)
 	{
 		resolveActions &= ~uint32(kBroken);
-		model.removeBrokenRegistrations();
+		const size_t broken = model.getBrokenLinks().size();
+		std::vector<std::string> stayed;
+		model.removeBrokenRegistrations(&stayed);
+		tellStayed(stayed,
+		           std::to_string(stayed.size()) + " of " + std::to_string(broken) +
+		               (broken == 1 ? " link" : " links") + " of missing KPX Sounds could not be unregistered.",
+		           "Links that stay:");
 		recompute = true;
 	}
 	if(resolveActions & kScattered)
@@ -319,18 +348,33 @@ bool ProductInfoListController::performResolveActions()
 			}
 		recompute = true;
 	}
+	if(!stays.empty())
+	{
+		log("Resolve: " + logText(summary), 0);
+		Alert::Configuration alert;
+		alert.kind = Alert::kCritical;
+		alert.message = convertUtf8ToUtf16(summary.data(), summary.size());
+		raiseReportAlert(alert, stays);
+	}
 	return recompute;
 }
 
-bool ProductInfoListController::removeDuplicateKeepingOne(WQDKPXSound& keeper, std::vector<WQDKPXSound*>& copies)
+bool ProductInfoListController::removeDuplicateKeepingOne(WQDKPXSound& keeper, std::vector<WQDKPXSound*>& copies,
+                                                          std::vector<std::string>* stayed)
 {
 	// The keeper was chosen from the scan: when its file has gone since, trashing the other
 	// copies would leave none at all, so the whole group stays.
 	struct stat info;
 	std::string keeperFile = keeper.getFileLocation().getFilePath();
 	if(keeperFile.empty() || ::stat(keeperFile.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+	{
+		if(stayed)
+			for(const WQDKPXSound* copy : copies)
+				stayed->push_back("'" + copy->getFileLocation().getFilePath() + "' stays: the copy to keep, '" + keeperFile +
+				                  "', has gone");
 		return false;
-	return removeDuplicateFiles(keeper, copies);
+	}
+	return stayed ? removeDuplicateFilesNotingStayed(keeper, copies, *stayed) : removeDuplicateFiles(keeper, copies);
 }
 
 } // namespace Quillmark::WQD

@@ -22,6 +22,7 @@
 #include "library/WQDLibrary.h"
 
 #include <cstring>
+#include <optional>
 #include <set>
 #include <sys/stat.h>
 
@@ -73,7 +74,7 @@ std::string nearestExistingFolder(std::string folder)
 // An entry of the move form: a container of a library named as the one it replaces.
 const WQDKPXSound* movedContainer(const RodaridInfo& entry)
 {
-	if(!entry.existing || !entry.path || entry.path->getText8() != std::string(entry.existing->getFileLocation().getFilePath()))
+	if(!entry.existing || !entry.path || pathBytes(*entry.path) != std::string(entry.existing->getFileLocation().getFilePath()))
 		return nullptr;
 	return entry.existing;
 }
@@ -83,7 +84,7 @@ bool leavesItsPlace(const WQDKPXSound& container, const std::string& folder)
 {
 	IPtr<FNPath> chosen = folder.empty() ? IPtr<FNPath>() : owned(new FNPath(folder, FPath::kFolder));
 	IPtr<FNPath> target = getDestinationPath(container, chosen.get(), folder.empty(), nullptr);
-	return target && !locationTextsEqualIgnoringCase(Core::URI::fromPath(target->getText8()).toString(),
+	return target && !locationTextsEqualIgnoringCase(Core::URI::fromPath(pathBytes(*target)).toString(),
 	                                                 container.getFileLocation().toString());
 }
 
@@ -125,6 +126,9 @@ RegisterDialogViewController::RegisterDialogViewController(const std::vector<Rod
 
 	pathController = owned(new SingleFileSelectController("DestinationPath", path, SingleFileSelectController::kChooseFolder));
 	pathController->setTitle(String(u"Choose Library Destination Folder"));
+	// A folder proposed from its place on disk is taken as its bytes while the field shows it.
+	if(!settings.pathBytes.empty())
+		pathController->setPathBytes(settings.pathBytes);
 
 	installSize = WQD::getInstallSize(contents);
 	values->setString(11, RegisterDialogDetail::sizeText(double(installSize)).text16());
@@ -190,8 +194,10 @@ std::string RegisterDialogViewController::destinationOf(int32 currentMode) const
 {
 	if(currentMode != RegisterSettings::kInstallToPath)
 		return getDefaultRodaridPath();
-	// A relative or empty text would name a folder of whatever the working folder is.
-	std::string text = RegisterDialogDetail::trimmed(toUtf8String(path->getText()));
+	// A relative or empty text would name a folder of whatever the working folder is. A folder
+	// chosen, dropped or proposed is its bytes on disk while the field shows it.
+	std::optional<std::string> kept = pathController->getKeptPathBytes();
+	std::string text = kept ? *kept : RegisterDialogDetail::trimmed(toUtf8String(path->getText()));
 	return !text.empty() && text.front() == '/' ? text : std::string();
 }
 
@@ -226,7 +232,7 @@ void RegisterDialogViewController::updateDiskSpace(int32 currentMode)
 	for(const RodaridInfo& entry : contents)
 	{
 		if(entry.path)
-			locations.push_back(Core::URI::fromPath(entry.path->getText8()));
+			locations.push_back(Core::URI::fromPath(pathBytes(*entry.path)));
 		else if(entry.existing)
 			locations.push_back(entry.existing->getFileLocation());
 		if(const WQDKPXSound* container = movedContainer(entry))
@@ -276,7 +282,17 @@ void readRegisterSettings(IController& controller, RegisterSettings& settings)
 	if(Binding::Value* mode = controller.getValue("RegisterMode"))
 		settings.mode = mode->getValue();
 	if(auto* path = castTo<Binding::StringValue>(controller.getValue("Path")))
+	{
 		settings.path = RegisterDialogDetail::utf16(RegisterDialogDetail::trimmed(toUtf8String(path->getText())));
+		settings.pathBytes.clear();
+		// The folder chosen, dropped or proposed, while the field shows it, is its bytes on disk.
+		if(auto* dialog = dynamic_cast<RegisterDialogViewController*>(&controller))
+			if(std::optional<std::string> kept = dialog->getPathController()->getKeptPathBytes())
+			{
+				settings.path = path->getText();
+				settings.pathBytes = *kept;
+			}
+	}
 }
 
 RegisterSettings showRegisterDialog(const std::vector<RodaridInfo>& contents, const RegisterSettings& settings,

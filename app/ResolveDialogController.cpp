@@ -85,7 +85,7 @@ ResolveDialogController::ResolveDialogController(IResolveIssuesSource& source)
 	RegisterSettings settings;
 	const std::string defaultPath = source.getDefaultPath();
 	settings.mode = defaultPath.empty() ? RegisterSettings::kInstallToDefault : RegisterSettings::kInstallToPath;
-	settings.path = String(defaultPath.c_str(), uint32(kCP_UTF8), -1, true);
+	settings.setFolder(defaultPath);
 	registerDialog = owned(new RegisterDialogViewController(contents, settings));
 	warning = registerDialog->getValue("Warning");
 	if(warning)
@@ -218,7 +218,7 @@ Core::URI ResolveDialogController::getDestination() const
 	readRegisterSettings(*registerDialog, settings);
 	if(settings.mode != RegisterSettings::kInstallToPath)
 		return Core::URI();
-	return Core::URI::fromPath(toUtf8String(settings.path));
+	return Core::URI::fromPath(settings.folder());
 }
 
 bool wasListedForRemoval(const std::vector<IResolveIssuesSource::DuplicatePair>& pairs, const std::string& keptPath,

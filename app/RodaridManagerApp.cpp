@@ -258,7 +258,11 @@ bool RodaridManagerApp::preInit()
 	stepReached("RodaridManagerApp::preInit");
 	Preferences::Manager::install();
 	StartupScan::prepare();
-	WQD::setReportAlertHandler(&WQD::showReportAlert);
+	// A hidden run that shows its report on the display sizes it against the display's screens.
+	WQD::setReportAlertHandler([](Alert::Configuration& configuration, const std::vector<WQD::ReportSection>& sections) {
+		WQD::takeTheDisplaysScreens();
+		return WQD::showReportAlert(configuration, sections);
+	});
 
 	// The scan runs on its own thread while the rest of start-up goes on; one begun before the
 	// application object goes on as it is.
@@ -439,12 +443,18 @@ void RodaridManagerApp::showAbout(bool atStartup)
 
 bool RodaridManagerApp::openFile(const String& path, CmObject* folder)
 {
+	// An 8-bit text is taken as the bytes it holds, as the host hands them.
+	String text(path);
+	text.toMultiByte(kCP_UTF8);
+	return openPath(text.text8() ? std::string(text.text8()) : std::string());
+}
+
+bool RodaridManagerApp::openPath(const std::string& path)
+{
 	if(busy)
 		return false;
 	busy = true;
-	String text(path);
-	text.toMultiByte(kCP_UTF8);
-	Core::URI location = text.text8() ? Core::URI::fromPath(text.text8()) : Core::URI();
+	Core::URI location = path.empty() ? Core::URI() : Core::URI::fromPath(path);
 	collectRodaridFiles(location, request.filesToInstall, &request.filesAtDestinations);
 	if(mainWindow && !request.filesToInstall.empty() && !deferredInstall)
 		deferredInstall = owned(Timer::create(this, kDeferredInstallMilliseconds));

@@ -52,12 +52,18 @@ public:
 	void showAbout(bool atStartup) override;
 	void closeSplash() override;
 	bool openFile(const String& path, CmObject* folder) override;
+	// Takes the file or folder, named by its bytes on disk, to be installed.
+	bool openPath(const std::string& path);
 	void onTimer(Timer* timer) override;
 
 	// Whether the run ends without anybody closing it: it closes when done ("-hide",
 	// "-autoclose"), deletes or writes the install information and quits, or does nothing for a
 	// command line cut short.
 	bool endsByItself() const;
+	// Whether the run is hidden and asks for nothing the window would carry out (no content
+	// given, no moves, no duplicates to remove, no default path to correct): it writes its lists
+	// and ends, and builds no window for it.
+	bool onlyWritesLists() const;
 	// Loads the skin; false (and the quit asked for) when it cannot be loaded.
 	bool initSkin();
 	// The skin's "ApplicationIcon" picture becomes the windows' icon, where the platform shows one.

@@ -13,6 +13,7 @@
 #include "library/ContentRegistration.h"
 #include "library/FilePrimitives.h"
 #include "library/HelperClient.h"
+#include "library/LibraryAlerts.h"
 #include "library/RegisterSettings.h"
 #include "library/RodaridInfo.h"
 #include "library/WQDKPXSound.h"
@@ -28,11 +29,12 @@ namespace Quillmark::WQD {
 
 namespace rodaridmanagerinstall_detail {
 
+// As an alert shows it: a name that is no UTF-8 takes U+FFFD for its odd bytes, and the rest of
+// the text stays.
 String utf16(const std::string& utf8)
 {
-	String text;
-	text.fromUTF8(utf8.c_str());
-	return text;
+	const std::u16string units = alertText(utf8);
+	return String(units.c_str(), int32(units.size()));
 }
 
 const char* flagText(bool on)
@@ -51,6 +53,16 @@ void logSettings(const AppCommands* settings)
 	log(std::string("appCommands: ask:") + flagText(settings->ask) + ", default:" + flagText(settings->useDefault) +
 	        ", user default:" + flagText(settings->useConfigured) + ", path:" + path,
 	    0);
+}
+
+// A line for each refused record: its file, and why it got no registration.
+std::string refusedLines(const std::vector<RodaridInfo>& records, const RefusedRecords& refused)
+{
+	std::string lines;
+	for(const RodaridInfo& record : records)
+		if(auto entry = refused.find(record.archiveInfo.getGUID()); entry != refused.end())
+			lines += "\n  '" + logText(record.path ? pathBytes(*record.path) : std::string()) + "': " + logText(entry->second);
+	return lines;
 }
 
 // The content set a library belongs to; a library that names none stands for its own.
@@ -174,7 +186,7 @@ void RodaridManagerApp::registerUnlinkedAtDestination(const WQDState& given, con
 	if(records.empty())
 		return;
 	std::string message;
-	std::set<FUID> refused;
+	RefusedRecords refused;
 	registerRodarid(found, scanner.get(), records, true, message, nullptr, &refused);
 	log("Registered " + std::to_string(records.size() - refused.size()) +
 	        " containers found at the destination without a registration.",
@@ -182,7 +194,7 @@ void RodaridManagerApp::registerUnlinkedAtDestination(const WQDState& given, con
 	if(!refused.empty())
 	{
 		reportRunFailure("FAILED to register " + std::to_string(refused.size()) +
-		                 " containers found at the destination without a registration.");
+		                 " containers found at the destination without a registration:" + refusedLines(records, refused));
 		getRunFailures().installFailed = true;
 	}
 }
@@ -259,10 +271,10 @@ int32 RodaridManagerApp::installGivenRodarid(const std::vector<Core::URI>& files
 		{
 			RegisterSettings proposed;
 			proposed.mode = RegisterSettings::kInstallToDefault;
-			proposed.path = utf16(currentPath);
+			proposed.setFolder(currentPath);
 			const RegisterSettings answer =
 			    runRegisterDialog(records, proposed, getAppSwitches().installerDialog ? "InstallerDialog" : "RegisterDialog");
-			const std::string chosen = toUtf8String(answer.path);
+			const std::string chosen = answer.folder();
 			if(!chosen.empty())
 				currentPath = chosen;
 			if(!answer.confirmed)
@@ -351,7 +363,7 @@ int32 RodaridManagerApp::installGivenRodarid(const std::vector<Core::URI>& files
 	registeredInPlace = false;
 	if(!records.empty())
 	{
-		std::set<FUID> refused;
+		RefusedRecords refused;
 		// New content that the list moves gets its one link from its move, at its destination;
 		// the rest is registered where it lies.
 		std::vector<bool> byMove(records.size(), false);
@@ -385,8 +397,8 @@ int32 RodaridManagerApp::installGivenRodarid(const std::vector<Core::URI>& files
 		// A container without its registration is not moved: moved, nothing would find it.
 		if(!refused.empty())
 		{
-			reportRunFailure("FAILED to register " + std::to_string(refused.size()) + " of " +
-			                 std::to_string(records.size()) + " given containers; they stay where they are.");
+			reportRunFailure("FAILED to register " + std::to_string(refused.size()) + " of " + std::to_string(records.size()) +
+			                 " given containers; they stay where they are:" + refusedLines(records, refused));
 			getRunFailures().installFailed = true;
 			size_t kept = 0;
 			for(size_t i = 0; i < records.size(); i++)

@@ -108,7 +108,8 @@ void RodaridManagerApp::performStartupActions()
 	}
 	else
 	{
-		createMainWindow();
+		if(!onlyWritesLists())
+			createMainWindow();
 		auto* mainView = castTo<WQD::RodaridManagerViewController>(mainController.get());
 		if(mainView)
 			request.runSettings.reset(mainView->prepareRunSettings(request.runSettings.release()));
@@ -171,6 +172,15 @@ bool RodaridManagerApp::endsByItself() const
 	       !switches.installInfoFilePath.empty() || request.refused;
 }
 
+bool RodaridManagerApp::onlyWritesLists() const
+{
+	if(!getAppSwitches().hideWindow || !request.filesToInstall.empty() || !request.givenAtDestinations.empty())
+		return false;
+	const AppCommands* settings = request.runSettings.get();
+	return !settings || (settings->autoClose && settings->libraryMovesById.empty() && settings->libraryMovesByName.empty() &&
+	                     settings->containerMoves.empty() && !settings->removeDuplicates && !settings->correctDefaultPath);
+}
+
 void RodaridManagerApp::checkGivenAtDestinations()
 {
 	// Content given where it is to go is left where it is; it counts as installed only when it
@@ -213,12 +223,12 @@ void RodaridManagerApp::createMainWindow()
 	// library's picture looked up for nobody to see.
 	WQD::ProductInfoListController::Hooks& hooks = WQD::ProductInfoListController::hooks();
 	if(!hooks.openFile)
-		hooks.openFile = [this](const std::string& path) { openFile(WQD::wideText(path), nullptr); };
+		hooks.openFile = [this](const std::string& path) { openPath(path); };
 	if(!hooks.askMoveDestination)
 		hooks.askMoveDestination = [](const std::string& proposal, const std::vector<WQDLibrary*>& libraries,
 		                              Core::URI& destination) {
 			std::vector<const WQDLibrary*> chosen(libraries.begin(), libraries.end());
-			return WQD::askMoveDestination(WQD::wideText(proposal), chosen, destination);
+			return WQD::askMoveDestination(proposal, chosen, destination);
 		};
 	if(!hooks.isWindowHidden)
 		hooks.isWindowHidden = [] { return getAppSwitches().hideWindow; };
@@ -327,12 +337,15 @@ void RodaridManagerApp::deleteGivenRodarid()
 	if(twins.empty())
 		return;
 	PrivilegedScope privileged;
-	std::string reason;
-	if(deleteKPXSounds(twins, true, true, &reason) != int32(twins.size()))
+	std::vector<std::string> reasons;
+	const int32 deleted = deleteKPXSounds(twins, true, true, &reasons);
+	if(deleted != int32(twins.size()))
 	{
-		reportRunFailure("FAILED to delete " + std::to_string(twins.size()) + " installed containers" +
-		                 (reason.empty() ? std::string() : ": " + reason) +
-		                 "; what is not in a trash stays where it was.");
+		reportRunFailure("FAILED to delete " + std::to_string(int32(twins.size()) - deleted) + " of " +
+		                 std::to_string(twins.size()) + " installed containers (" + std::to_string(deleted) +
+		                 " went to the trash); what is not in a trash stays where it was.");
+		for(const std::string& reason : reasons)
+			reportRunFailure(reason);
 		getRunFailures().deletionFailed = true;
 	}
 }

@@ -39,8 +39,8 @@ const String& emptyText()
 }
 
 // The text of the drag's first item when it is a path (or, where a platform carries them so,
-// a path text); false otherwise.
-bool firstDroppedPath(const UI::DragEvent& event, String& text)
+// a path text), with its bytes on disk where a native path knows them; false otherwise.
+bool firstDroppedPath(const UI::DragEvent& event, String& text, std::string& bytes)
 {
 	IDataSource* source = event.details.data;
 	if(!source || source->getFileCount() == 0)
@@ -48,6 +48,13 @@ bool firstDroppedPath(const UI::DragEvent& event, String& text)
 	FUnknown* item = source->getFile(0);
 	if(!item)
 		return false;
+	if(FNPath* native = FNPath::castUnknown(item))
+	{
+		bytes = native->getPosixText();
+		if(!native->getPlatformPath(text))
+			text = native->getFullText();
+		return !text.isEmpty();
+	}
 	IPath* path = nullptr;
 	if(item->queryInterface(IPath::iid, reinterpret_cast<void**>(&path)) == ResultOk && path)
 	{
@@ -72,15 +79,15 @@ bool firstDroppedPath(const UI::DragEvent& event, String& text)
 	return false;
 }
 
-// Neither a folder nor a file that opens for reading lies at the text.
-bool namesNothing(const String& text)
+// Neither a folder nor a file that opens for reading lies at the path's bytes.
+bool namesNothing(const std::string& bytes)
 {
-	if(text.isEmpty())
+	if(bytes.empty())
 		return true;
 	FNFileSystem* fileSystem = FNFileSystem::instance();
 	if(!fileSystem)
 		return true;
-	FNPath path(text.text16(), FPath::kFile);
+	FNPath path(bytes, FPath::kFile);
 	if(fileSystem->folderExists(&path))
 		return false;
 	FStream* stream = fileSystem->openFile(&path, FFileSystem::kModeRead, nullptr);
@@ -103,6 +110,9 @@ struct SingleFileSelectController::State
 	IPtr<Binding::Value> notExisting;
 	// Whether the controller is a dependent of the path value.
 	bool watching = false;
+	// The bytes on disk of the path whose text the value was given last, and that text.
+	std::string keptBytes;
+	String keptText;
 };
 
 SingleFileSelectController::SingleFileSelectController(const char8* name, Binding::StringValue* pathValue, int32 mode,
@@ -191,7 +201,7 @@ void SingleFileSelectController::watchPath()
 void SingleFileSelectController::updateNotExisting()
 {
 	if(state->notExisting)
-		state->notExisting->setValue(SingleFileSelectDetail::namesNothing(getPath()) ? 1 : 0);
+		state->notExisting->setValue(SingleFileSelectDetail::namesNothing(getPathBytes()) ? 1 : 0);
 }
 
 void SingleFileSelectController::update(CmObject* changed, int32 message)
@@ -244,11 +254,12 @@ bool SingleFileSelectController::offersItems(const UI::DragEvent& event)
 uint8 SingleFileSelectController::drop(UI::DragEvent& event)
 {
 	String text;
-	if(!SingleFileSelectDetail::firstDroppedPath(event, text))
+	std::string bytes;
+	if(!SingleFileSelectDetail::firstDroppedPath(event, text, bytes))
 		return kDropRefused;
 	if(validator && !validator(text))
 		return kDropToolkit;
-	pathValue()->setStringAndCommit(text.text16());
+	commitPath(text, bytes);
 	CmObject::changed(kChanged);
 	return kDropToolkit;
 }
@@ -283,6 +294,38 @@ const String& SingleFileSelectController::getPath() const
 	return state->path ? state->path->getText() : SingleFileSelectDetail::emptyText();
 }
 
+void SingleFileSelectController::commitPath(const String& text, const std::string& bytes)
+{
+	state->keptBytes = bytes;
+	state->keptText = text;
+	pathValue()->setStringAndCommit(text.text16());
+}
+
+void SingleFileSelectController::setPathBytes(const std::string& bytes)
+{
+	String text;
+	if(!bytes.empty())
+	{
+		FNPath path(bytes, (mode & kChooseFolder) ? FPath::kFolder : FPath::kFile);
+		if(!path.getPlatformPath(text))
+			text = path.getFullText();
+	}
+	commitPath(text, bytes);
+}
+
+std::optional<std::string> SingleFileSelectController::getKeptPathBytes() const
+{
+	if(state->keptBytes.empty() || getPath().compare(state->keptText, kCaseSensitive) != 0)
+		return std::nullopt;
+	return state->keptBytes;
+}
+
+std::string SingleFileSelectController::getPathBytes() const
+{
+	std::optional<std::string> kept = getKeptPathBytes();
+	return kept ? *kept : toUtf8String(getPath());
+}
+
 bool SingleFileSelectController::runChooser(bool save, const char16* title)
 {
 	using namespace SingleFileSelectDetail;
@@ -302,7 +345,8 @@ bool SingleFileSelectController::runChooser(bool save, const char16* title)
 		startPath = SystemFolders::getDocumentsFolder();
 	else
 	{
-		startPath = FNPath(start.text16(), FPath::kFolder);
+		std::optional<std::string> kept = getKeptPathBytes();
+		startPath = kept ? FNPath(*kept, FPath::kFolder) : FNPath(start.text16(), FPath::kFolder);
 		if(!folder)
 			startPath.ascend();
 	}
@@ -336,7 +380,7 @@ bool SingleFileSelectController::runChooser(bool save, const char16* title)
 	if(!key.empty())
 		if(FDefaults* remembered = pool.getDefaults(kSettingsSection, 0, true))
 			remembered->setString16(key.c_str(), text.text16());
-	pathValue()->setStringAndCommit(text.text16());
+	commitPath(text, chosen.front()->getPosixText());
 	return true;
 }
 

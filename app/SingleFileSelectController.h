@@ -11,6 +11,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace Quillmark {
@@ -76,6 +78,14 @@ public:
 	void setPath(const String& text);
 	// The path text; the empty text without a path value.
 	const String& getPath() const;
+	// The text of the path given by its bytes on disk is committed, and the bytes are kept for
+	// as long as the value shows that text: a name that is no UTF-8 has no text that keeps them.
+	void setPathBytes(const std::string& bytes);
+	// The bytes of the path last chosen, dropped or given by its bytes while the value still
+	// shows it; nothing once the text was changed.
+	std::optional<std::string> getKeptPathBytes() const;
+	// The kept bytes, else the path text as UTF-8.
+	std::string getPathBytes() const;
 	// Run the chooser to open, or to save; a null title keeps the controller's. True when a
 	// path was chosen (and taken).
 	bool browse(const char16* title = nullptr) { return runChooser(false, title); }
@@ -90,6 +100,8 @@ private:
 	std::vector<IPtr<UView>> boundViews;
 
 	Binding::StringValue* pathValue();
+	// Keeps the bytes with the text, then commits the text.
+	void commitPath(const String& text, const std::string& bytes);
 	bool runChooser(bool save, const char16* title);
 	void updateNotExisting();
 	void watchPath();

@@ -324,7 +324,7 @@ int32 readCommandLine(StartupRequest& request)
 			request.makeRunSettings().autoClose = 1;
 			break;
 		case Option::kCreateInstallInfoFile:
-			if(!(reading = takeValue(value)))
+			if(!(reading = takeValue(value)) || !named(argument, value))
 				break;
 			switches.installInfoFilePath = pathOfArgument(value);
 			break;
@@ -358,7 +358,7 @@ int32 readCommandLine(StartupRequest& request)
 		case Option::kMoveTo:
 		case Option::kCopyTo:
 		{
-			if(!(reading = takeValue(value)))
+			if(!(reading = takeValue(value)) || !named(argument, value))
 				break;
 			AppCommands& settings = request.makeRunSettings();
 			settings.ask = 0;

@@ -1,5 +1,6 @@
 #include "app/ZNRDApplication.h"
 
+#include "app/ProgramEntry.h"
 #include "core/ApplicationIdentity.h"
 #include "files/FNPath.h"
 #include "gui/app/GApplication.h"
@@ -145,6 +146,11 @@ const void* ZNRDApplication::beginModalSession(const void* window, const std::fu
 	const void* session = begin ? begin() : nullptr;
 	sessions.begin(window, session);
 	return session;
+}
+
+bool ZNRDApplication::isStopping() const
+{
+	return stopSignal() != 0;
 }
 
 bool ZNRDApplication::sendAction(bool handled, const std::function<bool()>& target)

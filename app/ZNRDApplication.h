@@ -72,6 +72,11 @@ public:
 	void endModalSession(const void* session) override { sessions.endSession(session); }
 	const ModalSessions& getModalSessions() const { return sessions; }
 
+	// The program catches SIGTERM, SIGINT and SIGHUP itself (a stopped run ends as such); once
+	// one came, the platform closes what waits for the user.
+	bool catchesStopSignals() const override { return true; }
+	bool isStopping() const override;
+
 	// An action nobody on the usual way took: given to the target when it takes it. True when
 	// it was handled.
 	static bool sendAction(bool handled, const std::function<bool()>& target);

@@ -10,6 +10,7 @@
 #include "files/FNFolderWalker.h"
 #include "files/FNPath.h"
 #include "files/UniqueFilename.h"
+#include "platform/host/HostText.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -19,6 +20,7 @@
 #include <set>
 #include <string>
 #include <sys/stat.h>
+#include <unordered_map>
 #include <unistd.h>
 
 namespace Quillmark {
@@ -610,6 +612,57 @@ FFileArchiveNode* FFileArchive::findChildNode(FFileArchiveNode* node, const Stri
 					found = node->getChildNode(i);
 	}
 	return found;
+}
+
+void FFileArchive::findChildNodes(FFileArchiveNode* folder, const std::vector<String>& names,
+                                  std::vector<FFileArchiveNode*>& found)
+{
+	found.assign(names.size(), nullptr);
+	if(!folder)
+		return;
+	auto unitsOf = [](const String& text) {
+		String wide(text);
+		wide.toWideString();
+		return std::u16string(wide.text16(), wide.length());
+	};
+	auto folding = [](const std::u16string& units) { return Host::foldCase(units.data(), units.size()); };
+	// Two names are equal ignoring case exactly when their case foldings are.
+	std::unordered_map<std::u16string, FFileArchiveNode*> exact, folded;
+	std::vector<std::u16string> wanted;
+	wanted.reserve(names.size());
+	for(const String& name : names)
+	{
+		wanted.push_back(unitsOf(name));
+		exact.emplace(wanted.back(), nullptr);
+		folded.emplace(folding(wanted.back()), nullptr);
+	}
+	auto take = [](std::unordered_map<std::u16string, FFileArchiveNode*>& table, const std::u16string& key,
+	               FFileArchiveNode* child) {
+		auto entry = table.find(key);
+		if(entry != table.end() && !entry->second)
+			entry->second = child;
+	};
+	for(int32 i = 0; i < folder->countChildren(); i++)
+	{
+		FFileArchiveNode* child = folder->getChildNode(i);
+		std::u16string units = unitsOf(child->getName());
+		take(exact, units, child);
+		take(folded, folding(units), child);
+	}
+	for(size_t k = 0; k < names.size(); k++)
+	{
+		FFileArchiveNode* node = exact[wanted[k]];
+		if(!node)
+			node = folded[folding(wanted[k])];
+		if(!node)
+		{
+			String trimmed(names[k]);
+			trimmed.trim();
+			if(trimmed.compare(names[k]) != 0)
+				node = findChildNode(folder, names[k], FFileArchiveNode::hashName(wanted[k].data(), int32(wanted[k].size())));
+		}
+		found[k] = node;
+	}
 }
 
 FFileArchive::NamePath::NamePath(std::initializer_list<const char16*> list)

@@ -221,6 +221,12 @@ public:
 	// One step of a look-up: the child of this name, else the first whose name equals it
 	// ignoring case, else the first that equals it trimmed of blanks ignoring case.
 	static FFileArchiveNode* findChildNode(FFileArchiveNode* folder, const String& name, uint64 hash);
+	// The children of many names, each as findChildNode finds it, in one pass over the folder's
+	// children: `found` gets a node or null for each name. A look-up of each would walk the
+	// children once per name. Only a name with blanks around it that matches no other way is
+	// looked up on its own.
+	static void findChildNodes(FFileArchiveNode* folder, const std::vector<String>& names,
+	                           std::vector<FFileArchiveNode*>& found);
 	// Makes the missing folders and, for a file path, the file entry; null when the format
 	// cannot make entries.
 	FFileArchiveNode* createNode(FPath* path);

@@ -4,8 +4,12 @@
 #include "archive/ResourceRecordReader.h"
 #include "base/String.h"
 #include "files/FStream.h"
+#include "platform/host/HostText.h"
 
+#include <atomic>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 
 namespace Quillmark {
 
@@ -53,10 +57,39 @@ bool equalsAscii(const uint8* bytes, size_t length, std::string_view text, bool 
 	return true;
 }
 
+std::atomic<uint64> gFinderDirectoriesRead{0};
+
+std::string finderLower(std::string_view text)
+{
+	std::string lower(text);
+	for(char8& c : lower)
+		c = ConstString::toLower8(c);
+	return lower;
+}
+
+// The units as bytes when every one is ASCII (only such a name can equal an ASCII one).
+bool finderAsciiOnly(std::u16string_view units, std::string& out)
+{
+	out.clear();
+	for(char16 unit : units)
+	{
+		if(unit >= 0x80)
+			return false;
+		out.push_back(static_cast<char8>(unit));
+	}
+	return true;
+}
+
 } // namespace
+
+uint64 ResourceEntryFinder::directoriesRead()
+{
+	return gFinderDirectoriesRead.load();
+}
 
 bool ResourceEntryFinder::read(FStream& file)
 {
+	gFinderDirectoriesRead++;
 	items.clear();
 	directory.clear();
 	headCount = tailCount = tailStart = 0;
@@ -236,6 +269,62 @@ const ResourceEntryFinder::Record* ResourceEntryFinder::findPath(const std::vect
 		if((found = findChild(found, name)) < 0)
 			return nullptr;
 	return found < 0 ? nullptr : &items[static_cast<size_t>(found)].record;
+}
+
+void ResourceEntryFinder::findAll(const std::vector<std::string_view>& folder, const std::vector<std::string_view>& names,
+                                  std::vector<const Record*>& found) const
+{
+	found.assign(names.size(), nullptr);
+	int32 parent = -1;
+	for(std::string_view name : folder)
+		if((parent = findChild(parent, name)) < 0)
+			return;
+	// For every name the first child of exactly that name and the first equal to it ignoring
+	// case, as findChild's two passes find them. An ASCII name equals ignoring case exactly the
+	// names whose case folding is its lower case.
+	std::unordered_map<std::string_view, int32> exact;
+	std::unordered_map<std::string, int32> folded;
+	for(std::string_view name : names)
+	{
+		exact.emplace(name, -1);
+		folded.emplace(finderLower(name), -1);
+	}
+	auto take = [](auto& table, const auto& key, size_t index) {
+		auto entry = table.find(key);
+		if(entry != table.end() && entry->second < 0)
+			entry->second = static_cast<int32>(index);
+	};
+	std::u16string units;
+	std::string text;
+	for(size_t i = 0; i < items.size(); i++)
+	{
+		const Item& item = items[i];
+		if(item.parent != parent)
+			continue;
+		if(item.plain)
+		{
+			std::string_view name(reinterpret_cast<const char8*>(item.name + item.markLength), item.nameLength - item.markLength);
+			take(exact, name, i);
+			take(folded, finderLower(name), i);
+			continue;
+		}
+		// Compared as findChild compares such a name: decoded, up to its first zero unit.
+		ResourceRecordReader::decodeName(item.name, item.nameLength, units);
+		std::u16string_view decoded(units.c_str());
+		if(finderAsciiOnly(decoded, text))
+			take(exact, std::string_view(text), i);
+		std::u16string folding = Host::foldCase(decoded.data(), decoded.size());
+		if(finderAsciiOnly(folding, text))
+			take(folded, text, i);
+	}
+	for(size_t k = 0; k < names.size(); k++)
+	{
+		int32 index = exact[names[k]];
+		if(index < 0)
+			index = folded[finderLower(names[k])];
+		if(index >= 0)
+			found[k] = &items[static_cast<size_t>(index)].record;
+	}
 }
 
 bool ResourceEntryFinder::storedBytes(FStream& file, const Record& record, std::string_view& bytes, std::string& spill) const

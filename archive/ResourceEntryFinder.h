@@ -48,10 +48,19 @@ public:
 	// The entry at the end of a path of names (folders from the root, then the entry), each
 	// level found as above; null when there is none or the path is empty.
 	const Record* findPath(const std::vector<std::string_view>& names) const;
+	// The entries of many names in one folder (its path of names as findPath takes it, empty
+	// for the root), each found as find finds it, in one pass over the directory: `found` gets
+	// a record or null for each name. A look-up of each would walk the directory once per name.
+	// The names are ASCII, as find takes them.
+	void findAll(const std::vector<std::string_view>& folder, const std::vector<std::string_view>& names,
+	             std::vector<const Record*>& found) const;
 	// The stored bytes of a file entry that is not compressed (or is empty): a view into the
 	// blocks opening read when they lie there, else read from the file into `spill`; false when
 	// they do not lie wholly in the file or cannot all be read.
 	bool storedBytes(FStream& file, const Record& record, std::string_view& bytes, std::string& spill) const;
+
+	// How many directories the finders have read in this process (tests count them).
+	static uint64 directoriesRead();
 
 private:
 	struct Item

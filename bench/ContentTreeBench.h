@@ -15,16 +15,17 @@ namespace Quillmark::Bench {
 // The libraries of the whole-program benchmarks hold this many containers each.
 constexpr int kContainersPerLibrary = 20;
 
-// Writes a content tree of `total` containers below the current roots ($SHELFWRIGHT_ROOT, $HOME);
-// false (the benchmark skipped with the reason) when it could not be written.
-inline bool writeContentTree(benchmark::State& state, int total)
+// Writes a content tree of `total` containers, `perLibrary` to a library, below the current roots
+// ($SHELFWRIGHT_ROOT, $HOME); false (the benchmark skipped with the reason) when it could not be
+// written.
+inline bool writeContentTree(benchmark::State& state, int total, int perLibrary = kContainersPerLibrary)
 {
 	ZLib::ZLibEngine::registerEngine();
 	QuMedia::RodaridPack::registerTypes();
 	SystemFolders::resetCaches();
 	LibraryFixtures::ContentTreeOptions options;
-	options.libraries = total / kContainersPerLibrary;
-	options.containersPerLibrary = kContainersPerLibrary;
+	options.libraries = total / perLibrary;
+	options.containersPerLibrary = perLibrary;
 	options.allTextEntries = true;
 	LibraryFixtures::ContentTree tree;
 	if(LibraryFixtures::generateContentTree(options, tree))

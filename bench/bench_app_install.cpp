@@ -151,7 +151,7 @@ void install(benchmark::State& state, const InstallShape& wanted, bool acrossVol
 		    Bench::timed([&] { return runToEnd({program, "-unattended", "-hide", "-moveto", destination, given}, true); });
 		const bool arrived = allArrived(destination, shape.containers) && allArrived(plainDestination, shape.containers);
 		Bench::runCommand("rm -rf '" + bench.root + "/downloads' '" + destination + "' '" + plainDestination + "' '" +
-		                  bench.root + "/Library/Application Support' '" + bench.root + "/tmp/Shelfwright.log'");
+		                  bench.root + "/Library/Application Support' '" + bench.root + "/var/log/Shelfwright.log'");
 		if(baseline < 0 || seconds < 0 || !arrived)
 		{
 			state.SkipWithError(baseline < 0 ? "the plain command failed" : seconds < 0 ? "the program failed" : "not every container arrived");

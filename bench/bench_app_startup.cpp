@@ -1,7 +1,7 @@
-// Program start to the end of its first scan: Shelfwright run headless with "-hide -createlist"
-// over a generated tree of 2,000 containers (each with all four hidden text entries), against a
-// plain program that does only the library layer's own scan of the same tree and writes the
-// same list (which must be byte for byte the program's). The program's scan has ended when its
+// Program start to the end of its first scan: Shelfwright run headless as installers run it
+// ("-unattended -hide -createlist") over a generated tree of 2,000 containers (each with all four
+// hidden text entries), against a plain program that does only the library layer's own scan of
+// the same tree and writes the same list (which must be byte for byte the program's). The program's scan has ended when its
 // content list, made from the scan's model, is renamed into place; the plain program's when,
 // its list in place, it prints the number of containers it found. "startup_ratio" is the
 // first time over the second (goal: at most 1.2); "whole_run_ratio" compares the two runs up to
@@ -12,8 +12,11 @@
 // BM_ProgramStartToFirstScanInstalledOnDisk the same with the root on the disk. Both at 2,000 and
 // 20,000 containers. BM_ScanAgainstMinimalReader... run the plain program against a minimal
 // reader of the same containers (open, read the header, close), both whole programs:
-// "reader_speed_ratio" is the reader's time over the scan's (goal: at least 0.6). The list and
-// the counts are checked, so that a run that did nothing cannot pass for a fast one.
+// "reader_speed_ratio" is the reader's time over the scan's (goal: at least 0.6);
+// BM_ScanOnManyCoresAgainstOne the plain program writing its list pinned to all the benchmark's
+// cores against the same pinned to one of them ("vs_one_core", goal: at most 1 at 2,000, at most
+// 0.75 at 20,000). The list and the counts are checked, so that a run that did nothing cannot
+// pass for a fast one.
 // BM_ListOnlyRunOfAnEmptyTree measures the program's fixed cost: a list-only run of an empty tree
 // against the minimal reader walking it and writing the same empty list; BM_HiddenRunWithADisplay
 // a hidden list-only run started with a display set against the same run without one.
@@ -28,6 +31,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -38,6 +42,7 @@
 #include <vector>
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -74,7 +79,7 @@ RunTimes runProgram(const std::string& program, const std::string& folder, const
 	if(child == 0)
 	{
 		::setenv("SHELFWRIGHT_PLATFORM", "headless", 1);
-		::execl(program.c_str(), program.c_str(), "-hide", "-createlist", listPath.c_str(), nullptr);
+		::execl(program.c_str(), program.c_str(), "-unattended", "-hide", "-createlist", listPath.c_str(), nullptr);
 		::_exit(121);
 	}
 	// A program that ends without its list must not leave the benchmark waiting.
@@ -105,8 +110,9 @@ RunTimes runProgram(const std::string& program, const std::string& folder, const
 }
 
 // `containers` gets the count the plain program printed; with a list path the plain scan writes
-// its list there.
-RunTimes runPlainScan(int64& containers, const char* programPath = PLAIN_SCAN_PROGRAM, const std::string& listPath = "")
+// its list there. With cores given, the program runs on those alone.
+RunTimes runPlainScan(int64& containers, const char* programPath = PLAIN_SCAN_PROGRAM, const std::string& listPath = "",
+                      const cpu_set_t* cores = nullptr)
 {
 	RunTimes times;
 	int pipe[2];
@@ -116,6 +122,8 @@ RunTimes runPlainScan(int64& containers, const char* programPath = PLAIN_SCAN_PR
 	pid_t child = ::fork();
 	if(child == 0)
 	{
+		if(cores && ::sched_setaffinity(0, sizeof(*cores), cores) != 0)
+			::_exit(122);
 		::dup2(pipe[1], STDOUT_FILENO);
 		::close(pipe[0]);
 		::close(pipe[1]);
@@ -220,6 +228,71 @@ void scanAgainstReader(benchmark::State& state)
 	state.counters["scan_ms"] = scan * 1000.0 / runs;
 	state.counters["reader_ms"] = reader * 1000.0 / runs;
 	state.counters["scan_us_per_container"] = scan * 1e6 / runs / double(total);
+}
+
+double medianOf(std::vector<double> values)
+{
+	if(values.empty())
+		return 0;
+	std::sort(values.begin(), values.end());
+	const size_t middle = values.size() / 2;
+	return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// The plain scan writing its list, pinned to all the cores the benchmark may use and to one of
+// them, alternating, both whole programs on a memory volume: "vs_one_core" is the median time on
+// all over the median on one (goal: at most 1 at 2,000 containers, at most 0.75 at 20,000). Run
+// it with other work on the machine too: the threads must not cost more than they bring.
+void BM_ScanOnManyCoresAgainstOne(benchmark::State& state)
+{
+	cpu_set_t all;
+	CPU_ZERO(&all);
+	if(::sched_getaffinity(0, sizeof(all), &all) != 0 || CPU_COUNT(&all) < 2)
+	{
+		state.SkipWithError("skipped: the benchmark may run on one core only");
+		return;
+	}
+	cpu_set_t one;
+	CPU_ZERO(&one);
+	for(int core = 0; core < CPU_SETSIZE; core++)
+		if(CPU_ISSET(core, &all))
+		{
+			CPU_SET(core, &one);
+			break;
+		}
+	Bench::HelperRoot bench;
+	if(!bench.start(std::string(), true))
+	{
+		state.SkipWithError(bench.error.c_str());
+		bench.stop();
+		return;
+	}
+	const int total = int(state.range(0));
+	if(writeContentTree(state, total))
+	{
+		const std::string listPath = std::string(std::getenv("SHELFWRIGHT_ROOT")) + "/plainlist.json";
+		std::vector<double> many, single;
+		for(auto _ : state)
+		{
+			int64 onMany = 0, onOne = 0;
+			const RunTimes wide = runPlainScan(onMany, PLAIN_SCAN_PROGRAM, listPath, &all);
+			const RunTimes narrow = runPlainScan(onOne, PLAIN_SCAN_PROGRAM, listPath, &one);
+			if(wide.scanEnded < 0 || narrow.scanEnded < 0 || onMany != total || onOne != total)
+			{
+				state.SkipWithError("a scan failed or did not find every container");
+				break;
+			}
+			many.push_back(wide.scanEnded);
+			single.push_back(narrow.scanEnded);
+			state.SetIterationTime(wide.scanEnded);
+		}
+		const double manyTime = medianOf(many), oneTime = medianOf(single);
+		state.counters["vs_one_core"] = oneTime > 0 ? manyTime / oneTime : 0;
+		state.counters["cores"] = double(CPU_COUNT(&all));
+		state.counters["many_ms"] = manyTime * 1000.0;
+		state.counters["one_ms"] = oneTime * 1000.0;
+	}
+	bench.stop();
 }
 
 void BM_ScanAgainstMinimalReaderOnDisk(benchmark::State& state)
@@ -450,6 +523,12 @@ BENCHMARK(BM_ScanAgainstMinimalReaderOnAMemoryVolume)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(Bench::smokeSize(5, 1));
+BENCHMARK(BM_ScanOnManyCoresAgainstOne)
+    ->Arg(Bench::smokeSize(2000, 200))
+    ->Arg(Bench::smokeSize(20000, 400))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(Bench::smokeSize(11, 1));
 BENCHMARK(BM_ScanAgainstMinimalReaderOnDisk)
     ->Arg(Bench::smokeSize(2000, 200))
     ->Arg(Bench::smokeSize(20000, 400))

@@ -4,7 +4,8 @@
 // walks the same folders, reads every container's header, fills a tree view with one row per
 // container and prints its count once the tree view has painted its rows. Both are whole
 // processes, started alternately; "vs_plain_gtk" is the program's time over the plain one's
-// (goal: at most 2).
+// (goal: at most 2). The tree holds its containers 20 to a library (100 libraries), and one to a
+// library (2,000 libraries, each a line of the window's list).
 //
 // The program's first line is watched for where a user sees it, on the screen: the window is
 // found by its title, its header's accent line gives the top of its content (a menu bar above
@@ -210,7 +211,7 @@ void BM_WindowFirstPaintedListAgainstPlainGtk(benchmark::State& state)
 	{
 		Fixtures::ScratchRoot root;
 		const int total = int(state.range(0));
-		if(writeContentTree(state, total))
+		if(writeContentTree(state, total, int(state.range(1))))
 		{
 			double program = 0, plain = 0;
 			int64 rows = 0;
@@ -245,7 +246,8 @@ void BM_WindowFirstPaintedListAgainstPlainGtk(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_WindowFirstPaintedListAgainstPlainGtk)
-    ->Arg(Bench::smokeSize(2000, 200))
+    ->Args({Bench::smokeSize(2000, 200), kContainersPerLibrary})
+    ->Args({Bench::smokeSize(2000, 200), 1})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(Bench::smokeSize(5, 1));

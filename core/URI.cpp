@@ -484,7 +484,7 @@ bool URI::parse(StringView text)
 	std::string_view original = text.view();
 	if(original.substr(0, 2) == "\\\\" || original.substr(0, 2) == "//")
 	{
-		setPath(toForwardSlashes(text));
+		setPathFromText(toForwardSlashes(text));
 		return true;
 	}
 	String copy = toForwardSlashes(text);
@@ -532,12 +532,27 @@ void URI::setAuthority(StringView text)
 	authorityPart = percentDecode(text);
 }
 
+namespace {
+
+// A path ends at its first NUL character.
+std::string_view upToNul(StringView text)
+{
+	std::string_view view = text.view();
+	return view.substr(0, view.find('\0'));
+}
+
+} // namespace
+
 void URI::setPath(StringView text)
 {
-	// The path ends at its first NUL character.
-	std::string_view view = text.view();
-	view = view.substr(0, view.find('\0'));
-	pathPart = normalizePath(percentDecode(view));
+	// A file's name is any bytes but '/' and NUL: a '%' in it is its own character, never the
+	// start of an escape, or a name on disk would be read as another path.
+	pathPart = normalizePath(upToNul(text));
+}
+
+void URI::setPathFromText(StringView text)
+{
+	pathPart = normalizePath(percentDecode(upToNul(text)));
 }
 
 void URI::setQuery(StringView text)
@@ -554,7 +569,7 @@ void URI::assignParts(const Parts& parts)
 {
 	setScheme(parts.scheme);
 	setAuthority(parts.authority);
-	setPath(parts.path);
+	setPathFromText(parts.path);
 	setQuery(parts.query);
 	setFragment(parts.fragment);
 }

@@ -31,6 +31,7 @@ public:
 	// from its own text form.
 	explicit URI(StringView text);
 
+	// A URI of the path's bytes: nothing in it is decoded.
 	static URI fromPath(StringView path);
 
 	bool parse(StringView text);
@@ -50,13 +51,15 @@ public:
 	const String& query() const { return queryPart; }
 	const String& fragment() const { return fragmentPart; }
 
-	// The setters store the percent-decoded text; the scheme is lower-cased as well and the
-	// path normalised.
+	// The setters store the percent-decoded text; the scheme is lower-cased as well. The path
+	// is a path, not URI text: it is stored normalised with its bytes as they are (the text form
+	// read by the constructors and parse has its path decoded first).
 	void setScheme(StringView text);
 	void setAuthority(StringView text);
 	void setPath(StringView text);
 	void setQuery(StringView text);
 	void setFragment(StringView text);
+	// Stores the parts of URI text: each is decoded, the path as well.
 	void assignParts(const Parts& parts);
 
 	bool operator==(const URI& other) const;
@@ -65,6 +68,9 @@ public:
 	bool operator<(const URI& other) const;
 
 private:
+	// The path part of URI text: decoded, then stored as setPath stores a path.
+	void setPathFromText(StringView text);
+
 	String schemePart;
 	String authorityPart;
 	String pathPart;
@@ -76,7 +82,7 @@ private:
 // archive and lands in the query position (authority and fragment stay empty). A text with
 // nothing after the archive has the path "/". False for a malformed scheme.
 bool splitURIText(StringView text, URI::Parts& parts);
-// A copy of the URI with the path set (decoded and normalised).
+// A copy of the URI with the path set (normalised, its bytes kept).
 URI uriWithPath(const URI& uri, StringView path);
 // The text form of five parts; nothing is percent-encoded.
 String composeURIText(StringView scheme, StringView authority, StringView path, StringView query,

@@ -1,17 +1,22 @@
 // Feeds outside bytes to the model's opener as a found file: the first byte chooses a container
 // or a bank file, the rest is the file. An opened file is filed into a model twice, once found
-// directly and once through a link, as a scan would meet it; failures only add messages. The file
-// opened through a handle the walk lends must read as the file opened on its own.
+// directly and once through a link, as a scan would meet it; failures only add messages. The
+// archives it declares are missing, and are described from it as the window and the missing list
+// describe them, which must agree. The file opened through a handle the walk lends must read as
+// the file opened on its own.
 #include "LibraryFuzzSetup.h"
 
 #include "archive/ArchiveFileStream.h"
+#include "base/ToUtf8String.h"
 #include "files/FMemoryStream.h"
+#include "library/MissingDependencyReport.h"
 #include "library/WQDScanEntry.h"
 #include "library/WQDState.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
+#include <map>
 #include <string>
 #include <unistd.h>
 
@@ -83,6 +88,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		entry.isLink = true;
 		entry.location = Core::URI(scratchFolder() + "/link.kpxsound");
 		state._addKPXSound(entry, nullptr, true, nullptr);
+		WQD::updateMissingArchives(state);
+		std::map<FUID, WQD::MissingDependency> missing;
+		WQD::getMissingDependencies(state, missing);
+		if(missing.size() != state.getMissingArchives().size())
+			std::abort();
+		for(const auto& [guid, info] : state.getMissingArchives())
+		{
+			auto listed = missing.find(guid);
+			if(listed == missing.end() ||
+			   (!listed->second.name.empty() && listed->second.name != toUtf8String(info.get(QuMedia::ArchiveInfo::kLongName))))
+				std::abort();
+		}
 	}
 	else if(errors.empty() || errors.back() != '\n')
 		std::abort();

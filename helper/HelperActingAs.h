@@ -18,12 +18,15 @@
 namespace Quillmark {
 
 // Whom the helper acts for: root (the default), or a caller other than root, with the real user
-// and group and the supplementary groups of the caller's process.
+// and group and the supplementary groups of the caller's process. umask is the caller process's
+// umask, which narrows the mode of what the helper moves or copies for it, as it narrows the mode
+// of every file the caller's own program makes.
 struct HelperFileOwner
 {
 	uid_t user = 0;
 	gid_t group = 0;
 	std::vector<gid_t> groups;
+	mode_t umask = 022;
 
 	bool isRoot() const { return user == 0; }
 };

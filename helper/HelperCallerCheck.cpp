@@ -69,15 +69,34 @@ bool stillRunning(int pidfd)
 }
 
 // What the caller check reads of /proc/<pid>/status: the tracer's process id, the real user and
-// group (the first figures of "Uid:" and "Gid:"; SO_PEERCRED gives the effective ones), and the
-// supplementary groups ("Groups:").
+// group (the first figures of "Uid:" and "Gid:"; SO_PEERCRED gives the effective ones), the
+// supplementary groups ("Groups:") and the umask ("Umask:").
 struct ProcessStatus
 {
 	long tracer = 0;
 	uid_t realUser = 0;
 	gid_t realGroup = 0;
 	std::vector<gid_t> groups;
+	mode_t umask = 022;
 };
+
+// The octal figure of the "Umask:" line, which kernels before 4.7 do not write: the umask stays
+// 022 then, the one most systems give their users. false only for a line that holds no umask.
+bool statusUmask(const char* text, mode_t& umask)
+{
+	static constexpr char kKey[] = "\nUmask:";
+	const char* line = std::strstr(text, kKey);
+	if(!line)
+		return true;
+	const char* start = line + sizeof(kKey) - 1;
+	char* end = nullptr;
+	errno = 0;
+	long value = std::strtol(start, &end, 8);
+	if(end == start || errno || value < 0 || value > 0777)
+		return false;
+	umask = static_cast<mode_t>(value);
+	return true;
+}
 
 // The figures of the "Groups:" line. A line cut short by the end of what was read loses its last
 // figure, which may be cut too: a group the caller lacks is a right less, never one more.
@@ -157,7 +176,7 @@ bool readProcessStatus(pid_t pid, ProcessStatus& status)
 	text[length] = 0;
 	long tracer = 0, user = 0, group = 0;
 	if(!statusFigure(text, "\nTracerPid:", tracer) || !statusFigure(text, "\nUid:", user) || !statusFigure(text, "\nGid:", group) ||
-	   !statusGroups(text, status.groups))
+	   !statusGroups(text, status.groups) || !statusUmask(text, status.umask))
 	{
 		errno = EINVAL;
 		return false;
@@ -353,6 +372,7 @@ HelperCallerCheckOutcome HelperCallerCheck::check(int connectionFd, const std::s
 	HelperCallerCheckOutcome admitted;
 	admitted.realUser = process.realUser;
 	admitted.realGroup = process.realGroup;
+	admitted.umask = process.umask;
 	// The application's group is the gate's to speak with, none of the user's rights.
 	for(gid_t group : process.groups)
 		if(group != record.group)

@@ -46,6 +46,8 @@ struct HelperCallerCheckOutcome
 	uid_t realUser = 0;
 	gid_t realGroup = 0;
 	std::vector<gid_t> groups;
+	// The umask of its process ("Umask:" of its status; 022 where the kernel does not tell it).
+	mode_t umask = 022;
 
 	bool admitted() const { return logCode == 0; }
 };

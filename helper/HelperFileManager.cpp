@@ -22,6 +22,7 @@
 #include <sys/random.h>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -303,14 +304,24 @@ int openCopyRecords()
 	const size_t slash = path.rfind('/');
 	FileDescriptor tools(::open(path.substr(0, slash).c_str(), kFolderOpenFlags));
 	struct stat info;
-	if(!tools.valid() || ::fstat(tools.get(), &info) < 0 || info.st_uid != 0 || (info.st_mode & 022))
+	if(!tools.valid() || ::fstat(tools.get(), &info) < 0)
 		return -1;
+	if(info.st_uid != 0 || (info.st_mode & 022))
+	{
+		errno = EPERM;
+		return -1;
+	}
 	const std::string name = path.substr(slash + 1);
 	if(::mkdirat(tools.get(), name.c_str(), 0700) < 0 && errno != EEXIST)
 		return -1;
 	FileDescriptor records(::openat(tools.get(), name.c_str(), kFolderOpenFlags));
-	if(!records.valid() || ::fstat(records.get(), &info) < 0 || info.st_uid != 0 || (info.st_mode & 077))
+	if(!records.valid() || ::fstat(records.get(), &info) < 0)
 		return -1;
+	if(info.st_uid != 0 || (info.st_mode & 077))
+	{
+		errno = EPERM;
+		return -1;
+	}
 	return records.release();
 }
 
@@ -349,12 +360,58 @@ private:
 	int folder = -1;
 };
 
-std::string copyRecordText(const struct stat& folder, const struct stat& item)
+// What names an item beyond the place it lies in: its device and inode, and its birth time
+// where the file system keeps one (tmpfs and ext4 do). No call sets a birth time, and an inode
+// that the file system gives out again is born anew, so no user can give an item of theirs the
+// identity of one the helper made, neither by taking its freed inode nor by setting its times.
+struct ItemIdentity
 {
-	char text[128];
-	std::snprintf(text, sizeof(text), "%llu %llu %llu %llu\n", static_cast<unsigned long long>(folder.st_dev),
-	              static_cast<unsigned long long>(folder.st_ino), static_cast<unsigned long long>(item.st_dev),
-	              static_cast<unsigned long long>(item.st_ino));
+	unsigned long long device = 0;
+	unsigned long long inode = 0;
+	bool born = false;
+	long long bornSeconds = 0;
+	unsigned bornNanoseconds = 0;
+};
+
+// The identity of the named item of the folder, never followed, or with an empty name of the
+// item the descriptor holds. False (errno set) when it cannot be looked at.
+bool identityOf(int at, const char* name, ItemIdentity& identity)
+{
+	struct statx info;
+	const int flags = (*name ? AT_SYMLINK_NOFOLLOW : AT_EMPTY_PATH) | AT_STATX_SYNC_AS_STAT;
+	if(::statx(at, name, flags, STATX_INO | STATX_BTIME, &info) != 0)
+		return false;
+	if(!(info.stx_mask & STATX_INO))
+	{
+		errno = ENOTSUP;
+		return false;
+	}
+	identity.device = makedev(info.stx_dev_major, info.stx_dev_minor);
+	identity.inode = info.stx_ino;
+	identity.born = (info.stx_mask & STATX_BTIME) != 0;
+	identity.bornSeconds = identity.born ? static_cast<long long>(info.stx_btime.tv_sec) : 0;
+	identity.bornNanoseconds = identity.born ? info.stx_btime.tv_nsec : 0;
+	return true;
+}
+
+bool sameItem(const ItemIdentity& a, const ItemIdentity& b)
+{
+	return a.device == b.device && a.inode == b.inode && a.born == b.born && a.bornSeconds == b.bornSeconds &&
+	       a.bornNanoseconds == b.bornNanoseconds;
+}
+
+// "<folder device> <folder inode> <item device> <item inode> <birth seconds>.<nanoseconds>"; an
+// item whose file system keeps no birth time is recorded "unborn", which names it by a number
+// any later item may have: such a record never clears anything.
+std::string copyRecordText(const struct stat& folder, const ItemIdentity& item)
+{
+	char text[160];
+	int length = std::snprintf(text, sizeof(text), "%llu %llu %llu %llu ", static_cast<unsigned long long>(folder.st_dev),
+	                           static_cast<unsigned long long>(folder.st_ino), item.device, item.inode);
+	if(item.born)
+		std::snprintf(text + length, sizeof(text) - static_cast<size_t>(length), "%lld.%09u\n", item.bornSeconds, item.bornNanoseconds);
+	else
+		std::snprintf(text + length, sizeof(text) - static_cast<size_t>(length), "unborn\n");
 	return text;
 }
 
@@ -368,6 +425,16 @@ std::string copyToBeMadeText(const struct stat& folder, uid_t maker, bool isFold
 	char text[128];
 	std::snprintf(text, sizeof(text), "%llu %llu to-be-made %llu %s\n", static_cast<unsigned long long>(folder.st_dev),
 	              static_cast<unsigned long long>(folder.st_ino), static_cast<unsigned long long>(maker), copyKindName(isFolder));
+	return text;
+}
+
+// The "<folder device> <folder inode> " that every line of a record of a copy in the folder
+// begins with.
+std::string copyRecordFolderPart(const struct stat& folder)
+{
+	char text[64];
+	std::snprintf(text, sizeof(text), "%llu %llu ", static_cast<unsigned long long>(folder.st_dev),
+	              static_cast<unsigned long long>(folder.st_ino));
 	return text;
 }
 
@@ -392,24 +459,34 @@ void writeCopyRecord(const std::string& name, const std::string& text)
 
 // Begins the record of a copy about to be made: its first line, under the name, in place of any
 // record before it, and answers it open for the line that follows once the item is made (-1 when
-// it could not be written). The line is one write, so a helper that ends meanwhile leaves it
-// whole or no line at all; either way nothing was made yet. The second line goes into the same
-// file rather than into a new one renamed over it: on a journalling disk such a rename waits for
-// the new file's data, one write to the disk for each copy.
-int beginCopyRecord(const std::string& name, const std::string& text)
+// it could not be written, with error set). The line is one write, so a helper that ends
+// meanwhile leaves it whole or no line at all; either way nothing was made yet. The second line
+// goes into the same file rather than into a new one renamed over it: on a journalling disk such
+// a rename waits for the new file's data, one write to the disk for each copy.
+int beginCopyRecord(const std::string& name, const std::string& text, int& error)
 {
 	HelperActingAs root(nullptr);
+	error = EPERM;
 	if(!root.ok())
 		return -1;
+	errno = 0;
 	CopyRecordsFolder records;
 	if(!records.valid())
+	{
+		error = errno ? errno : EPERM;
 		return -1;
+	}
 	FileDescriptor record(
 	    ::openat(records.get(), name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600));
 	if(!record.valid())
-		return -1;
-	if(::write(record.get(), text.data(), text.size()) != static_cast<ssize_t>(text.size()))
 	{
+		error = errno;
+		return -1;
+	}
+	size_t written = 0;
+	if(!writeAll(record.get(), text.data(), text.size(), written))
+	{
+		error = errno;
 		::unlinkat(records.get(), name.c_str(), 0);
 		return -1;
 	}
@@ -422,6 +499,9 @@ struct PendingCopyRecord
 {
 	int folder = -1;
 	const std::string* name = nullptr;
+	// A copy that root makes for a caller in a folder of root's, which the caller could not
+	// remove if it were left behind: it is made only with its whole record.
+	bool recordNeeded = false;
 	bool begun = false;
 	// The record begun before the item was made, open for its second line.
 	int record = -1;
@@ -452,16 +532,20 @@ void dropCopyRecord(const std::string& name)
 }
 
 // Records, before it is made, the item about to be made when it is the top item of the thread's
-// temporary copy: it is made as the user acting now.
-void recordCopyToBeMade(int folder, const std::string& name, bool isFolder)
+// temporary copy: it is made as the user acting now. Answers 0, or why a copy that needs its
+// record must not be made.
+int recordCopyToBeMade(int folder, const std::string& name, bool isFolder)
 {
 	if(!isPendingCopy(folder, name) || pendingCopyRecord.begun)
-		return;
+		return 0;
 	pendingCopyRecord.begun = true;
 	struct stat folderInfo;
 	if(::fstat(folder, &folderInfo) < 0)
-		return;
-	pendingCopyRecord.record = beginCopyRecord(name, copyToBeMadeText(folderInfo, HelperActingAs::currentUser(), isFolder));
+		return pendingCopyRecord.recordNeeded ? errno : 0;
+	int error = 0;
+	pendingCopyRecord.record =
+	    beginCopyRecord(name, copyToBeMadeText(folderInfo, HelperActingAs::currentUser(), isFolder), error);
+	return pendingCopyRecord.record < 0 && pendingCopyRecord.recordNeeded ? error : 0;
 }
 
 // The top item could not be made: what has the name now is not the helper's.
@@ -477,30 +561,41 @@ void dropCopyNotMade(int folder, const std::string& name)
 }
 
 // Records the item just made, by its own identity, when it is the top item of the thread's
-// temporary copy.
-void recordMadeCopy(int folder, const std::string& name, int made)
+// temporary copy. Nothing is put into the item nor handed over before: an item whose record
+// was begun but cannot name it must go again (answers why), for a record cut short after its
+// first line then names an item that is still empty and its maker's.
+int recordMadeCopy(int folder, const std::string& name, int made)
 {
 	if(!isPendingCopy(folder, name) || !pendingCopyRecord.begun)
-		return;
+		return 0;
 	FileDescriptor record(pendingCopyRecord.record);
+	const bool needed = pendingCopyRecord.recordNeeded;
 	pendingCopyRecord = {};
 	if(copyMadeHook())
 		copyMadeHook()(name);
-	struct stat folderInfo, itemInfo;
-	if(::fstat(folder, &folderInfo) < 0 || ::fstat(made, &itemInfo) < 0)
-		return;
-	const std::string line = copyRecordText(folderInfo, itemInfo);
+	struct stat folderInfo;
+	ItemIdentity identity;
+	if(::fstat(folder, &folderInfo) < 0 || !identityOf(made, "", identity))
+		return record.valid() || needed ? errno : 0;
+	const std::string line = copyRecordText(folderInfo, identity);
 	if(!record.valid())
 	{
 		writeCopyRecord(name, line);
-		return;
+		return 0;
 	}
 	// The item's identity follows the first line; a line that does not reach the record whole is
 	// taken back, so that the record stays the first line alone.
 	struct stat begun;
-	if(::fstat(record.get(), &begun) == 0 &&
-	   ::write(record.get(), line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+	size_t written = 0;
+	if(::fstat(record.get(), &begun) < 0)
+		return errno;
+	if(!writeAll(record.get(), line.data(), line.size(), written))
+	{
+		const int error = errno;
 		(void)::ftruncate(record.get(), begun.st_size);
+		return error;
+	}
+	return 0;
 }
 
 // How a left-over item of the folder is the temporary copy recorded under its name.
@@ -512,9 +607,23 @@ enum class RecordedCopy
 	// Of the user and kind recorded before it was made, by a helper that ended before it recorded
 	// the item itself: nothing was put in it yet.
 	toBeMade,
+	// A record is under its name, but does not name this item.
+	unproven,
 };
 
-RecordedCopy recordedCopy(int folder, const std::string& name, const struct stat& item)
+// The record under the name, when it is root's own regular file (empty: none, or unreadable).
+std::string readCopyRecord(int records, const std::string& name)
+{
+	FileDescriptor record(::openat(records, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+	struct stat recordInfo;
+	if(!record.valid() || ::fstat(record.get(), &recordInfo) < 0 || !S_ISREG(recordInfo.st_mode) || recordInfo.st_uid != 0)
+		return std::string();
+	char text[512];
+	const ssize_t length = ::read(record.get(), text, sizeof(text));
+	return length > 0 ? std::string(text, static_cast<size_t>(length)) : std::string();
+}
+
+RecordedCopy recordedCopy(int folder, const std::string& name, const struct stat& item, const ItemIdentity& identity)
 {
 	struct stat folderInfo;
 	if(::fstat(folder, &folderInfo) < 0)
@@ -525,37 +634,33 @@ RecordedCopy recordedCopy(int folder, const std::string& name, const struct stat
 	CopyRecordsFolder records;
 	if(!records.valid())
 		return RecordedCopy::no;
-	FileDescriptor record(::openat(records.get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-	struct stat recordInfo;
-	if(!record.valid() || ::fstat(record.get(), &recordInfo) < 0 || !S_ISREG(recordInfo.st_mode) || recordInfo.st_uid != 0)
+	const std::string recorded = readCopyRecord(records.get(), name);
+	if(recorded.empty())
 		return RecordedCopy::no;
-	char text[512];
-	const ssize_t length = ::read(record.get(), text, sizeof(text));
-	if(length <= 0)
-		return RecordedCopy::no;
-	const std::string recorded(text, static_cast<size_t>(length));
-	// The item's identity follows the line written before it was made, or stands alone as it did
-	// in the records of earlier helpers.
-	const std::string madeLine = copyRecordText(folderInfo, item);
-	if(recorded == madeLine)
-		return RecordedCopy::made;
 	const bool isFolder = S_ISDIR(item.st_mode);
 	const std::string toBeMadeLine = copyToBeMadeText(folderInfo, item.st_uid, isFolder);
 	if(recorded == toBeMadeLine && (isFolder || (item.st_size == 0 && item.st_nlink == 1)))
 		return RecordedCopy::toBeMade;
+	// Only a birth beside the inode names the very item; the device and inode alone, as earlier
+	// helpers recorded them, name whatever item the file system gives that inode next.
+	if(!identity.born)
+		return RecordedCopy::unproven;
+	// The item's identity follows the line written before it was made, or stands alone where that
+	// line could not be written.
+	const std::string madeLine = copyRecordText(folderInfo, identity);
+	if(recorded == madeLine)
+		return RecordedCopy::made;
 	// The first line names the maker, who may have handed the item to another since: only its
 	// folder and kind are compared.
 	const size_t firstEnd = recorded.find('\n');
 	if(firstEnd == std::string::npos || recorded.compare(firstEnd + 1, std::string::npos, madeLine) != 0)
-		return RecordedCopy::no;
-	char folderPart[64];
-	std::snprintf(folderPart, sizeof(folderPart), "%llu %llu to-be-made ", static_cast<unsigned long long>(folderInfo.st_dev),
-	              static_cast<unsigned long long>(folderInfo.st_ino));
+		return RecordedCopy::unproven;
+	const std::string folderPart = copyRecordFolderPart(folderInfo) + "to-be-made ";
 	const std::string first = recorded.substr(0, firstEnd);
 	const std::string kind = std::string(" ") + copyKindName(isFolder);
 	const bool begunHere = first.rfind(folderPart, 0) == 0 && first.size() > kind.size() &&
 	                       first.compare(first.size() - kind.size(), kind.size(), kind) == 0;
-	return begunHere ? RecordedCopy::made : RecordedCopy::no;
+	return begunHere ? RecordedCopy::made : RecordedCopy::unproven;
 }
 
 // Removes an item the helper recorded before it made it and never filled, with the rights of the
@@ -597,7 +702,8 @@ int copyFileAt(int fromFolder, const std::string& fromName, int toFolder, const 
 	// Of the flags it was opened with, F_SETFL can change O_NONBLOCK alone: setting none clears it.
 	::fcntl(in.get(), F_SETFL, 0);
 
-	recordCopyToBeMade(toFolder, toName, false);
+	if(int unrecorded = recordCopyToBeMade(toFolder, toName, false))
+		return unrecorded;
 	FileDescriptor out(::openat(toFolder, toName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, info.st_mode & 0777));
 	if(!out.valid())
 	{
@@ -605,8 +711,12 @@ int copyFileAt(int fromFolder, const std::string& fromName, int toFolder, const 
 		dropCopyNotMade(toFolder, toName);
 		return error;
 	}
-	recordMadeCopy(toFolder, toName, out.get());
-	int error = handTo ? handOver(out.get(), *handTo) : 0;
+	int error = recordMadeCopy(toFolder, toName, out.get());
+	// The copy keeps the source's mode, which the helper's own umask narrowed as it was made.
+	if(!error && ::fchmod(out.get(), info.st_mode & 0777) < 0)
+		error = errno;
+	if(!error && handTo)
+		error = handOver(out.get(), *handTo);
 	if(!error)
 		error = copyFileContent(in.get(), out.get(), info.st_size);
 	const timespec times[2] = {info.st_atim, info.st_mtim};
@@ -777,7 +887,8 @@ int copyFolderAt(int fromFolder, const std::string& fromName, const struct stat&
 	}
 	if(!from.valid())
 		return errno;
-	recordCopyToBeMade(toFolder, toName, true);
+	if(int unrecorded = recordCopyToBeMade(toFolder, toName, true))
+		return unrecorded;
 	if(::mkdirat(toFolder, toName.c_str(), (info.st_mode & 07777) | S_IRWXU) < 0)
 	{
 		const int error = errno;
@@ -792,7 +903,12 @@ int copyFolderAt(int fromFolder, const std::string& fromName, const struct stat&
 		return errno;
 	if(made.st_uid != HelperActingAs::currentUser())
 		return EPERM;
-	recordMadeCopy(toFolder, toName, to.get());
+	if(int unrecorded = recordMadeCopy(toFolder, toName, to.get()))
+	{
+		// Still empty and its maker's: nothing else can have been put in it yet but by its maker.
+		::unlinkat(toFolder, toName.c_str(), AT_REMOVEDIR);
+		return unrecorded;
+	}
 	// Made by root for the caller: the caller's from here on, and filled with the caller's rights.
 	if(handTo)
 	{
@@ -996,6 +1112,96 @@ bool copyOwnerHasEnded(pid_t pid)
 	return close && close[1] == ' ' && close[2] == 'Z';
 }
 
+// Removes a left-over copy proven the helper's. In a folder of root's in the maker's folder root
+// removes its name, under the lock and only while it still leads to the very item (no user
+// changes a name there but through the helper); elsewhere the name goes with the rights of the
+// copy's owner, so that whatever took it in between goes only where its owner could have removed
+// it too. A folder is emptied with its owner's rights through its own descriptor, once that holds
+// the very item recorded: what a user had put into it goes as that user's own removal would take
+// it, and a folder put under the name in its stead is never emptied.
+void removeProvenCopy(int folder, const std::string& name, const struct stat& item, const ItemIdentity& identity)
+{
+	const HelperFileOwner owner{item.st_uid, item.st_gid, {}};
+	const HelperFileOwner* ownersRights = item.st_uid == 0 ? nullptr : &owner;
+	const bool rootsFolder = isRootsAloneInTheMakers(folder);
+	const bool isFolder = S_ISDIR(item.st_mode);
+	if(isFolder)
+	{
+		FileDescriptor inner;
+		{
+			HelperActingAs root(nullptr);
+			if(!root.ok())
+				return;
+			inner.reset(::openat(folder, name.c_str(), kFolderOpenFlags));
+		}
+		ItemIdentity held;
+		if(!inner.valid() || !identityOf(inner.get(), "", held) || !sameItem(held, identity))
+			return;
+		HelperActingAs as(ownersRights);
+		if(!as.ok())
+			return;
+		removeContents(inner.get());
+	}
+	HelperActingAs as(rootsFolder ? nullptr : ownersRights);
+	if(!as.ok())
+		return;
+	std::unique_lock<std::mutex> guard(rootsFolderLock(), std::defer_lock);
+	if(rootsFolder)
+		guard.lock();
+	ItemIdentity now;
+	if(!identityOf(folder, name.c_str(), now) || !sameItem(now, identity))
+		return;
+	::unlinkat(folder, name.c_str(), isFolder ? AT_REMOVEDIR : 0);
+}
+
+// Drops the records of the copies into the folder that processes which have ended began and whose
+// item no longer lies under its name there: a helper that ended before it made the item, or after
+// its copy took its real name, left nothing for the record to clear. A record without a line (its
+// helper ended as it began it) names nothing and clears nothing, and goes too, as does a record
+// half written beside its name.
+void dropRecordsOfGoneCopies(int folder, const struct stat& folderInfo)
+{
+	HelperActingAs root(nullptr);
+	if(!root.ok())
+		return;
+	CopyRecordsFolder records;
+	if(!records.valid())
+		return;
+	int listFd = ::dup(records.get());
+	DIR* entries = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
+	if(!entries)
+	{
+		if(listFd >= 0)
+			::close(listFd);
+		return;
+	}
+	const std::string folderPart = copyRecordFolderPart(folderInfo);
+	std::vector<std::string> gone;
+	while(dirent* entry = ::readdir(entries))
+	{
+		std::string name = entry->d_name;
+		const bool halfWritten = name.size() > 4 && name.compare(name.size() - 4, 4, ".new") == 0;
+		const std::string copyName = halfWritten ? name.substr(0, name.size() - 4) : name;
+		const pid_t owner = temporaryCopyOwner(copyName.c_str());
+		if(owner <= 0 || owner == ::getpid() || !copyOwnerHasEnded(owner))
+			continue;
+		if(halfWritten)
+		{
+			gone.push_back(name);
+			continue;
+		}
+		struct stat left;
+		if(::fstatat(folder, name.c_str(), &left, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT)
+			continue;
+		const std::string recorded = readCopyRecord(records.get(), name);
+		if(recorded.empty() || recorded.rfind(folderPart, 0) == 0)
+			gone.push_back(name);
+	}
+	::closedir(entries);
+	for(const std::string& name : gone)
+		::unlinkat(records.get(), name.c_str(), 0);
+}
+
 // Removes the temporary copies that processes which have ended left in the folder. Only one
 // helper runs at a time and none leaves copies behind while it runs, so each folder is looked
 // through once per process.
@@ -1028,23 +1234,33 @@ void removeLeftoverCopies(int folder)
 	for(const std::string& name : leftovers)
 	{
 		struct stat item;
-		if(::fstatat(folder, name.c_str(), &item, AT_SYMLINK_NOFOLLOW) != 0 || !(S_ISREG(item.st_mode) || S_ISDIR(item.st_mode)))
+		ItemIdentity identity;
+		if(::fstatat(folder, name.c_str(), &item, AT_SYMLINK_NOFOLLOW) != 0 || !(S_ISREG(item.st_mode) || S_ISDIR(item.st_mode)) ||
+		   !identityOf(folder, name.c_str(), identity) || identity.inode != item.st_ino)
 			continue;
-		const RecordedCopy recorded = recordedCopy(folder, name, item);
+		const RecordedCopy recorded = recordedCopy(folder, name, item, identity);
 		if(recorded == RecordedCopy::no)
 			continue;
+		if(recorded == RecordedCopy::unproven)
+		{
+			// Nobody can be shown to have made it: it stays, and the log says where.
+			char at[PATH_MAX];
+			const std::string held = "/proc/self/fd/" + std::to_string(folder);
+			const ssize_t length = ::readlink(held.c_str(), at, sizeof(at) - 1);
+			const std::string where = length > 0 ? std::string(at, static_cast<size_t>(length)) : std::string("?");
+			HelperLog::log("the left-over copy '%s/%s' is not the item its record names and stays", HelperLog::escaped(where).c_str(),
+			               HelperLog::escaped(name).c_str());
+			continue;
+		}
 		if(recorded == RecordedCopy::toBeMade)
 			removeUnfilledCopy(folder, name, item);
-		// A copy root handed to a user was that user's folder while it was filled: what lies in it
-		// goes with that user's rights, as the user's own removal would take it.
-		else if(S_ISDIR(item.st_mode) && item.st_uid != HelperActingAs::currentUser() && HelperActingAs::currentUser() == 0)
-			removeOwnedAt(folder, name, HelperFileOwner{item.st_uid, item.st_gid, {}});
 		else
-			removeAt(folder, name);
+			removeProvenCopy(folder, name, item, identity);
 		struct stat left;
 		if(::fstatat(folder, name.c_str(), &left, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT)
 			dropCopyRecord(name);
 	}
+	dropRecordsOfGoneCopies(folder, info);
 }
 
 // Copies the item under a temporary name and renames it into place when it is whole; an
@@ -1075,7 +1291,7 @@ int copyIntoPlace(int fromFolder, const std::string& fromName, int toFolder, con
 	for(int attempt = 0; attempt < 3 && error == EEXIST; attempt++)
 	{
 		temporary = temporaryCopyName();
-		pendingCopyRecord = {toFolder, &temporary};
+		pendingCopyRecord = {toFolder, &temporary, handTo != nullptr};
 		error = copyAt(fromFolder, fromName, toFolder, temporary, copiedType, reader, writer, handTo);
 		endPendingCopy();
 		// A copy that failed and left nothing behind needs no record; what it left stays recorded,
@@ -1107,9 +1323,9 @@ int copyIntoPlace(int fromFolder, const std::string& fromName, int toFolder, con
 	return error;
 }
 
-// Sets the permission bits of the item the path descriptor holds, with setPosixPermissions'
-// rules. Answers 0 or an errno value.
-int setModeOfHeldItem(int item, mode_t mode)
+// Takes from the item the path descriptor holds every permission bit the mode lacks, with
+// narrowPosixPermissions' rules. Answers 0 or an errno value.
+int narrowModeOfHeldItem(int item, mode_t mode)
 {
 	struct stat info;
 	if(::fstat(item, &info) < 0)
@@ -1119,7 +1335,7 @@ int setModeOfHeldItem(int item, mode_t mode)
 	if(!S_ISDIR(info.st_mode) && info.st_nlink != 1)
 		return EMLINK;
 	std::string held = "/proc/self/fd/" + std::to_string(item);
-	return ::chmod(held.c_str(), mode) < 0 ? errno : 0;
+	return ::chmod(held.c_str(), info.st_mode & 0777 & mode) < 0 ? errno : 0;
 }
 
 // Whether the item, a folder or a link that leads to one, may lie on the path of a folder the
@@ -1560,7 +1776,7 @@ HelperFileResult HelperFileManager::renameItem(const std::string& source, const 
 	}
 	// With the caller's rights, so that an item exchanged for it keeps its mode unless it is theirs.
 	HelperActingAs as(modeSetterFor(caller));
-	modeResult = HelperFileResult::fromErrno(as.ok() ? setModeOfHeldItem(item.get(), mode) : EPERM);
+	modeResult = HelperFileResult::fromErrno(as.ok() ? narrowModeOfHeldItem(item.get(), mode) : EPERM);
 	return {};
 }
 
@@ -1650,7 +1866,7 @@ HelperFileResult HelperFileManager::createLink(const std::string& target, const 
 	return HelperFileResult::fromErrno(handTo ? handOverLinkAt(folder, name, *handTo) : 0);
 }
 
-HelperFileResult HelperFileManager::setPosixPermissions(const std::string& path, mode_t mode, const HelperFileOwner& caller)
+HelperFileResult HelperFileManager::narrowPosixPermissions(const std::string& path, mode_t mode, const HelperFileOwner& caller)
 {
 	FileDescriptor folder;
 	std::string name;
@@ -1667,7 +1883,7 @@ HelperFileResult HelperFileManager::setPosixPermissions(const std::string& path,
 	FileDescriptor item(::openat(folder.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
 	if(!item.valid())
 		return HelperFileResult::fromErrno(errno);
-	return HelperFileResult::fromErrno(setModeOfHeldItem(item.get(), mode));
+	return HelperFileResult::fromErrno(narrowModeOfHeldItem(item.get(), mode));
 }
 
 HelperFileResult HelperFileManager::replaceFileContent(const std::string& path, const std::string& text, size_t& bytesWritten)

@@ -27,7 +27,7 @@ class HelperFolderHandles;
 // through the descriptor of what it just made, and removes, renames and moves out only the
 // caller's own items, acting below them with the caller's rights. Such a rename is root's, on an
 // item held from before the rename, which must be the same before and after. Copies always read
-// with the caller's rights, and modes are always set with them.
+// with the caller's rights, and modes are always narrowed with them.
 
 struct HelperFileResult
 {
@@ -97,7 +97,8 @@ public:
 	// The rename step of a move, its folders the batch's (or the move's own): never copies. The
 	// item is held (as a path, never followed) from before the rename, which is not tried (EXDEV)
 	// when it and the destination's folder lie on different devices. Once renamed, the item held
-	// gets the mode as setPosixPermissions would set it, with that step's result in modeResult.
+	// loses the permission bits that mode lacks, as narrowPosixPermissions would take them, with
+	// that step's result in modeResult.
 	static HelperFileResult renameItem(const std::string& source, const std::string& destination,
 	                                   HelperFolderHandles& folders, mode_t mode, HelperFileResult& modeResult,
 	                                   const HelperFileOwner& caller = {});
@@ -130,10 +131,11 @@ public:
 	// names when the link is made (root's otherwise).
 	static HelperFileResult createLink(const std::string& target, const std::string& path, const HelperFileOwner& owner = {},
 	                                   HelperFolderHandles* folders = nullptr);
-	// Sets the permission bits of the item itself; a symbolic link is refused (ELOOP), never
-	// followed. An item other than a folder that has more than one link keeps its mode (EMLINK):
-	// its other names may lie anywhere.
-	static HelperFileResult setPosixPermissions(const std::string& path, mode_t mode, const HelperFileOwner& caller = {});
+	// Takes from the item itself every permission bit that mode lacks (and its set-id and sticky
+	// bits), giving it none: what a move or copy keeps of an item's mode. A symbolic link is
+	// refused (ELOOP), never followed. An item other than a folder that has more than one link
+	// keeps its mode (EMLINK): its other names may lie anywhere.
+	static HelperFileResult narrowPosixPermissions(const std::string& path, mode_t mode, const HelperFileOwner& caller = {});
 	// Replaces the file's content with the text: writes a new file beside it and renames it into
 	// place, so a failure leaves the old file whole. bytesWritten tells how much of the text
 	// reached the new file; the result fails unless all of it did.

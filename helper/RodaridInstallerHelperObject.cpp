@@ -40,6 +40,14 @@ constexpr size_t kMaxPathBytes = 10000;
 constexpr mode_t kMovedFileMode = 0664;
 constexpr const char* kCsrStatusProgram = "/usr/bin/csrutil";
 
+// The most a moved or copied item keeps of its mode: 0664 through the caller's umask, as a file
+// the caller's own program made would get it. The item never gains a bit: a private file stays
+// private, and a group the caller shares with others gets no write it did not have.
+mode_t movedItemMode(const HelperFileOwner& caller)
+{
+	return kMovedFileMode & ~caller.umask;
+}
+
 int64_t hostClockNanoseconds()
 {
 	timespec now{};
@@ -143,7 +151,7 @@ int64_t RodaridInstallerHelperObject::startMove(const char* source, const char* 
 		// The item renamed is held from before the rename, and gets its mode through that hold.
 		HelperFolderHandles own;
 		HelperFileResult mode;
-		HelperFileResult renaming = HelperFileManager::renameItem(source, destination, folders ? *folders : own, kMovedFileMode, mode, caller);
+		HelperFileResult renaming = HelperFileManager::renameItem(source, destination, folders ? *folders : own, movedItemMode(caller), mode, caller);
 		renamed = renaming.ok();
 		refused = renaming.code == HelperFileManager::kRegistrationLinkError;
 		if(renamed)
@@ -489,7 +497,7 @@ void RodaridInstallerHelperObject::setMovedItemMode(const std::string& destinati
 {
 	// An item with another name elsewhere (a hard link) keeps its mode: changing it would
 	// change that other file too.
-	logMovedItemMode(destination, HelperFileManager::setPosixPermissions(destination, kMovedFileMode, caller));
+	logMovedItemMode(destination, HelperFileManager::narrowPosixPermissions(destination, movedItemMode(caller), caller));
 }
 
 void RodaridInstallerHelperObject::logMovedItemMode(const std::string& destination, const HelperFileResult& permissions)
@@ -845,7 +853,7 @@ bool RodaridInstallerHelperObject::shouldAcceptNewConnection(int connectionFd, H
 	if(outcome.admitted())
 	{
 		if(caller)
-			*caller = HelperFileOwner{outcome.realUser, outcome.realGroup, outcome.groups};
+			*caller = HelperFileOwner{outcome.realUser, outcome.realGroup, outcome.groups, outcome.umask};
 		return true;
 	}
 	uint64_t heldBack = 0;

@@ -3,6 +3,7 @@
 #include "base/CmDate.h"
 #include "base/CmTime.h"
 #include "base/String.h"
+#include "platform/host/HostFiles.h"
 #include "platform/host/HostInfo.h"
 
 #include <algorithm>
@@ -58,28 +59,28 @@ std::string logTimeStamp()
 	return stamp;
 }
 
-// Opens the log for appending without following a link and without waiting on a pipe;
-// `created` tells whether this call made the file.
-int openLogFile(const std::string& path, bool& created)
+// Opens the caller's log for appending without following a link and without waiting on a pipe,
+// and makes it (the caller's alone) where it is missing. Only the caller's own regular file with
+// one link is written: a file at the log's place that another put there, or another name of a
+// file of the caller's, never gets a line.
+int openLogFile(const std::string& path)
 {
+	if(path.empty())
+		return -1;
 	const int common = O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
 	// The log is nearly always there already: it is opened first, and made only when missing.
-	created = false;
 	int fd = ::open(path.c_str(), common);
 	if(fd < 0 && errno == ENOENT)
 	{
-		created = true;
-		fd = ::open(path.c_str(), common | O_CREAT | O_EXCL, 0666);
+		Host::makeFolders(path.substr(0, path.rfind('/')), 0755);
+		fd = ::open(path.c_str(), common | O_CREAT | O_EXCL, 0600);
 		if(fd < 0 && errno == EEXIST)
-		{
-			created = false;
 			fd = ::open(path.c_str(), common);
-		}
 	}
 	if(fd < 0)
 		return -1;
 	struct stat info;
-	if(::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+	if(::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid() || info.st_nlink != 1)
 	{
 		::close(fd);
 		return -1;
@@ -95,17 +96,13 @@ constexpr size_t kLogBatchFlushSize = 64 * 1024;
 // One write per call: appends of several threads and processes land whole.
 void writeToLog(const std::string& entries)
 {
-	bool created = false;
-	int fd = openLogFile(logFilePath(), created);
+	int fd = openLogFile(logFilePath());
 	if(fd < 0)
 		return;
 	ssize_t written;
 	do
 		written = ::write(fd, entries.data(), entries.size());
 	while(written < 0 && errno == EINTR);
-	// The log is shared by every user who runs the application; only its maker opens it up.
-	if(created)
-		::fchmod(fd, 0666);
 	::close(fd);
 }
 
@@ -163,7 +160,14 @@ LogBatch::~LogBatch()
 
 std::string logFilePath()
 {
-	return Host::systemPath("/tmp/Shelfwright.log");
+	// Never in a folder that others may write in, where anyone could have put a file of theirs,
+	// or another name of one of the caller's files, under the log's name first.
+	if(::geteuid() == 0)
+		return Host::systemPath("/var/log/Shelfwright.log");
+	std::string home = Host::homeFolder();
+	while(!home.empty() && home.back() == '/')
+		home.pop_back();
+	return home + "/Library/Logs/Shelfwright.log";
 }
 
 int32 getLogLevel()

@@ -1,7 +1,9 @@
 #pragma once
-// The application log "/tmp/Shelfwright.log" (below the path root): one dated entry per call,
-// appended by a single write, so the file is whole at any moment and entries of several
-// threads never mix. Continuation lines of a message are indented to the message's column.
+// The application log, one file for each user: root's "/var/log/Shelfwright.log" (below the
+// path root), another user's "~/Library/Logs/Shelfwright.log", each its user's alone (0600).
+// One dated entry per call, appended by a single write, so the file is whole at any moment and
+// entries of several threads never mix. Continuation lines of a message are indented to the
+// message's column.
 
 #include "base/Types.h"
 
@@ -50,7 +52,8 @@ bool setLogLevel(const std::string& text);
 // Back to 0, the level before any "-logLevel".
 void resetLogLevel();
 
-// Where the log lies: "/tmp/Shelfwright.log" under the path root.
+// Where the calling user's log lies: for root "/var/log/Shelfwright.log" under the path root,
+// for any other user "Library/Logs/Shelfwright.log" in the user's home.
 std::string logFilePath();
 
 } // namespace Quillmark::WQD

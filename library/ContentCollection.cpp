@@ -2,6 +2,7 @@
 
 #include "base/ToUtf8String.h"
 #include "files/FNPath.h"
+#include "library/FilePrimitives.h"
 #include "library/HelperClient.h"
 #include "library/InstallTimes.h"
 #include "library/RegistrationLayout.h"
@@ -99,7 +100,7 @@ int64 getInstallSize(const std::vector<RodaridInfo>& records)
 		if(record.path)
 			bytes += static_cast<int64>(getFileSize(*record.path));
 		// A move names the container itself as the one it replaces: its own file stays counted.
-		if(record.existing && !(record.path && record.path->getText8() == std::string(record.existing->getFileLocation().getFilePath())))
+		if(record.existing && !(record.path && pathBytes(*record.path) == std::string(record.existing->getFileLocation().getFilePath())))
 			bytes -= record.existing->getFileSize();
 	}
 	return bytes;

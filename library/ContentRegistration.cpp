@@ -4,6 +4,7 @@
 #include "core/AlertDialog.h"
 
 #include "library/ApplicationLog.h"
+#include "library/FilePrimitives.h"
 #include "library/HelperClient.h"
 #include "library/HelperSession.h"
 #include "library/InstallTimes.h"
@@ -28,11 +29,22 @@ namespace Quillmark::WQD {
 namespace {
 
 // Without the helper nothing of the records is registered.
-void refuseAll(const std::vector<RodaridInfo>& records, std::set<FUID>* refused)
+void refuseAll(const std::vector<RodaridInfo>& records, RefusedRecords* refused)
 {
 	if(refused)
 		for(const RodaridInfo& record : records)
-			refused->insert(record.archiveInfo.getGUID());
+			refused->emplace(record.archiveInfo.getGUID(), "the privileged helper is not available");
+}
+
+// Why a planned link did not come to be: what its registration folder tells, the plan's own
+// reason, or the helper's failure.
+std::string whyNotLinked(const KPXSoundLinkPlan& plan)
+{
+	if(std::string folder = registrationFolderProblemAt(plan.folderText); !folder.empty())
+		return folder;
+	if(!plan.failure.empty())
+		return plan.failure;
+	return "the helper could not make its link '" + plan.linkText + "'";
 }
 
 // Both paths name one file (the same device and inode).
@@ -46,7 +58,7 @@ bool sameFile(const std::string& first, const std::string& second)
 // The replaced container now describes the file that replaced it.
 void describeNewFile(WQDState& installed, WQDKPXSound& existing, const RodaridInfo& record, const Core::URI& link)
 {
-	std::string newPath = record.path ? record.path->getText8() : std::string();
+	std::string newPath = record.path ? pathBytes(*record.path) : std::string();
 	WQDKPXSound* twin = nullptr;
 	{
 		WQDState::ModelGuard guard = installed.lockModel();
@@ -90,7 +102,7 @@ void describeNewFile(WQDState& installed, WQDKPXSound& existing, const RodaridIn
 } // namespace
 
 int32 registerRodarid(WQDState& installed, WQDStateThreadProgress* progress, std::vector<RodaridInfo>& records, bool quiet,
-                      std::string& message, std::vector<ReportSection>* report, std::set<FUID>* refused)
+                      std::string& message, std::vector<ReportSection>* report, RefusedRecords* refused)
 {
 	// One connection for the whole registration, the helper's version asked first included, and
 	// the links of new containers made in batches: one exchange per batch instead of a
@@ -150,7 +162,7 @@ int32 registerRodarid(WQDState& installed, WQDStateThreadProgress* progress, std
 				if(why.empty())
 					why = registrationFolderProblemAt(entry.plan.folderText);
 				if(refused)
-					refused->insert(record.archiveInfo.getGUID());
+					refused->emplace(record.archiveInfo.getGUID(), whyNotLinked(entry.plan));
 				continue;
 			}
 			registeredKeys.push_back(record.installTimesKey);
@@ -174,7 +186,7 @@ int32 registerRodarid(WQDState& installed, WQDStateThreadProgress* progress, std
 			finishPlanned();
 			folders.folders.clear();
 			record.replacedLocation = existing->getFileLocation();
-			std::string newPath = record.path ? record.path->getText8() : std::string();
+			std::string newPath = record.path ? pathBytes(*record.path) : std::string();
 			// Installed in place: the file is the new content and must not go to the trash.
 			if(sameFile(existing->getFileLocation().getFilePath(), newPath))
 				changeUnderLibraryLock(*existing, [&] { removeKPXSoundLink(*existing, false); });
@@ -234,7 +246,7 @@ int32 registerRodarid(WQDState& installed, WQDStateThreadProgress* progress, std
 }
 
 int32 addRodaridForMoves(WQDState& installed, const WQDState& temporary, WQDStateThreadProgress* progress,
-                         const std::vector<RodaridInfo>& records, std::set<FUID>* refused)
+                         const std::vector<RodaridInfo>& records, RefusedRecords* refused)
 {
 	HelperSession session;
 	PrivilegedScope scope;
@@ -260,11 +272,11 @@ int32 addRodaridForMoves(WQDState& installed, const WQDState& temporary, WQDStat
 	int32 added = 0;
 	for(const RodaridInfo& record : records)
 	{
-		auto container = record.path ? found.find(record.path->getText8()) : found.end();
+		auto container = record.path ? found.find(pathBytes(*record.path)) : found.end();
 		if(container == found.end())
 		{
 			if(refused)
-				refused->insert(record.archiveInfo.getGUID());
+				refused->emplace(record.archiveInfo.getGUID(), "its file was not read as a container where it was given");
 			continue;
 		}
 		installed.addFoundKPXSound(*container->second, progress);
@@ -283,6 +295,7 @@ bool removeObsoleteContainers(WQDState& installed, WQDState& newRodarid, WQDStat
 	if(progress)
 		progress->lockResults();
 	bool result = false;
+	bool anyRemoved = false;
 	std::vector<WQDKPXSound*> obsolete;
 	{
 		WQDState::ModelGuard guard = installed.lockModel();
@@ -292,19 +305,23 @@ bool removeObsoleteContainers(WQDState& installed, WQDState& newRodarid, WQDStat
 	{
 		log("Removing obsolete containers...", 0);
 		PrivilegedScope scope;
+		// One that cannot go keeps only itself (its failure is logged): the others go all the same.
 		if(scope.isAvailable)
+		{
+			result = true;
 			for(WQDKPXSound* container : obsolete)
 			{
-				result = deleteKPXSound(*container, true, true, true);
-				if(!result)
-					break;
+				const bool removed = deleteKPXSound(*container, true, true, true);
+				result = result && removed;
+				anyRemoved = anyRemoved || removed;
 			}
+		}
 		log("... done", 0);
 	}
 	if(progress)
 	{
 		progress->unlockResults();
-		if(result)
+		if(anyRemoved)
 			progress->start();
 	}
 	return result;

@@ -79,21 +79,38 @@ int32 processDuplicates(WQDState& state, const DuplicateHandler& handler, const 
 	return count;
 }
 
-bool removeDuplicateFiles(WQDKPXSound& keeper, std::vector<WQDKPXSound*>& duplicates)
+namespace {
+
+bool removeDuplicates(WQDKPXSound& keeper, std::vector<WQDKPXSound*>& duplicates, std::vector<std::string>* stayed)
 {
 	for(WQDKPXSound* duplicate : duplicates)
 	{
 		if(!duplicate)
 			continue;
+		const std::string path = duplicate->getFileLocation().getFilePath();
+		std::string reason;
 		// Deleting the keeper's own file through its second path would leave no copy at all.
 		if(isSameFile(keeper, *duplicate))
-			log("removeDuplicateFiles SKIPPED, the kept file itself:" + logText(duplicate->getFileLocation().getFilePath()), 0);
-		else
-			deleteKPXSound(*duplicate, true, true, true);
+			log("removeDuplicateFiles SKIPPED, the kept file itself:" + logText(path), 0);
+		else if(!deleteKPXSound(*duplicate, true, true, true, &reason) && stayed)
+			stayed->push_back(reason.empty() ? "'" + path + "' could not be moved to the trash" : reason);
 		duplicate->setDuplicateText(std::string());
 	}
 	keeper.setDuplicateText(std::string());
 	return false;
+}
+
+} // namespace
+
+bool removeDuplicateFiles(WQDKPXSound& keeper, std::vector<WQDKPXSound*>& duplicates)
+{
+	return removeDuplicates(keeper, duplicates, nullptr);
+}
+
+bool removeDuplicateFilesNotingStayed(WQDKPXSound& keeper, std::vector<WQDKPXSound*>& duplicates,
+                                      std::vector<std::string>& stayed)
+{
+	return removeDuplicates(keeper, duplicates, &stayed);
 }
 
 } // namespace Quillmark::WQD

@@ -31,6 +31,10 @@ int32 processDuplicates(WQDState& state, const DuplicateHandler& handler, const 
 // except one that is the keeper's own file reached by another path, which is logged and kept;
 // the duplicate texts of all are cleared. Answers false, so every group is handled.
 bool removeDuplicateFiles(WQDKPXSound& keeper, std::vector<WQDKPXSound*>& duplicates);
+// The same, and each duplicate that stays (one that the trash did not take) is told in stayed,
+// by a sentence that names it and says why.
+bool removeDuplicateFilesNotingStayed(WQDKPXSound& keeper, std::vector<WQDKPXSound*>& duplicates,
+                                      std::vector<std::string>& stayed);
 
 } // namespace WQD
 } // namespace Quillmark

@@ -2,6 +2,7 @@
 
 #include "files/FNPath.h"
 #include "files/SystemFolders.h"
+#include "files/UniqueFilename.h"
 #include "files/fs/FilesystemBase.h"
 #include "files/fs/Resolver.h"
 #include "library/ApplicationLog.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <mutex>
 #include <sys/stat.h>
 
@@ -30,6 +32,47 @@ std::string lowerCasedBytes(std::string text)
 		c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
 	return text;
 }
+
+// The names the unique-name algorithm proposes, as bytes: each byte is one unit of its texts, so
+// that its work (taking off "-<digits>", adding "-01"), which touches ASCII alone, is done on the
+// bytes of the name on disk, whatever they are.
+class NameBytesClient : public IUniqueFilenameClient
+{
+public:
+	explicit NameBytesClient(std::string folder) : folder(std::move(folder)) {}
+
+	static String units(std::string_view bytes)
+	{
+		std::u16string wide(bytes.begin(), bytes.end());
+		for(char16& unit : wide)
+			unit = char16(static_cast<unsigned char>(unit));
+		return String(wide.c_str(), int32(wide.size()));
+	}
+	static std::string bytes(const String& candidate, const String& extension)
+	{
+		std::string name;
+		for(uint32 i = 0; i < uint32(candidate.length()); i++)
+			name += char(candidate.getChar16(i));
+		if(!extension.isEmpty())
+			name += '.';
+		for(uint32 i = 0; i < uint32(extension.length()); i++)
+			name += char(extension.getChar16(i));
+		return name;
+	}
+
+	bool exists(const String& candidate, const String& extension) override
+	{
+		struct stat info;
+		return ::lstat((folder + bytes(candidate, extension)).c_str(), &info) == 0;
+	}
+	bool isLengthValid(const String& candidate, const String& extension) override
+	{
+		const size_t length = bytes(candidate, extension).size();
+		return length > 0 && length <= NAME_MAX && folder.size() + length < size_t(FNPath::kPosixBufferSize);
+	}
+
+	const std::string folder;
+};
 
 bool containsLocation(const std::vector<Core::URI>& list, const Core::URI& location)
 {
@@ -211,6 +254,31 @@ bool collectRodaridFiles(const Core::URI& location, std::vector<Core::URI>& fold
 			return collectRodaridFiles(Core::uriWithPath(location, Core::parentPath(location.path())), folders, leaveOut);
 	}
 	return false;
+}
+
+std::string pathBytes(const FPath& path)
+{
+	std::string bytes = FNPath(path).getPosixText();
+	return bytes.empty() ? path.getText8() : bytes;
+}
+
+std::string uniqueFreePath(const std::string& path)
+{
+	const size_t slash = path.rfind('/');
+	const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+	if(name.empty())
+		return std::string();
+	// The extension behind the last dot, as a registration's link name splits it.
+	const size_t dot = name.rfind('.');
+	const bool split = dot != std::string::npos && dot != 0;
+	NameBytesClient client(path.substr(0, path.size() - name.size()));
+	UniqueFilenameAlgorithm algorithm(1);
+	String chosen;
+	const String extension = split ? NameBytesClient::units(std::string_view(name).substr(dot + 1)) : String();
+	if(!algorithm.makeUnique(client, NameBytesClient::units(split ? std::string_view(name).substr(0, dot) : name), extension,
+	                         chosen))
+		return std::string();
+	return client.folder + NameBytesClient::bytes(chosen, extension);
 }
 
 std::string fileExtension(std::string_view path)

@@ -39,6 +39,13 @@ bool followSymbolicLinks(Core::URI& location, ResolvedFolders* folders = nullptr
 // link's target. False for anything else. Folders listed already or left out are not added.
 bool collectRodaridFiles(const Core::URI& location, std::vector<Core::URI>& folders,
                          const std::vector<Core::URI>* leaveOut = nullptr);
+// The path's bytes as they lie on disk (a name that is no UTF-8 keeps its bytes, which its text
+// does not); its text as UTF-8 where the bytes would not fit a system call.
+std::string pathBytes(const FPath& path);
+// The path itself when nothing lies there, else the first free name beside it with a number
+// ("name-01.ext", a number the name carries taken off first), made from the name's bytes;
+// empty when no free name fits the folder.
+std::string uniqueFreePath(const std::string& path);
 // The extension without its dot; empty for ".", ".." and names without one.
 std::string fileExtension(std::string_view path);
 // On a volume that may go away or is no fixed disk, or in a temporary, cache or download folder.

@@ -3,6 +3,7 @@
 #include "base/String.h"
 #include "core/AlertDialog.h"
 #include "library/ApplicationLog.h"
+#include "platform/host/HostText.h"
 
 namespace Quillmark::WQD {
 
@@ -10,14 +11,35 @@ namespace {
 
 std::u16string libraryAlertText(const std::string& text)
 {
-	if(text.empty())
-		return std::u16string();
-	String converted;
-	converted.fromUTF8(text.c_str());
-	return std::u16string(converted.text16());
+	return alertText(text);
 }
 
 } // namespace
+
+std::u16string alertText(const std::string& text)
+{
+	std::u16string out;
+	if(Host::decodeText(Host::kTextEncodingUTF8, text.data(), text.size(), out))
+		return out;
+	out.clear();
+	for(size_t at = 0; at < text.size();)
+	{
+		const unsigned char lead = static_cast<unsigned char>(text[at]);
+		const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+		std::u16string piece;
+		if(length && at + length <= text.size() && Host::decodeText(Host::kTextEncodingUTF8, text.data() + at, length, piece))
+		{
+			out += piece;
+			at += length;
+		}
+		else
+		{
+			out += u'\uFFFD';
+			at++;
+		}
+	}
+	return out;
+}
 
 int32 runAlert(int32 kind, const std::string& message, const std::string& firstButton,
                const std::string& secondButton, const std::string& thirdButton, bool* suppression)

@@ -13,6 +13,10 @@ namespace Quillmark::WQD {
 // alert was closed, or no alert could be shown).
 constexpr int32 kNoButton = 0;
 
+// The UTF-8 text as an alert shows it: a byte that begins no UTF-8 sequence (a name that is no
+// UTF-8 holds them) shows as U+FFFD, and the rest of the text as it is.
+std::u16string alertText(const std::string& text);
+
 // Shows a modal alert of the kind (Alert::Kind) with the UTF-8 message and up to three buttons
 // (empty ones are not shown). With a suppression pointer the check box is offered and its final
 // state written back.

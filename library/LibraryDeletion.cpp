@@ -66,7 +66,7 @@ bool deleteKPXSound(WQDKPXSound& container, bool moveToTrash, bool ignoreDenyRem
 }
 
 int32 deleteKPXSounds(const std::vector<WQDKPXSound*>& containers, bool moveToTrash, bool includeDenyRemove,
-                      std::string* reason)
+                      std::vector<std::string>* reasons)
 {
 	HelperSession session;
 	PrivilegedScope scope;
@@ -74,18 +74,24 @@ int32 deleteKPXSounds(const std::vector<WQDKPXSound*>& containers, bool moveToTr
 		return 0;
 	if(!scope.isAvailable)
 	{
-		if(reason)
-			*reason = "the privileged helper is not available";
+		if(reasons)
+			reasons->push_back("the privileged helper is not available");
 		return 0;
 	}
+	// One that fails costs itself alone: the others, of its library and of the libraries after
+	// it, are tried all the same.
 	int32 count = 0;
 	for(WQDKPXSound* container : containers)
 	{
 		if(!includeDenyRemove && container->getDenyRemove())
 			continue;
-		if(!deleteKPXSound(*container, moveToTrash, includeDenyRemove, true, reason))
-			return 0;
-		count++;
+		std::string reason;
+		if(deleteKPXSound(*container, moveToTrash, includeDenyRemove, true, &reason))
+			count++;
+		else if(reasons)
+			reasons->push_back(reason.empty() ? "'" + std::string(container->getFileLocation().getFilePath()) +
+			                                        (moveToTrash ? "' could not be moved to the trash" : "' could not be unregistered")
+			                                  : reason);
 	}
 	return count;
 }

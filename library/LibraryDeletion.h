@@ -25,10 +25,11 @@ bool deleteLibrary(WQDLibrary& library);
 // says why.
 bool deleteKPXSound(WQDKPXSound& container, bool moveToTrash, bool ignoreDenyRemove, bool resetInModel,
                     std::string* reason = nullptr);
-// The number removed; 0 when one failed (the rest are left untouched; reason, when given, says
-// why), the helper is not available or the list is empty.
+// The number removed: every container is tried, also after one that failed. Each failure's
+// reason, naming its container, is added to reasons when given; 0 with one reason when the
+// helper is not available, and 0 for an empty list.
 int32 deleteKPXSounds(const std::vector<WQDKPXSound*>& containers, bool moveToTrash, bool includeDenyRemove,
-                      std::string* reason = nullptr);
+                      std::vector<std::string>* reasons = nullptr);
 // The alert's text of a library's deletion that stopped after done containers, for the reason.
 std::string deletionFailureText(const std::string& library, bool moveToTrash, int32 done, const std::string& reason);
 

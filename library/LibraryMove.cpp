@@ -4,6 +4,7 @@
 #include "core/AlertDialog.h"
 #include "core/Semaphore.h"
 #include "library/ApplicationLog.h"
+#include "library/FilePrimitives.h"
 #include "library/HelperClient.h"
 #include "library/LibraryAlerts.h"
 #include "library/LibraryChecks.h"
@@ -135,7 +136,7 @@ private:
 
 } // namespace
 
-bool askMoveDestination(const String& initialPath, const std::vector<const WQDLibrary*>& libraries, Core::URI& destination)
+bool askMoveDestination(const std::string& initialPath, const std::vector<const WQDLibrary*>& libraries, Core::URI& destination)
 {
 	std::vector<RodaridInfo> contents;
 	for(const WQDLibrary* library : libraries)
@@ -147,16 +148,16 @@ bool askMoveDestination(const String& initialPath, const std::vector<const WQDLi
 				return false;
 			});
 	RegisterSettings settings;
-	settings.mode = initialPath.isEmpty() ? RegisterSettings::kInstallToDefault : RegisterSettings::kInstallToPath;
-	settings.path = initialPath;
+	settings.mode = initialPath.empty() ? RegisterSettings::kInstallToDefault : RegisterSettings::kInstallToPath;
+	settings.setFolder(initialPath);
 	RegisterSettings answer = runRegisterDialog(contents, settings, "MoveDialog");
 	std::string text;
 	if(answer.mode != RegisterSettings::kInstallToDefault)
 	{
 		// A folder was asked for but none given: nothing to move to.
-		if(answer.path.isEmpty())
+		text = answer.folder();
+		if(text.empty())
 			return false;
-		text = toUtf8String(answer.path);
 	}
 	if(!answer.confirmed)
 		return false;
@@ -191,7 +192,7 @@ std::unique_ptr<LibraryMover> moveLibrary(WQDLibrary& library, IPtr<FNPath>& des
 	if(!newLocations && !destinationFolder && !useDefaultLocation)
 	{
 		Core::URI chosen;
-		if(!askMoveDestination(String(), {&library}, chosen))
+		if(!askMoveDestination(std::string(), {&library}, chosen))
 			return nullptr;
 		useDefaultLocation = chosen.isEmpty();
 		destinationFolder = useDefaultLocation ? nullptr : owned(new FNPath(std::string(chosen.getFilePath()), FPath::kFolder));
@@ -212,7 +213,7 @@ std::unique_ptr<LibraryMover> moveLibrary(WQDLibrary& library, IPtr<FNPath>& des
 		IPtr<FNPath> target = getDestinationPath(*container, destinationFolder, useDefaultLocation, newLocations);
 		if(!target)
 			continue;
-		std::string targetText = target->getText8();
+		std::string targetText = pathBytes(*target);
 		// Only what is at the destination may be overwritten: the look there comes before the
 		// comparison of the two places' texts, which costs more and is needed only then.
 		if(!listings.holdsOtherThanALink(targetText))

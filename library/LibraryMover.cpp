@@ -5,7 +5,6 @@
 #include "base/ToUtf8String.h"
 #include "core/Semaphore.h"
 #include "core/UniqueFunction.h"
-#include "files/UniqueFilename.h"
 #include "library/ApplicationLog.h"
 #include "library/ArchiveInfo.h"
 #include "library/FilePrimitives.h"
@@ -288,7 +287,7 @@ bool putBackUnregistrable(WQDKPXSound& container, const std::string& from, const
 std::string destinationRefusesMore(const FNPath& destinationPath, const WQDKPXSound& container, FailureCause& cause)
 {
 	// A folder the move was to make is not there yet: its volume is the nearest folder's that is.
-	std::string folder(Core::parentPath(destinationPath.getText8()));
+	std::string folder(Core::parentPath(pathBytes(destinationPath)));
 	struct statvfs volume;
 	while(!folder.empty() && ::statvfs(folder.c_str(), &volume) != 0 && (errno == ENOENT || errno == ENOTDIR))
 		folder = std::string(Core::parentPath(folder));
@@ -379,7 +378,6 @@ IPtr<FNPath> getDestinationPath(const WQDKPXSound& container, const FNPath* dest
 		useDefaultLocation = true;
 	}
 	std::string name(Core::fileName(container.getFileLocation().getFilePath()));
-	std::u16string wideName = convertUtf8ToUtf16(name.data(), name.size());
 	IPtr<FNPath> folder;
 	if(useDefaultLocation)
 		folder = getRegistrationFolderForKPXSound(container, nullptr);
@@ -387,8 +385,11 @@ IPtr<FNPath> getDestinationPath(const WQDKPXSound& container, const FNPath* dest
 		folder = owned(new FNPath(*destinationFolder));
 	if(!folder)
 		return IPtr<FNPath>();
-	folder->descend(wideName.c_str(), FPath::kFile);
-	return folder;
+	// Made from the bytes, not the text: a name that is no UTF-8 keeps them only so.
+	std::string path = pathBytes(*folder);
+	if(path.empty() || path.back() != '/')
+		path += '/';
+	return owned(new FNPath(path + name, FPath::kFile));
 }
 
 // Batched moves -----------------------------------------------------------
@@ -444,7 +445,7 @@ BatchedMove prepareBatchedMove(WQDKPXSound* container, const IPtr<FNPath>& targe
 	entry.container = container;
 	entry.target = target;
 	entry.sourceText = container->getFileLocation().getFilePath();
-	entry.destinationText = target->getText8();
+	entry.destinationText = pathBytes(*target);
 	entry.oldLinks = container->getLinkLocations();
 	entry.plan = planKPXSoundLink(registrationAt(*container, entry.destinationText), nullptr, &folders, &entry.sourceText,
 	                              knownFolderOnly);
@@ -1161,7 +1162,7 @@ void LibraryMover::work()
 			    getDestinationPath(*container, destination, false, newLocations.empty() ? nullptr : &newLocations);
 			if(!target)
 				break;
-			const std::string destinationText = target->getText8();
+			const std::string destinationText = pathBytes(*target);
 			std::string destinationKey = lowerAscii(destinationText);
 			if(busy.count(destinationKey) || destinations.count(destinationKey) || Core::parentPath(destinationText) != folder ||
 			   !isBatchableMove(*container, *target, &knownFolder))
@@ -1277,7 +1278,7 @@ void LibraryMover::work()
 			moveSemaphore()->wait(-1);
 			holdsSemaphore = true;
 		}
-		std::string destinationKey = planned ? planned->destinationKey : lowerAscii(target->getText8());
+		std::string destinationKey = planned ? planned->destinationKey : lowerAscii(pathBytes(*target));
 		if(batchDestinations.count(destinationKey) && flush())
 			break;
 		// A batch that went out meanwhile planned this container anew.
@@ -1364,7 +1365,7 @@ void LibraryMover::finish()
 bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& destinationPath, bool copy)
 {
 	IPtr<FNPath> target = owned(new FNPath(destinationPath));
-	std::string destinationText = target->getText8();
+	std::string destinationText = pathBytes(*target);
 	Core::URI destination = destinationText.empty() ? Core::URI() : Core::URI::fromPath(destinationText);
 	std::string sourceText = container.getFileLocation().getFilePath();
 	log("moveKPXSound:" + logText(sourceText), 0);
@@ -1426,11 +1427,18 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 				break;
 			case ExistingFile::kRename:
 			{
-				UniqueFilenameAlgorithm algorithm(1);
-				target->makeUnique(algorithm);
-				destinationText = target->getText8();
+				// The free name is made from the name's bytes, which its text need not keep.
+				const std::string freeText = uniqueFreePath(destinationText);
+				if(freeText.empty())
+				{
+					registerAt(mover, container, sourceText);
+					return fail(prefix + "File of same name already exists at destination, and no free name beside it fits!",
+					            FailureCause::kInTheWay);
+				}
+				destinationText = freeText;
+				target = owned(new FNPath(destinationText, FPath::kFile));
 				destination = Core::URI::fromPath(destinationText);
-				log("moveKPXSound renaming destination:" + logText(toUtf8String(target->getName())), 0);
+				log("moveKPXSound renaming destination:" + logText(std::string(Core::fileName(destinationText))), 0);
 				if(!registrable(destinationText))
 				{
 					registerAt(mover, container, sourceText);
@@ -1539,7 +1547,7 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 bool isBatchableMove(const WQDKPXSound& container, const FNPath& destinationPath, std::string* knownFolder)
 {
 	std::string sourceText = container.getFileLocation().getFilePath();
-	std::string destinationText = destinationPath.getText8();
+	std::string destinationText = pathBytes(destinationPath);
 	if(sourceText.empty() || destinationText.empty() || somethingAt(destinationText) ||
 	   locationTextsEqualIgnoringCase(container.getFileLocation().toString(), Core::URI::fromPath(destinationText).toString()))
 		return false;

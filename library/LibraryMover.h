@@ -151,10 +151,10 @@ bool isBatchableMove(const WQDKPXSound& container, const FNPath& destinationPath
 bool locationTextsEqualIgnoringCase(const std::string& a, const std::string& b);
 
 // Asks where the libraries go with the move dialog (the register dialog's "MoveDialog"),
-// proposing initialPath (the default location when it is empty); the dialog shows what their
+// proposing initialPath, the bytes of a folder on disk (the default location when it is empty); the dialog shows what their
 // containers need and what the chosen place has free. True when the user confirmed, with the
 // destination set: an empty URI for the default location.
-bool askMoveDestination(const String& initialPath, const std::vector<const WQDLibrary*>& libraries, Core::URI& destination);
+bool askMoveDestination(const std::string& initialPath, const std::vector<const WQDLibrary*>& libraries, Core::URI& destination);
 
 // Checks and asks as the options say, then makes the mover (not started yet); null when the
 // helper is not available, the user refused or cancelled, or the library cannot be moved.

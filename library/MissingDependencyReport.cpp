@@ -1,6 +1,7 @@
 #include "library/MissingDependencyReport.h"
 
 #include "archive/ArchiveFileStream.h"
+#include "archive/FResourceArchive.h"
 #include "archive/ResourceEntryFinder.h"
 #include "base/CmUID.h"
 #include "base/ToUtf8String.h"
@@ -13,7 +14,9 @@
 #include "library/WQDManufacturer.h"
 #include "library/WQDState.h"
 
+#include <map>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -29,66 +32,115 @@ std::string guidText(const FUID& guid)
 	return toUtf8String(text);
 }
 
-// The declarer's description read the lean way, as the scan reads its containers: from the
-// blocks that opening reads, with no archive object or entry tree, and without the sweep for
-// leftovers that only a writer needs. Empty where the full opening must decide (a layout or an
-// entry the look cannot read); otherwise whether the container describes the archive.
-std::optional<bool> describedArchiveLean(const std::string& path, const std::string& guid, QuMedia::ArchiveInfo& described)
+// The archives one declarer is asked to describe, by their GUIDs' texts, each with the
+// description it gives (empty where it gives none).
+struct DeclarerRequest
 {
+	std::vector<FUID> guids;
+	std::vector<std::string> names;
+	std::vector<std::optional<QuMedia::ArchiveInfo>> described;
+};
+
+// The declarer's descriptions read the lean way, as the scan reads its containers: from the
+// blocks that opening reads, with no archive object or entry tree, and without the sweep for
+// leftovers that only a writer needs. The directory is read and walked once for all the
+// archives asked for. `undecided` gets the requests the full opening must decide (a layout or
+// an entry the look cannot read); the others are decided here.
+void describeLean(const std::string& path, DeclarerRequest& request, std::vector<size_t>& undecided)
+{
+	undecided.clear();
 	ArchiveFileStream* file = ArchiveFileStream::open(path, ArchiveFileStream::kRead);
-	if(!file)
-		return std::nullopt;
-	std::optional<bool> found;
 	ResourceEntryFinder finder;
-	if(finder.read(*file))
+	if(!file || !finder.read(*file))
 	{
-		const ResourceEntryFinder::Record* record = finder.findPath({".quillmark", "kpxsounddependencies", guid});
-		std::string_view bytes;
-		std::string spill;
-		QuMedia::ArchiveInfo description;
+		for(size_t i = 0; i < request.names.size(); i++)
+			undecided.push_back(i);
+		if(file)
+			file->release();
+		return;
+	}
+	std::vector<std::string_view> names(request.names.begin(), request.names.end());
+	std::vector<const ResourceEntryFinder::Record*> records;
+	finder.findAll({".quillmark", "kpxsounddependencies"}, names, records);
+	std::string_view bytes;
+	std::string spill;
+	for(size_t i = 0; i < records.size(); i++)
+	{
+		const ResourceEntryFinder::Record* record = records[i];
 		if(!record)
-			found = false;
-		else if(!record->isFolder() && record->uncompressed <= QuMedia::RodaridPack::kMaxInfoEntrySize &&
-		        finder.storedBytes(*file, *record, bytes, spill))
+			continue;
+		if(record->isFolder() || record->uncompressed > QuMedia::RodaridPack::kMaxInfoEntrySize ||
+		   !finder.storedBytes(*file, *record, bytes, spill))
 		{
-			found = description.loadFromDocument(reinterpret_cast<const uint8*>(bytes.data()), bytes.size());
-			if(*found)
-				described = description;
+			undecided.push_back(i);
+			continue;
 		}
+		QuMedia::ArchiveInfo description;
+		if(description.loadFromDocument(reinterpret_cast<const uint8*>(bytes.data()), bytes.size()))
+			request.described[i] = description;
 	}
 	file->release();
-	return found;
 }
 
-// The missing archive as the declaring container describes it; false when it does not. The
-// window reads it for every missing archive before its first paint.
-bool describedArchive(const WQDKPXSound& declarer, const FUID& guid, QuMedia::ArchiveInfo& described)
+// The requests the lean look left open, read through the full opening: the container is opened
+// once and its folder of descriptions walked once for all of them.
+void describeFull(const std::string& path, DeclarerRequest& request, const std::vector<size_t>& undecided)
 {
-	const std::string path(declarer.getFileLocation().getFilePath());
-	const std::string name = guidText(guid);
-	if(std::optional<bool> lean = describedArchiveLean(path, name, described))
-		return *lean;
-	bool found = false;
 	auto* pack = new QuMedia::RodaridPack(path);
 	if(pack->open())
 	{
-		std::string entryPath = "/.quillmark/kpxsounddependencies/" + name;
-		if(pack->findNode(entryPath.c_str()))
-			if(FStream* entry = pack->openRead(entryPath.c_str()))
-			{
-				auto* description = new QuMedia::ArchiveInfo;
-				if(description->loadFromStream(entry))
-				{
-					described = *description;
-					found = true;
-				}
-				description->release();
-				entry->release();
-			}
+		FResourceEntry* folder = pack->findNode("/.quillmark/kpxsounddependencies");
+		std::vector<String> names;
+		for(size_t i : undecided)
+		{
+			String name(request.names[i].c_str());
+			name.toWideString();
+			names.push_back(name);
+		}
+		std::vector<FFileArchiveNode*> entries;
+		FFileArchive::findChildNodes(folder, names, entries);
+		for(size_t k = 0; k < undecided.size(); k++)
+		{
+			FStream* entry = entries[k] ? pack->openRead(static_cast<FResourceEntry*>(entries[k])) : nullptr;
+			if(!entry)
+				continue;
+			auto* description = new QuMedia::ArchiveInfo;
+			if(description->loadFromStream(entry))
+				request.described[undecided[k]] = *description;
+			description->release();
+			entry->release();
+		}
 		pack->close();
 	}
 	pack->release();
-	return found;
+}
+
+// The missing archives as their declarers describe them, each asked of the declarer given with
+// it: a declarer is read once however many archives it is asked about, so that the time grows
+// with the archives named and not with their square. The window reads them before its first
+// paint. Archives no declarer describes are not in the answer.
+std::map<FUID, QuMedia::ArchiveInfo> describedArchives(const std::vector<std::pair<std::string, FUID>>& wanted)
+{
+	std::map<std::string, DeclarerRequest> byDeclarer;
+	for(const auto& [path, guid] : wanted)
+	{
+		DeclarerRequest& request = byDeclarer[path];
+		request.guids.push_back(guid);
+		request.names.push_back(guidText(guid));
+		request.described.emplace_back();
+	}
+	std::map<FUID, QuMedia::ArchiveInfo> described;
+	std::vector<size_t> undecided;
+	for(auto& [path, request] : byDeclarer)
+	{
+		describeLean(path, request, undecided);
+		if(!undecided.empty())
+			describeFull(path, request, undecided);
+		for(size_t i = 0; i < request.guids.size(); i++)
+			if(request.described[i])
+				described.emplace(request.guids[i], std::move(*request.described[i]));
+	}
+	return described;
 }
 
 // Calls visit(library key, declaring container, GUID) for every dependency that no present
@@ -124,6 +176,9 @@ void forEachMissingDependency(const WQDState& state, Visitor&& visit)
 int getMissingDependencies(const WQDState& state, std::map<FUID, MissingDependency>& missing)
 {
 	int added = 0;
+	// The first declarer of each new GUID describes it; the files are read after the walk,
+	// outside the model's lock.
+	std::vector<std::pair<std::string, FUID>> wanted;
 	forEachMissingDependency(state, [&](const std::string& key, const WQDKPXSound& container, const FUID& guid) {
 		auto found = missing.find(guid);
 		if(found != missing.end())
@@ -133,12 +188,12 @@ int getMissingDependencies(const WQDState& state, std::map<FUID, MissingDependen
 		}
 		added++;
 		MissingDependency entry;
-		QuMedia::ArchiveInfo described;
-		if(describedArchive(container, guid, described))
-			entry.name = toUtf8String(described.get(QuMedia::ArchiveInfo::kLongName));
 		entry.dependentLibraries.insert(key);
 		missing.emplace(guid, std::move(entry));
+		wanted.emplace_back(std::string(container.getFileLocation().getFilePath()), guid);
 	});
+	for(auto& [guid, described] : describedArchives(wanted))
+		missing[guid].name = toUtf8String(described.get(QuMedia::ArchiveInfo::kLongName));
 	return added;
 }
 
@@ -152,6 +207,9 @@ void updateMissingArchives(WQDState& state)
 		known = state.getMissingArchives();
 	}
 	std::map<FUID, QuMedia::ArchiveInfo> table;
+	// The first declarer of each GUID not known yet describes it; the files are read after the
+	// walk, outside the model's lock.
+	std::vector<std::pair<std::string, FUID>> wanted;
 	forEachMissingDependency(state, [&](const std::string&, const WQDKPXSound& container, const FUID& guid) {
 		if(table.count(guid))
 			return;
@@ -161,7 +219,15 @@ void updateMissingArchives(WQDState& state)
 			entry = found->second;
 			return;
 		}
-		if(!describedArchive(container, guid, entry) || entry.get(QuMedia::ArchiveInfo::kLongName).isEmpty())
+		wanted.emplace_back(std::string(container.getFileLocation().getFilePath()), guid);
+	});
+	std::map<FUID, QuMedia::ArchiveInfo> described = describedArchives(wanted);
+	for(const auto& [path, guid] : wanted)
+	{
+		QuMedia::ArchiveInfo& entry = table[guid];
+		if(auto found = described.find(guid); found != described.end())
+			entry = found->second;
+		if(entry.get(QuMedia::ArchiveInfo::kLongName).isEmpty())
 		{
 			// Named by its GUID where no declarer describes it, so that its lines still say something.
 			String text;
@@ -169,7 +235,7 @@ void updateMissingArchives(WQDState& state)
 			entry.set(QuMedia::ArchiveInfo::kLongName, text);
 		}
 		entry.setGUID(guid);
-	});
+	}
 	WQDState::ModelGuard guard = state.lockModel();
 	state.getMissingArchives().swap(table);
 }

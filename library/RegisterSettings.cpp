@@ -1,5 +1,7 @@
 #include "library/RegisterSettings.h"
 
+#include "base/ToUtf8String.h"
+#include "files/FNPath.h"
 #include "library/ApplicationLog.h"
 #include "library/RodaridInfo.h"
 
@@ -16,6 +18,17 @@ std::atomic<RegisterDialogRunner>& installedRunner()
 }
 
 } // namespace RegisterSettingsDetail
+
+std::string RegisterSettings::folder() const
+{
+	return pathBytes.empty() ? toUtf8String(path) : pathBytes;
+}
+
+void RegisterSettings::setFolder(const std::string& bytes)
+{
+	pathBytes = bytes;
+	path = bytes.empty() ? String() : FNPath(bytes, FPath::kFolder).getFullText();
+}
 
 void setRegisterDialogRunner(RegisterDialogRunner runner)
 {

@@ -7,6 +7,7 @@
 #include "base/FUnknown.h"
 #include "base/String.h"
 
+#include <string>
 #include <vector>
 
 namespace Quillmark::WQD {
@@ -25,12 +26,21 @@ struct RegisterSettings
 	int32 mode = kInstallToDefault;
 	// The chosen destination folder (trimmed of white space when the dialog answers).
 	String path;
+	// The folder's bytes on disk where they are known (chosen in the chooser, dropped, or
+	// proposed from a place on disk); path is then their text, which does not keep a name that is
+	// no UTF-8. Empty for a folder typed.
+	std::string pathBytes;
 	// Copy the containers and leave their files in place (otherwise move them).
 	bool keepInstallationFiles = false;
 	// The user closed the dialog with its OK action.
 	bool confirmed = false;
 	// An interface the caller attaches; a copy holds its own reference.
 	IPtr<FUnknown> extra;
+
+	// The folder as the operations take it: its bytes where known, else path as UTF-8.
+	std::string folder() const;
+	// The folder given by its bytes on disk: path becomes their text.
+	void setFolder(const std::string& bytes);
 };
 
 using RegisterDialogRunner = RegisterSettings (*)(const std::vector<RodaridInfo>& contents, const RegisterSettings& settings,

@@ -112,7 +112,7 @@ bool earlierLinkGivesWay(const std::string& link, const RodaridInfo& info, const
 	if(length < 0 || static_cast<size_t>(length) >= sizeof(buffer))
 		return false;
 	std::string_view target(buffer, static_cast<size_t>(length));
-	if((info.path && target == info.path->getText8()) || (movingFrom && target == *movingFrom))
+	if((info.path && target == pathBytes(*info.path)) || (movingFrom && target == *movingFrom))
 		return true;
 	struct stat named;
 	if(::stat(link.c_str(), &named) != 0)
@@ -128,7 +128,7 @@ bool isKeptLinkTo(const std::string& link, const RodaridInfo& info)
 	struct stat own;
 	const uid_t caller = ::getuid();
 	return info.path && ::lstat(link.c_str(), &own) == 0 && S_ISLNK(own.st_mode) && (own.st_uid == caller || own.st_uid == 0) &&
-	       isLinkToContainer(link, info.path->getText8());
+	       isLinkToContainer(link, pathBytes(*info.path));
 }
 
 // The item at the place is the container's own file, which moves away before its link is made.
@@ -313,7 +313,7 @@ KPXSoundLinkPlan planKPXSoundLink(const RodaridInfo& info, std::vector<std::stri
                                   RegistrationFolderCache* cache, const std::string* movingFrom, bool knownFolderOnly)
 {
 	KPXSoundLinkPlan plan;
-	plan.containerText = info.path ? info.path->getText8() : std::string();
+	plan.containerText = info.path ? pathBytes(*info.path) : std::string();
 	if(info.path)
 	{
 		String name;
@@ -351,7 +351,8 @@ KPXSoundLinkPlan planKPXSoundLink(const RodaridInfo& info, std::vector<std::stri
 		return plan;
 	}
 	const std::string folderText = folder->getText8();
-	const std::string name = toUtf8String(info.path->getName());
+	// The link is named as the file lies, whatever its bytes.
+	const std::string name(Core::fileName(plan.containerText));
 	plan.linkText = folderText + "/" + name;
 	plan.target = plan.linkText;
 	// What lies at the name stays, unless it is the container's own file that moves away first,

@@ -112,6 +112,9 @@ public:
 	// the feedback gets a "Found: " line per new container.
 	void _scanPath(const Core::URI& root, WQDStateThreadProgress* scanProgress, bool preferNewer,
 	               WQD::IRegisterFeedback* feedback, Core::String* errorText);
+	// The same for several trees, one after the other, as one walk.
+	void _scanPaths(const std::vector<Core::URI>& roots, WQDStateThreadProgress* scanProgress, bool preferNewer,
+	                WQD::IRegisterFeedback* feedback, Core::String* errorText);
 	// The threads of every scan of the process, its walk's own among them: 0 for as many as the
 	// process may run on (at most 8), 1 for the walk alone. Whatever the number, a scan files the
 	// same containers in the same order and reports the same texts.
@@ -147,11 +150,12 @@ public:
 	void addFoundKPXSound(const WQDKPXSound& found, WQDStateThreadProgress* scanProgress);
 
 	// Re-creates the misplaced registration links where they belong and clears the
-	// not-optimised texts; an entry whose repair failed stays.
-	void optimizeRegistrations();
+	// not-optimised texts; an entry whose repair failed stays. Each link that stays where it was
+	// is told in stayed (when given), by a sentence that names it and says why.
+	void optimizeRegistrations(std::vector<std::string>* stayed = nullptr);
 	// Deletes the dangling registration links; an entry whose deletion failed stays for a later
-	// call.
-	void removeBrokenRegistrations();
+	// call, and is told in stayed (when given) as above.
+	void removeBrokenRegistrations(std::vector<std::string>* stayed = nullptr);
 
 private:
 	// Both of the above; with takeEntry the entry's information and lists move into a new container.

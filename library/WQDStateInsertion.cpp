@@ -9,6 +9,7 @@
 #include "files/fs/Resolver.h"
 #include "library/ApplicationLog.h"
 #include "library/HelperClient.h"
+#include "library/HelperConnection.h"
 #include "library/IRegisterFeedback.h"
 #include "library/RodaridSets.h"
 #include "library/WQDLibrary.h"
@@ -18,6 +19,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -296,7 +298,18 @@ void WQDState::addFoundKPXSound(const WQDKPXSound& found, WQDStateThreadProgress
 	fileKPXSound(entry, true, scanProgress, false, nullptr);
 }
 
-void WQDState::optimizeRegistrations()
+namespace {
+
+// Why the helper did not do what it was asked for the link: the gate's refusal, else a plain word.
+std::string whyLinkStays(const std::string& link, const char* failed)
+{
+	std::string refusal = WQD::HelperConnection::takeRefusal();
+	return refusal.empty() ? "'" + link + "' " + failed : refusal;
+}
+
+} // namespace
+
+void WQDState::optimizeRegistrations(std::vector<std::string>* stayed)
 {
 	for(auto entry = misplacedLinks.begin(); entry != misplacedLinks.end();)
 	{
@@ -309,25 +322,40 @@ void WQDState::optimizeRegistrations()
 		struct stat status;
 		bool oldIsLink = ::lstat(oldPath.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
 		bool repaired = false;
+		std::string why;
+		WQD::HelperConnection::takeRefusal();
 		if(newPath != oldPath)
 		{
 			// The new link first: the registration never disappears, whatever fails.
 			repaired = WQD::helperCreateLink(target, FNPath(newPath, FPath::kFile));
-			if(repaired && oldIsLink)
-				WQD::helperDeleteFile(FNPath(oldPath, FPath::kFile), false);
+			if(!repaired)
+				why = whyLinkStays(newPath, "could not be made");
+			else if(oldIsLink && !WQD::helperDeleteFile(FNPath(oldPath, FPath::kFile), false))
+				why = whyLinkStays(oldPath, "could not be removed");
 		}
 		else if(oldIsLink)
 		{
 			// Same place: the old link has to go first; put it back when the new one fails.
 			FS::Result<Core::Path> oldTarget = FS::getFilesystem()->readSymlink(entry->first);
-			if(oldTarget && WQD::helperDeleteFile(FNPath(oldPath, FPath::kFile), false))
+			if(!oldTarget)
+				why = "'" + oldPath + "' cannot be read";
+			else if(!WQD::helperDeleteFile(FNPath(oldPath, FPath::kFile), false))
+				why = whyLinkStays(oldPath, "could not be removed");
+			else
 			{
 				repaired = WQD::helperCreateLink(target, FNPath(newPath, FPath::kFile));
 				if(!repaired)
+				{
+					why = whyLinkStays(newPath, "could not be made");
 					WQD::helperCreateLink(FNPath(oldTarget->text(), FPath::kFile), FNPath(oldPath, FPath::kFile));
+				}
 			}
 		}
-		WQD::log(std::string("  optimizeRegistration ") + (repaired ? "ok:" : "FAILED:") + WQD::logText(oldPath), 0);
+		WQD::log(std::string("  optimizeRegistration ") + (repaired ? "ok:" : "FAILED:") + WQD::logText(oldPath) +
+		             (why.empty() ? std::string() : ": " + WQD::logText(why)),
+		         0);
+		if(stayed && !why.empty())
+			stayed->push_back(why);
 		entry = repaired ? misplacedLinks.erase(entry) : std::next(entry);
 	}
 	for(const auto& [name, manufacturer] : manufacturers)
@@ -342,16 +370,21 @@ void WQDState::optimizeRegistrations()
 			});
 }
 
-void WQDState::removeBrokenRegistrations()
+void WQDState::removeBrokenRegistrations(std::vector<std::string>* stayed)
 {
 	for(auto entry = brokenLinks.begin(); entry != brokenLinks.end();)
 	{
 		std::string linkPath = entry->first.getFilePath();
 		struct stat status;
 		bool erase = false;
+		std::string why;
 		if(::lstat(linkPath.c_str(), &status) != 0)
+		{
 			// Nothing there any more; any other failure keeps the entry for a later call.
 			erase = errno == ENOENT || errno == ENOTDIR;
+			if(!erase)
+				why = "'" + linkPath + "' cannot be looked at: " + std::strerror(errno);
+		}
 		else if(!S_ISLNK(status.st_mode))
 			// A file or folder took the link's place: it is no registration to delete.
 			erase = true;
@@ -361,7 +394,21 @@ void WQDState::removeBrokenRegistrations()
 			if(::stat(linkPath.c_str(), &target) == 0)
 				erase = true; // the target came back: the link is no longer dangling
 			else if(errno == ENOENT || errno == ENOTDIR)
+			{
+				// A link the user may not remove (another user's, root's) stays: the gate says why.
+				WQD::HelperConnection::takeRefusal();
 				erase = WQD::helperDeleteFile(FNPath(linkPath, FPath::kFile), false);
+				if(!erase)
+					why = whyLinkStays(linkPath, "could not be removed");
+			}
+			else
+				why = "'" + linkPath + "' cannot be followed: " + std::strerror(errno);
+		}
+		if(!why.empty())
+		{
+			WQD::log("  removeBrokenRegistration FAILED:" + WQD::logText(linkPath) + ": " + WQD::logText(why), 0);
+			if(stayed)
+				stayed->push_back(why);
 		}
 		entry = erase ? brokenLinks.erase(entry) : std::next(entry);
 	}

@@ -17,6 +17,8 @@
 #include "library/WQDScanEntry.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <string_view>
@@ -69,14 +71,15 @@ void appendMessage(Core::String* errorText, const Core::URI& location, const cha
 		*errorText += "'" + location.path() + message;
 }
 
-// Whether the file system lets the user open the file for reading at all; never blocks.
-bool canOpenForReading(const std::string& path)
+// 0 when the file system lets the user open the file for reading at all, else why it does
+// not; never blocks.
+int openingError(const std::string& path)
 {
 	int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
 	if(fd < 0)
-		return false;
+		return errno;
 	::close(fd);
-	return true;
+	return 0;
 }
 
 bool readPackInfo(QuMedia::RodaridPack& pack, WQDScanEntry& entry)
@@ -191,11 +194,16 @@ bool WQDState::_openKPXSound(WQDScanEntry& entry, Core::String* errorText)
 		pack->lendFile(entry.openedFile);
 		if(!pack->isOpen() && !pack->open())
 		{
-			if(canOpenForReading(path))
+			const int error = openingError(path);
+			if(error == 0)
 				appendMessage(errorText, entry.resolvedLocation, "' is propably damaged.\nPlease get a new copy.\n");
-			else
+			else if(error == EACCES || error == EPERM)
 				appendMessage(errorText, entry.resolvedLocation,
 				              "' could not be opened.\nPlease check file permissions and retry.\n");
+			// Any other cause (the file went, a name too long) is no matter of permissions.
+			else
+				appendMessage(errorText, entry.resolvedLocation,
+				              (std::string("' could not be opened: ") + std::strerror(error) + "\n").c_str());
 		}
 		else if(!readPackInfo(*pack, entry))
 			appendMessage(errorText, entry.resolvedLocation,

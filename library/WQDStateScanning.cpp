@@ -15,15 +15,16 @@
 #include "library/ResolvedFolders.h"
 #include "library/WQDScanEntry.h"
 #include "library/WQDStateThreadProgress.h"
+#include "platform/host/HostMemory.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cctype>
-#include <condition_variable>
+#include <cstring>
 #include <functional>
 #include <memory>
-#include <mutex>
+#include <optional>
 #include <pthread.h>
 #include <sched.h>
 #include <string_view>
@@ -81,6 +82,8 @@ public:
 			file = ArchiveFileStream::openInFolder(listed.folderHandle, path.substr(slash + 1), path, mode, &notRegular);
 		else
 			file = ArchiveFileStream::open(path, mode, &notRegular);
+		if(!file && !notRegular)
+			openError = errno ? errno : EIO;
 	}
 	~ScannedFile()
 	{
@@ -96,10 +99,13 @@ public:
 	bool isRegularOrUnreadable() const { return !notRegular; }
 	FStream* stream() const { return file; }
 	int64 size() const { return file ? file->getSizeAtOpen() : -1; }
+	// The system's answer when the file could not be opened at all, else 0.
+	int error() const { return openError; }
 
 private:
 	ArchiveFileStream* file = nullptr;
 	bool notRegular = false;
+	int openError = 0;
 };
 
 // Held while the scan goes; taken only when a progress object is attached.
@@ -137,7 +143,9 @@ struct ScanJob
 	Core::URI brokenTarget;
 	// A link that does not point where it should: the preferred target.
 	Core::URI preferredTarget;
-	// A folder the walk could not list, with the system's reason, in place of a found file.
+	// What the walk passes over, as the log names it, in place of a found file: a folder it could
+	// not list or whose items it may not reach, a link to a folder, which it does not follow, a
+	// container it could not open.
 	std::string unreadFolder;
 };
 
@@ -182,12 +190,22 @@ private:
 		{
 			bool stopped = false;
 			bool anyItem = false;
+			int unreachable = 0;
 			FS::Result<void> listed = list([&](const FS::FilesystemBase& system, const FS::DirectoryEntry& found) {
+				// A folder that may be read but not searched (mode 0644) lists its names, while
+				// none of its items can be reached: said once for the folder, not per item.
+				if(!anyItem && (unreachable = unreachableItem(found)) != 0)
+					return false;
 				anyItem = true;
 				stopped = !visit(system, found) ||
 				          (descending && found.type == FS::FileType::directory && !walk(system, found.path.text()));
 				return !stopped;
 			});
+			if(unreachable)
+			{
+				unread(folder, std::strerror(unreachable));
+				return true;
+			}
 			if(stopped)
 				return false;
 			if(!listed.hasError())
@@ -204,10 +222,52 @@ private:
 		}
 	}
 
+	// EACCES when the folder's first item cannot be looked up for the folder's rights; an item
+	// that went away meanwhile says nothing about them.
+	static int unreachableItem(const FS::DirectoryEntry& found)
+	{
+		const std::string& path = found.path.text();
+		const size_t slash = path.rfind('/');
+		const bool inFolder = found.folderHandle >= 0 && slash != std::string::npos && slash + 1 < path.size();
+		const int looked = inFolder ? ::faccessat(found.folderHandle, path.c_str() + slash + 1, F_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW)
+		                            : ::faccessat(AT_FDCWD, path.c_str(), F_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW);
+		return looked != 0 && errno == EACCES ? EACCES : 0;
+	}
+
 	const Visit visit;
 	const Unread unread;
 	const bool descending;
 };
+
+// Each container found keeps about this much of the heap of the thread that read it (the entry
+// the filing takes) and of the filing thread's (the container it makes of the entry).
+constexpr size_t kReadHeap = 1024;
+constexpr size_t kFilingHeap = 1536;
+
+// The heap of each thread of a walk is made ready ahead of what it keeps, as much again each
+// time what it kept outgrows it, so that it grows by a few calls to the system whatever the
+// walk's size (Host::reserveThreadHeap).
+class HeapHeadroom
+{
+public:
+	void keep(size_t bytes)
+	{
+		kept += bytes;
+		if(kept <= ready)
+			return;
+		const size_t more = std::max(kept, kFirstReady);
+		Host::reserveThreadHeap(more);
+		ready = kept + more;
+	}
+	void reset() { kept = ready = 0; }
+
+private:
+	static constexpr size_t kFirstReady = size_t(1) << 20;
+	size_t kept = 0;
+	size_t ready = 0;
+};
+
+thread_local HeapHeadroom walkHeap;
 
 std::string unreadFolderText(const std::string& folder, const std::string& reason)
 {
@@ -215,150 +275,210 @@ std::string unreadFolderText(const std::string& folder, const std::string& reaso
 	       "): the scan goes on without it.";
 }
 
+std::string unreadContainerText(const std::string& container, const std::string& reason)
+{
+	return "The container '" + WQD::logText(container) + "' could not be read (" + WQD::logText(reason) +
+	       "): the scan goes on without it.";
+}
+
+// The walk lists a link to a folder as a link and does not go into it.
+std::string linkedFolderText(const std::string& link, const std::string& folder)
+{
+	return "The folder '" + WQD::logText(link) + "' is a link to '" + WQD::logText(folder) +
+	       "', which the scan does not follow: the scan goes on without it.";
+}
+
+bool isFolder(const std::string& path)
+{
+	struct stat info;
+	return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 // A part of the walk, in walk order: a folder whose whole tree is walked, or one item listed
 // in a folder above, or (of kind none) a folder above that could not be listed, with its one job
 // that names it. Its jobs are in the order of the walk too.
 struct ScanPiece
 {
+	// No walk of the part has ended yet; the first to end hands its jobs over; they are there.
+	static constexpr int kOpen = 0, kHanding = 1, kWalked = 2;
+
 	std::string path;
 	FS::FileType type = FS::FileType::none;
+	// The file system that listed it and the start of the walk it belongs to.
+	const FS::FilesystemBase* system = nullptr;
+	const std::string* rootPath = nullptr;
+	// What the walk found, once the part is walked, and the walking thread it is freed on.
 	std::vector<std::unique_ptr<ScanJob>> jobs;
-	std::atomic<bool> done{false};
+	int32 walkedBy = 0;
+	// An int, which the system waits on directly.
+	std::atomic<int> state{kOpen};
+	// The next part whose jobs go back to the same thread.
+	ScanPiece* nextReturned = nullptr;
+
+	bool walked() const { return state.load(std::memory_order_acquire) == kWalked; }
+	// A walk under way may stop: another walk of the part has ended.
+	bool overtaken() const { return state.load(std::memory_order_relaxed) != kOpen; }
 };
 
-// The parts of a walk, walked on threads of their own while the scan's thread files what each
-// found, part after part, so that the model, its order and every text come out as from one
-// walk on one thread.
+// The parts of a walk, claimed in the order of their index by the threads that walk them, while
+// the scan's thread files what each found, part after part, so that the model, its order and
+// every text come out as from one walk on one thread. The scan's thread never waits for a part
+// another thread walks: it claims the next part itself and, once every part is claimed, walks
+// the part it needs as well, and whichever walk ends first is taken (walking only reads). A
+// thread the system does not run for a while (others' work has its core, it waits for the
+// process's address-space lock) thus holds up nothing, and the walk on many cores is never
+// slower than on the scan's thread alone. No lock passes between the threads: a part is claimed
+// by a counter, taken by its state and its jobs go back by a list of their own.
 class ScanWalkers
 {
 public:
-	using Walker = std::function<void(ScanPiece&)>;
+	using Jobs = std::vector<std::unique_ptr<ScanJob>>;
+	// Walks the part into the jobs; stops early once the part is overtaken.
+	using Walker = std::function<void(ScanPiece&, Jobs&)>;
 
-	ScanWalkers(std::vector<std::unique_ptr<ScanPiece>>& pieces, int32 count, Walker walker)
-	: pieces(pieces), walker(std::move(walker))
+	// Up to `helpers` threads walk besides the scan's, started by the first of them, so that the
+	// scan's thread walks at once: making a thread waits for the process's address-space lock,
+	// which the threads made before take now and then. `begun` is called once they are made.
+	ScanWalkers(std::vector<std::unique_ptr<ScanPiece>>& pieces, int32 helpers, Walker walker, std::function<void()> begun)
+	: pieces(pieces), walker(std::move(walker)), helpers(std::max(helpers, 0)), begun(std::move(begun)),
+	  returned(new std::atomic<ScanPiece*>[size_t(this->helpers) + 1]), starts(size_t(this->helpers) + 1)
 	{
-		// Plain threads, started without waiting for each: a scan starts its own for each walk,
-		// and the start-up waits for the scan.
-		for(int32 i = 0; i < count && startThread(); i++)
-			;
+		for(int32 i = 0; i <= this->helpers; i++)
+		{
+			returned[i].store(nullptr);
+			starts[size_t(i)] = {this, i};
+		}
+		// Plain threads: a scan starts its own for each walk. A thread the system refuses is not
+		// there.
+		pthread_t thread;
+		if(this->helpers > 0 && ::pthread_create(&thread, nullptr, &ScanWalkers::entry, &starts[1]) == 0)
+			first = thread;
+		else
+			this->begun();
 	}
 	~ScanWalkers() { stop(); }
 	ScanWalkers(const ScanWalkers&) = delete;
 	ScanWalkers& operator=(const ScanWalkers&) = delete;
 
-	// Waits until the part is walked (walks it here when no thread could be started).
+	// Returns once the part is walked.
 	void waitFor(ScanPiece& piece)
 	{
-		if(threads.empty())
+		while(!piece.walked())
 		{
-			if(!piece.done.load())
-			{
-				walker(piece);
-				piece.done.store(true);
-			}
-			return;
+			if(walkNext(kFilingThread))
+				continue;
+			walk(piece, kFilingThread);
+			// The other walk may be handing its jobs over just now.
+			for(int now; (now = piece.state.load(std::memory_order_acquire)) != ScanPiece::kWalked;)
+				piece.state.wait(now, std::memory_order_acquire);
 		}
-		if(piece.done.load(std::memory_order_acquire))
-			return;
-		std::unique_lock<std::mutex> guard(lock);
-		waiting++;
-		walked.wait(guard, [&piece] { return piece.done.load(std::memory_order_acquire); });
-		waiting--;
 	}
 
-	// The jobs of a part that was filed go back to the walking threads to be freed there: freed
-	// by the filing thread, each of them would wait for the lock of the memory of the thread that
-	// made it, while that thread makes more.
-	void discard(std::vector<std::unique_ptr<ScanJob>>& jobs)
+	// The filing is done with the part's jobs. They are freed on the thread that made them, as it
+	// claims its next part: freed here, each would wait for the lock of that thread's memory,
+	// which it holds while its memory grows, and the filing with it.
+	void filed(ScanPiece& piece)
 	{
-		if(threads.empty())
+		if(piece.walkedBy == kFilingThread)
 		{
-			jobs.clear();
+			piece.jobs.clear();
 			return;
 		}
-		std::lock_guard<std::mutex> guard(lock);
-		discarded.push_back(std::move(jobs));
-		if(idle > 0)
-			work.notify_one();
+		std::atomic<ScanPiece*>& list = returned[piece.walkedBy];
+		piece.nextReturned = list.load(std::memory_order_relaxed);
+		while(!list.compare_exchange_weak(piece.nextReturned, &piece, std::memory_order_release, std::memory_order_relaxed))
+			;
 	}
 
-	// No part is begun any more; the parts under way end, and what was discarded is freed.
+	// No part is begun any more; the walks under way end. What went back to the threads but was
+	// not freed there goes with the parts.
 	void stop()
 	{
 		next.store(pieces.size());
-		{
-			std::lock_guard<std::mutex> guard(lock);
-			ending = true;
-			work.notify_all();
-		}
-		for(pthread_t thread : threads)
-			::pthread_join(thread, nullptr);
-		threads.clear();
-		discarded.clear();
+		if(first)
+			::pthread_join(*first, nullptr);
+		first.reset();
 	}
 
 private:
-	// A thread the system refuses is not there: the others, or the filing thread, walk.
-	bool startThread()
+	static constexpr int32 kFilingThread = 0;
+
+	struct Start
 	{
-		pthread_t thread;
-		if(::pthread_create(&thread, nullptr, &ScanWalkers::entry, this) != 0)
-			return false;
-		threads.push_back(thread);
-		return true;
+		ScanWalkers* walkers;
+		int32 self;
+	};
+
+	// Claims the next part and walks it; false when every part is claimed.
+	bool walkNext(int32 self)
+	{
+		if(self != kFilingThread)
+			for(ScanPiece* piece = returned[self].exchange(nullptr, std::memory_order_acquire); piece; piece = piece->nextReturned)
+				piece->jobs.clear();
+		for(size_t index; (index = next.fetch_add(1)) < pieces.size();)
+			if(!pieces[index]->walked())
+			{
+				walk(*pieces[index], self);
+				return true;
+			}
+		return false;
 	}
 
-	static void* entry(void* walkers)
+	// The first walk of the part to end hands its jobs over; a later one drops its own.
+	void walk(ScanPiece& piece, int32 self)
+	{
+		Jobs jobs;
+		walker(piece, jobs);
+		int open = ScanPiece::kOpen;
+		if(!piece.state.compare_exchange_strong(open, ScanPiece::kHanding, std::memory_order_acquire))
+			return;
+		piece.jobs = std::move(jobs);
+		piece.walkedBy = self;
+		piece.state.store(ScanPiece::kWalked, std::memory_order_release);
+		piece.state.notify_all();
+	}
+
+	static void* entry(void* start)
 	{
 		::pthread_setname_np(::pthread_self(), kWalkerThreadName);
-		static_cast<ScanWalkers*>(walkers)->loop();
+		walkHeap.reset();
+		const Start& at = *static_cast<const Start*>(start);
+		at.walkers->help(at.self);
 		return nullptr;
 	}
 
-	void loop()
+	// The first helper starts the others while parts are left, and joins them once all are claimed.
+	void help(int32 self)
 	{
-		for(size_t index; (index = next.fetch_add(1)) < pieces.size();)
+		std::vector<pthread_t> others;
+		if(self == 1)
 		{
-			ScanPiece& piece = *pieces[index];
-			walker(piece);
-			piece.done.store(true, std::memory_order_release);
-			std::lock_guard<std::mutex> guard(lock);
-			if(waiting > 0)
-				walked.notify_all();
-		}
-		std::unique_lock<std::mutex> guard(lock);
-		for(;;)
-		{
-			if(!discarded.empty())
+			for(int32 other = 2; other <= helpers && next.load() < pieces.size(); other++)
 			{
-				std::vector<std::unique_ptr<ScanJob>> jobs = std::move(discarded.back());
-				discarded.pop_back();
-				guard.unlock();
-				jobs.clear();
-				guard.lock();
-				continue;
+				pthread_t thread;
+				if(::pthread_create(&thread, nullptr, &ScanWalkers::entry, &starts[size_t(other)]) != 0)
+					break;
+				others.push_back(thread);
 			}
-			if(ending)
-				return;
-			idle++;
-			work.wait(guard, [this] { return ending || !discarded.empty(); });
-			idle--;
+			begun();
 		}
+		while(walkNext(self))
+			;
+		for(pthread_t thread : others)
+			::pthread_join(thread, nullptr);
 	}
 
 	static constexpr const char8* kWalkerThreadName = "KPXSoundWalker";
 	std::vector<std::unique_ptr<ScanPiece>>& pieces;
 	const Walker walker;
+	const int32 helpers;
+	const std::function<void()> begun;
 	std::atomic<size_t> next{0};
-	std::vector<pthread_t> threads;
-	std::mutex lock;
-	std::condition_variable walked;
-	std::condition_variable work;
-	// Under the lock.
-	int32 waiting = 0;
-	int32 idle = 0;
-	bool ending = false;
-	std::vector<std::vector<std::unique_ptr<ScanJob>>> discarded;
+	// For each walking thread (the filing thread first), the parts whose jobs went back to it.
+	std::unique_ptr<std::atomic<ScanPiece*>[]> returned;
+	std::vector<Start> starts;
+	// The first helper; only the scan's thread reads it.
+	std::optional<pthread_t> first;
 };
 
 std::function<void(const std::string&)>& beforeScanOpenHook()
@@ -369,7 +489,8 @@ std::function<void(const std::string&)>& beforeScanOpenHook()
 
 std::atomic<int32> scanThreadsSetting{0};
 
-// The threads that walk a scan: as many as the cores this process may run on, unless set.
+// The threads that walk a scan, the scan's own among them: as many as the cores this process may
+// run on, unless set.
 int32 scanThreadCount()
 {
 	int32 threads = scanThreadsSetting.load();
@@ -406,6 +527,8 @@ void WQDState::scan(WQDStateThreadProgress* scanProgress)
 			ModelGuard guard = lockModel();
 			unreadFolders.clear();
 		}
+		// One walk of both, so that the threads of the walk serve both.
+		std::vector<Core::URI> roots;
 		for(int32 kind : {2, 0})
 		{
 			Core::URI root;
@@ -418,8 +541,9 @@ void WQDState::scan(WQDStateThreadProgress* scanProgress)
 			std::string path = root.path();
 			size_t slash = path.rfind('/');
 			root.setPath(slash == std::string::npos ? std::string() : path.substr(0, slash));
-			_scanPath(root, scanProgress, false, nullptr, nullptr);
+			roots.push_back(std::move(root));
 		}
+		_scanPaths(roots, scanProgress, false, nullptr, nullptr);
 	}
 	detachProgress(scanProgress);
 }
@@ -476,13 +600,27 @@ bool walkScanEntry(WQDState& state, const FS::DirectoryEntry& found, const std::
 	if(endsWithIgnoringCase(extension, "qzb"))
 		entry.isBankFile = true;
 	else if(!endsWithIgnoringCase(extension, "kpxsound"))
+	{
+		if(entry.isLink && isFolder(entry.resolvedLocation.getFilePath()))
+		{
+			job.unreadFolder = linkedFolderText(entry.location.getFilePath(), entry.resolvedLocation.getFilePath());
+			return true;
+		}
 		return !job.preferredTarget.isEmpty();
+	}
 	const std::string path = entry.resolvedLocation.getFilePath();
 	if(beforeScanOpenHook())
 		beforeScanOpenHook()(path);
 	ScannedFile file(path, found, !entry.isLink);
 	if(!file.isRegularOrUnreadable())
+	{
+		if(entry.isLink && isFolder(path))
+		{
+			job.unreadFolder = linkedFolderText(entry.location.getFilePath(), path);
+			return true;
+		}
 		return !job.preferredTarget.isEmpty();
+	}
 	entry.openedFile = file.stream();
 	entry.fileSize = file.size();
 	entry.logLines = &job.logLines;
@@ -491,9 +629,14 @@ bool walkScanEntry(WQDState& state, const FS::DirectoryEntry& found, const std::
 	entry.logLines = nullptr;
 	if(job.opened)
 	{
+		walkHeap.keep(kReadHeap);
 		entry.seenByWalk = true;
 		WQDState::prepareFiling(entry);
 	}
+	// Listed, but not to be opened (its folder shut or renamed away meanwhile, its rights): named,
+	// unless the opener's own try reached it after all, when what it found is the opener's to say.
+	else if(file.error() && ::faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) != 0)
+		job.unreadFolder = unreadContainerText(path, std::strerror(errno));
 	return true;
 }
 
@@ -502,10 +645,18 @@ bool walkScanEntry(WQDState& state, const FS::DirectoryEntry& found, const std::
 void WQDState::_scanPath(const Core::URI& root, WQDStateThreadProgress* scanProgress, bool preferNewer,
                          WQD::IRegisterFeedback* feedback, Core::String* errorText)
 {
+	_scanPaths({root}, scanProgress, preferNewer, feedback, errorText);
+}
+
+void WQDState::_scanPaths(const std::vector<Core::URI>& roots, WQDStateThreadProgress* scanProgress, bool preferNewer,
+                          WQD::IRegisterFeedback* feedback, Core::String* errorText)
+{
 	FS::IFilesystem* filesystem = FS::getFilesystem();
 	if(!filesystem)
 		return;
-	const std::string rootPath = root.getFilePath();
+	std::vector<std::string> rootPaths;
+	for(const Core::URI& root : roots)
+		rootPaths.push_back(root.getFilePath());
 	auto cancelled = [scanProgress] { return scanProgress && scanProgress->isCancelled(); };
 	// Everything the walk found reaches the model here, in walk order, on this thread.
 	auto file = [&](ScanJob& job) {
@@ -528,45 +679,53 @@ void WQDState::_scanPath(const Core::URI& root, WQDStateThreadProgress* scanProg
 		if(errorText)
 			*errorText += job.errors;
 		if(job.opened)
+		{
+			walkHeap.keep(kFilingHeap);
 			_addKPXSound(std::move(job.entry), scanProgress, preferNewer, feedback);
+		}
 	};
+	walkHeap.reset();
 	const int32 threads = scanThreadCount();
 	if(threads <= 1)
 	{
 		if(scanProgress)
 			scanProgress->walkBegun();
-		WQD::ResolvedFolders linkFolders;
-		TreeWalk walk(
-		    [&](const FS::FilesystemBase&, const FS::DirectoryEntry& found) {
-			    if(cancelled())
-				    return false;
-			    ScanJob job;
-			    if(walkScanEntry(*this, found, rootPath, linkFolders, job))
+		for(size_t at = 0; at < roots.size(); at++)
+		{
+			const std::string& rootPath = rootPaths[at];
+			WQD::ResolvedFolders linkFolders;
+			TreeWalk walk(
+			    [&](const FS::FilesystemBase&, const FS::DirectoryEntry& found) {
+				    if(cancelled())
+					    return false;
+				    ScanJob job;
+				    if(walkScanEntry(*this, found, rootPath, linkFolders, job))
+					    file(job);
+				    return true;
+			    },
+			    [&](const std::string& folder, const std::string& reason) {
+				    ScanJob job;
+				    job.unreadFolder = unreadFolderText(folder, reason);
 				    file(job);
-			    return true;
-		    },
-		    [&](const std::string& folder, const std::string& reason) {
-			    ScanJob job;
-			    job.unreadFolder = unreadFolderText(folder, reason);
-			    file(job);
-		    });
-		walk.walk(*filesystem, root, true);
+			    });
+			if(!walk.walk(*filesystem, roots[at], true))
+				break;
+		}
 		return;
 	}
 
-	// The walk is cut into parts: the folders near the top are listed here, level by level, until
-	// there are parts enough for the threads; each part is one item listed, or a folder walked
-	// whole by one thread. Each folder is listed once, by whichever part holds it.
+	// The walk is cut into parts: the folders near the top of each tree are listed here, level by
+	// level, until there are parts enough for the threads; each part is one item listed, or a
+	// folder walked whole by one thread. Each folder is listed once, by whichever part holds it.
 	std::vector<std::unique_ptr<ScanPiece>> pieces;
-	const FS::FilesystemBase* walkingSystem = nullptr;
 	// A folder that cannot be listed is tried once more and then named by a part of its own.
 	auto list = [&](const Core::URI& folder, bool isStart, std::vector<std::unique_ptr<ScanPiece>>& into) {
 		TreeWalk listing(
 		    [&](const FS::FilesystemBase& system, const FS::DirectoryEntry& found) {
-			    walkingSystem = &system;
 			    auto piece = std::make_unique<ScanPiece>();
 			    piece->path = found.path.text();
 			    piece->type = found.type;
+			    piece->system = &system;
 			    into.push_back(std::move(piece));
 			    return !cancelled();
 		    },
@@ -575,49 +734,59 @@ void WQDState::_scanPath(const Core::URI& root, WQDStateThreadProgress* scanProg
 			    failed->path = path;
 			    failed->jobs.push_back(std::make_unique<ScanJob>());
 			    failed->jobs.back()->unreadFolder = unreadFolderText(path, reason);
+			    failed->state.store(ScanPiece::kWalked);
 			    into.push_back(std::move(failed));
 		    },
 		    false);
 		listing.walk(*filesystem, folder, isStart);
 	};
-	{
-		auto top = std::make_unique<ScanPiece>();
-		top->path = rootPath;
-		top->type = FS::FileType::directory;
-		pieces.push_back(std::move(top));
-	}
 	const size_t wanted = size_t(threads) * 4;
-	for(int32 level = 0; level < kListedLevels && !cancelled(); level++)
+	for(size_t at = 0; at < roots.size() && !cancelled(); at++)
 	{
-		size_t folders = 0;
-		for(const auto& piece : pieces)
-			folders += piece->type == FS::FileType::directory;
-		if(folders == 0 || (level > 0 && folders >= wanted))
-			break;
-		std::vector<std::unique_ptr<ScanPiece>> deeper;
-		for(auto& piece : pieces)
+		std::vector<std::unique_ptr<ScanPiece>> parts;
 		{
-			if(piece->type != FS::FileType::directory)
-				deeper.push_back(std::move(piece));
-			else
-				list(level == 0 ? root : Core::URI::fromPath(piece->path), level == 0, deeper);
+			auto top = std::make_unique<ScanPiece>();
+			top->path = rootPaths[at];
+			top->type = FS::FileType::directory;
+			parts.push_back(std::move(top));
 		}
-		pieces = std::move(deeper);
+		for(int32 level = 0; level < kListedLevels && !cancelled(); level++)
+		{
+			size_t folders = 0;
+			for(const auto& piece : parts)
+				folders += piece->type == FS::FileType::directory;
+			if(folders == 0 || (level > 0 && folders >= wanted))
+				break;
+			std::vector<std::unique_ptr<ScanPiece>> deeper;
+			for(auto& piece : parts)
+			{
+				if(piece->type != FS::FileType::directory)
+					deeper.push_back(std::move(piece));
+				else
+					list(level == 0 ? roots[at] : Core::URI::fromPath(piece->path), level == 0, deeper);
+			}
+			parts = std::move(deeper);
+		}
+		for(auto& piece : parts)
+		{
+			piece->rootPath = &rootPaths[at];
+			pieces.push_back(std::move(piece));
+		}
 	}
 	if(cancelled())
 		return;
 	// Set once the filing has stopped (the scan was cancelled): the parts under way need not go on.
 	std::atomic<bool> abandoned{false};
-	auto walk = [&](ScanPiece& piece) {
-		if(piece.type == FS::FileType::none || cancelled() || abandoned.load())
+	auto walk = [&](ScanPiece& piece, ScanWalkers::Jobs& jobs) {
+		if(cancelled() || abandoned.load() || !piece.system)
 			return;
 		WQD::ResolvedFolders linkFolders;
 		auto visit = [&](const FS::FilesystemBase&, const FS::DirectoryEntry& found) {
-			if(cancelled() || abandoned.load())
+			if(cancelled() || abandoned.load() || piece.overtaken())
 				return false;
 			auto job = std::make_unique<ScanJob>();
-			if(walkScanEntry(*this, found, rootPath, linkFolders, *job))
-				piece.jobs.push_back(std::move(job));
+			if(walkScanEntry(*this, found, *piece.rootPath, linkFolders, *job))
+				jobs.push_back(std::move(job));
 			return true;
 		};
 		if(piece.type != FS::FileType::directory)
@@ -625,18 +794,20 @@ void WQDState::_scanPath(const Core::URI& root, WQDStateThreadProgress* scanProg
 			FS::DirectoryEntry item;
 			item.path.setText(piece.path);
 			item.type = piece.type;
-			visit(*walkingSystem, item);
+			visit(*piece.system, item);
 		}
 		else
 			TreeWalk(visit, [&](const std::string& folder, const std::string& reason) {
 				auto job = std::make_unique<ScanJob>();
 				job->unreadFolder = unreadFolderText(folder, reason);
-				piece.jobs.push_back(std::move(job));
-			}).walk(*walkingSystem, piece.path);
+				jobs.push_back(std::move(job));
+			}).walk(*piece.system, piece.path);
 	};
-	ScanWalkers walkers(pieces, pieces.size() > 1 ? std::min<int32>(threads, int32(pieces.size())) : 0, walk);
-	if(scanProgress)
-		scanProgress->walkBegun();
+	// The scan's thread walks as one of the threads.
+	ScanWalkers walkers(pieces, std::min<int32>(threads, int32(pieces.size())) - 1, walk, [scanProgress] {
+		if(scanProgress)
+			scanProgress->walkBegun();
+	});
 	for(auto& piece : pieces)
 	{
 		walkers.waitFor(*piece);
@@ -644,7 +815,7 @@ void WQDState::_scanPath(const Core::URI& root, WQDStateThreadProgress* scanProg
 			break;
 		for(auto& job : piece->jobs)
 			file(*job);
-		walkers.discard(piece->jobs);
+		walkers.filed(*piece);
 	}
 	abandoned.store(true);
 	walkers.stop();

@@ -12,11 +12,14 @@ if [ ! -d "$build" ]; then
   cmake --preset "$preset"
 fi
 cmake --build "$build" --target Shelfwright shelfwright_demo_content
-root=$(mktemp -d)
+# The session folder of the X tests' script, which also knows where the program logs, is the
+# demo's root; the demo runs on the display it is started from.
+. scripts/xsession.sh
+root=$x_session
 trap 'rm -rf "$root"' EXIT
 mkdir -p "$root/home" "$root/tmp"
 export SHELFWRIGHT_ROOT=$root HOME=$root/home
 "$build/app/shelfwright_demo_content"
-echo "demo root: $root (the log is $root/tmp/Shelfwright.log)"
+echo "demo root: $root (the log is $(program_log "$root" "$HOME"))"
 echo "Moving and deleting need the installed helper, which a root in /tmp cannot take: see the README."
 "$build/Shelfwright.app/Rodarids/MacOS/Shelfwright" "$@"

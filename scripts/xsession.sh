@@ -2,7 +2,9 @@
 # of its own (on a free display that the server picks itself, so parallel runs never collide)
 # and, where one is installed, a window manager, which maximising, minimising, work areas and
 # decorations need; stop_x_session ends both and removes the session folder, which the caller
-# may use for its own files as "$x_session".
+# may use for its own files as "$x_session". The screen is 1920 x 1080 unless the caller sets
+# x_screen (WIDTHxHEIGHTxDEPTH) first. program_log says where a run of the program logs
+# (scripts/demo.sh takes it from here too).
 x_session=$(mktemp -d)
 x_server=""
 x_manager=""
@@ -15,7 +17,7 @@ stop_x_session() {
 }
 
 start_x_session() {
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$x_session/display" >"$x_session/server.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${x_screen:-1920x1080x24}" -nolisten tcp 3>"$x_session/display" >"$x_session/server.log" 2>&1 &
   x_server=$!
   tries=0
   while [ ! -s "$x_session/display" ]; do
@@ -31,6 +33,17 @@ start_x_session() {
   if command -v openbox >/dev/null 2>&1; then
     openbox --sm-disable >"$x_session/manager.log" 2>&1 &
     x_manager=$!
+  fi
+}
+
+# Where a run of the program writes its log: root's runs under the path root ($1), in var/log;
+# any other user's in Library/Logs of the run's home ($2). $3 is the id of the user the program
+# runs as, the caller's where it is left out.
+program_log() {
+  if [ "${3:-$(id -u)}" = 0 ]; then
+    echo "$1/var/log/Shelfwright.log"
+  else
+    echo "$2/Library/Logs/Shelfwright.log"
   fi
 }
 
@@ -75,7 +88,7 @@ start_demo_program() {
     LSAN_OPTIONS="suppressions=$suppressions${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
     "$program" >"$x_session/program.log" 2>&1 &
   shelfwright=$!
-  log="$x_session/root/tmp/Shelfwright.log"
+  log=$(program_log "$SHELFWRIGHT_ROOT" "$HOME")
 }
 
 # Ends a program test with the message, the program's output and its log.

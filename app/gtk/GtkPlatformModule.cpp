@@ -13,6 +13,7 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -77,7 +78,10 @@ class DrawnAccessory final : public Quillmark::IPlugView
 {
 public:
 	using tresult = Quillmark::tresult;
-	explicit DrawnAccessory(const Quillmark::WQD::DisplayedAlert::Accessory& accessory) : accessory(accessory) {}
+	explicit DrawnAccessory(const Quillmark::WQD::DisplayedAlert::Accessory& accessory)
+	: accessory(accessory), width(accessory.width), height(accessory.height)
+	{
+	}
 	~DrawnAccessory() { detachFromParent(); }
 
 	tresult queryInterface(const Quillmark::FUID& iid, void** object) override
@@ -107,8 +111,10 @@ public:
 			return 4;
 		if(!parent || supportsPlatformType(type) != Quillmark::ResultOk)
 			return Quillmark::ResultInvalidArgument;
-		area = gtk_drawing_area_new();
-		gtk_widget_set_size_request(area, accessory.width, accessory.height);
+		// Held by the view too: the alert's close by Escape or the window manager destroys its
+		// dialog with the area inside before the view is detached.
+		area = GTK_WIDGET(g_object_ref_sink(gtk_drawing_area_new()));
+		gtk_widget_set_size_request(area, width, height);
 		gtk_widget_add_events(area, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
 		                                GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK);
 		g_signal_connect(area, "draw", G_CALLBACK(&DrawnAccessory::onDraw), this);
@@ -127,6 +133,7 @@ public:
 		g_source_remove(refresh);
 		refresh = 0;
 		gtk_widget_destroy(area);
+		g_object_unref(area);
 		area = nullptr;
 		return Quillmark::ResultOk;
 	}
@@ -137,10 +144,23 @@ public:
 	{
 		if(!size)
 			return Quillmark::ResultInvalidArgument;
-		*size = {0, 0, accessory.width, accessory.height};
+		*size = {0, 0, width, height};
 		return Quillmark::ResultOk;
 	}
-	tresult applySize(Quillmark::PlugViewRect*) override { return Quillmark::ResultFalse; }
+	// The alert gives its accessory a smaller size to fit its screen: the run's view takes it.
+	tresult applySize(Quillmark::PlugViewRect* size) override
+	{
+		if(!size || size->right - size->left <= 0 || size->bottom - size->top <= 0)
+			return Quillmark::ResultInvalidArgument;
+		const Quillmark::int32 newWidth = size->right - size->left, newHeight = size->bottom - size->top;
+		if(!accessory.resize || !accessory.resize(newWidth, newHeight))
+			return Quillmark::ResultFalse;
+		width = newWidth;
+		height = newHeight;
+		if(area)
+			gtk_widget_set_size_request(area, width, height);
+		return Quillmark::ResultOk;
+	}
 	tresult focusChanged(bool) override { return Quillmark::ResultOk; }
 	tresult assignFrame(Quillmark::IPlugFrame*) override { return Quillmark::ResultOk; }
 	tresult allowsResize() override { return Quillmark::ResultFalse; }
@@ -153,10 +173,13 @@ private:
 	static constexpr int kBusyRefreshes = 10;
 	static constexpr int kIdleRefreshEvery = 20;
 
-	static gboolean onDraw(GtkWidget*, cairo_t* context, gpointer data)
+	// The view's pixels at the scale the area is shown at: the run's platform draws it at the
+	// scale of the display's screen.
+	static gboolean onDraw(GtkWidget* widget, cairo_t* context, gpointer data)
 	{
 		auto* self = static_cast<DrawnAccessory*>(data);
-		const int width = self->accessory.width, height = self->accessory.height;
+		const int scale = std::max(1, gtk_widget_get_scale_factor(widget));
+		const int width = self->width * scale, height = self->height * scale;
 		if(width <= 0 || height <= 0 || !self->accessory.draw)
 			return true;
 		cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
@@ -166,6 +189,7 @@ private:
 		                        height))
 		{
 			cairo_surface_mark_dirty(surface);
+			cairo_surface_set_device_scale(surface, scale, scale);
 			cairo_set_source_surface(context, surface, 0, 0);
 			cairo_paint(context);
 		}
@@ -235,7 +259,10 @@ private:
 	}
 
 	const Quillmark::WQD::DisplayedAlert::Accessory& accessory;
-	GtkWidget* area = nullptr; // held by its box
+	// Points, as the alert has sized the view.
+	Quillmark::int32 width = 0;
+	Quillmark::int32 height = 0;
+	GtkWidget* area = nullptr; // held by its box and by the view
 	guint refresh = 0;
 	int busyRefreshes = 0;
 	int idleTicks = 0;
@@ -243,21 +270,60 @@ private:
 
 } // namespace
 
+namespace {
+
+// GTK started for a run on another platform, once, without setting the process's locale: the
+// run's other threads read it meanwhile.
+bool startedForAlerts()
+{
+	static const bool started = [] {
+		gtk_disable_setlocale();
+		return Quillmark::UI::Platform::Gtk3::startGtk();
+	}();
+	return started;
+}
+
+} // namespace
+
+// The display's screens (GTK starting for them as for an alert), against which a run on another
+// platform sizes an alert it will show there. False when GTK could not start or there is none.
+extern "C" __attribute__((visibility("default"))) bool shelfwrightReadDisplayScreens(Quillmark::WQD::DisplayScreens* screens)
+{
+	if(!screens || !startedForAlerts())
+		return false;
+	GdkDisplay* display = gdk_display_get_default();
+	if(!display)
+		return false;
+	screens->monitors.clear();
+	for(int index = 0; index < gdk_display_get_n_monitors(display); index++)
+		if(GdkMonitor* monitor = gdk_display_get_monitor(display, index))
+		{
+			GdkRectangle frame{}, work{};
+			gdk_monitor_get_geometry(monitor, &frame);
+			gdk_monitor_get_workarea(monitor, &work);
+			screens->monitors.push_back({frame.x, frame.y, frame.width, frame.height, work.x, work.y, work.width, work.height,
+			                             std::max(1, gdk_monitor_get_scale_factor(monitor))});
+		}
+	screens->pointerKnown = false;
+	if(GdkSeat* seat = gdk_display_get_default_seat(display))
+		if(GdkDevice* pointer = gdk_seat_get_pointer(seat))
+		{
+			gdk_device_get_position(pointer, nullptr, &screens->pointerX, &screens->pointerY);
+			screens->pointerKnown = true;
+		}
+	return !screens->monitors.empty();
+}
+
 // Shows one alert on the display for a run on another platform (a hidden run, which shows
 // nothing else), as the GTK platform shows it, with its accessory view as that platform draws
-// it. GTK starts for the first one, without setting the process's locale: the run's other
-// threads read it meanwhile. While the alert waits, the run's own loop goes on and serves GLib
-// in its rounds; the alert closes (answer 0) once the run is to stop. False when GTK could not
-// start (nothing was shown).
+// it. GTK starts for the first one. While the alert waits, the run's own loop goes on and serves
+// GLib in its rounds; the alert closes (answer 0) once the run is to stop. False when GTK could
+// not start (nothing was shown).
 extern "C" __attribute__((visibility("default"))) bool
 shelfwrightShowGtkAlert(const Quillmark::WQD::DisplayedAlert* displayed, Quillmark::int32* button, bool* suppressed)
 {
 	using namespace Quillmark::UI::Platform;
-	static const bool started = [] {
-		gtk_disable_setlocale();
-		return Gtk3::startGtk();
-	}();
-	if(!started || !displayed || !displayed->description)
+	if(!startedForAlerts() || !displayed || !displayed->description)
 		return false;
 	AlertAnswer answer;
 	Alert::AlertDescription shown = *displayed->description;

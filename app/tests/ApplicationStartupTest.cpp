@@ -157,7 +157,8 @@ TEST_F(ApplicationStartupTest, AScanBegunBeforeTheApplicationIsTakenOverAsItIs)
 
 // A run whose window stays hidden looks up no picture for the rows its list makes when the window
 // is made, also for content the scan had found before (one that ended first): looking it up would
-// open every container of each library for nobody to see.
+// open every container of each library for nobody to see. (The run removes duplicates, work its
+// list carries out: a hidden run that asks for nothing of the kind builds no window at all.)
 TEST_F(ApplicationStartupTest, AHiddenMainWindowLooksUpNoPictureForItsFirstRows)
 {
 	offerSkin();
@@ -173,6 +174,7 @@ TEST_F(ApplicationStartupTest, AHiddenMainWindowLooksUpNoPictureForItsFirstRows)
 		ReportModel::Spec container;
 		container.path = folder + "/root/Strings.kpxsound";
 		ReportModel::addContainer(application->getModel(), container);
+		application->getStartupRequest().makeRunSettings().removeDuplicates = 1;
 		application->performStartupActions();
 		auto* main = castTo<RodaridManagerViewController>(application->getMainWindowController());
 		ASSERT_NE(main, nullptr);
@@ -197,6 +199,38 @@ TEST_F(ApplicationStartupTest, ASkinThatFailsQuitsWithoutAQuitQuestion)
 		                                                        "skin failed", "createMenuBar"}));
 		EXPECT_TRUE(RodaridManagerApp::getDontAskForQuit());
 		EXPECT_TRUE(UController::instance().isQuitting());
+	}
+}
+
+// A hidden run that asks for nothing its window would carry out builds no window: it writes its
+// lists and ends.
+TEST_F(ApplicationStartupTest, AHiddenRunThatOnlyWritesItsListsBuildsNoWindow)
+{
+	offerSkin();
+	getAppSwitches().hideWindow = true;
+	ApplicationDescription description;
+	description.name = "Shelfwright";
+	{
+		IPtr<RecordingApp> application = owned(new RecordingApp(description));
+		ASSERT_TRUE(application->initialize(description));
+		ASSERT_TRUE(application->prerun());
+		application->getStartupRequest().makeRunSettings().autoClose = 1;
+		EXPECT_TRUE(application->onlyWritesLists());
+		application->performStartupActions();
+		EXPECT_EQ(application->getMainWindowController(), nullptr);
+		EXPECT_TRUE(UController::instance().isQuitting());
+		for(auto settings : {&AppCommands::removeDuplicates, &AppCommands::correctDefaultPath})
+		{
+			AppCommands asking;
+			asking.autoClose = 1;
+			asking.*settings = 1;
+			application->getStartupRequest().makeRunSettings() = asking;
+			EXPECT_FALSE(application->onlyWritesLists());
+		}
+		application->getStartupRequest().makeRunSettings() = AppCommands();
+		application->getStartupRequest().makeRunSettings().autoClose = 1;
+		application->getStartupRequest().makeRunSettings().containerMoves.push_back({});
+		EXPECT_FALSE(application->onlyWritesLists());
 	}
 }
 

@@ -14,6 +14,7 @@
 #include "core/ComponentContext.h"
 #include "gui/app/FSkinManager.h"
 #include "gui/app/UController.h"
+#include "gui/app/UStdDataPackage.h"
 #include "gui/dialogs/UAlert.h"
 #include "gui/tests/AlertBoxTestSupport.h"
 #include "library/RegisterSettings.h"
@@ -227,6 +228,53 @@ TEST_F(InstallFlowTest, EachAnswerQueuesWhatItAsksFor)
 		for(const AppCommands::ContainerMove& move : settings().containerMoves)
 			EXPECT_EQ(move.destination.isEmpty(), c.toDefault) << c.name;
 	}
+}
+
+// Files and folders dropped on the window are taken as the bytes of their names, names that
+// are no UTF-8 included, from the drop to their registration: their text would name others.
+TEST_F(InstallFlowTest, DroppedFilesAndFoldersAreInstalledUnderTheirOwnBytes)
+{
+	const std::string folder = givenFolder("given-\xff", 0xA0);
+	LibraryFixtures::SoundContainer loose;
+	loose.guid = 0xA4;
+	loose.library = "Loose";
+	const std::string single = write(root + "/loose\xfe/odd\xfd.kpxsound", loose);
+	application->getScanner()->waitForEnd();
+	IPtr<IDataPackage> package = owned(UStdDataPackage::create());
+	package->addPath(new FNPath(folder, FPath::kFolder)); // the package takes the reference
+	package->addPath(new FNPath(single, FPath::kFile));
+	ProductInfoListController* list = window->getListController();
+	ASSERT_TRUE(list);
+	// The first scan's results are taken in, after which drops are accepted.
+	list->tick();
+	ASSERT_TRUE(list->canAcceptDrop(package.get()));
+	list->drop(package.get());
+	std::vector<std::string> taken;
+	for(const Core::URI& location : application->getStartupRequest().filesToInstall)
+		taken.push_back(std::string(location.getFilePath()));
+	EXPECT_EQ(taken, (std::vector<std::string>{folder, root + "/loose\xfe"}));
+
+	dialogScript().answers = {answerOf(RegisterSettings::kRegisterInPlace, "")};
+	MainWindowTesting::WindowAlerts alerts;
+	application->onTimer(nullptr);
+	EXPECT_EQ(dialogScript().shown.size(), 1u);
+	for(const std::string& file : {folder + "/part0.kpxsound", folder + "/part1.kpxsound", single})
+		EXPECT_TRUE(LibraryTest::isLinkTo(registrationFolder() + file.substr(file.rfind('/')), file)) << file;
+}
+
+// The warnings name a damaged container whose name is no UTF-8 as the rest of their text: the
+// alert shows them all, the name's odd bytes as U+FFFD.
+TEST_F(InstallFlowTest, AWarningThatNamesAFileThatIsNoUtf8IsShownWhole)
+{
+	const std::string given = givenFolder("warned", 0xB0, 1);
+	LibraryFixtures::writeBytes(given + "/broken\xff.kpxsound", std::string(4096, 'x'));
+	MainWindowTesting::WindowAlerts alerts;
+	alerts.then("Cancel");
+	EXPECT_EQ(install(given), 0);
+	ASSERT_EQ(alerts.shown.size(), 1u);
+	EXPECT_NE(alerts.shown[0].message.find("/broken\xEF\xBF\xBD.kpxsound' is propably damaged"), std::string::npos)
+	    << alerts.shown[0].message;
+	EXPECT_EQ(alerts.shown[0].buttons, (std::vector<std::string>{"Continue", "Cancel"}));
 }
 
 TEST_F(InstallFlowTest, ContentAlreadyInstalledAsksNothingAndSaysSoInTheList)

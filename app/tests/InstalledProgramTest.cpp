@@ -13,8 +13,10 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <sys/auxv.h>
@@ -108,7 +110,7 @@ protected:
 		const std::string output = outputFile.empty() ? root + "/program-output" : outputFile;
 		// Each run's log on its own, unless runs side by side share it.
 		if(!sharesLog)
-			::unlink((root + "/tmp/Shelfwright.log").c_str());
+			removeLogs();
 		pid_t child = ::fork();
 		if(child == 0)
 		{
@@ -118,7 +120,8 @@ protected:
 			::setenv("HOME", asUser ? (runHome.empty() ? userHome : runHome).c_str() : (root + "/home").c_str(), 1);
 			for(const std::string& setting : environment)
 				::putenv(const_cast<char*>(setting.c_str()));
-			if(!std::freopen(output.c_str(), "w", stdout) || ::dup2(STDOUT_FILENO, STDERR_FILENO) < 0)
+			if(!std::freopen(output.c_str(), "w", stdout) ||
+			   (errorFile.empty() ? ::dup2(STDOUT_FILENO, STDERR_FILENO) < 0 : !std::freopen(errorFile.c_str(), "w", stderr)))
 				::_exit(119);
 			if(asUser && !HelperTest::becomeUser(runUser))
 				::_exit(120);
@@ -185,7 +188,27 @@ protected:
 		return count;
 	}
 
-	std::string programLog() const { return fileText(root + "/tmp/Shelfwright.log"); }
+	// Each user's runs log into a file of the user's own: root's, the user's and the other run
+	// user's.
+	std::vector<std::string> logFiles() const
+	{
+		std::vector<std::string> files{root + "/var/log/Shelfwright.log", userHome + "/Library/Logs/Shelfwright.log"};
+		if(!runHome.empty() && runHome != userHome)
+			files.push_back(runHome + "/Library/Logs/Shelfwright.log");
+		return files;
+	}
+	std::string programLog() const
+	{
+		std::string text;
+		for(const std::string& file : logFiles())
+			text += fileText(file);
+		return text;
+	}
+	void removeLogs() const
+	{
+		for(const std::string& file : logFiles())
+			::unlink(file.c_str());
+	}
 
 	// A folder of the user's.
 	std::string usersFolder(const std::string& name)
@@ -208,9 +231,11 @@ protected:
 	bool makerFolderByHand = true;
 	// A program the bundle holds as its window image in the place of the program's own.
 	std::string windowImage;
-	// Where a run's standard output and error go (empty: "program-output" in the root), and
-	// whether a run started keeps the log of the runs before it.
+	// Where a run's standard output and error go (empty: "program-output" in the root), its
+	// standard error on its own (empty: with its output), and whether a run started keeps the
+	// log of the runs before it.
 	std::string outputFile;
+	std::string errorFile;
 	bool sharesLog = false;
 };
 
@@ -415,6 +440,44 @@ TEST_F(InstalledProgramTest, StartedThroughALinkOfTheUsersItFindsItsBundle)
 	}
 }
 
+// Each user's runs log into a file of that user's alone: root's beside the system's logs, the
+// user's in the user's home, both 0600. A file another user put at the shared temporary folder's
+// log place, where every run once logged, gets no line of either.
+TEST_F(InstalledProgramTest, EachUsersRunsLogIntoAFileOfTheirOwnAlone)
+{
+	const std::string planted = root + "/tmp/Shelfwright.log";
+	HelperTest::writeFile(planted, "planted\n", 0666);
+	ASSERT_EQ(::chown(planted.c_str(), HelperTest::kOtherUserId, HelperTest::kOtherUserId), 0);
+	sharesLog = true;
+	removeLogs();
+	const struct
+	{
+		bool asUser;
+		std::string list, log;
+		uid_t owner;
+	} runs[] = {
+	    {false, root + "/home/roots-list.json", root + "/var/log/Shelfwright.log", 0},
+	    {true, userHome + "/list.json", userHome + "/Library/Logs/Shelfwright.log", kUser},
+	};
+	std::string rootsLines;
+	for(const auto& run : runs)
+	{
+		SCOPED_TRACE(run.asUser ? "the user's run" : "root's run");
+		if(run.asUser)
+			rootsLines = fileText(runs[0].log);
+		Outcome outcome = runInstalled({"-hide", "-createlist", run.list}, run.asUser);
+		EXPECT_EQ(outcome.status, 0) << outcome.output << programLog();
+		struct stat info;
+		ASSERT_EQ(::stat(run.log.c_str(), &info), 0) << programLog();
+		EXPECT_EQ(info.st_uid, run.owner);
+		EXPECT_EQ(info.st_mode & 07777, 0600u);
+		EXPECT_NE(fileText(run.log).find(" : "), std::string::npos);
+	}
+	EXPECT_EQ(fileText(runs[0].log), rootsLines) << "the user's run wrote into root's log";
+	EXPECT_EQ(fileText(planted), "planted\n");
+	sharesLog = false;
+}
+
 // Where nothing runs the helper's launcher (no systemd, as under any path root but "/"), the
 // helper's installation still puts every file in place: it succeeds, and says what was installed
 // and how to start the launcher.
@@ -617,6 +680,44 @@ TEST_F(InstalledProgramTest, AContainerOfTheSameNameTakesOverNoOtherContainersRe
 	}
 }
 
+// A list named "/dev/stdout" reaches the run's standard output, a pipe a script reads, for a
+// user of the installed program as for root: the program's process, which the kernel keeps from
+// its own descriptors' entries in /proc after its set-group-id start, writes into the descriptor.
+TEST_F(InstalledProgramTest, AListNamedDevStdoutReachesTheRunsOutputForAUserAsForRoot)
+{
+	const std::string listed = write(rodarid + "/KPX Sound/Listed/listed.kpxsound", containerOf(0x71, "Listed Pads"));
+	const std::string pipe = root + "/output-pipe";
+	ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+	outputFile = pipe;
+	errorFile = root + "/program-errors";
+	const bool stdoutListBefore = fs::exists("/dev/stdout.json");
+	for(const bool asUser : {true, false})
+	{
+		SCOPED_TRACE(asUser ? "as the user" : "as root");
+		// Read once the run has ended (the list fits the pipe); a writer of the test's own keeps
+		// the pipe open until then.
+		const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+		const int keeper = ::open(pipe.c_str(), O_WRONLY | O_CLOEXEC);
+		ASSERT_GE(reader, 0);
+		ASSERT_GE(keeper, 0);
+		Outcome outcome = finishProgram(start({"-hide", "-createlist", "/dev/stdout"}, asUser), errorFile, 120);
+		::close(keeper);
+		std::string arrived;
+		char buffer[4096];
+		for(ssize_t count; (count = ::read(reader, buffer, sizeof buffer)) > 0;)
+			arrived.append(buffer, size_t(count));
+		::close(reader);
+		EXPECT_EQ(outcome.status, 0) << outcome.output << programLog();
+		EXPECT_EQ(outcome.output, "");
+		EXPECT_NE(arrived.find("\"" + listed + "\""), std::string::npos) << arrived;
+	}
+	if(!stdoutListBefore && fs::exists("/dev/stdout.json"))
+	{
+		fs::remove("/dev/stdout.json");
+		ADD_FAILURE() << "the list went to /dev/stdout.json";
+	}
+}
+
 // A user's run that is refused changes nothing of root's registrations: the user's move of root's
 // library out of root's folder, and the user's install of a copy (the same archive) of root's
 // registered container, each fail with the reason, and root's containers keep exactly their one
@@ -784,7 +885,7 @@ TEST_F(InstalledProgramTest, TwoRunsMovingOneLibraryAtOnceLoseNothingAndLeaveOne
 			for(const std::string& folder : {registrations, mine, theirs})
 				for(const auto& entry : fs::directory_iterator(folder))
 					fs::remove_all(entry.path());
-			::unlink((root + "/tmp/Shelfwright.log").c_str());
+			removeLogs();
 			std::map<std::string, std::string> bytes;
 			for(int i = 0; i < kContainers; i++)
 			{
@@ -897,11 +998,15 @@ TEST_F(InstalledProgramTest, TwoRunsMovingOneLibraryAtOnceLoseNothingAndLeaveOne
 					EXPECT_EQ(outcome->output.find("failed!\n\n"), std::string::npos) << "no reason given:\n" << outcome->output;
 				}
 			}
-			// The library is the user's: another user takes none of it, and is told whose it is.
+			// The library is the user's: another user takes none of it, and is told whose it is in
+			// the maker's folder. Found already moved on into the user's folder, its files keep
+			// their mode there, which the group may not write: the other user is told so.
 			if(!byRoot)
 			{
 				EXPECT_EQ(inTheirs, 0u);
-				EXPECT_NE(their.output.find("belongs to another user"), std::string::npos) << their.output;
+				EXPECT_TRUE(their.output.find("belongs to another user") != std::string::npos ||
+				            their.output.find("You may not write '" + mine + "/") != std::string::npos)
+				    << their.output;
 			}
 			std::printf("%s, try %d: the user's run moved %zu (status %d), the other run %zu (status %d)\n",
 			            byRoot ? "root" : "another user", attempt, inMine, users.status, inTheirs, their.status);
@@ -1535,6 +1640,72 @@ TEST_F(InstalledProgramTest, ARefusedRunOfAUserLeavesAnotherUsersRegistrationsAs
 	}
 }
 
+// A name is its bytes where root acts on a folder of a user's making: a container whose name
+// holds percent forms of a path to another user's registered container is installed and then
+// deleted under its own name, and the other user's container and every registration stay as
+// they were, byte for byte.
+TEST_F(InstalledProgramTest, RootActsOnAPercentNamedContainerOfAUsersAsItsBytes)
+{
+	const std::string registrations = rodarid + "/KPX Sound";
+	const std::string otherHome = root + "/home/hb";
+	fs::create_directories(otherHome);
+	ASSERT_EQ(::chown(otherHome.c_str(), HelperTest::kOtherUserId, HelperTest::kUserGroup), 0);
+	giveToUser(write(otherHome + "/given/v_0000.kpxsound", containerOf(0x91, "Their Lib")), HelperTest::kOtherUserId);
+	runUser = HelperTest::kOtherUserId;
+	runHome = otherHome;
+	const std::string theirs = otherHome + "/v";
+	fs::create_directories(theirs);
+	giveToUser(theirs + "/.", HelperTest::kOtherUserId);
+	Outcome outcome = runInstalled({"-unattended", "-hide", "-moveto", theirs, otherHome + "/given"}, true);
+	ASSERT_EQ(outcome.status, 0) << outcome.output << programLog();
+	runUser = kUser;
+	runHome.clear();
+	const std::string victim = theirs + "/v_0000.kpxsound";
+	const std::string victimBytes = fileText(victim);
+	const auto before = registrationItems(registrations);
+	ASSERT_EQ(before.count(registrations + "/KPX Sound - Acme Audio/v_0000.kpxsound"), 1u) << programLog();
+
+	// Below each of the user's folders the name's percent forms, decoded, lead to the other
+	// user's container.
+	const std::string odd = "%2e%2e%2F%2e%2e%2Fhb%2Fv%2Fv_0000.kpxsound";
+	const std::string given = usersFolder("given"), installed = usersFolder("Installed");
+	giveToUser(write(given + "/" + odd, containerOf(0x92, "Odd Lib")), kUser);
+	const std::string oddBytes = fileText(given + "/" + odd);
+	auto theOthersStayAsTheyWere = [&] {
+		EXPECT_TRUE(fileText(victim) == victimBytes) << programLog();
+		const auto now = registrationItems(registrations);
+		for(const auto& [path, item] : before)
+			EXPECT_TRUE(now.count(path) && now.at(path) == item) << path << "\n" << programLog();
+	};
+
+	outcome = runInstalled({"-unattended", "-hide", "-moveto", installed, given}, false);
+	EXPECT_EQ(outcome.status, 0) << outcome.output << programLog();
+	EXPECT_EQ(entriesIn(installed), 1u) << programLog();
+	EXPECT_TRUE(fileText(installed + "/" + odd) == oddBytes) << programLog();
+	EXPECT_TRUE(LibraryTest::isLinkTo(registrations + "/KPX Sound - Acme Audio/" + odd, installed + "/" + odd)) << programLog();
+	theOthersStayAsTheyWere();
+
+	// Root's deletion of a container of its own whose name, decoded, names another beside it
+	// trashes that very container and leaves the other registered.
+	const std::string folder = root + "/disk/F2", odder = "%2e%2e%2Fvictim%2Fv_0000.kpxsound";
+	const std::string beside = write(root + "/disk/victim/v_0000.kpxsound", containerOf(0x93, "Beside Lib"));
+	write(folder + "/" + odder, containerOf(0x94, "Odder Lib"));
+	outcome = runInstalled({"-unattended", "-hide", "-nocopy", folder, root + "/disk/victim"}, false);
+	ASSERT_EQ(outcome.status, 0) << outcome.output << programLog();
+	const std::string besideBytes = fileText(beside), odderBytes = fileText(folder + "/" + odder);
+	const auto registered = registrationItems(registrations);
+	outcome = runInstalled({"-unattended", "-hide", "-delete", folder + "/" + odder}, false);
+	EXPECT_EQ(outcome.status, 0) << outcome.output << programLog();
+	EXPECT_EQ(entriesIn(folder), 0u) << programLog();
+	EXPECT_TRUE(fileText(trashed(odder)) == odderBytes) << programLog();
+	EXPECT_TRUE(fileText(beside) == besideBytes) << programLog();
+	// Its own link went with it; every other registration stays.
+	auto expected = registered;
+	EXPECT_EQ(expected.erase(registrations + "/KPX Sound - Acme Audio/" + odder), 1u);
+	EXPECT_EQ(registrationItems(registrations), expected) << programLog();
+	theOthersStayAsTheyWere();
+}
+
 // The advice of a failed move follows the cause the failing step told, whatever words the
 // paths hold: a user's moves into folders of root's whose names hold the words of other causes'
 // texts are refused for the user's rights, and each alert advises on the rights alone.
@@ -1611,7 +1782,7 @@ TEST_F(InstalledProgramTest, AUsersWindowOffersNoMoveOrDeleteOfLibrariesOfOthers
 	for(const char* x : {"-300", "-232"})
 		for(const char* y : {"82", "154", "226"})
 			looks.insert(looks.end(), {"--pixel", x, y});
-	looks.insert(looks.end(), {"--hover", "-284", "92", "--wait", "1500", "--keep"});
+	looks.insert(looks.end(), {"--pixel", "500", "350", "--hover", "-284", "92", "--wait", "1500", "--keep"});
 	EXPECT_EQ(probeWindow("Shelfwright", shot("lines"), looks, answer), 0) << fileText(answer) << programLog();
 	const std::string pixels = fileText(answer);
 	auto face = [&](const char* x, const char* y) {
@@ -1626,18 +1797,61 @@ TEST_F(InstalledProgramTest, AUsersWindowOffersNoMoveOrDeleteOfLibrariesOfOthers
 		EXPECT_NE(face(x, "82"), face(x, "226")) << "another user's line offers what the user's own does\n" << pixels;
 		EXPECT_NE(face(x, "154"), face(x, "226")) << "root's line offers what the user's own does\n" << pixels;
 	}
+	// The others' buttons take no click, no focus and no key: a click on one shows no focus ring
+	// beside it (2 left of its face), and Space and Return then open nothing, with the focus on no
+	// button yet: the list's ground in the window's middle, where a dialog or an alert would stand,
+	// stays as it was, and nothing was moved or deleted.
+	const struct
+	{
+		const char* name;
+		const char* x;
+		const char* y;
+		const char* ring;
+	} others[] = {{"others-move", "-284", "92", "-310"},
+	              {"others-delete", "-216", "92", "-242"},
+	              {"roots-move", "-284", "164", "-310"},
+	              {"roots-delete", "-216", "164", "-242"}};
+	const std::regex focusColour("pixel -?[0-9]+ -?[0-9]+ 2[EF]6[EF][CD][0-9A-F]");
+	auto middle = [&] {
+		const std::string key = "pixel 500 350 ";
+		const std::string seen = fileText(answer);
+		const size_t at = seen.find(key);
+		return at == std::string::npos ? std::string() : seen.substr(at + key.size(), 6);
+	};
+	const std::string ground = face("500", "350");
+	ASSERT_FALSE(ground.empty()) << pixels;
+	const char* before = "lines";
+	for(const auto& button : others)
+	{
+		SCOPED_TRACE(button.name);
+		EXPECT_EQ(probeWindow("Shelfwright", shot(std::string("before-") + button.name),
+		                      {"--at-once", "--pixel", "500", "350", "--click", button.x, button.y, "--wait", "500", "--keep"},
+		                      answer),
+		          0)
+		    << programLog();
+		EXPECT_EQ(middle(), ground) << "the keys on the insensitive button before " << button.name << " (after " << before
+		                            << ") opened a dialog or an alert";
+		const std::string ringY = std::to_string(std::atoi(button.y) - 1);
+		EXPECT_EQ(probeWindow("Shelfwright", shot(std::string("clicked-") + button.name),
+		                      {"--at-once", "--pixel", button.ring, ringY, "--key", "space", "--wait", "500", "--key", "Return",
+		                       "--wait", "500", "--keep"},
+		                      answer),
+		          0)
+		    << programLog();
+		EXPECT_FALSE(std::regex_search(fileText(answer), focusColour))
+		    << "the click gave the insensitive button the focus\n"
+		    << fileText(answer);
+		before = button.name;
+	}
+	for(const char* act : {"moveKPXSound", "removeFile", "deleteLibrary", "delete KPXSound"})
+		EXPECT_EQ(programLog().find(act), std::string::npos) << act << "\n" << programLog();
 	// The user's own line's Move opens its dialog.
 	EXPECT_EQ(probeWindow("Shelfwright", shot("tooltip"), {"--click", "-284", "236", "--keep"}, answer), 0)
 	    << fileText(answer) << programLog();
 	EXPECT_EQ(probeWindow("Move Libraries", shot("own-move"), {"--escape", "--gone"}, answer), 0) << programLog();
-	// The others' lines open nothing: had a click opened a dialog or an alert, the window would
-	// not close.
-	EXPECT_EQ(probeWindow("Shelfwright", shot("after"),
-	                      {"--click", "-284", "92", "--wait", "500", "--click", "-216", "92", "--wait", "500", "--click", "-284",
-	                       "164", "--wait", "500", "--click", "-216", "164", "--wait", "1000", "--gone"},
-	                      answer),
-	          0)
+	EXPECT_EQ(probeWindow("Shelfwright", shot("after"), {"--at-once", "--pixel", "500", "350", "--wait", "500", "--gone"}, answer), 0)
 	    << programLog();
+	EXPECT_EQ(middle(), ground) << "the Move dialog's Escape left a dialog or an alert";
 	outcome = finishProgram(program, root + "/program-output", 60);
 	EXPECT_EQ(outcome.status, 0) << outcome.output << programLog();
 	EXPECT_EQ(outcome.output.find("cannot be"), std::string::npos) << outcome.output;
@@ -1674,10 +1888,11 @@ TEST_F(InstalledProgramTest, AUsersUnregisterInTheWindowOfAnotherUsersLibrarySay
 	                                            "GTK_USE_PORTAL=0"};
 	const std::string answer = root + "/probe-answer";
 	auto shot = [&](const std::string& name) { return screenshots + "/shelfwright-unregister-" + name + ".png"; };
-	// The question's third button, "Unregister", is two Tabs from the first.
+	// The other user's files are not the user's to write, though the two share a group: the
+	// question offers no trash, and its second button, "Unregister", is one Tab from the first.
+	// A question that offered "To Trash" for files the user may not write would have it there.
 	const std::vector<std::string> deleteLine{"--click", "-216", "92", "--keep"};
-	const std::vector<std::string> unregister{"--key", "Tab", "--wait", "200", "--key", "Tab", "--wait", "200",
-	                                          "--key", "space", "--gone"};
+	const std::vector<std::string> unregister{"--key", "Tab", "--wait", "200", "--key", "space", "--gone"};
 	pid_t program = start({}, true, std::string(), onTheDisplay);
 	ASSERT_GT(program, 0);
 	EXPECT_EQ(probeWindow("Shelfwright", shot("window"), deleteLine, answer), 0) << fileText(answer) << programLog();
@@ -1695,6 +1910,300 @@ TEST_F(InstalledProgramTest, AUsersUnregisterInTheWindowOfAnotherUsersLibrarySay
 	    << log;
 	EXPECT_NE(log.find(".kpxsound' belongs to another user."), std::string::npos) << log;
 	EXPECT_EQ(registrationItems(registrations), before) << log;
+}
+
+} // namespace Quillmark::ProgramRunTesting
+
+namespace Quillmark::ProgramRunTesting {
+
+namespace installedprogram_test {
+
+// What the probe said of a window: its size, its place and the screen's size (with --place),
+// and the pixels asked for.
+struct Seen
+{
+	int status = -1;
+	int width = 0, height = 0, x = 0, y = 0, screenWidth = 0, screenHeight = 0;
+	std::map<std::pair<int, int>, std::string> pixels;
+
+	explicit Seen(const Outcome& probe) : status(probe.status)
+	{
+		std::istringstream lines(probe.output);
+		for(std::string line; std::getline(lines, line);)
+		{
+			std::istringstream fields(line);
+			std::string word;
+			fields >> word;
+			if(word == "size")
+				fields >> width >> height;
+			else if(word == "place")
+				fields >> x >> y >> screenWidth >> screenHeight;
+			else if(int px = 0, py = 0; word == "pixel" && fields >> px >> py)
+				fields >> pixels[{px, py}];
+		}
+	}
+	// Wholly on the screen, its frame's title bar above it included.
+	bool onTheScreen() const
+	{
+		return screenWidth > 0 && x >= 0 && y >= 16 && x + width <= screenWidth && y + height <= screenHeight;
+	}
+	std::string describe() const
+	{
+		return std::to_string(width) + "x" + std::to_string(height) + " at " + std::to_string(x) + "," + std::to_string(y) +
+		       " on " + std::to_string(screenWidth) + "x" + std::to_string(screenHeight);
+	}
+};
+
+// The pixels in which two views of a window differ: their number and the first one.
+std::string differing(const Seen& one, const Seen& other)
+{
+	size_t count = 0;
+	std::string first;
+	for(const auto& [where, colour] : one.pixels)
+	{
+		auto found = other.pixels.find(where);
+		if((found == other.pixels.end() || found->second != colour) && count++ == 0)
+			first = " first at " + std::to_string(where.first) + "," + std::to_string(where.second);
+	}
+	return std::to_string(count) + first;
+}
+
+} // namespace installedprogram_test
+
+namespace installedprogram_test {
+
+class InstalledAlertsTest : public InstalledProgramTest
+{
+protected:
+	// The environment of a run on the test's X server, with the settings given.
+	static std::vector<std::string> onTheDisplay(const std::vector<std::string>& more = {})
+	{
+		std::vector<std::string> settings{std::string("DISPLAY=") + std::getenv("DISPLAY"), "GDK_BACKEND=x11",
+		                                  "GTK_THEME=Adwaita", "NO_AT_BRIDGE=1", "GTK_USE_PORTAL=0"};
+		settings.insert(settings.end(), more.begin(), more.end());
+		return settings;
+	}
+	// Containers of one library in a folder, made the user's when asked; their paths.
+	std::vector<std::string> containersIn(const std::string& folder, int count, uint8 guid, const std::string& library,
+	                                      bool users)
+	{
+		std::vector<std::string> files;
+		for(int i = 0; i < count; i++)
+		{
+			LibraryFixtures::SoundContainer container = containerOf(guid, library);
+			container.serial = uint32(i + 1);
+			files.push_back(write(folder + "/part " + std::to_string(100 + i) + ".kpxsound", container));
+			if(users)
+				giveToUser(files.back(), kUser);
+		}
+		return files;
+	}
+	// The probe on a window of the program, its screenshot kept under the name.
+	Seen look(const std::string& title, const std::string& name, const std::vector<std::string>& actions)
+	{
+		std::vector<std::string> arguments{title, screenshotFolder() + "/shelfwright-alerts-" + name + ".png"};
+		arguments.insert(arguments.end(), actions.begin(), actions.end());
+		return Seen(runProgram(SHELFWRIGHT_GUI_PROBE, arguments, root + "/probe-answer", nullptr, -1, true));
+	}
+	// The registration folder read-only for the helper too: false (the test is skipped) where the
+	// system gives no private mount namespace.
+	bool readOnlyRegistrations()
+	{
+		readOnly.emplace(registrationFolder());
+		if(!readOnly->mounted)
+			return false;
+		restartLauncher({});
+		return !HasFatalFailure();
+	}
+
+	std::optional<ReadOnlyRegistrations> readOnly;
+};
+
+} // namespace installedprogram_test
+
+// On an X server (the GUI alerts test runs this one there) a stop signal ends a window run
+// within a moment whatever alert it shows, as a stopped run: SIGTERM while the report alert of a
+// registration that the read-only registration folder refuses waits, or the alert of a move
+// that could not register its containers, for a user and for root. Nothing is lost: every
+// container lies whole where it was given.
+TEST_F(InstalledAlertsTest, AStopSignalEndsAWindowRunWhateverAlertItShows)
+{
+	if(screenshotFolder().empty())
+		GTEST_SKIP() << "no X server: the GUI alerts test runs this one on its own";
+	if(!readOnlyRegistrations())
+		GTEST_SKIP() << "no private mount namespace with a read-only volume: " << std::strerror(errno);
+	const struct
+	{
+		const char* name;
+		bool asUser;
+		std::vector<std::string> arguments;
+	} runs[] = {{"users-report", true, {"-unattended", "-autoclose", "-nocopy"}},
+	            {"users-failed-move", true, {"-unattended", "-autoclose", "-moveto", "default"}},
+	            {"roots-report", false, {"-unattended", "-autoclose", "-nocopy"}}};
+	uint8 guid = 0x41;
+	for(const auto& run : runs)
+	{
+		SCOPED_TRACE(run.name);
+		const std::string given = (run.asUser ? userHome : root) + "/given-" + run.name;
+		const std::vector<std::string> files = containersIn(given, 3, guid++, std::string("Stopped ") + run.name, run.asUser);
+		std::map<std::string, std::string> bytes;
+		for(const std::string& file : files)
+			bytes[file] = LibraryFixtures::readBytes(file);
+		std::vector<std::string> arguments = run.arguments;
+		arguments.push_back(given);
+		const pid_t program = start(arguments, run.asUser, std::string(), onTheDisplay());
+		ASSERT_GT(program, 0);
+		const Seen alert = look("Error", std::string("stopped-") + run.name, {"--keep"});
+		EXPECT_EQ(alert.status, 0) << "the run showed no alert\n" << programLog();
+		const auto stopped = std::chrono::steady_clock::now();
+		::kill(program, SIGTERM);
+		const Outcome outcome = finishProgram(program, root + "/program-output", 30);
+		const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - stopped).count();
+		EXPECT_EQ(outcome.status, 1) << outcome.output << programLog();
+		EXPECT_NE(outcome.output.find("Shelfwright: Stopped by signal 15"), std::string::npos) << outcome.output;
+		EXPECT_LT(took, 10.0) << "the stop took its time while the alert waited";
+		for(const auto& [file, content] : bytes)
+			EXPECT_EQ(LibraryFixtures::readBytes(file), content) << file << "\n" << programLog();
+	}
+}
+
+// On an X server (the GUI alerts test runs this one there) the user's Resolve, with "Unregister
+// containers that are missing" ticked, over two dangling links of another user's and one of the
+// user's own in the maker's registration folder: the user's link goes, the other user's stay, and
+// an alert says which stayed and why.
+TEST_F(InstalledAlertsTest, ResolvesUnregisteringSaysWhichLinksStayedAndWhy)
+{
+	if(screenshotFolder().empty())
+		GTEST_SKIP() << "no X server: the GUI alerts test runs this one on its own";
+	const std::string registrations = rodarid + "/KPX Sound";
+	const std::string otherHome = root + "/home/other";
+	fs::create_directories(otherHome);
+	ASSERT_EQ(::chown(otherHome.c_str(), HelperTest::kOtherUserId, HelperTest::kUserGroup), 0);
+	const std::string theirs = otherHome + "/Theirs";
+	fs::create_directories(theirs);
+	giveToUser(theirs + "/.", HelperTest::kOtherUserId);
+	for(size_t i = 0; i < 2; i++)
+		giveToUser(write(otherHome + "/given/Gone-" + std::to_string(i) + ".kpxsound", containerOf(uint8(0xb1 + i), "Their Gone")),
+		           HelperTest::kOtherUserId);
+	runUser = HelperTest::kOtherUserId;
+	runHome = otherHome;
+	Outcome outcome = runInstalled({"-unattended", "-hide", "-moveto", theirs, otherHome + "/given"}, true);
+	ASSERT_EQ(outcome.status, 0) << outcome.output << programLog();
+	runUser = kUser;
+	runHome.clear();
+	const std::string mine = usersFolder("Mine");
+	giveToUser(write(userHome + "/given/Mine-0.kpxsound", containerOf(0xb5, "My Gone")), kUser);
+	outcome = runInstalled({"-unattended", "-hide", "-moveto", mine, userHome + "/given"}, true);
+	ASSERT_EQ(outcome.status, 0) << outcome.output << programLog();
+	// The containers go; their links stay behind, dangling.
+	for(const std::string& gone : {theirs + "/Gone-0.kpxsound", theirs + "/Gone-1.kpxsound", mine + "/Mine-0.kpxsound"})
+		ASSERT_TRUE(fs::remove(gone)) << gone;
+	const std::string folder = registrations + "/KPX Sound - Acme Audio";
+	std::vector<std::string> theirLinks, myLinks;
+	for(const auto& [path, item] : registrationItems(registrations))
+		if(!item.second.empty())
+			(item.first == kUser ? myLinks : theirLinks).push_back(path);
+	ASSERT_EQ(theirLinks.size(), 2u) << programLog();
+	ASSERT_EQ(myLinks.size(), 1u) << programLog();
+
+	const pid_t program = start({}, true, std::string(), onTheDisplay());
+	ASSERT_GT(program, 0);
+	// "Resolve…" in the footer, then the dialog's OK at its bottom right.
+	EXPECT_EQ(look("Shelfwright", "resolve-window", {"--wait", "1500", "--click", "-145", "686", "--keep"}).status, 0)
+	    << programLog();
+	EXPECT_EQ(look("Resolve Issues", "resolve-dialog", {"--click", "-49", "641", "--gone"}).status, 0) << programLog();
+	const Seen told = look("Error", "resolve-stayed", {"--place", "--key", "Return", "--gone"});
+	EXPECT_EQ(told.status, 0) << "no alert said what stayed\n" << programLog();
+	EXPECT_TRUE(told.onTheScreen()) << told.describe();
+	EXPECT_EQ(look("Shelfwright", "resolve-after", {"--wait", "500", "--gone"}).status, 0) << programLog();
+	outcome = finishProgram(program, root + "/program-output", 60);
+	EXPECT_EQ(outcome.status, 0) << outcome.output << programLog();
+
+	const std::string log = programLog();
+	EXPECT_NE(log.find("Resolve: 2 of 3 links of missing KPX Sounds could not be unregistered."), std::string::npos) << log;
+	for(const std::string& link : theirLinks)
+	{
+		EXPECT_TRUE(fs::is_symlink(link)) << link;
+		EXPECT_NE(log.find("'" + link + "' belongs to another user"), std::string::npos) << link << "\n" << log;
+	}
+	EXPECT_FALSE(fs::is_symlink(myLinks[0])) << "the user's own dangling link stayed\n" << log;
+}
+
+// On an X server (the GUI alerts test runs this one there, on a screen of 1366 x 768): a hidden
+// run's report alert of 70 containers that the read-only registration folder refuses is the
+// window run's alert, pixel for pixel: sized against the screen it is shown on, its list
+// scrolling within it, drawn at the screen's scale, wholly on the screen with its buttons, at
+// GDK_SCALE 1 and 2.
+TEST_F(InstalledAlertsTest, AHiddenRunsReportAlertFitsTheScreenAtItsScale)
+{
+	if(screenshotFolder().empty())
+		GTEST_SKIP() << "no X server: the GUI alerts test runs this one on its own";
+	if(!readOnlyRegistrations())
+		GTEST_SKIP() << "no private mount namespace with a read-only volume: " << std::strerror(errno);
+	const std::string given = userHome + "/given";
+	const std::vector<std::string> files = containersIn(given, 70, 0x61, "Given Strings", true);
+	// The alert's client area, every tenth pixel of the screen's width and height.
+	std::vector<std::string> grid{"--place"};
+	for(int y = 0; y < 768; y += 10)
+		for(int x = 0; x < 1366; x += 10)
+			grid.insert(grid.end(), {"--pixel", std::to_string(x), std::to_string(y)});
+	grid.insert(grid.end(), {"--key", "Return", "--gone"});
+	for(const char* scale : {"1", "2"})
+	{
+		SCOPED_TRACE(std::string("GDK_SCALE ") + scale);
+		std::map<std::string, Seen> seen;
+		for(const char* run : {"window", "hidden"})
+		{
+			const bool hidden = std::string(run) == "hidden";
+			const pid_t program = start({"-unattended", hidden ? "-hide" : "-autoclose", "-nocopy", given}, true, std::string(),
+			                            onTheDisplay({std::string("GDK_SCALE=") + scale}));
+			ASSERT_GT(program, 0);
+			seen.emplace(run, look("Error", std::string("report-") + run + "-" + scale, grid));
+			const Outcome outcome = finishProgram(program, root + "/program-output", 60);
+			EXPECT_EQ(seen.at(run).status, 0) << run << ": no report alert\n" << programLog();
+			EXPECT_EQ(outcome.status, 1) << run << "\n" << outcome.output << programLog();
+			EXPECT_TRUE(seen.at(run).onTheScreen()) << run << ": " << seen.at(run).describe();
+		}
+		const Seen& window = seen.at("window");
+		const Seen& hidden = seen.at("hidden");
+		EXPECT_EQ(hidden.width, window.width) << hidden.describe() << " against " << window.describe();
+		EXPECT_EQ(hidden.height, window.height) << hidden.describe() << " against " << window.describe();
+		EXPECT_EQ(differing(window, hidden), "0") << "the hidden run's alert differs from the window's";
+	}
+	for(const std::string& file : files)
+		EXPECT_TRUE(fs::is_regular_file(file)) << file;
+}
+
+// On an X server (the GUI alerts test runs this one there): a run's report alert closed with
+// Escape or by the window manager's close ends the run without a GTK warning, hidden or not.
+TEST_F(InstalledAlertsTest, AHiddenRunsAlertClosedByEscapeOrTheWindowManagerWarnsOfNothing)
+{
+	if(screenshotFolder().empty())
+		GTEST_SKIP() << "no X server: the GUI alerts test runs this one on its own";
+	if(!readOnlyRegistrations())
+		GTEST_SKIP() << "no private mount namespace with a read-only volume: " << std::strerror(errno);
+	const std::string given = userHome + "/given";
+	containersIn(given, 3, 0x71, "Closed Strings", true);
+	const struct
+	{
+		const char* name;
+		const char* run;
+		std::vector<std::string> closing;
+	} closes[] = {{"hidden-escape", "-hide", {"--escape", "--gone"}},
+	              {"hidden-window-manager", "-hide", {"--gone"}},
+	              {"window-escape", "-autoclose", {"--escape", "--gone"}},
+	              {"window-window-manager", "-autoclose", {"--gone"}}};
+	for(const auto& close : closes)
+	{
+		SCOPED_TRACE(close.name);
+		const pid_t program = start({"-unattended", close.run, "-nocopy", given}, true, std::string(), onTheDisplay());
+		ASSERT_GT(program, 0);
+		EXPECT_EQ(look("Error", std::string("closed-") + close.name, close.closing).status, 0) << programLog();
+		const Outcome outcome = finishProgram(program, root + "/program-output", 60);
+		EXPECT_EQ(outcome.status, 1) << outcome.output << programLog();
+		for(const char* warning : {"Gtk-CRITICAL", "Gtk-WARNING", "GLib-CRITICAL", "GLib-GObject-CRITICAL", "GLib-WARNING"})
+			EXPECT_EQ(outcome.output.find(warning), std::string::npos) << outcome.output;
+	}
 }
 
 } // namespace Quillmark::ProgramRunTesting

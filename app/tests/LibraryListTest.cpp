@@ -7,6 +7,7 @@
 #include "base/FMessage.h"
 #include "base/values/IntValue.h"
 #include "gui/values/StringListValue.h"
+#include "platform/host/RunLoop.h"
 
 #include <algorithm>
 #include <functional>
@@ -341,6 +342,40 @@ TEST_F(LibraryListTest, TheWindowPublishesItsValuesByExactName)
 	IPtr<FMessage> close = owned(new FMessage("MsgCloseRequest"));
 	EXPECT_NE(controller->notify(close), -1);
 	EXPECT_TRUE(controller->canClose(true));
+}
+
+// A window of many libraries makes the lines of what it shows first and the others pass by pass
+// after pauses in which it paints: what it builds before its first paint grows with what it
+// shows, not with all it holds. Meanwhile the total counts every library, a row without a line
+// looks its picture up with its line, and once all are made the lines stand in the page's order.
+TEST_F(LibraryListTest, ManyLibrariesGetTheirLinesPassByPassInTheirOrder)
+{
+	constexpr int32 kLibraries = 100;
+	for(int32 i = 0; i < kLibraries; i++)
+		addLibrary({"Acme Audio", "Library " + std::to_string(100 + i), 0, 1, 1000, uint8(i), 0});
+	openWindow();
+	const size_t firstPass = shownLibraries().size();
+	EXPECT_GT(firstPass, 0u);
+	EXPECT_LT(firstPass, size_t(kLibraries) / 2);
+	EXPECT_TRUE(list->areLinesPending());
+	EXPECT_NE(text(list->getValue("Total")).find("in " + std::to_string(kLibraries) + " Libraries"), std::string::npos)
+	    << text(list->getValue("Total"));
+	size_t waiting = 0;
+	for(const auto& row : list->getAllRows())
+		if(!row->getLineView())
+			waiting += row->isPictureWaiting() && !row->getProductPicture();
+	EXPECT_EQ(waiting, size_t(kLibraries) - firstPass);
+
+	EXPECT_EQ(Host::RunLoop::main().runUntil([&] { return !list->areLinesPending(); }, std::chrono::seconds(20)),
+	          Host::RunLoop::RunResult::finished);
+	std::vector<std::string> expected;
+	for(int32 i = 0; i < kLibraries; i++)
+		expected.push_back("Library " + std::to_string(100 + i));
+	EXPECT_EQ(shownLibraries(), expected);
+	for(const auto& row : list->getAllRows())
+		EXPECT_TRUE(row->getProductPicture()) << row->getLibrary()->getName();
+	EXPECT_NE(text(list->getValue("Total")).find("in " + std::to_string(kLibraries) + " Libraries"), std::string::npos)
+	    << text(list->getValue("Total"));
 }
 
 } // namespace Quillmark::MainWindowTesting

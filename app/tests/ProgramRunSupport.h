@@ -3,11 +3,14 @@
 // test made, judged by its exit status and its standard output.
 
 #include <csignal>
+#include <filesystem>
+#include <sched.h>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -92,6 +95,31 @@ inline Outcome finishProgram(pid_t child, const std::string& outputPath, int sec
 	outcome.output = fileText(outputPath);
 	return outcome;
 }
+
+// A read-only volume over the registration folder, in a mount namespace of the test's own, for
+// as long as it lives; not mounted where the system gives no such namespace.
+struct ReadOnlyRegistrations
+{
+	explicit ReadOnlyRegistrations(const std::string& folder) : at(folder)
+	{
+		std::error_code error;
+		std::filesystem::create_directories(at, error);
+		mounted = ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+		          ::mount("swl-readonly", at.c_str(), "tmpfs", 0, "size=1m,mode=0755") == 0;
+		if(mounted && ::mount(nullptr, at.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+		{
+			::umount2(at.c_str(), MNT_DETACH);
+			mounted = false;
+		}
+	}
+	~ReadOnlyRegistrations()
+	{
+		if(mounted)
+			::umount2(at.c_str(), MNT_DETACH);
+	}
+	std::string at;
+	bool mounted = false;
+};
 
 // The program run to its end; one on the display that has not ended within the minute is killed.
 inline Outcome runProgram(const std::string& program, const std::vector<std::string>& arguments,

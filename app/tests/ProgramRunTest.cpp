@@ -62,7 +62,11 @@ protected:
 		                                     unprivileged ? int(LibraryTest::kUnprivilegedUser) : -1);
 	}
 
-	std::string programLog() const { return fileText(root + "/tmp/Shelfwright.log"); }
+	// Root's log, and the log of the runs as the user, whose home is the root's "home".
+	std::string programLog() const
+	{
+		return fileText(root + "/var/log/Shelfwright.log") + fileText(root + "/home/Library/Logs/Shelfwright.log");
+	}
 
 	// Runs the program (or another path to it) headless as run() does, its standard error kept
 	// in errors(); a search path replaces PATH.
@@ -182,6 +186,48 @@ TEST_F(ProgramRunTest, AFolderTheScanCannotReadIsNamedAndTheListsHoldTheRest)
 		EXPECT_NE(list.find("\"" + container.path + "\""), std::string::npos) << container.path << "\n" << list;
 }
 
+// What else the scan passes over is named as well: a content folder whose names can be listed
+// but whose items the user may not reach, and a content folder replaced by a link to a folder
+// elsewhere, which the walk does not follow. The lists hold the rest.
+TEST_F(ProgramRunTest, AFolderTheScanPassesOverIsNamed)
+{
+	if(::geteuid() != 0)
+		GTEST_SKIP() << "the scan runs as another user, who may not reach what root may";
+	Fixtures::ContentTreeOptions options;
+	options.libraries = 3;
+	options.containersPerLibrary = 2;
+	Fixtures::ContentTree tree;
+	ASSERT_TRUE(Fixtures::generateContentTree(options, tree));
+	Fixtures::SoundContainer inside;
+	inside.guid = 0x77;
+	const std::string shut = tree.localRodarid + "/KPX Sound/Shut";
+	std::filesystem::create_directories(shut);
+	ASSERT_TRUE(Fixtures::writeSoundContainer(shut + "/inside.kpxsound", inside));
+	::chmod(shut.c_str(), 0644);
+	const std::string elsewhere = root + "/elsewhere", link = tree.localRodarid + "/KPX Sound/Linked";
+	std::filesystem::create_directories(elsewhere);
+	inside.guid = 0x78;
+	ASSERT_TRUE(Fixtures::writeSoundContainer(elsewhere + "/linked.kpxsound", inside));
+	ASSERT_EQ(::symlink(elsewhere.c_str(), link.c_str()), 0);
+	const std::string lists = root + "/lists";
+	std::filesystem::create_directories(lists);
+	ASSERT_EQ(::chown(lists.c_str(), LibraryTest::kUnprivilegedUser, LibraryTest::kUnprivilegedUser), 0);
+
+	Outcome outcome = runKeepingErrors({"-hide", "-createlist", lists}, SHELFWRIGHT_PROGRAM, true);
+	::chmod(shut.c_str(), 0755);
+	EXPECT_EQ(outcome.status, 0) << programLog();
+	const std::string said[] = {
+	    "Shelfwright: The folder '" + shut + "' could not be read (" + std::strerror(EACCES) + "): the scan goes on without it.\n",
+	    "Shelfwright: The folder '" + link + "' is a link to '" + elsewhere + "', which the scan does not follow: the scan goes "
+	                                                                       "on without it.\n"};
+	for(const std::string& line : said)
+		EXPECT_NE(errors().find(line), std::string::npos) << errors();
+	EXPECT_EQ(errors().size(), said[0].size() + said[1].size()) << errors();
+	const std::string list = fileText(lists + "/contentlist.json");
+	for(const Fixtures::GeneratedContainer& container : tree.containers)
+		EXPECT_NE(list.find("\"" + container.path + "\""), std::string::npos) << container.path << "\n" << list;
+}
+
 // The first scan begins before most of the command line is read: the switches that change what
 // it finds must reach it all the same. A hidden container's dependency is missing only once
 // "-showall" shows the container.
@@ -234,8 +280,10 @@ TEST_F(ProgramRunTest, TheFirstScansLogLinesFollowTheRunsOpeningLines)
 }
 
 // A list-only run loads no library that only other work calls: the digest library names the
-// files of settings groups, which such a run never reads or writes. The loader's own record of
-// the run's files tells.
+// files of settings groups, which such a run never reads or writes, and the drawing library
+// (with the system's drawing libraries it brings) draws, measures and decodes what such a run
+// never shows; nor does it build the window. The loader's own record of the run's files and
+// the run's log tell.
 TEST_F(ProgramRunTest, AListOnlyRunLoadsNoLibraryThatOnlyOtherWorkCalls)
 {
 	namespace fs = std::filesystem;
@@ -251,7 +299,10 @@ TEST_F(ProgramRunTest, AListOnlyRunLoadsNoLibraryThatOnlyOtherWorkCalls)
 	for(const fs::directory_entry& record : fs::directory_iterator(records))
 		loaded += fileText(record.path().string());
 	ASSERT_NE(loaded.find("file=libc.so.6"), std::string::npos) << "the loader kept no record: " << loaded;
-	EXPECT_EQ(loaded.find("libcrypto.so"), std::string::npos) << loaded;
+	for(const char* library : {"libcrypto.so", "libflatcanvas.so", "libcairo.so"})
+		EXPECT_EQ(loaded.find(library), std::string::npos) << library << " in " << loaded;
+	EXPECT_EQ(programLog().find("Creating main window"), std::string::npos) << programLog();
+	EXPECT_NE(fileText(root + "/list.json").find("\"vendors\""), std::string::npos);
 }
 
 // A run that changes no setting leaves the settings file as the run before left it: not
@@ -447,6 +498,9 @@ TEST_F(ProgramRunTest, TheCommandLineRefusesWhatItCannotActOn)
 	    {{"-hide", "-createlist", ""}, "The option -createlist is given an empty path"},
 	    {{"-hide", "-createmissinglist", ""}, "The option -createmissinglist is given an empty path"},
 	    {{"-hide", "-progressFile", ""}, "The option -progressFile is given an empty path"},
+	    {{"-unattended", "-hide", "-CreateInstallInfoFile", "", given}, "The option -CreateInstallInfoFile is given an empty path"},
+	    {{"-unattended", "-hide", "-moveto", "", given}, "The option -moveto is given an empty path"},
+	    {{"-unattended", "-hide", "-copyto", "", given}, "The option -copyto is given an empty path"},
 	    {{"-hide", "-movelibrary", "", root + "/disk"}, "The option -movelibrary takes a library's name or ID, not an empty text"},
 	    {{"-hide", "-movelibrary", "Given 0", ""}, "The option -movelibrary is given an empty path"},
 	    {{"-unattended", "-hide", "-moveto", root + "/disk", missing, given}, "The given path '" + missing + "' does not exist"},

@@ -398,10 +398,16 @@ TEST_F(RegisterDialogTest, TheMoveQuestionProposesTheFolderAndAnswersTheDestinat
 		std::vector<std::function<void(UModalDialog&, IController&)>> steps;
 		bool confirmed;
 		std::string destination;
-		// Choosing a folder mode without a folder opens the chooser at once: it is cancelled.
+		// Choosing a folder mode without a folder opens the chooser at once: it is cancelled, or
+		// answers this folder as its bytes on disk.
 		bool chooser = false;
+		std::string chosen = {};
 	};
 	const std::string folder = root + "/destination";
+	// Folders whose names a text does not keep: bytes that are no UTF-8, a blank at the end.
+	const std::string odd = root + "/dest\xff\xfe", blank = root + "/ends with a blank ";
+	for(const std::string& made : {odd, blank})
+		std::filesystem::create_directories(made);
 	const std::vector<Case> cases = {
 	    {"the proposed folder", folder, {press(kReturn)}, true, folder},
 	    {"the default location", folder, {edit("RegisterMode", 0), press(kReturn)}, true, ""},
@@ -409,6 +415,9 @@ TEST_F(RegisterDialogTest, TheMoveQuestionProposesTheFolderAndAnswersTheDestinat
 	    {"a folder typed with a '#'", "", {edit("RegisterMode", 1), type(folder + "/A#B"), press(kReturn)}, true, folder + "/A#B",
 	     true},
 	    {"cancelled", folder, {press(kEscape)}, false, ""},
+	    {"a proposed folder that is no UTF-8", odd, {press(kReturn)}, true, odd},
+	    {"a chosen folder that is no UTF-8", "", {edit("RegisterMode", 1), press(kReturn)}, true, odd, true, odd},
+	    {"a chosen folder ending with a blank", "", {edit("RegisterMode", 1), press(kReturn)}, true, blank, true, blank},
 	};
 	for(const Case& c : cases)
 	{
@@ -422,11 +431,13 @@ TEST_F(RegisterDialogTest, TheMoveQuestionProposesTheFolderAndAnswersTheDestinat
 		Core::URI destination;
 		if(c.chooser)
 		{
-			PathBrowserAnswer none;
-			none.ok = false;
-			dialogs().answerPathBrowser(none);
+			PathBrowserAnswer answer;
+			answer.ok = !c.chosen.empty();
+			if(answer.ok)
+				answer.nativePaths = {c.chosen};
+			dialogs().answerPathBrowser(answer);
 		}
-		EXPECT_EQ(askMoveDestination(text16(c.initial), {}, destination), c.confirmed) << c.name;
+		EXPECT_EQ(askMoveDestination(c.initial, {}, destination), c.confirmed) << c.name;
 		EXPECT_EQ(std::string(destination.getFilePath()), c.destination) << c.name;
 		controller->processAll();
 		EXPECT_TRUE(desktop->getModalStack().empty()) << c.name;
@@ -456,7 +467,7 @@ TEST_F(RegisterDialogTest, TheMoveQuestionShowsTheLibrarysTotalSize)
 		press(kEscape)(*dialog, *dialog->getController());
 	});
 	Core::URI destination;
-	EXPECT_FALSE(askMoveDestination(text16(root + "/destination"), {&library}, destination));
+	EXPECT_FALSE(askMoveDestination(root + "/destination", {&library}, destination));
 	controller->processAll();
 	EXPECT_EQ(shown, sizeText(3500));
 }
@@ -502,7 +513,7 @@ TEST_F(RegisterDialogTest, TheMoveQuestionNamesItsLibrariesAndNeedsWhatTheyMove)
 		press(kEscape)(*dialog, *dialog->getController());
 	});
 	Core::URI destination;
-	EXPECT_FALSE(askMoveDestination(text16(root + "/destination"), {libraries[0].get(), libraries[1].get()}, destination));
+	EXPECT_FALSE(askMoveDestination(root + "/destination", {libraries[0].get(), libraries[1].get()}, destination));
 	controller->processAll();
 	EXPECT_EQ(lines, (std::vector<std::string>{"", "  - Strings", "  - Brass"}));
 	EXPECT_EQ(needed, sizeText(1500));

@@ -357,6 +357,25 @@ TEST_F(SingleFileSelectTest, ADropOntoABoundViewTakesTheFirstPath)
 	EXPECT_EQ(utf8(select->getPath()), folder + "/Library");
 	UpdateHandler::instance()->triggerDeferredUpdates();
 	EXPECT_EQ(counter.count, 1);
+
+	// A folder whose name is no UTF-8 is taken as its bytes while the field shows it: it is
+	// there; a path typed over it is its text again.
+	const std::string odd = folder + "/odd\xff";
+	std::filesystem::create_directories(odd);
+	Binding::Value* notExisting = select->getValue("NotExisting");
+	PathDrag oddOne({odd});
+	select->setPath(String(""));
+	UpdateHandler::instance()->triggerDeferredUpdates();
+	ASSERT_EQ(notExisting->getValue(), 1);
+	EXPECT_EQ(UI::ViewContext::dispatchDrop(*field, &oddOne), UI::IDragObserver::kDropToolkit);
+	UpdateHandler::instance()->triggerDeferredUpdates();
+	EXPECT_EQ(select->getPathBytes(), odd);
+	EXPECT_EQ(notExisting->getValue(), 0);
+	select->setPath(String("/typed"));
+	UpdateHandler::instance()->triggerDeferredUpdates();
+	EXPECT_FALSE(select->getKeptPathBytes());
+	EXPECT_EQ(select->getPathBytes(), "/typed");
+	EXPECT_EQ(notExisting->getValue(), 1);
 	// A drag without any data is no drop.
 	UI::DragEvent empty;
 	EXPECT_EQ(select->drop(empty), UI::IDragObserver::kDropRefused);

@@ -66,7 +66,7 @@ protected:
 		return outcome;
 	}
 
-	std::string programLog() const { return fileText(root + "/tmp/Shelfwright.log"); }
+	std::string programLog() const { return fileText(root + "/var/log/Shelfwright.log"); }
 
 	// As run(), its standard error kept in errors().
 	Outcome runKeepingErrors(const std::vector<std::string>& arguments)
@@ -527,31 +527,6 @@ TEST_F(UnattendedRunTest, AMovingLineShowsItsProgressOnTheXServer)
 	            trackRight - trackLeft + 1);
 }
 
-// A read-only volume over the registration folder, in a mount namespace of the test's own, for
-// as long as it lives; not mounted where the system gives no such namespace.
-struct ReadOnlyRegistrations
-{
-	explicit ReadOnlyRegistrations(const std::string& folder) : at(folder)
-	{
-		std::error_code error;
-		std::filesystem::create_directories(at, error);
-		mounted = ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-		          ::mount("swl-readonly", at.c_str(), "tmpfs", 0, "size=1m,mode=0755") == 0;
-		if(mounted && ::mount(nullptr, at.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
-		{
-			::umount2(at.c_str(), MNT_DETACH);
-			mounted = false;
-		}
-	}
-	~ReadOnlyRegistrations()
-	{
-		if(mounted)
-			::umount2(at.c_str(), MNT_DETACH);
-	}
-	std::string at;
-	bool mounted = false;
-};
-
 // On an X server (the GUI hidden-run test runs this one there): a hidden run whose registration
 // fails shows its report alert on the display as the window's run shows it, its message with the
 // list of what failed below it, pixel for pixel, and its answer ends the run; the hidden run
@@ -613,7 +588,7 @@ TEST_F(UnattendedRunTest, AHiddenRunsReportAlertOnTheXServerIsTheWindowRunsAlert
 	// and Return answers it.
 	auto show = [&](const std::string& name, std::vector<std::string> arguments) {
 		arguments.push_back(given);
-		std::filesystem::remove(root + "/tmp/Shelfwright.log");
+		std::filesystem::remove(root + "/var/log/Shelfwright.log");
 		recordClient(program);
 		Shown shown;
 		const pid_t shelfwright = startProgram(program, arguments, root + "/program-output", nullptr, -1, true);
@@ -745,6 +720,57 @@ TEST_F(UnattendedRunTest, TheDeletionRemovesExactlyTheInstalledTwins)
 	EXPECT_TRUE(isFile(given + "/new.kpxsound"));
 }
 
+// A deletion of several libraries tries every one of them: a library on a volume mounted
+// read-only stays, the libraries after it go all the same, and the run fails saying how many
+// went and stayed and why each that stayed did. A container whose name is as long as a name may
+// be goes to the trash under a name that the trash can hold.
+TEST_F(UnattendedRunTest, ADeletionOfManyLibrariesTriesEachAndCountsWhatWentAndWhatStayed)
+{
+	useSecondVolume();
+	ASSERT_FALSE(HasFatalFailure());
+	if(kind != VolumeKind::kPrivateMount)
+		GTEST_SKIP() << "a library that cannot be deleted needs a volume of its own to mount read-only";
+	const std::string given = root + "/given", longName = std::string(246, 'd') + ".kpxsound";
+	std::vector<std::string> installed, gone, kept;
+	uint8 guid = 0x31;
+	for(const std::string library : {"A Strings", "B Strings", "C Strings", "D Strings"})
+		for(int i = 0; i < 2; i++, guid++)
+		{
+			const bool locked = library[0] == 'C';
+			const std::string name = library[0] == 'D' && i == 1 ? longName : library.substr(0, 1) + std::to_string(i) + ".kpxsound";
+			installed.push_back(write((locked ? volume + "/locked/" : root + "/disk/installed/") + name, givenContainer(guid, library)));
+			(locked ? kept : gone).push_back(installed.back());
+			write(given + "/copy" + std::to_string(guid) + ".kpxsound", givenContainer(guid, library));
+		}
+	registerAndScan(installed);
+	ASSERT_FALSE(HasFatalFailure());
+	ASSERT_EQ(::mount(nullptr, volume.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+
+	Outcome outcome = runKeepingErrors({"-delete", given});
+	::mount(nullptr, volume.c_str(), nullptr, MS_REMOUNT, nullptr);
+	EXPECT_EQ(outcome.status, 1) << programLog();
+	for(const std::string& path : gone)
+		EXPECT_FALSE(isFile(path)) << path << "\n" << errors();
+	for(const std::string& path : kept)
+		EXPECT_TRUE(isFile(path)) << path;
+	std::string said = "Shelfwright: FAILED to delete 2 of 8 installed containers (6 went to the trash); what is not in a "
+	                   "trash stays where it was.\n";
+	for(const std::string& path : kept)
+		said += "Shelfwright: no trash takes '" + path + "': its volume is mounted read-only\n";
+	EXPECT_EQ(errors(), said);
+	// The long name lies in the trash, cut short to leave room for its info file's name.
+	bool trashed = false;
+	for(const auto& entry : std::filesystem::recursive_directory_iterator(root))
+		trashed = trashed || (entry.path().filename() == std::string(236, 'd') + ".kpxsound" &&
+		                      entry.path().parent_path().filename() == "files");
+	EXPECT_TRUE(trashed);
+	rescan();
+	EXPECT_FALSE(library("A Strings"));
+	EXPECT_FALSE(library("B Strings"));
+	EXPECT_TRUE(library("C Strings"));
+	EXPECT_FALSE(library("D Strings"));
+}
+
 // A container's own path names its library alone: the other libraries in its folder (another
 // maker's, another user's) are not its library and stay, registered.
 TEST_F(UnattendedRunTest, TheDeletionOfAContainersPathTakesOnlyItsLibrary)
@@ -784,19 +810,23 @@ TEST_F(UnattendedRunTest, ARunThatInstallsNothingFailsAndSaysWhy)
 		std::vector<std::string> arguments;
 		const char* reason;
 		bool launcherDown = false;
+		// Lines standard error holds besides, each container that failed with why.
+		std::vector<std::string> named = {};
 	};
 	const std::vector<Case> cases = {
 	    {"unknown library", {"-movelibrary", "No Such Library", destination}, "FAILED library lookup for: No Such Library"},
 	    {"unknown library, missing folder", {"-movelibrary", "No Such Library", root + "/disk/Missing"},
 	     "FAILED library lookup for: No Such Library"},
-	    {"empty destination", {"-moveto", "", given}, "FAILED: no destination for the given content"},
+	    {"empty destination", {"-moveto", "", given}, "The option -moveto is given an empty path"},
 	    {"given at the destination", {"-moveto", given, given}, "FAILED: 2 given containers lie at the destination unregistered"},
-	    {"no helper", {"-moveto", destination, given}, "FAILED to register 2 of 2 given containers", true},
+	    {"no helper", {"-moveto", destination, given}, "FAILED to register 2 of 2 given containers", true,
+	     {"\n  '" + given + "/a.kpxsound': the privileged helper is not available",
+	      "\n  '" + given + "/b.kpxsound': the privileged helper is not available"}},
 	};
 	for(const Case& entry : cases)
 	{
 		std::filesystem::remove_all(given);
-		std::filesystem::remove(root + "/tmp/Shelfwright.log");
+		std::filesystem::remove(root + "/var/log/Shelfwright.log");
 		write(given + "/a.kpxsound", givenContainer(0x21, "Given Strings"));
 		write(given + "/b.kpxsound", givenContainer(0x22, "Given Strings"));
 		std::filesystem::create_directories(destination);
@@ -813,6 +843,8 @@ TEST_F(UnattendedRunTest, ARunThatInstallsNothingFailsAndSaysWhy)
 		EXPECT_NE(programLog().find(entry.reason), std::string::npos) << entry.name << "\n" << programLog();
 		EXPECT_NE(fileText(errors).find(std::string("Shelfwright: ") + entry.reason), std::string::npos)
 		    << entry.name << "\n" << fileText(errors);
+		for(const std::string& line : entry.named)
+			EXPECT_NE(fileText(errors).find(line), std::string::npos) << entry.name << "\n" << fileText(errors);
 		EXPECT_TRUE(isFile(given + "/a.kpxsound") && isFile(given + "/b.kpxsound")) << entry.name;
 		EXPECT_TRUE(std::filesystem::is_empty(destination)) << entry.name;
 	}
@@ -839,7 +871,7 @@ TEST_F(UnattendedRunTest, ARunThatSucceedsSaysNothingOnStandardErrorAndItsLogEsc
 	{
 		SCOPED_TRACE(entry.what);
 		std::filesystem::remove_all(given);
-		std::filesystem::remove(root + "/tmp/Shelfwright.log");
+		std::filesystem::remove(root + "/var/log/Shelfwright.log");
 		write(given + "/a.kpxsound", givenContainer(uint8(entry.helperLeftRunning ? 0x3A : 0x3B), entry.what));
 		std::filesystem::create_directories(entry.destination);
 		// A process of the installed helper's program, as one left by a run that was killed.
@@ -1646,17 +1678,23 @@ TEST_F(UnattendedRunTest, ARegistrationOnAReadOnlyVolumeSaysWhyItFailed)
 	const std::string content = rodarid + "/KPX Sound", registrations = registrationFolder();
 	if(::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
 		GTEST_SKIP() << "no private mount namespace: " << std::strerror(errno);
-	const std::string folderReadOnly = "the registration folder '" + registrations + "' cannot be made: its volume is mounted read-only.";
-	const std::string volumeReadOnly = "the volume of the registration folder '" + registrations + "' is mounted read-only.";
+	const std::string folderProblem = "the registration folder '" + registrations + "' cannot be made: its volume is mounted read-only";
+	const std::string volumeProblem = "the volume of the registration folder '" + registrations + "' is mounted read-only";
+	const std::string folderReadOnly = folderProblem + ".", volumeReadOnly = volumeProblem + ".";
+	const std::string stayed = "\n  '" + root + "/given/a.kpxsound': ";
 	const struct
 	{
 		std::string place; // made read-only
 		const char* how;
 		std::string said;
+		// The container that stayed, named with why, where the run names it.
+		std::string named = {};
 	} cases[] = {
-	    {content, "-nocopy", "Shelfwright: Registration failed: 1 of 1 KPX Sounds could not be registered: " + folderReadOnly},
+	    {content, "-nocopy", "Shelfwright: Registration failed: 1 of 1 KPX Sounds could not be registered: " + folderReadOnly,
+	     stayed + folderProblem},
 	    {content, "-moveto", "' failed!\nIt could not be registered there: " + folderReadOnly},
-	    {registrations, "-nocopy", "Shelfwright: Registration failed: 1 of 1 KPX Sounds could not be registered: " + volumeReadOnly},
+	    {registrations, "-nocopy", "Shelfwright: Registration failed: 1 of 1 KPX Sounds could not be registered: " + volumeReadOnly,
+	     stayed + volumeProblem},
 	    {registrations, "-moveto", "Shelfwright: Move '" + root + "/given/a.kpxsound' to '" + registrations +
 	                                   "' failed!\nThe destination cannot be written.\n"},
 	};
@@ -1683,8 +1721,100 @@ TEST_F(UnattendedRunTest, ARegistrationOnAReadOnlyVolumeSaysWhyItFailed)
 		Outcome outcome = runKeepingErrors(arguments);
 		EXPECT_EQ(outcome.status, 1) << programLog();
 		EXPECT_NE(errors().find(entry.said), std::string::npos) << errors();
+		EXPECT_NE(errors().find(entry.named), std::string::npos) << errors();
 		EXPECT_TRUE(isFile(given + "/a.kpxsound"));
 	}
+}
+
+} // namespace Quillmark::ProgramRunTesting
+
+namespace Quillmark::ProgramRunTesting {
+
+// A name is its bytes: a folder or container whose name holds percent signs, or bytes that are
+// no UTF-8, is installed by a copy, registered, listed, moved into a library's sub-folder and
+// deleted under its own name, and nothing a decoded name would name is touched.
+TEST_F(UnattendedRunTest, NamesWithPercentSignsOrNoUTF8AreInstalledListedAndMovedAsTheyAre)
+{
+	const std::string given = root + "/given";
+	const struct
+	{
+		std::string path; // below the given folder
+		const char* library;
+	} items[] = {
+	    {"pct%41/%41.kpxsound", "Percent Names"},      {"pct%41/a%2Fb.kpxsound", "Percent Names"},
+	    {"pct%41/x%20y.kpxsound", "Percent Names"},    {"100% Drums/kit.kpxsound", "100% Drums"},
+	    {"caf\xe9/n\xe4me.kpxsound", "Odd Bytes"},      {"bad\xff\xfe.kpxsound", "Odd Bytes"},
+	    {"%2e%2e%2Fvictim%2Fv_0000.kpxsound", "Odd Bytes"}, {"twin\xff.kpxsound", "Odd Bytes"},
+	    {"twin\xfe.kpxsound", "Odd Bytes"},
+	};
+	uint8 guid = 0x71;
+	std::map<std::string, std::string> bytesOf;
+	for(const auto& item : items)
+		bytesOf[item.path] = LibraryFixtures::readBytes(write(given + "/" + item.path, givenContainer(guid++, item.library)));
+	// What decoded names would name: a container of another library beside the given folder.
+	const std::string victim = LibraryFixtures::readBytes(write(root + "/victim/v_0000.kpxsound", givenContainer(0x7f, "Victim")));
+	const std::string destination = root + "/disk/Content";
+	const std::string moved = root + "/disk/Moved";
+	std::filesystem::create_directories(destination);
+	std::filesystem::create_directories(moved);
+	auto fileName = [](const std::string& path) { return path.substr(path.rfind('/') + 1); };
+
+	Outcome outcome = runKeepingErrors({"-unattended", "-hide", "-copyto", destination, given});
+	EXPECT_EQ(outcome.status, 0) << errors() << programLog();
+	EXPECT_EQ(errors(), "");
+	for(const auto& item : items)
+	{
+		EXPECT_TRUE(LibraryFixtures::readBytes(destination + "/" + fileName(item.path)) == bytesOf[item.path])
+		    << item.path << "\n" << programLog();
+		EXPECT_TRUE(LibraryFixtures::readBytes(given + "/" + item.path) == bytesOf[item.path]) << item.path << " was copied";
+	}
+	EXPECT_TRUE(LibraryFixtures::readBytes(root + "/victim/v_0000.kpxsound") == victim);
+	rescan();
+	for(const auto& item : items)
+	{
+		WQDLibrary* found = library(item.library);
+		ASSERT_TRUE(found) << item.library << "\n" << programLog();
+		EXPECT_TRUE(containersOf(*found).count(fileName(item.path))) << item.path << " is registered";
+		EXPECT_TRUE(LibraryTest::isLinkTo(registrationFolder() + "/" + fileName(item.path), destination + "/" + fileName(item.path)))
+		    << item.path;
+	}
+	EXPECT_FALSE(library("Victim"));
+
+	const std::string list = root + "/list.json";
+	outcome = run({"-hide", "-createlist", list});
+	EXPECT_EQ(outcome.status, 0) << programLog();
+	const std::vector<std::string> listed = listedPaths(fileText(list));
+	EXPECT_EQ(listed.size(), std::size(items)) << fileText(list);
+	for(const char* name : {"%41.kpxsound", "a%2Fb.kpxsound", "x%20y.kpxsound", "kit.kpxsound", "%2e%2e%2Fvictim%2Fv_0000.kpxsound"})
+		EXPECT_NE(std::find(listed.begin(), listed.end(), destination + "/" + name), listed.end()) << name << "\n" << fileText(list);
+
+	outcome = runKeepingErrors({"-unattended", "-hide", "-LibrarySubFolder", "-movelibrary", "*", moved});
+	EXPECT_EQ(outcome.status, 0) << errors() << programLog();
+	for(const auto& item : items)
+		EXPECT_TRUE(LibraryFixtures::readBytes(moved + "/" + item.library + "/" + fileName(item.path)) == bytesOf[item.path])
+		    << item.path << "\n" << programLog();
+	EXPECT_TRUE(LibraryFixtures::readBytes(root + "/victim/v_0000.kpxsound") == victim);
+	rescan();
+	for(const auto& item : items)
+		EXPECT_TRUE(LibraryTest::isLinkTo(registrationFolder() + "/" + fileName(item.path),
+		                                  moved + "/" + item.library + "/" + fileName(item.path)))
+		    << item.path << "\n" << programLog();
+
+	// Deleted by their own names, they go to the trash; nothing else does.
+	std::vector<std::string> deletion{"-unattended", "-hide", "-delete"};
+	for(const auto& item : items)
+		deletion.push_back(moved + "/" + item.library + "/" + fileName(item.path));
+	outcome = runKeepingErrors(deletion);
+	EXPECT_EQ(outcome.status, 0) << errors() << programLog();
+	for(const auto& item : items)
+	{
+		EXPECT_FALSE(LibraryTest::existsAt(moved + "/" + item.library + "/" + fileName(item.path))) << item.path;
+		EXPECT_TRUE(LibraryFixtures::readBytes(trashed(fileName(item.path))) == bytesOf[item.path]) << item.path;
+	}
+	EXPECT_TRUE(LibraryFixtures::readBytes(root + "/victim/v_0000.kpxsound") == victim);
+	rescan();
+	for(const auto& item : items)
+		EXPECT_FALSE(library(item.library)) << item.library;
 }
 
 } // namespace Quillmark::ProgramRunTesting

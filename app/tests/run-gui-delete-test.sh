@@ -8,7 +8,8 @@
 #   AUsersUnregisterInTheWindowOfAnotherUsersLibrarySaysWhoseItIs: the user's Unregister of
 #     another user's library leaves that user's links and opens an alert that says whose they are.
 #   AUsersWindowOffersNoMoveOrDeleteOfLibrariesOfOthersInTheDefaultFolder: the lines of root's and
-#     another user's libraries in the default folder offer no Move and no Delete.
+#     another user's libraries in the default folder offer no Move and no Delete, by a click, the
+#     focus or a key.
 # The screenshots are kept in the folder given third.
 # Answers 77 (skipped) where no virtual X server is installed.
 tests=$1

@@ -74,7 +74,7 @@ started="$session/home"
   LSAN_OPTIONS="$leaks${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
   exec "$program" $given >"$session/program.log" 2>&1) &
 shelfwright=$!
-log="$session/root/tmp/Shelfwright.log"
+log=$(program_log "$SHELFWRIGHT_ROOT" "$HOME")
 fail() {
   echo "$1"; cat "$session/program.log" "$log"
   exit 1
@@ -289,6 +289,8 @@ main=$("$probe" Shelfwright "$screenshots/shelfwright-main-window-after-$flow.pn
 echo "$main"
 wait_program_end || fail "closing the main window did not end the program"
 [ $status -eq 0 ] || fail "exit status $status"
+# The log is read where the run wrote it: what it must not hold below is looked for there.
+grep -q "Platform: GTK" "$log" || fail "not the GTK platform"
 
 case "$flow" in
 register)

@@ -19,7 +19,7 @@ start_program_session "the GUI hidden-run test"
 mkdir -p "$screenshots" "$x_session/root/tmp" "$x_session/home" "$x_session/given"
 own_home=$HOME
 export SHELFWRIGHT_ROOT="$x_session/root" HOME="$x_session/home"
-log="$x_session/root/tmp/Shelfwright.log"
+log=$(program_log "$SHELFWRIGHT_ROOT" "$HOME")
 run_hidden() {
   GDK_BACKEND=x11 GTK_THEME=Adwaita NO_AT_BRIDGE=1 GTK_USE_PORTAL=0 LD_DEBUG=files \
     LSAN_OPTIONS="suppressions=$suppressions${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \

@@ -33,8 +33,12 @@ finish_installed_session() {
 }
 start_program_session "the installed program's GUI test"
 trap finish_installed_session EXIT INT TERM
+# The logs of the user's runs and of root's.
+user_log=$(program_log "$root" "$root/home/user" 65534)
+roots_log=$(program_log "$root" "$root/home" 0)
+log=$user_log
 fail() {
-  echo "$1:"; cat "$root/program.log" "$root/tmp/Shelfwright.log" "$root/launcher.err" 2>/dev/null
+  echo "$1:"; cat "$root/program.log" "$log" "$root/launcher.err" 2>/dev/null
   exit 1
 }
 
@@ -63,8 +67,9 @@ open_main_window() {
   who=$1
   home="$root/home"
   runner=""
-  if [ "$who" = user ]; then home="$root/home/user"; runner=$as_user; fi
-  rm -f "$root/tmp/Shelfwright.log"
+  log=$roots_log
+  if [ "$who" = user ]; then home="$root/home/user"; runner=$as_user; log=$user_log; fi
+  rm -f "$log"
   HOME="$home" SHELFWRIGHT_ROOT="$root" GDK_BACKEND=x11 NO_AT_BRIDGE=1 GTK_USE_PORTAL=0 \
     LSAN_OPTIONS="suppressions=$suppressions${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
     $runner "$installed" >"$root/program.log" 2>&1 &
@@ -72,21 +77,21 @@ open_main_window() {
   size=$("$probe" Shelfwright "$screenshots/$2" | head -n 1) || fail "the main window did not appear for $who"
   wait_program_end || fail "closing the main window did not end the program for $who"
   [ $status -eq 0 ] || fail "exit status $status for $who"
-  grep -q "Platform: GTK" "$root/tmp/Shelfwright.log" || fail "not the GTK platform for $who"
+  grep -q "Platform: GTK" "$log" || fail "not the GTK platform for $who"
   echo "the installed program's main window opened for $who ($size)"
 }
 # The user's move with the main window up goes through the gate to the helper.
 $as_user mkdir "$root/home/user/given"
 HOME="$root/home/user" SHELFWRIGHT_ROOT="$root" $as_user "$demo" --given "$root/home/user/given" ||
   fail "the given containers could not be written"
-rm -f "$root/tmp/Shelfwright.log"
+rm -f "$log"
 HOME="$root/home/user" SHELFWRIGHT_ROOT="$root" GDK_BACKEND=x11 NO_AT_BRIDGE=1 GTK_USE_PORTAL=0 \
   LSAN_OPTIONS="suppressions=$suppressions${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
   $as_user "$installed" -unattended -autoclose -moveto "$root/home/user/Mine" "$root/home/user/given" >"$root/program.log" 2>&1 &
 shelfwright=$!
 wait_program_end || fail "the user's unattended move did not end"
 [ $status -eq 0 ] || fail "exit status $status of the user's unattended move"
-grep -q "Platform: GTK" "$root/tmp/Shelfwright.log" || fail "the move did not run on the GTK platform"
+grep -q "Platform: GTK" "$log" || fail "the move did not run on the GTK platform"
 moved=$(ls "$root/home/user/Mine" | grep -c '\.kpxsound$')
 left=$(ls "$root/home/user/given" | grep -c '\.kpxsound$')
 [ "$moved" -gt 0 ] && [ "$left" -eq 0 ] || fail "the containers are not at their destination ($moved moved, $left left)"
@@ -101,7 +106,8 @@ open_main_window root shelfwright-installed-root.png
 command -v dbus-run-session >/dev/null 2>&1 || { echo "no dbus-run-session: the user's session is not tried"; exit 0; }
 HOME="$root/home" SHELFWRIGHT_ROOT="$root" "$demo" --families >/dev/null || fail "root's libraries could not be written"
 mkdir -p "$root/disk/RootOnly"
-rm -f "$root/tmp/Shelfwright.log"
+log=$user_log
+rm -f "$log"
 # GTK's file chooser takes GLib past its first block of quarks, which GLib then drops on purpose
 # (see run-gui-dialogs-test.sh): that allocation is let through.
 { cat "$suppressions"; echo "leak:_dl_init"; } >"$root/lsan.supp"
@@ -128,7 +134,7 @@ sleep 2
   fail "no alert of the failed move"
 # The user is named as the system names it.
 user_name=$(getent passwd 65534 | cut -d: -f1)
-grep -q "movefile refused: user ${user_name:-65534} may not write in '$root/disk/RootOnly'" "$root/tmp/Shelfwright.log" ||
+grep -q "movefile refused: user ${user_name:-65534} may not write in '$root/disk/RootOnly'" "$log" ||
   fail "the move was not refused for the folder only root may write"
 # Root's library in the maker's folder is root's, which the helper moves for root alone: its line
 # offers no Move, so a click there opens nothing (the main window closes below, which a dialog
@@ -139,7 +145,7 @@ sleep 1
 "$probe" Shelfwright "$screenshots/shelfwright-installed-roots-library.png" --at-once --keep >/dev/null ||
   fail "the main window did not stay"
 rodarid="$root/Library/Application Support/Quillmark/Rodarid/KPX Sound"
-! grep -q "moveKPXSound OK:$rodarid/KPX Sound - .*/Brindle Pads.kpxsound" "$root/tmp/Shelfwright.log" ||
+! grep -q "moveKPXSound OK:$rodarid/KPX Sound - .*/Brindle Pads.kpxsound" "$log" ||
   fail "root's library in the maker's folder was moved for the user"
 [ "$(stat -c %u "$rodarid/Brindle Pads/Brindle Pads.kpxsound" 2>/dev/null)" = 0 ] ||
   fail "root's library in the maker's folder is no longer root's where it was"

@@ -35,7 +35,7 @@ GDK_BACKEND=x11 GTK_THEME=Adwaita NO_AT_BRIDGE=1 GTK_USE_PORTAL=0 \
   LSAN_OPTIONS="suppressions=$suppressions${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
   "$program" >"$session/program.log" 2>&1 &
 shelfwright=$!
-log="$session/root/tmp/Shelfwright.log"
+log=$(program_log "$SHELFWRIGHT_ROOT" "$HOME")
 fail() {
   echo "$1"; cat "$session/program.log" "$log"
   exit 1

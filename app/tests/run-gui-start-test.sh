@@ -17,6 +17,7 @@ SHELFWRIGHT_ROOT="$session/root" HOME="$session/home" GDK_BACKEND=x11 GTK_THEME=
   GTK_USE_PORTAL=0 LSAN_OPTIONS="suppressions=$suppressions${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
   "$program" >"$session/program.log" 2>&1 &
 shelfwright=$!
+log=$(program_log "$session/root" "$session/home")
 # The header's ground at its left edge: the footer's overall progress bar, hidden while nothing
 # moves, must not stand there. The header starts at the window's very top: nothing above the
 # content pushes it down and cuts the footer at the bottom.
@@ -24,15 +25,15 @@ probed_lines=$("$probe" Shelfwright "$screenshots/shelfwright-main-window.png" -
 probed=$?
 size=$(echo "$probed_lines" | head -n 1)
 if [ $probed -ne 0 ]; then
-  echo "the main window did not appear ($probed):"; cat "$session/program.log" "$session/root/tmp/Shelfwright.log"
+  echo "the main window did not appear ($probed):"; cat "$session/program.log" "$log"
   exit 1
 fi
 echo "$size"
 if ! wait_program_end; then
-  echo "closing the main window did not end the program:"; cat "$session/root/tmp/Shelfwright.log"
+  echo "closing the main window did not end the program:"; cat "$log"
   exit 1
 fi
-grep -q "Platform: GTK" "$session/root/tmp/Shelfwright.log" || { echo "not the GTK platform:"; cat "$session/root/tmp/Shelfwright.log"; exit 1; }
+grep -q "Platform: GTK" "$log" || { echo "not the GTK platform:"; cat "$log"; exit 1; }
 # The size the skin's main window template names ("0,0,width,height").
 skin="$(dirname "$program")/../Skins/Shelfwright/skin.xml"
 expected=$(sed -n 's/.*<template name="RodaridManager" size="0,0,\([0-9]*\),\([0-9]*\)".*/size \1 \2/p' "$skin" | head -n 1)

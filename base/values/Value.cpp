@@ -212,10 +212,11 @@ int32 fitIntoRange(int64 value, int32 minimum, int32 maximum, bool wrapping)
 			r += turn;
 		return static_cast<int32>(minimum + r);
 	}
+	// An emptied list (0..-1) holds and stores -1.
 	if(value < minimum)
-		return minimum;
+		value = minimum;
 	if(value > maximum)
-		return maximum;
+		value = maximum;
 	return static_cast<int32>(value);
 }
 

@@ -232,7 +232,8 @@ IValue2* toValueInterface(Value* value);
 int32 truncateToInt32(double value);
 // The same, rounding halves away from zero.
 int32 roundToInt32(double value);
-// The value held in [minimum, maximum] or, wrapping (with minimum < maximum), brought round by
+// The value held in [minimum, maximum] (raised to the minimum, then lowered to the maximum, so
+// that a maximum under the minimum wins) or, wrapping (with minimum < maximum), brought round by
 // whole turns of every value of the range (maximum - minimum + 1); exact for every int64.
 int32 fitIntoRange(int64 value, int32 minimum, int32 maximum, bool wrapping);
 

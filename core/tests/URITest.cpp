@@ -112,15 +112,19 @@ TEST(URITest, GenericTextForm)
 	EXPECT_TRUE(a < b);
 }
 
-TEST(URITest, SetPathDecodesAndNormalises)
+TEST(URITest, SetPathNormalisesAndKeepsTheBytes)
 {
 	const std::pair<const char*, const char*> cases[] = {
 		{"/a/b/../c", "/a/c"}, {"/a/./b/", "/a/b"}, {"a/../../b", "../b"}, {"/../a", "a"},
 		{".", "."}, {"./a", "a"}, {"C:/x/../y", "C:/y"}, {"//srv/share/x", "//srv/share/x"},
-		{"//srv", "/srv"}, {"a//b", "a/b"}, {"", ""}, {"a/%2e%2e/b", "b"}, {"%41%4a", "AJ"},
-		{"%4", "%4"}, {"/x/", "/x"}, {"/", "/"}, {"/a./.b/...", "/a./.b/..."}, {"/a/.", "/a"}, {"/a/..", "/"},
-		{"/a//", "/a"}, {"/C:/x/../y", "/C:/y"}, {"/a%2fb", "/a/b"},
+		{"//srv", "/srv"}, {"a//b", "a/b"}, {"", ""}, {"/x/", "/x"}, {"/", "/"}, {"/a./.b/...", "/a./.b/..."},
+		{"/a/.", "/a"}, {"/a/..", "/"}, {"/a//", "/a"}, {"/C:/x/../y", "/C:/y"},
+		// A name is its bytes: percent signs in it are no escapes.
+		{"a/%2e%2e/b", "a/%2e%2e/b"}, {"%41%4a", "%41%4a"}, {"%4", "%4"}, {"/a%2fb", "/a%2fb"},
+		{"/F/%2e%2e%2Fvictim%2Fv_0000.kpxsound", "/F/%2e%2e%2Fvictim%2Fv_0000.kpxsound"},
+		{"/100% Drums/x%20y.kpxsound", "/100% Drums/x%20y.kpxsound"}, {"/n\xe9/\xff.kpxsound", "/n\xe9/\xff.kpxsound"},
 	};
+	EXPECT_EQ(URI::fromPath("/F/%2e%2e%2Fv%2Fa.kpxsound").getFilePath(), "/F/%2e%2e%2Fv%2Fa.kpxsound");
 	for(const auto& [input, expected] : cases)
 	{
 		SCOPED_TRACE(input);
@@ -128,10 +132,31 @@ TEST(URITest, SetPathDecodesAndNormalises)
 		uri.setPath(input);
 		EXPECT_EQ(uri.path(), expected);
 		EXPECT_EQ(uri.query(), "archive=box");
+		EXPECT_EQ(URI::fromPath(input).path(), expected);
+		EXPECT_EQ(uriWithPath(uri, input).path(), expected);
 	}
 	URI cut;
 	cut.setPath(StringView("/a\0/b", 5));
 	EXPECT_EQ(cut.path(), "/a");
+}
+
+// URI text is decoded as it is read, its path as well; a path set as a path is not.
+TEST(URITest, TheTextFormDecodesItsPath)
+{
+	const std::pair<const char*, const char*> cases[] = {
+		{"a/%2e%2e/b", "b"}, {"%41%4a", "AJ"}, {"%4", "%4"}, {"/a%2fb", "/a/b"}, {"file:///x%20y", "/x y"},
+		{"kpx://box/%41", "/A"},
+	};
+	for(const auto& [text, expected] : cases)
+	{
+		SCOPED_TRACE(text);
+		EXPECT_EQ(URI(std::string(text)).path(), expected);
+		EXPECT_EQ(URI(StringView(text)).path(), expected);
+	}
+	EXPECT_EQ(URI(std::string("//srv/a%41")).path(), "//srv/aA");
+	URI assigned;
+	assigned.assignParts({StringView(), StringView(), StringView("/a/%2e%2e/%41"), StringView(), StringView()});
+	EXPECT_EQ(assigned.path(), "/A");
 }
 
 TEST(URITest, SplitStringViewKeepsOrDropsEmptyPieces)

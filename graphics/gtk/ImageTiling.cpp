@@ -106,18 +106,44 @@ bool fillWithPattern(IDevice& device, const Bitmap* bitmap, const Rect& source, 
 	return result == ResultOk;
 }
 
+// The clip narrowed to the device's own: nothing outside the latter shows.
+Rect shownClip(IDevice& device, const Rect& clip)
+{
+	Rect deviceClip;
+	device.getClipRect(deviceClip);
+	return intersection(clip, deviceClip);
+}
+
+// The extent [near, far) of a repetition pulled in to the clip's [clipNear, clipFar) in whole
+// steps of the tile: the tiles that meet the clip lie where they lay, and a destination far
+// larger than the clip shrinks to the clip's size (the pattern fill places its pattern in the
+// device's fixed-point coordinates, which a far origin overflows). False when nothing is left.
+bool pullInToClip(int64& nearEdge, int64& farEdge, int64 clipNear, int64 clipFar, int64 tile)
+{
+	if(clipNear > nearEdge)
+		nearEdge += (clipNear - nearEdge) / tile * tile;
+	if(farEdge > clipFar)
+	{
+		const int64 end = nearEdge + (std::max<int64>(clipFar - nearEdge, 0) + tile - 1) / tile * tile;
+		farEdge = std::min(farEdge, end);
+	}
+	return farEdge > nearEdge;
+}
+
 // Repeats the source left to right over the destination, the last repetition narrowed to its
 // left part. Repetitions that miss the clip are not sent.
 void tileSectionHoriz(IDevice& device, const Bitmap* bitmap, const Rect& source, const Rect& destination, const Rect& clip)
 {
-	if(fillWithPattern(device, bitmap, source, destination))
-		return;
 	int64 w = widthOf(source);
 	if(w <= 0)
 		return;
-	int64 x = destination.left, right = destination.right, stop = std::min<int64>(right, clip.right);
-	if(clip.left > x)
-		x += (int64(clip.left) - x) / w * w;
+	const Rect reach = shownClip(device, clip);
+	int64 x = destination.left, right = destination.right;
+	if(!pullInToClip(x, right, reach.left, reach.right, w))
+		return;
+	if(fillWithPattern(device, bitmap, source, rect64(x, destination.top, right, destination.bottom)))
+		return;
+	int64 stop = std::min<int64>(right, reach.right);
 	for(; x <= right - w && x < stop; x += w)
 		drawSection(device, bitmap, source, rect64(x, destination.top, x + w, destination.bottom));
 	if(x < right && x < stop)
@@ -127,19 +153,80 @@ void tileSectionHoriz(IDevice& device, const Bitmap* bitmap, const Rect& source,
 
 void tileSectionVerti(IDevice& device, const Bitmap* bitmap, const Rect& source, const Rect& destination, const Rect& clip)
 {
-	if(fillWithPattern(device, bitmap, source, destination))
-		return;
 	int64 h = heightOf(source);
 	if(h <= 0)
 		return;
-	int64 y = destination.top, bottom = destination.bottom, stop = std::min<int64>(bottom, clip.bottom);
-	if(clip.top > y)
-		y += (int64(clip.top) - y) / h * h;
+	const Rect reach = shownClip(device, clip);
+	int64 y = destination.top, bottom = destination.bottom;
+	if(!pullInToClip(y, bottom, reach.top, reach.bottom, h))
+		return;
+	if(fillWithPattern(device, bitmap, source, rect64(destination.left, y, destination.right, bottom)))
+		return;
+	int64 stop = std::min<int64>(bottom, reach.bottom);
 	for(; y <= bottom - h && y < stop; y += h)
 		drawSection(device, bitmap, source, rect64(destination.left, y, destination.right, y + h));
 	if(y < bottom && y < stop)
 		drawSection(device, bitmap, rect64(source.left, source.top, source.right, source.top + (bottom - y)),
 		            rect64(destination.left, y, destination.right, bottom));
+}
+
+// Along one axis of a stretched picture: the source points [first, last) whose pixels land in
+// the shown part [shownNear, shownFar) of the destination [near, far), one more on each side for
+// the smoothing to read, and where the whole stretch puts them. The whole source where the
+// picture is shrunk along the axis, for then many source pixels blend into one.
+struct StretchedSpan
+{
+	int64 first = 0, last = 0;
+	double placedNear = 0, placedExtent = 0;
+
+	StretchedSpan(int64 points, int64 nearEdge, int64 farEdge, int64 shownNear, int64 shownFar)
+	{
+		const int64 extent = farEdge - nearEdge;
+		last = points;
+		if(extent > points)
+		{
+			// In whole numbers: offsets between int32 edges times a side below 2^31 stay below 2^63.
+			first = std::max<int64>((shownNear - nearEdge) * points / extent - 1, 0);
+			last = std::min<int64>(((shownFar - nearEdge) * points + extent - 1) / extent + 1, points);
+		}
+		const double step = double(extent) / double(points);
+		placedNear = double(nearEdge) + double(first) * step;
+		placedExtent = double(last - first) * step;
+	}
+};
+
+// The stretched picture where its destination reaches beyond the part that shows: only the
+// source pixels that land there are copied and drawn, placed where the whole stretch puts them,
+// so that the shown pixels come out as drawing the whole would make them while the work goes by
+// the shown part. False where it cannot be drawn so; the caller draws the whole.
+bool drawStretchedPart(IDevice& device, const Bitmap* bitmap, const Rect& destination, const Rect& shown)
+{
+	const int64 w = bitmap->getWidth(), h = bitmap->getHeight();
+	if(w <= 0 || h <= 0 || shown.isEmpty())
+		return false;
+	const StretchedSpan across(w, destination.left, destination.right, shown.left, shown.right);
+	const StretchedSpan down(h, destination.top, destination.bottom, shown.top, shown.bottom);
+	BitmapRepresentation representation = bitmap->getNearestRepresentation(device.getScale());
+	IPtr<Graphics::IBitmapCopier> copier = queryInterfaceOf<Graphics::IBitmapCopier>(queryHiDPIBitmapDrawing());
+	if(!representation || !copier)
+		return false;
+	const double s = representation.scale;
+	IPtr<Graphics::IPlatformBitmap> copy = owned(copier->copyRect(
+	    representation.bitmap, {double(across.first) * s, double(down.first) * s, double(across.last - across.first) * s,
+	                            double(down.last - down.first) * s}));
+	if(!copy)
+		return false;
+	Bitmap part(copy, s);
+	part.setSize(int32(across.last - across.first), int32(down.last - down.first));
+	const Graphics::RectF placed{across.placedNear, down.placedNear, across.placedExtent, down.placedExtent};
+	const double alpha = bitmap->getAlpha();
+	device.drawWithDevice(false, [&](Graphics::IDrawDevice& drawDevice) {
+		drawDevice.saveState();
+		drawDevice.setClipRect(toRectF(shown));
+		part.drawStretched(&drawDevice, placed, alpha, Graphics::kInterpolationLinear);
+		drawDevice.restoreState();
+	});
+	return true;
 }
 
 // A piece drawn only when its destination meets the clip.
@@ -346,10 +433,18 @@ void drawScaled(IDevice& device, const Bitmap* bitmap, const Rect& destination, 
 	drawSection(device, bitmap, whole, fitted);
 }
 
-void drawStretched(IDevice& device, const Bitmap* bitmap, const Rect& destination, const Rect&)
+void drawStretched(IDevice& device, const Bitmap* bitmap, const Rect& destination, const Rect& clip)
 {
-	if(bitmap)
-		drawSection(device, bitmap, Rect(0, 0, bitmap->getWidth(), bitmap->getHeight()), destination);
+	using namespace ImageTilingDetail;
+	if(!bitmap)
+		return;
+	const Rect shown = intersection(destination, shownClip(device, clip));
+	if(shown != destination && !destination.isEmpty())
+	{
+		if(shown.isEmpty() || drawStretchedPart(device, bitmap, destination, shown))
+			return;
+	}
+	drawSection(device, bitmap, Rect(0, 0, bitmap->getWidth(), bitmap->getHeight()), destination);
 }
 
 void drawTiledHoriz(IDevice& device, const Bitmap* bitmap, const Rect& destination, const Rect& clip)
@@ -368,13 +463,20 @@ void drawTiledVerti(IDevice& device, const Bitmap* bitmap, const Rect& destinati
 	                                    destination, clip);
 }
 
-void drawTiled(IDevice& device, const Bitmap* bitmap, const Rect& area, const Rect& clip)
+void drawTiled(IDevice& device, const Bitmap* bitmap, const Rect& wholeArea, const Rect& wantedClip)
 {
 	if(!bitmap)
 		return;
 	int64 w = bitmap->getWidth(), h = bitmap->getHeight();
 	if(w <= 0 || h <= 0)
 		return;
+	// The work goes by what shows: the area is pulled in to the clip in whole tiles.
+	const Rect clip = ImageTilingDetail::shownClip(device, wantedClip);
+	int64 areaLeft = wholeArea.left, areaRight = wholeArea.right, areaTop = wholeArea.top, areaBottom = wholeArea.bottom;
+	if(!ImageTilingDetail::pullInToClip(areaLeft, areaRight, clip.left, clip.right, w) ||
+	   !ImageTilingDetail::pullInToClip(areaTop, areaBottom, clip.top, clip.bottom, h))
+		return;
+	const Rect area = ImageTilingDetail::rect64(areaLeft, areaTop, areaRight, areaBottom);
 	if(ImageTilingDetail::fillWithPattern(device, bitmap, Rect(0, 0, int32(w), int32(h)), area, &clip))
 		return;
 	int64 left = std::max(area.left, clip.left);
@@ -422,12 +524,14 @@ void drawTiledMarginVerti(IDevice& device, const Bitmap* bitmap, const Rect& d, 
 	                         ImageTilingDetail::rect64(d.left, d.bottom - m.bottom, d.right, d.bottom), clip);
 }
 
-void drawTiledMarginArea(IDevice& device, const Bitmap* bitmap, const Rect& destination, const Rect& clip,
+void drawTiledMarginArea(IDevice& device, const Bitmap* bitmap, const Rect& destination, const Rect& wantedClip,
                          const Rect& margins)
 {
 	using namespace ImageTilingDetail;
 	if(!bitmap)
 		return;
+	// The work goes by what shows, whatever clip the caller gives.
+	const Rect clip = shownClip(device, wantedClip);
 	Margins m(margins);
 	int64 w = bitmap->getWidth(), h = bitmap->getHeight();
 	int64 tw = w - m.left - m.right, th = h - m.top - m.bottom;
@@ -466,11 +570,12 @@ void drawTiledMarginArea(IDevice& device, const Bitmap* bitmap, const Rect& dest
 	band(h - m.bottom, h, bottom - m.bottom, bottom);
 }
 
-void drawTiledMarginEdge(IDevice& device, const Bitmap* bitmap, const Rect& d, const Rect& clip, const Rect& margins)
+void drawTiledMarginEdge(IDevice& device, const Bitmap* bitmap, const Rect& d, const Rect& wantedClip, const Rect& margins)
 {
 	using namespace ImageTilingDetail;
 	if(!bitmap)
 		return;
+	const Rect clip = shownClip(device, wantedClip);
 	Margins m(margins);
 	shrinkMargins(m.left, m.right, widthOf(d));
 	shrinkMargins(m.top, m.bottom, heightOf(d));

@@ -1,7 +1,9 @@
 #pragma once
 // Skin images drawn stretched, repeated, or in three or nine parts around fixed margins, so that
 // one small bitmap can dress a control of any size. Every function takes a clip (the area that
-// needs drawing) and sends no piece that misses it; the device's own clip still applies.
+// needs drawing) and sends no piece that misses it; the device's own clip still applies, and the
+// repeating and stretching ones work by the part of the clip inside it, so that a destination far
+// larger than what shows costs no more than one that fits.
 // Source rectangles are in the bitmap's points, destinations in device units; margins are the
 // widths of the left, top, right and bottom borders.
 

@@ -5,6 +5,7 @@
 #include "graphics/tests/GraphicsTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <limits>
 
 namespace Quillmark::GTK::ImageTiling {
@@ -197,6 +198,106 @@ TEST(ImageTiling, RenderingAtTheBitmapScale)
 	for(auto [x, y] : {std::pair{0, 0}, {20, 20}, {39, 39}, {2, 30}})
 		EXPECT_EQ(intermediate.at(x, y), direct.at(x, y)) << x << "," << y;
 	EXPECT_EQ(intermediate.at(20, 20), 0xFF00FF00u);
+}
+
+// Rows of the colours, top to bottom, each `rows` high.
+OwnedBitmap rowsOf(int32 width, int32 rows, const std::vector<uint32>& colours, double scale = 1.0)
+{
+	const int32 height = rows * int32(colours.size());
+	OwnedBitmap bitmap(new Bitmap(width, height, 0, scale));
+	auto canvas = Core::ReferencePtr<Offscreen>::adopt(new Offscreen(bitmap.get()));
+	for(size_t i = 0; i < colours.size(); i++)
+	{
+		canvas->setBrush(Brush(Color(colours[i])));
+		canvas->fillRect(Rect(0, int32(i) * rows, width, int32(i + 1) * rows));
+	}
+	return bitmap;
+}
+
+// A destination far larger than what shows: the repeated pattern is placed near the clip in
+// whole tile steps and shows the same rows as a small destination of the same phase, and a
+// stretched picture copies and draws only its rows that land in the clip, with the pixels the
+// whole stretch gives there.
+TEST(ImageTiling, FarLargerDestinationsDrawTheirShownPartAsASmallOneWould)
+{
+	const std::vector<uint32> colours = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFF00u, 0xFF00FFFFu};
+	OwnedBitmap tile = rowsOf(4, 1, {0xFFFF0000u, 0xFF0000FFu, 0xFF00FF00u});
+	ViewCanvas far(4, 12), near(4, 12);
+	// Both tops lie 2 above a multiple of the tile's height.
+	drawTiledVerti(*far.view.getDevice(), tile.get(), Rect(0, -1000000000, 4, 1000000000), kEverywhere);
+	drawTiledVerti(*near.view.getDevice(), tile.get(), Rect(0, -4, 4, 20), kEverywhere);
+	for(int32 y = 0; y < 12; y++)
+		EXPECT_EQ(far.at(1, y), near.at(1, y)) << y;
+	EXPECT_EQ(near.at(1, 0), 0xFF0000FFu);
+
+	struct Case
+	{
+		const char* what;
+		double scale;
+		Rect destination;
+		Rect clip;
+	};
+	const Case cases[] = {
+	    {"taller than the canvas", 1.0, Rect(0, -900, 20, 3100), kEverywhere},
+	    {"wider and taller", 1.0, Rect(-333, -700, 517, 2900), kEverywhere},
+	    {"cut by the clip", 1.0, Rect(0, 0, 20, 4000), Rect(0, 13, 20, 37)},
+	    {"from a picture of scale 2", 2.0, Rect(0, -1201, 20, 2799), kEverywhere},
+	};
+	for(const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		OwnedBitmap picture = rowsOf(3, 2, colours, c.scale);
+		ViewCanvas part(20, 60), whole(20, 60);
+		drawStretched(*part.view.getDevice(), picture.get(), c.destination, c.clip);
+		whole.view.getDevice()->setClipRect(c.clip);
+		drawSection(*whole.view.getDevice(), picture.get(), Rect(0, 0, 3, 10), c.destination);
+		int32 differing = 0;
+		for(int32 y = 0; y < 60; y++)
+			for(int32 x = 0; x < 20; x++)
+			{
+				const bool inClip = x >= c.clip.left && x < c.clip.right && y >= c.clip.top && y < c.clip.bottom;
+				const uint32 expected = inClip ? whole.at(x, y) : 0u;
+				const uint32 got = part.at(x, y);
+				for(int32 shift : {0, 8, 16, 24})
+					if(std::abs(int32((got >> shift) & 0xFF) - int32((expected >> shift) & 0xFF)) > 1)
+					{
+						differing++;
+						break;
+					}
+			}
+		EXPECT_EQ(differing, 0);
+		EXPECT_NE(part.at(10, 30), 0u);
+	}
+}
+
+// The device's own clip bounds the work, whatever clip the caller gives: a destination a million
+// points wide, given as its own clip, sends the pieces of the 30 points that show.
+TEST(ImageTiling, TheDevicesClipBoundsTheWorkOfAHugeDestination)
+{
+	Bitmap tile(10, 4, 0, 1.0);
+	const Rect huge(0, 0, 1000000, 8);
+	const Rect margins(2, 1, 2, 1);
+	struct Case
+	{
+		const char* what;
+		std::function<void(IDevice&)> draw;
+	};
+	const Case cases[] = {
+	    {"repeated across", [&](IDevice& device) { drawTiledHoriz(device, &tile, huge, huge); }},
+	    {"repeated on a grid", [&](IDevice& device) { drawTiled(device, &tile, huge, huge); }},
+	    {"three parts", [&](IDevice& device) { drawTiledMarginHoriz(device, &tile, huge, huge, margins); }},
+	    {"nine parts", [&](IDevice& device) { drawTiledMarginArea(device, &tile, huge, huge, margins); }},
+	    {"nine parts without the centre", [&](IDevice& device) { drawTiledMarginEdge(device, &tile, huge, huge, margins); }},
+	};
+	for(const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		auto recorder = Core::ReferencePtr<PieceRecorder>::adopt(new PieceRecorder);
+		recorder->setClipRect(Rect(20, 0, 50, 8));
+		c.draw(*recorder);
+		EXPECT_GT(recorder->pieces.size(), 0u);
+		EXPECT_LE(recorder->pieces.size(), 40u);
+	}
 }
 
 } // namespace

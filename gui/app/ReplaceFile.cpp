@@ -13,6 +13,7 @@
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
+#include <string_view>
 #include <unistd.h>
 
 namespace Quillmark::ReplaceFile {
@@ -89,16 +90,60 @@ bool mayReplace(int folder, const std::string& name, const std::string& target, 
 	return false;
 }
 
+// The descriptor of this process that target names ("/proc/self/fd/1", which "/dev/stdout"
+// leads to, "/dev/fd/1", "/proc/<this process>/fd/1"), or -1. The kernel keeps a process that
+// started set-group-id from these entries of its own, so the descriptor itself is taken.
+int ownDescriptorNamed(const std::string& target)
+{
+	std::string_view rest(target);
+	bool named = false;
+	for(const std::string& folder : {std::string("/proc/self/fd/"), std::string("/proc/thread-self/fd/"),
+	                                 std::string("/dev/fd/"), "/proc/" + std::to_string(::getpid()) + "/fd/"})
+		if(!named && rest.substr(0, folder.size()) == folder)
+		{
+			rest.remove_prefix(folder.size());
+			named = true;
+		}
+	if(!named || rest.empty() || rest.size() > 9)
+		return -1;
+	int descriptor = 0;
+	for(char digit : rest)
+	{
+		if(digit < '0' || digit > '9')
+			return -1;
+		descriptor = descriptor * 10 + (digit - '0');
+	}
+	return ::fcntl(descriptor, F_GETFD) == -1 ? -1 : descriptor;
+}
+
 // Opens the device or pipe at target for writing, without waiting for a pipe's reader; -1 with
 // the reason when it names none or may not be reached.
 int openDeviceOrPipe(const std::string& target, int depth, std::string* reason)
 {
 	constexpr int kLinkLimit = 16;
+	struct stat item;
+	if(const int own = ownDescriptorNamed(target); own >= 0)
+	{
+		// A copy of the descriptor shares its open file: its flags are the caller's, left as
+		// they are.
+		const int handle = ::fcntl(own, F_DUPFD_CLOEXEC, 0);
+		if(handle < 0)
+		{
+			setReason(reason, "'" + target + "': " + std::strerror(errno));
+			return -1;
+		}
+		if(::fstat(handle, &item) != 0 || !(S_ISCHR(item.st_mode) || S_ISFIFO(item.st_mode)))
+		{
+			::close(handle);
+			setReason(reason, "'" + target + "' is no device or pipe");
+			return -1;
+		}
+		return handle;
+	}
 	Host::FolderHandle folder;
 	std::string name;
 	if(!openTargetFolder(target, folder, name, reason))
 		return -1;
-	struct stat item;
 	if(::fstatat(folder.descriptor(), name.c_str(), &item, AT_SYMLINK_NOFOLLOW) != 0)
 	{
 		setReason(reason, "'" + target + "': " + std::strerror(errno));
@@ -223,8 +268,29 @@ bool removeFileOrLink(const std::string& target, std::string* reason)
 
 bool isDeviceOrPipe(const std::string& target)
 {
+	using namespace ReplaceFileDetail;
 	struct stat item;
-	return !target.empty() && ::stat(target.c_str(), &item) == 0 && (S_ISCHR(item.st_mode) || S_ISFIFO(item.st_mode));
+	if(target.empty())
+		return false;
+	// A link to a descriptor's entry ("/dev/stdout") is followed as far as that entry, which a
+	// process that started set-group-id may not look at: its descriptor is looked at instead.
+	std::string path = target;
+	for(int step = 0; step < 16; step++)
+	{
+		if(const int own = ownDescriptorNamed(path); own >= 0)
+			return ::fstat(own, &item) == 0 && (S_ISCHR(item.st_mode) || S_ISFIFO(item.st_mode));
+		if(::lstat(path.c_str(), &item) != 0 || !S_ISLNK(item.st_mode))
+			break;
+		char text[PATH_MAX];
+		const ssize_t length = ::readlink(path.c_str(), text, sizeof(text) - 1);
+		if(length <= 0)
+			break;
+		std::string next(text, size_t(length)), holder, name;
+		if(next.front() != '/' && Host::splitItemPath(path, holder, name))
+			next = holder + "/" + next;
+		path = next;
+	}
+	return ::stat(target.c_str(), &item) == 0 && (S_ISCHR(item.st_mode) || S_ISFIFO(item.st_mode));
 }
 
 bool writeIntoDeviceOrPipe(const std::string& target, const void* data, size_t size, std::string* reason)

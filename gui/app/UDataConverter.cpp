@@ -60,7 +60,8 @@ IPtr<FPath> UDataConverter::pathFromPlatform(FUnknown* file)
 	if(file->queryInterface(IPath::iid, reinterpret_cast<void**>(&path)) == ResultOk && path)
 	{
 		IPtr<IPath> held = owned(path);
-		return owned<FPath>(new FNPath(path));
+		// A native path keeps the bytes of its name on disk, which its text may not.
+		return owned<FPath>(FNPath::fromIPath(path));
 	}
 	IString* text = nullptr;
 	if(file->queryInterface(IString::iid, reinterpret_cast<void**>(&text)) == ResultOk && text)

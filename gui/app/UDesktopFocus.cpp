@@ -228,7 +228,9 @@ void UDesktop::chaseFocus(UWindow* window)
 void UDesktop::chaseFocusFromView(UView* view)
 {
 	UWindow* window = view ? view->getWindow() : nullptr;
-	if(!window || !view->getFocusable())
+	// An insensitive view takes no focus, by a click or any other way: the keys it would get
+	// there would act on it.
+	if(!window || !view->getFocusable() || !view->isEnabled())
 		return;
 	window->setFocusView(view);
 	chaseFocus(window);
@@ -286,10 +288,12 @@ bool UDesktop::handleFocusKey(const UKeyCode& key)
 	std::vector<uint32> codes = navigationCodes(key);
 	if(focus)
 	{
-		UI::IFocusable* focusable = focus->getFocusable();
+		UView* owner = focus.get();
 		if(focus.get() == editControl && focus->getParent() && focus->getParent()->getFocusable())
-			focusable = focus->getParent()->getFocusable();
-		if(focusable)
+			owner = focus->getParent();
+		UI::IFocusable* focusable = owner->getFocusable();
+		// A view that went insensitive while it had the focus acts on no key.
+		if(focusable && owner->isEnabled())
 		{
 			const Structures::UInt32List handled = focusable->getFocusActions();
 			if(!handled.empty())

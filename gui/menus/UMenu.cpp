@@ -614,6 +614,16 @@ UMenuItem* UMenu::getItemByFlatIndex(int32 index) const
 	return UMenuDetail::walkFlat(this, [index](UMenuItem*, int32 number) { return number == index; });
 }
 
+std::vector<IPtr<UMenuItem>> UMenu::getFlatItems() const
+{
+	std::vector<IPtr<UMenuItem>> items;
+	UMenuDetail::walkFlat(this, [&items](UMenuItem* item, int32) {
+		items.emplace_back(item);
+		return false;
+	});
+	return items;
+}
+
 int32 UMenu::getFlatIndex(const UMenuItem* wanted) const
 {
 	int32 found = -1;

@@ -103,6 +103,8 @@ public:
 	int32 countFlat() const;
 	UMenuItem* getItemByFlatIndex(int32 index) const;
 	int32 getFlatIndex(const UMenuItem* item) const;
+	// The items with a flat index, each at its index, in one walk.
+	std::vector<IPtr<UMenuItem>> getFlatItems() const;
 	bool collectTitles(CmContainer& out, int32 options, CmObjectFilter* filter) const;
 
 	// ---- state ----

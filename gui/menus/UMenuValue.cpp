@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <unordered_map>
+#include <vector>
 
 namespace Quillmark {
 
@@ -161,16 +164,108 @@ void UMenuValue::stepBy(int32 steps)
 		IntValue::stepBy(0);
 		return;
 	}
-	// Every step that moves takes the value past at least one item, so the steps end within
-	// the menu's length whatever their number.
-	const int64 count = steps < 0 ? -int64(steps) : int64(steps);
-	for(int64 i = 0; i < count; i++)
+	int32 result = 0;
+	if(valueAfterSteps(steps < 0 ? -double(steps) : double(steps), steps > 0, result))
+		performEdit(result);
+}
+
+bool UMenuValue::valueAfterSteps(double n, bool up, int32& result)
+{
+	n = std::floor(n);
+	if(!menu || !(n >= 1))
+		return false;
+	// The items as step() finds them by flat index, held while their canSelect may run, and
+	// each asked at most once: a run of items that cannot be chosen is passed over once, and
+	// every index in it remembers the item that ends it.
+	const std::vector<IPtr<UMenuItem>> items = menu->getFlatItems();
+	const int64 count = int64(items.size());
+	const int64 direction = up ? 1 : -1;
+	constexpr int64 kUnknown = -2;
+	std::vector<int64> takenFrom(size_t(count), kUnknown);
+	auto canTake = [&](int64 index) {
+		UMenuItem* item = items[size_t(index)];
+		if(item->isSeparator())
+			return false;
+		if(menuFlags & kAskCanSelect)
+			return item->canSelect();
+		return item->isEnabled();
+	};
+	// The first item at or past an index, in the steps' direction, that can be taken; -1 none.
+	auto firstFrom = [&](int64 index) {
+		std::vector<int64> passed;
+		int64 found = -1;
+		for(; index >= 0 && index < count; index += direction)
+		{
+			if(takenFrom[size_t(index)] != kUnknown)
+			{
+				found = takenFrom[size_t(index)];
+				break;
+			}
+			if(canTake(index))
+			{
+				found = index;
+				takenFrom[size_t(index)] = index;
+				break;
+			}
+			passed.push_back(index);
+		}
+		for(int64 at : passed)
+			takenFrom[size_t(at)] = found;
+		return found;
+	};
+	std::unordered_map<const UMenuItem*, int64> indexOfItem;
+	if(isTagMode())
+		for(int64 i = 0; i < count; i++)
+			indexOfItem.emplace(items[size_t(i)].get(), i);
+	// One step from a value, as step() takes it; false where it ends without a change.
+	auto next = [&](int32 from, int32& to) {
+		int64 index = from;
+		if(isTagMode())
+		{
+			UMenuItem* current = menu->findItemByTag(from);
+			if(!current)
+				return false;
+			auto found = indexOfItem.find(current);
+			index = found == indexOfItem.end() ? -1 : found->second;
+		}
+		if(!up && index <= 0)
+			return false;
+		const int64 taken = firstFrom(index + direction);
+		if(taken < 0)
+			return false;
+		to = isTagMode() ? items[size_t(taken)]->getTag() : int32(taken);
+		return true;
+	};
+
+	// Each value met is a state of its own: once one comes back, the rounds repeat and only the
+	// rest of n past whole rounds is taken. A value meets each item once at most before that.
+	std::unordered_map<int32, int64> metAt{{value, 0}};
+	int32 at = value;
+	for(int64 step = 1;; step++)
 	{
-		const int32 before = value;
-		step(steps < 0 ? -1 : 1);
-		if(value == before)
-			return;
+		int32 to = 0;
+		if(!next(at, to))
+		{
+			if(step == 1)
+				return false;
+			break;
+		}
+		at = to;
+		if(double(step) >= n)
+			break;
+		auto [met, first] = metAt.emplace(at, step);
+		if(first)
+			continue;
+		const double period = double(step - met->second);
+		double left = std::fmod(n, period) - std::fmod(double(step), period);
+		if(left < 0)
+			left += period;
+		for(int64 i = 0; i < int64(left); i++)
+			next(at, at);
+		break;
 	}
+	result = at;
+	return true;
 }
 
 void UMenuValue::toString(String& text)

@@ -58,9 +58,14 @@ public:
 	int32 constrain(int32 value) override;
 	void decrement() override { step(-1); }
 	void increment() override { step(1); }
-	// As many single steps, each to the next item that can be chosen, up to the first that
-	// cannot be taken.
+	// As many single steps as one edit, each to the next item that can be chosen, up to the
+	// first that cannot be taken.
 	void stepBy(int32 steps) override;
+	// Where n single steps up or down take the value, for any whole n: false when the first
+	// step does not move it. In tag mode a repeated tag can send the steps round (a step starts
+	// from the first item with the value's tag), so only the rest of whole rounds is taken; the
+	// work is bounded by the menu's length, not by n.
+	bool valueAfterSteps(double n, bool up, int32& result);
 	void toString(String& text) override;
 	void fromString(const char16* text) override;
 

@@ -8,6 +8,7 @@
 #include "graphics/painters/PainterRegistry.h"
 #include "platform/flatcanvas/IPlatformBitmap.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Quillmark::SVG::Private {
@@ -20,6 +21,12 @@ int32 takenSide(double side)
 	if(!std::isfinite(side) || side <= 0 || side > BitmapProvider::kMaxSide)
 		return 0;
 	return int32(std::floor(side));
+}
+
+// Whether a rendering of that many pixels a side is within the provider's bounds.
+bool renderable(double width, double height)
+{
+	return width <= BitmapProvider::kMaxSide && height <= BitmapProvider::kMaxSide && width * height <= BitmapProvider::kMaxPixels;
 }
 
 // The generator's file interface over the native file system.
@@ -105,6 +112,18 @@ BitmapProvider::~BitmapProvider()
 		image->release();
 }
 
+double BitmapProvider::resolveScale(void*, double scale)
+{
+	if(size.width <= 0 || size.height <= 0 || !std::isfinite(scale) || scale <= 0)
+		return scale;
+	const double width = size.width, height = size.height;
+	if(SVGBitmapDetail::renderable(width * scale, height * scale))
+		return scale;
+	// Kept a little inside the bounds, so that rounding in the products cannot cross them.
+	const double fitting = std::min({kMaxSide / width, kMaxSide / height, std::sqrt(kMaxPixels / (width * height))});
+	return fitting * (1 - 1e-9);
+}
+
 Graphics::IPlatformBitmap* BitmapProvider::createBitmap(void*, double scale)
 {
 	if(!image || size.width <= 0 || size.height <= 0 || !std::isfinite(scale) || scale <= 0)
@@ -112,7 +131,7 @@ Graphics::IPlatformBitmap* BitmapProvider::createBitmap(void*, double scale)
 	// In doubles: the product of a large side and a large scale does not fit an int32.
 	double width = double(size.width) * scale;
 	double height = double(size.height) * scale;
-	if(width > kMaxSide || height > kMaxSide)
+	if(!SVGBitmapDetail::renderable(width, height))
 		return nullptr;
 	return image->renderDocument(width, height);
 }

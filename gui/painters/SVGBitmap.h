@@ -23,6 +23,10 @@ class BitmapProvider : public Core::ReferenceImpl<GTK::IScaledBitmapProvider, st
 public:
 	// The largest side, in points or pixels, a drawing is rendered at.
 	static constexpr double kMaxSide = 32767.0;
+	// The most pixels a drawing is rendered into (8192 × 8192, as many as the graphics library
+	// decodes of a picture): a drawing's size comes from outside, and its sides alone would let
+	// one bitmap take gigabytes.
+	static constexpr double kMaxPixels = double(int64(1) << 26);
 
 	// The size is the document's, each side rounded down; sides that are not finite, negative
 	// or larger than kMaxSide count as 0.
@@ -33,10 +37,12 @@ public:
 	BitmapProvider& operator=(const BitmapProvider&) = delete;
 	~BitmapProvider() override;
 
-	// A drawing renders at any scale: the scale asked for.
-	double resolveScale(void* key, double scale) override { return scale; }
+	// A drawing renders at any scale: the scale asked for, unless a side in pixels would then
+	// exceed kMaxSide or its area kMaxPixels; then the largest scale within both, so that the
+	// drawing is drawn scaled up from fewer pixels rather than not at all.
+	double resolveScale(void* key, double scale) override;
 	// Null when the size is empty, the scale is not finite and positive, or a side in pixels
-	// would exceed kMaxSide.
+	// would exceed kMaxSide or the area kMaxPixels.
 	Graphics::IPlatformBitmap* createBitmap(void* key, double scale) override;
 	Geometry::IntSize getSize(void* key) override { return size; }
 

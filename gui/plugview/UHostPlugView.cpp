@@ -347,6 +347,9 @@ tresult UHostPlugView::applySize(PlugViewRect* size)
 		           converted);
 		rect = Rect(converted.left, converted.top, converted.right, converted.bottom);
 	}
+	// The window's platform window takes the new size first: the window and its view follow
+	// what it reports, which a change of the rectangle alone never reaches.
+	window->setSize(Point(rect.getWidth(), rect.getHeight()));
 	window->setRect(rect, true);
 	return ResultOk;
 }

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace Quillmark::PathBrowser {
 
@@ -110,18 +111,36 @@ public:
 	{
 		if(!text)
 			return 2;
-		texts.emplace_back(text, length);
+		entries.push_back({std::u16string(text, length), std::nullopt});
 		return 0;
 	}
-	int32 getCount() override { return int32(texts.size()); }
+	tresult addNativePath(const char8* bytes, uint32 length) override
+	{
+		if(!bytes)
+			return 2;
+		// The path of the bytes keeps them beside the text that is shown of them.
+		std::string path(bytes, length);
+		String shown = FNPath(path, FPath::kFile).getFullText();
+		shown.toWideString();
+		entries.push_back({std::u16string(shown.text16() ? shown.text16() : u"", size_t(shown.length())), std::move(path)});
+		return 0;
+	}
+	int32 getCount() override { return int32(entries.size()); }
 	tresult getAt(int32 index, UI::Platform::IStringResult* text) override
 	{
 		if(index < 0 || index >= getCount() || !text)
 			return 2;
-		return text->setText(texts[size_t(index)].c_str(), uint32(texts[size_t(index)].size()));
+		const std::u16string& shown = entries[size_t(index)].text;
+		return text->setText(shown.c_str(), uint32(shown.size()));
 	}
 
-	std::vector<std::u16string> texts;
+	struct Entry
+	{
+		std::u16string text;
+		// The bytes on disk, where the platform handed them.
+		std::optional<std::string> bytes;
+	};
+	std::vector<Entry> entries;
 };
 
 // Turns the platform's events into the caller's callback; drops them when it holds none.
@@ -284,10 +303,15 @@ PathSet UIPathBrowser::run(const Request& given)
 	std::string startText;
 	if(startPath)
 	{
-		String full;
-		if(!startPath->getPlatformPath(full))
-			full = startPath->getFullText();
-		startText = toUtf8String(full);
+		// The bytes on disk where the path knows them, which its text may not keep.
+		startText = startPath->getPosixText();
+		if(startText.empty())
+		{
+			String full;
+			if(!startPath->getPlatformPath(full))
+				full = startPath->getFullText();
+			startText = toUtf8String(full);
+		}
 		configuration.startPath = startText.c_str();
 		configuration.startPathLength = uint32(startText.size());
 		configuration.startPathKindUnknown = startPath->isPlainFile();
@@ -320,13 +344,13 @@ PathSet UIPathBrowser::run(const Request& given)
 	chosenType = result.selectedFileType;
 
 	PathSet paths;
-	for(const std::u16string& text : results.texts)
+	for(const StringArray::Entry& entry : results.entries)
 	{
 		// An empty text names no path.
-		if(text.empty())
+		if(entry.text.empty() && (!entry.bytes || entry.bytes->empty()))
 			continue;
-		IPtr<FNPath> path = owned(new FNPath(
-		    text.c_str(), configuration.kind == Request::kChooseFolder ? FPath::kFolder : FPath::kFile));
+		const uint16 type = configuration.kind == Request::kChooseFolder ? FPath::kFolder : FPath::kFile;
+		IPtr<FNPath> path = owned(entry.bytes ? new FNPath(*entry.bytes, type) : new FNPath(entry.text.c_str(), type));
 		if(chosenType >= 0 && chosenType < int32(request.fileTypes.size()))
 			path->setFileType(request.fileTypes[size_t(chosenType)]);
 		else

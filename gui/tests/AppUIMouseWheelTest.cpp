@@ -5,12 +5,24 @@
 #include "ValueBehaviorTestSupport.h"
 
 #include "base/values/IntValue.h"
+#include "core/ProgressHook.h"
 #include "gui/app/UController.h"
+#include "gui/app/UValueGuard.h"
 #include "gui/appui/controls/MouseWheelEditCapture.h"
+#include "gui/appui/values/AuxValueProxy.h"
+#include "gui/appui/values/InvertValueProxy.h"
+#include "gui/menus/UMenuValue.h"
+#include "gui/plugview/UPluginValue.h"
 #include "gui/preferences/MouseWheelMode.h"
 #include "gui/preferences/PreferenceManager.h"
+#include "gui/undo/GMaxUndoValue.h"
 #include "gui/values/FloatValue.h"
 #include "gui/values/RationalValue.h"
+#include "gui/values/StringListValue.h"
+#include "gui/values/UColorValue.h"
+#include "gui/values/UFormatedValue.h"
+#include "gui/values/ValueProxy.h"
+#include "gui/view/UScrollValue.h"
 
 #include <algorithm>
 #include <array>
@@ -301,6 +313,240 @@ TEST_F(MouseWheelTest, AWheelEventTakesWholeTurnsOnEveryClass)
 						}
 				}
 		}
+	EXPECT_EQ(bound->getValue(), 0);
+}
+
+// A wrapping float of a decimal step: a wheel event of n notches from either end meets the
+// point of the grid that n single steps meet, both ends included, a whole number of turns on.
+TEST_F(MouseWheelTest, AWheelEventOnAWrappingDecimalGridEndsOnItsPoint)
+{
+	const struct
+	{
+		const char* what;
+		float minimum;
+		float maximum;
+		float step;
+	} grids[] = {{"0..1 step 0.1", 0, 1, 0.1f}, {"-1..1 step 0.1", -1, 1, 0.1f}, {"0..360 step 0.1", 0, 360, 0.1f},
+	             {"0..1 step 0.05", 0, 1, 0.05f}, {"0..1000 step 0.001", 0, 1000, 0.001f}};
+	IPtr<Binding::IntValue> bound = owned(new Binding::IntValue(0, 10));
+	UniControl* control = openControl(bound, nullptr, Rect(0, 0, 200, 40));
+	for(const auto& grid : grids)
+	{
+		SCOPED_TRACE(grid.what);
+		auto make = [&] {
+			IPtr<Binding::FloatValue> made = owned(new Binding::FloatValue(grid.minimum, grid.maximum));
+			made->setStep(grid.step);
+			made->setWrapping(true);
+			made->setClientFlagA(true);
+			return made;
+		};
+		// The points one turn of single steps meets.
+		const int64 steps = std::lround((grid.maximum - grid.minimum) / grid.step);
+		IPtr<Binding::FloatValue> twin = make();
+		std::vector<float> met{twin->getFloat()};
+		for(twin->increment(); twin->getFloat() != grid.minimum && int64(met.size()) <= 2 * steps; twin->increment())
+			met.push_back(twin->getFloat());
+		const int64 turn = int64(met.size());
+		ASSERT_EQ(turn, steps + 1);
+		EXPECT_EQ(met.back(), grid.maximum);
+		for(int64 from : {int64(0), turn - 1})
+			for(int64 n : {int64(1), int64(-1), turn - 1, turn, 3 * turn + 2, -(3 * turn + 2), int64(1000000000000), -int64(1000000000000)})
+			{
+				IPtr<Binding::FloatValue> value = make();
+				value->setFloat(met[size_t(from)]);
+				UI::MouseEvent event = wheel(double(n));
+				EXPECT_TRUE(editValueByWheel(*control, event, value, false));
+				EXPECT_EQ(value->getFloat(), met[size_t(((from + n) % turn + turn) % turn)]) << "from point " << from << " by " << n;
+			}
+	}
+	EXPECT_EQ(bound->getValue(), 0);
+}
+
+// Every class that steps by turns, and every proxy through the value it stands for, takes one
+// wheel event of n notches as n single steps, however large n and the turn: beyond a million
+// values a turn here, which no walk of single steps comes round.
+TEST_F(MouseWheelTest, AWheelEventTakesWholeTurnsThroughProxiesAndOnEveryClass)
+{
+	constexpr int32 kTop = 999999; // a turn of a million values
+	auto stepped = [](Binding::Value* value, bool wrapping) {
+		value->setWrapping(wrapping);
+		value->setClientFlagA(true);
+		return IPtr<Binding::Value>(owned(value));
+	};
+	auto integer = [&] { return stepped(new Binding::IntValue(0, kTop), true); };
+	auto withRange = [&](Binding::Value* value) {
+		value->setMin(0);
+		value->setMax(kTop);
+		value->setValue(0);
+		return stepped(value, true);
+	};
+	auto proxyOf = [](Binding::Value* proxy) { return IPtr<Binding::Value>(owned(proxy)); };
+	struct Case
+	{
+		const char* what;
+		std::function<std::pair<IPtr<Binding::Value>, IPtr<Binding::Value>>()> make; // wheeled, stood for
+		double delta;
+		int32 expected;
+	};
+	auto through = [](std::function<IPtr<Binding::Value>(Binding::Value*)> wrap, std::function<IPtr<Binding::Value>()> target) {
+		return [=] {
+			IPtr<Binding::Value> inner = target();
+			return std::make_pair(wrap(inner), inner);
+		};
+	};
+	auto itself = [](std::function<IPtr<Binding::Value>()> make) {
+		return [=] {
+			IPtr<Binding::Value> value = make();
+			return std::make_pair(value, value);
+		};
+	};
+	auto fraction = [] {
+		auto* made = new Binding::RationalValue;
+		made->setRational(1, 3);
+		return IPtr<Binding::Value>(owned(made));
+	};
+	auto decimalGrid = [&] {
+		auto* made = new Binding::FloatValue(0, 1000);
+		made->setStep(0.001f);
+		return stepped(made, true);
+	};
+	auto repeatedTags = [] {
+		IPtr<UMenu> menu = owned(new UMenu(u"Tags"));
+		for(int32 tag : {5, 7, 5, 9})
+			menu->addCommandItem(u"tag", tag);
+		auto* made = new UMenuValue(menu, UMenuValue::kTagMode);
+		made->setValue(5);
+		made->setClientFlagA(true);
+		return IPtr<Binding::Value>(owned(static_cast<Binding::Value*>(made)));
+	};
+	const double kTwelve = 1e12;
+	const int32 kAfterTwelve = int32(int64(1000000000000) % (kTop + 1));
+	const Case cases[] = {
+	    {"a proxy", through([&](Binding::Value* t) { return proxyOf(new Binding::ValueProxy(t)); }, integer), kTwelve + 7, 7},
+	    {"down", through([&](Binding::Value* t) { return proxyOf(new Binding::ValueProxy(t)); }, integer), -(kTwelve + 7), kTop - 6},
+	    {"an alias", through([&](Binding::Value* t) { return proxyOf(new Binding::AliasValue(t)); }, integer), kTwelve, kAfterTwelve},
+	    {"a proxy of a proxy",
+	     through([&](Binding::Value* t) { return proxyOf(new Binding::ValueProxy(owned(new Binding::ValueProxy(t)))); }, integer),
+	     kTwelve + 3, 3},
+	    {"the desktop's guard", through([&](Binding::Value* t) { return proxyOf(new UValueGuard(t)); }, integer), kTwelve + 5, 5},
+	    {"an inverted proxy", through([&](Binding::Value* t) { return proxyOf(new Values::InvertValueProxy(t)); }, integer), kTwelve + 9, 9},
+	    {"an aux-value proxy", through([&](Binding::Value* t) { return proxyOf(new Values::AuxValueProxy(t)); }, integer), kTwelve + 2, 2},
+	    {"a string list", itself([&] { return withRange(new Binding::StringListValue); }), kTwelve + 11, 11},
+	    {"a recent list", itself([&] { return withRange(new Binding::RecentStringListValue); }), kTwelve + 12, 12},
+	    {"a formatted integer", itself([&] { return withRange(new UFormatedValue(UFormatedValue::kSize, 0, 1)); }), kTwelve + 13, 13},
+	    {"a maximum-undo value", itself([&] { return withRange(new GMaxUndoValue(0, 1)); }), kTwelve + 14, 14},
+	    {"a progress value", itself([&] { return withRange(new ProgressIntValue); }), kTwelve + 15, 15},
+	    {"a proxy of a fraction", through([&](Binding::Value* t) { return proxyOf(new Binding::ValueProxy(t)); }, fraction), kTwelve,
+	     int32((uint32(INT32_MAX) << 16) | 3u)},
+	    {"a proxy of a menu round a repeated tag",
+	     through([&](Binding::Value* t) { return proxyOf(new Binding::ValueProxy(t)); }, repeatedTags), kTwelve + 1, 7},
+	};
+	IPtr<Binding::IntValue> bound = owned(new Binding::IntValue(0, 10));
+	UniControl* control = openControl(bound, nullptr, Rect(0, 0, 200, 40));
+	for(const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		auto [wheeled, target] = c.make();
+		UI::MouseEvent event = wheel(c.delta);
+		EXPECT_TRUE(editValueByWheel(*control, event, wheeled, false));
+		EXPECT_EQ(target->getValue(), c.expected);
+	}
+
+	// A proxy of a float of a decimal step, a million and one points a turn: whole turns on.
+	IPtr<Binding::Value> grid = decimalGrid();
+	auto* number = static_cast<Binding::FloatValue*>(grid.get());
+	for(int32 i = 0; i < 7; i++)
+		number->increment();
+	const float seventh = number->getFloat();
+	number->setFloat(0);
+	IPtr<Binding::ValueProxy> proxy = owned(new Binding::ValueProxy(grid));
+	UI::MouseEvent event = wheel(1000001.0 * 1e6 + 7);
+	EXPECT_TRUE(editValueByWheel(*control, event, proxy, false));
+	EXPECT_EQ(number->getFloat(), seventh);
+	EXPECT_EQ(bound->getValue(), 0);
+}
+
+// The classes held at their ends by steps of their own rules, the colour value over the whole
+// int32 range, a plug-in's parameter of a million values and a scroll value (which clamps every
+// step, wrapping or not): one wheel event of n notches, n beyond any walk of single steps, ends
+// where n single steps of a twin end, or where they stop at an end.
+TEST_F(MouseWheelTest, AWheelEventOnAValueHeldAtItsEndsIsNSingleSteps)
+{
+	constexpr int32 kTop = 999999;
+	auto stepped = [](Binding::Value* made) {
+		made->setClientFlagA(true);
+		return IPtr<Binding::Value>(owned(made));
+	};
+	auto colour = [&](uint32 argb) {
+		return [=] {
+			auto* made = new UColorValue;
+			made->setColor(argb, false);
+			return stepped(made);
+		};
+	};
+	// The parameter lives as long as the value, which holds it.
+	auto plugIn = [&](int32 start) {
+		return [=] {
+			IPtr<Binding::IntValue> parameter = owned(new Binding::IntValue(0, kTop));
+			parameter->setValue(start);
+			return stepped(new UPluginValue(parameter->asValue2(), "gain"));
+		};
+	};
+	auto scroll = [&](int32 start, bool wrapping) {
+		return [=] {
+			auto* made = new UScrollValue;
+			made->setMax(kTop);
+			made->setValue(start);
+			made->setWrapping(wrapping);
+			return stepped(made);
+		};
+	};
+	auto proxyOf = [](std::function<IPtr<Binding::Value>()> target) {
+		return [=] { return IPtr<Binding::Value>(owned(new Binding::ValueProxy(target()))); };
+	};
+	const struct
+	{
+		const char* what;
+		std::function<IPtr<Binding::Value>()> make;
+		double delta;
+		int64 expected;
+		bool twin; // n single steps of a twin are cheap enough to count out
+	} cases[] = {
+	    {"a colour up 270,000", colour(0x10), 270000, 0x10 + 270000, true},
+	    {"a colour down 270,000", colour(0xFFFFFFF0u), -270000.5, -16 - 270000, true},
+	    {"a colour up 1e12 stops at the top", colour(0x7FFFFF00u), 1e12, INT32_MAX, true},
+	    {"a colour from the middle up 1e18", colour(0), 1e18, INT32_MAX, false},
+	    {"a colour down 1e300", colour(0), -1e300, INT32_MIN, false},
+	    {"a proxy of a colour", proxyOf(colour(0x20)), 270000, 0x20 + 270000, true},
+	    {"a plug-in's parameter up 270,000", plugIn(10), 270000, 270010, true},
+	    {"a plug-in's parameter down 1e12", plugIn(kTop - 3), -1e12, 0, false},
+	    {"a plug-in's parameter at its top", plugIn(kTop), 5, kTop, true},
+	    {"a scroll value up 270,000", scroll(7, false), 270000, 270007, true},
+	    {"a wrapping scroll value up 1e12 is held", scroll(kTop - 270000, true), 1e12, kTop, true},
+	    {"a scroll value down 1e300", scroll(kTop, false), -1e300, 0, false},
+	};
+	IPtr<Binding::IntValue> bound = owned(new Binding::IntValue(0, 10));
+	UniControl* control = openControl(bound, nullptr, Rect(0, 0, 200, 40));
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		IPtr<Binding::Value> value = c.make();
+		UI::MouseEvent event = wheel(c.delta);
+		EXPECT_TRUE(editValueByWheel(*control, event, value, false));
+		EXPECT_EQ(value->getValue(), int32(c.expected));
+		if(!c.twin)
+			continue;
+		IPtr<Binding::Value> twin = c.make();
+		const double n = std::floor(std::abs(c.delta));
+		for(double i = 0; i < n; i++)
+		{
+			const int32 before = twin->getValue();
+			c.delta > 0 ? twin->increment() : twin->decrement();
+			if(twin->getValue() == before)
+				break;
+		}
+		EXPECT_EQ(value->getValue(), twin->getValue());
+	}
 	EXPECT_EQ(bound->getValue(), 0);
 }
 

@@ -7,9 +7,11 @@
 #include "ViewTestSupport.h"
 
 #include "base/values/IntValue.h"
+#include "gui/app/UDesktop.h"
 #include "gui/appui/builder/CustomDrawRenderer.h"
 #include "gui/appui/builder/SwitchCreator.h"
 #include "gui/appui/core/ControlDesc.h"
+#include "gui/menus/UKeyCode.h"
 #include "gui/view/URenderWindow.h"
 #include "platform/headless/PngWriter.h"
 
@@ -166,6 +168,60 @@ TEST_F(SwitchCreatorTest, AClickOnADialogButtonPressesItsValueOnce)
 	controller->flush();
 	EXPECT_EQ(recorder->log, "11");
 	EXPECT_EQ(value->getValue(), 0) << "pulsed back";
+	value->setListener(nullptr, 0, false);
+}
+
+// A focusable dialog button whose value is disabled takes no focus by a click (nor by being
+// asked), so Space and Return press nothing; enabled, the same click focuses it and Space and
+// Return press it. A focused button that goes insensitive acts on no key either.
+TEST_F(SwitchCreatorTest, AnInsensitiveDialogButtonTakesNeitherTheFocusNorAKey)
+{
+	auto recorder = owned(new PressRecorder);
+	Binding::Value* value = skinController->values["Ok"];
+	value->setListener(static_cast<CmObject*>(recorder.get()), 0, false);
+	IPtr<UView> view = build("<dialog-button name='Ok' title='OK' rect='0,0,75,25'/>");
+	auto* control = dynamic_cast<UControl*>(view.get());
+	ASSERT_TRUE(control);
+	control->setFocusEnabled(true);
+	view->addRef();
+	openInWindow(view.get(), 100, 40);
+	UDesktop* desktop = UDesktop::getInstance();
+	ASSERT_TRUE(desktop);
+	auto clickAndKeys = [&] {
+		controller->postClick(platform, 30, 12);
+		controller->processAll();
+		const bool focused = desktop->getDesktopFocusView() == view.get();
+		for(uint8 key : {UKeyCode::kSpace, UKeyCode::kReturn})
+		{
+			controller->postKeyStroke(UKeyCode(key == UKeyCode::kSpace ? u' ' : 0, key, 0).getRaw());
+			controller->processAll();
+		}
+		controller->flush();
+		return focused;
+	};
+
+	value->setEnabled(false);
+	controller->advanceTime(2000);
+	EXPECT_FALSE(clickAndKeys()) << "the click focused the insensitive button";
+	view->takeFocus();
+	EXPECT_NE(desktop->getDesktopFocusView(), view.get()) << "the insensitive button took the focus when asked";
+	EXPECT_EQ(recorder->log, "");
+
+	value->setEnabled(true);
+	controller->advanceTime(2000);
+	EXPECT_TRUE(clickAndKeys());
+	EXPECT_EQ(recorder->log, "111") << "the click, Space and Return each press the focused button";
+
+	// Insensitive while focused: the focus goes, and with it the keys.
+	recorder->log.clear();
+	value->setEnabled(false);
+	controller->processAll();
+	for(uint8 key : {UKeyCode::kSpace, UKeyCode::kReturn})
+	{
+		controller->postKeyStroke(UKeyCode(key == UKeyCode::kSpace ? u' ' : 0, key, 0).getRaw());
+		controller->processAll();
+	}
+	EXPECT_EQ(recorder->log, "");
 	value->setListener(nullptr, 0, false);
 }
 

@@ -7,6 +7,8 @@
 #include "gui/view/UScrollValue.h"
 #include "gui/views/UBitmapScrollBar.h"
 #include "graphics/UFilmStrip.h"
+#include "graphics/gtk/PhysicalDevice.h"
+#include "graphics/gtk/ViewDrawPort.h"
 
 namespace Quillmark::HeadlessTesting {
 
@@ -30,6 +32,17 @@ std::vector<Point> partSizes()
 	        {32, 16}, {32, 16}, {4, 12}, {4, 12}, {5, 12}, {5, 12},   // horizontal
 	        {15, 3},  {15, 3},  {3, 12}, {3, 12}};                     // caps
 }
+
+// A device without a draw device that writes down where each bitmap is asked to go.
+class PieceCounter : public GTK::PhysicalDevice
+{
+public:
+	void drawBitmap(const GTK::Bitmap* bitmap, const Rect&, const Rect& destination, int32) override
+	{
+		pieces.push_back({bitmap, destination});
+	}
+	std::vector<std::pair<const GTK::Bitmap*, Rect>> pieces;
+};
 
 IPtr<UScrollValue> scrollValue(int32 maximum, int32 visible, double position)
 {
@@ -183,6 +196,69 @@ TEST_F(BitmapScrollBarTest, AFilmStripButtonIsOneFrameLongAndPressesIntoItsSecon
 	EXPECT_EQ(platform->pixelAt(7, 15), pressed);
 	mouse(Record::kUp, 7, 5, 1);
 	controller->flush();
+}
+
+// A skin's bar may be far longer than any screen: its repeated track and its repeated or
+// stretched thumb send only the pieces that meet the part being drawn, however long the bar.
+TEST_F(BitmapScrollBarTest, AVeryLongBarDrawsOnlyThePiecesThatShow)
+{
+	IPtr<UBitmapCollection> parts = BitmapViewTesting::collection(partSizes());
+	const Graphics::RectF shown{0, 0, 15, 200};
+	const Rect visible(0, 0, 15, 200);
+	const Geometry::Rect thumb{{0, 16}, {15, 500000}};
+	for(int32 style : {0, int32(UCustomScrollBar::kScrollBarStretchThumb)})
+	{
+		SCOPED_TRACE(style);
+		IPtr<UBitmapScrollBar> bar = owned(
+		    new UBitmapScrollBar(Rect(0, 0, 15, 1000000), scrollValue(200, 100, 0), UCustomScrollBar::kScrollBarVertical | style, parts));
+		auto device = Core::ReferencePtr<PieceCounter>::adopt(new PieceCounter);
+		{
+			GTK::ViewDrawPort port(*device, 0, 0, shown);
+			bar->drawBarBackground(port);
+			bar->drawThumb(port, thumb);
+		}
+		const GTK::Bitmap* track = parts->getBitmap(UBitmapScrollBar::kVerticalTrack).get();
+		const GTK::Bitmap* middle = parts->getBitmap(UBitmapScrollBar::kVerticalThumbMiddle).get();
+		int32 repeated = 0, beyond = 0;
+		for(const auto& [bitmap, destination] : device->pieces)
+		{
+			if(bitmap != track && bitmap != middle)
+				continue;
+			repeated++;
+			// A piece reaches beyond the part shown by less than its own length.
+			if(destination.top >= visible.bottom || destination.bottom <= visible.top || destination.getHeight() > 4)
+				beyond++;
+		}
+		EXPECT_EQ(beyond, 0);
+		// The track's and the repeated thumb's 4-long pieces over 200 shown pixels.
+		EXPECT_LE(repeated, (200 / 4 + 2) * (style ? 1 : 2));
+		EXPECT_GT(repeated, 0);
+	}
+}
+
+// The stretched thumb of a very long bar shows, where it is drawn, the part of its bitmap that
+// the whole stretch puts there: the top of a two-coloured middle near the thumb's top.
+TEST_F(BitmapScrollBarTest, AStretchedThumbFarLongerThanTheWindowShowsItsPartThere)
+{
+	std::vector<Point> sizes = partSizes();
+	IPtr<UBitmapCollection> parts = owned(new UBitmapCollection);
+	const uint32 upper = 0xFF30A050u, lower = 0xFFA03050u;
+	for(size_t i = 0; i < sizes.size(); i++)
+		parts->addBitmap(i == UBitmapScrollBar::kVerticalThumbMiddle
+		                     ? BitmapViewTesting::bands(15, 4, {upper, lower}).get()
+		                     : BitmapViewTesting::solid(sizes[i].x, sizes[i].y, indexColour(int32(i))).get());
+	IPtr<UScrollValue> value = scrollValue(200, 100, 0);
+	auto* bar = openInWindow(new UBitmapScrollBar(Rect(0, 0, 15, 4000000), value,
+	                                              UCustomScrollBar::kScrollBarVertical | UCustomScrollBar::kScrollBarStretchThumb, parts),
+	                         15, 200);
+	controller->flush();
+	savePicture(platform, "bitmap-scrollbar-long-stretched.png");
+	const Geometry::Rect& drawn = bar->getDrawnThumbRect();
+	ASSERT_GT(drawn.bottom(), 1000000);
+	EXPECT_EQ(int32(drawn.top()), 32);
+	EXPECT_EQ(platform->pixelAt(7, 32 + 1), indexColour(4));
+	for(int32 y : {40, 100, 199})
+		EXPECT_EQ(platform->pixelAt(7, y), upper) << y;
 }
 
 } // namespace Quillmark::HeadlessTesting

@@ -540,7 +540,8 @@ TEST_F(ExtensibleViewTest, StoredRectanglesOfAShownExtensionPlaceTheSeparatorBet
 	EXPECT_NEAR(size->getNormalized(), view->valueFromSize(150), 1e-6);
 }
 
-// Stored rectangles come from outside: negative extents and edges beyond int32 are refused.
+// Stored rectangles come from outside: negative extents and edges far beyond any view are
+// refused, so that the sum of a rectangle and its stored delta cannot overflow.
 TEST_F(ExtensibleViewTest, StoredRectanglesAreChecked)
 {
 	auto store = [](FAttributes& into, int64 l, int64 t, int64 r, int64 b) {
@@ -555,8 +556,15 @@ TEST_F(ExtensibleViewTest, StoredRectanglesAreChecked)
 	{
 		int64 l, t, r, b;
 		bool accepted;
-	} cases[] = {{0, 0, 10, 10, true},          {10, 0, 5, 10, false},       {0, 0, int64(INT32_MAX) + 1, 5, false},
-	             {INT32_MIN, 0, INT32_MAX, 1, false}, {-5, -5, 5, 5, true}};
+	} cases[] = {{0, 0, 10, 10, true},
+	             {10, 0, 5, 10, false},
+	             {0, 0, int64(INT32_MAX) + 1, 5, false},
+	             {INT32_MIN, 0, INT32_MAX, 1, false},
+	             {-5, -5, 5, 5, true},
+	             {INT32_MIN + 1000, 0, 600, 200, false},
+	             {0, 0, 654959, INT32_MAX - 1, false},
+	             {-UExtensibleView::kMaxStoredEdge, 0, UExtensibleView::kMaxStoredEdge, 1, true},
+	             {0, -UExtensibleView::kMaxStoredEdge - 1, 1, 1, false}};
 	for(const auto& c : cases)
 	{
 		IPtr<FAttributes> state = owned(new FAttributes);
@@ -566,6 +574,43 @@ TEST_F(ExtensibleViewTest, StoredRectanglesAreChecked)
 	}
 	Rect none;
 	EXPECT_FALSE(UExtensibleView::readStoredRect(nullptr, "R", none));
+}
+
+// A stored rectangle and its stored separator delta whose sum reaches past int32 (a settings
+// file can hold them): they are dropped, and the extension gets its place as with nothing stored.
+TEST_F(ExtensibleViewTest, StoredRectanglesWhoseSumWouldOverflowAreDropped)
+{
+	using E = UExtensibleView;
+	const int32 style = E::kLeft | E::kSeparator | E::kRememberExtension;
+	UExtensibleView* plain = make(style);
+	const Rect extensionFrame = plain->findExtension()->getFrameRect();
+	const Rect baseFrame = plain->getBaseView()->getFrameRect();
+	window->removeView(plain);
+	plain->release();
+
+	extend->setValue(0);
+	UExtensibleView* view = make(style);
+	IPtr<FAttributes> stored = owned(new FAttributes);
+	auto* state = new FAttributes;
+	stored->setObject(E::kStateKey, state, 1);
+	auto store = [state](const char8* key, int64 l, int64 t, int64 r, int64 b) {
+		auto* rect = new FAttributes;
+		rect->setInt64("L", l);
+		rect->setInt64("T", t);
+		rect->setInt64("R", r);
+		rect->setInt64("B", b);
+		state->setObject(key, rect, 1);
+	};
+	store("ExtendedViewRect", int64(INT32_MIN) + 648, 0, 600, 200);
+	store("SeparatorExtBaseDelta", -1000, 0, 654959, 0);
+	store("SeparatorExtDelta", 0, 0, 0, 0);
+	store("ExtBaseViewRect", 0, 0, 100, 200);
+	ASSERT_TRUE(view->readAttributes(*stored));
+	extend->setValue(1);
+	Testing::deliverDeferred();
+	ASSERT_NE(view->findExtension(), nullptr);
+	EXPECT_EQ(view->findExtension()->getFrameRect(), extensionFrame);
+	EXPECT_EQ(view->getBaseView()->getFrameRect(), baseFrame);
 }
 
 } // namespace Quillmark::HeadlessTesting

@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -240,6 +243,273 @@ TEST(FloatValue, SetValuesComeRoundByWholeTurns)
 	{
 		const float fitted = fives.constrainFloat(typed);
 		EXPECT_TRUE(fitted >= 0.f && fitted <= 15.f) << typed << " gave " << fitted;
+	}
+}
+
+namespace {
+
+// Wrapping ranges whose step divides the span, most of them decimal steps without an exact
+// binary form; the finest takes a million steps a turn.
+struct DecimalGrid
+{
+	const char* name;
+	float minimum;
+	float maximum;
+	float step;
+	int64 steps; // a turn is one more value
+};
+
+const DecimalGrid kDecimalGrids[] = {
+    {"0..1 step 0.1", 0, 1, 0.1f, 10},
+    {"0..10 step 0.1", 0, 10, 0.1f, 100},
+    {"-1..1 step 0.1", -1, 1, 0.1f, 20},
+    {"0..360 step 0.1", 0, 360, 0.1f, 3600},
+    {"0..1 step 0.05", 0, 1, 0.05f, 20},
+    {"0..1000 step 0.001", 0, 1000, 0.001f, 1000000},
+    {"0..100 step 0.01", 0, 100, 0.01f, 10000},
+    {"-12..12 step 0.2", -12, 12, 0.2f, 120},
+    {"0.5..2.5 step 0.02", 0.5f, 2.5f, 0.02f, 100},
+    {"-180..180 step 0.5", -180, 180, 0.5f, 720},
+    {"0..1 step 0.25", 0, 1, 0.25f, 4},
+    {"0..359 step 1", 0, 359, 1, 359},
+};
+
+IPtr<FloatValue> wrappingOn(const DecimalGrid& grid)
+{
+	IPtr<FloatValue> value = owned(new FloatValue(grid.minimum, grid.maximum));
+	value->setStep(grid.step);
+	value->setWrapping(true);
+	return value;
+}
+
+// Within two float spacings of the grid's point at the range's largest magnitude.
+bool nearThePoint(float value, const DecimalGrid& grid, int64 k)
+{
+	const float largest = std::max(std::abs(grid.minimum), std::abs(grid.maximum));
+	const double spacing = double(std::nextafter(largest, INFINITY)) - largest;
+	return std::abs(double(value) - (double(grid.minimum) + double(k) * double(grid.step))) <= 2 * spacing;
+}
+
+} // namespace
+
+// One turn up from the minimum meets every point of the grid once, in order, the maximum itself
+// at the end, and the next step is the minimum itself; one turn down meets the same values back.
+// Several steps end where as many single steps do.
+TEST(FloatValue, AWrappingDecimalStepMeetsEveryPointOfItsGridOnceATurn)
+{
+	for(const DecimalGrid& grid : kDecimalGrids)
+	{
+		SCOPED_TRACE(grid.name);
+		IPtr<FloatValue> value = wrappingOn(grid);
+		std::vector<float> met{value->getFloat()};
+		int64 offGrid = 0;
+		for(int64 k = 1; k <= grid.steps; k++)
+		{
+			value->increment();
+			met.push_back(value->getFloat());
+			if(!(met[size_t(k)] > met[size_t(k - 1)]) || !nearThePoint(met[size_t(k)], grid, k))
+				offGrid++;
+		}
+		EXPECT_EQ(offGrid, 0) << "steps that did not meet the next point of the grid";
+		EXPECT_EQ(met.front(), grid.minimum);
+		EXPECT_EQ(met.back(), grid.maximum);
+		value->increment();
+		EXPECT_EQ(value->getFloat(), grid.minimum) << "one step past the maximum";
+		value->decrement();
+		EXPECT_EQ(value->getFloat(), grid.maximum) << "one step below the minimum";
+		int64 otherWay = 0;
+		for(int64 k = grid.steps - 1; k >= 0; k--)
+		{
+			value->decrement();
+			otherWay += value->getFloat() != met[size_t(k)];
+		}
+		EXPECT_EQ(otherWay, 0) << "steps down that met another value than the steps up";
+		EXPECT_EQ(value->getFloat(), grid.minimum);
+
+		const int64 turn = grid.steps + 1;
+		auto metAfter = [&](int64 from, int64 n) { return met[size_t(((from + n) % turn + turn) % turn)]; };
+		for(int64 from : {int64(0), int64(1), grid.steps / 2, grid.steps})
+			for(int64 n : {int64(1), int64(-1), grid.steps, -grid.steps, turn, -turn, 3 * turn + 2, int64(INT32_MAX), int64(INT32_MIN)})
+			{
+				value->setFloat(met[size_t(from)]);
+				value->stepBy(int32(n));
+				EXPECT_EQ(value->getFloat(), metAfter(from, n)) << "from point " << from << " by " << n;
+			}
+	}
+}
+
+// Off its grid a wrapping value of a decimal step takes the sums of its step, drifting by the
+// float's roundings until a sum lands on a point and the value goes on along the grid: several
+// steps end where as many single steps end, wherever that happens.
+TEST(FloatValue, OffItsGridAWrappingDecimalStepTakesSeveralStepsAsSingleOnes)
+{
+	for(const DecimalGrid& grid : kDecimalGrids)
+		for(float offset : {0.37f, 0.5f})
+			for(bool up : {true, false})
+				for(int64 n : {grid.steps + 2, int64(5003)})
+				{
+					// Past a turn, where a turn is short enough to count out.
+					if(n > 20000)
+						continue;
+					SCOPED_TRACE(std::string(grid.name) + " off by " + std::to_string(offset) + (up ? " up " : " down ") + std::to_string(n));
+					const float start = float(grid.minimum + (double(grid.steps / 3) + offset) * grid.step);
+					IPtr<FloatValue> several = wrappingOn(grid);
+					several->setFloat(start);
+					several->stepBy(int32(up ? n : -n));
+					IPtr<FloatValue> singles = wrappingOn(grid);
+					singles->setFloat(start);
+					EXPECT_EQ(several->getFloat(), afterSingleSteps(*singles, up ? n : -n));
+				}
+}
+
+namespace {
+
+// Where n single steps take a value that `make` makes: its single steps until a state comes
+// back (Brent's search), then only the rest of n past whole periods.
+float afterSingleStepsByPeriod(const std::function<IPtr<FloatValue>()>& make, int64 n)
+{
+	const bool up = n > 0;
+	const int64 count = n < 0 ? -n : n;
+	auto step = [&](FloatValue& value) { up ? value.increment() : value.decrement(); };
+	IPtr<FloatValue> hare = make();
+	float tortoise = hare->getFloat();
+	step(*hare);
+	int64 power = 1;
+	int64 period = 1;
+	while(hare->getFloat() != tortoise)
+	{
+		if(power == period)
+		{
+			tortoise = hare->getFloat();
+			power *= 2;
+			period = 0;
+		}
+		step(*hare);
+		period++;
+	}
+	IPtr<FloatValue> first = make();
+	IPtr<FloatValue> ahead = make();
+	for(int64 i = 0; i < period; i++)
+		step(*ahead);
+	int64 start = 0;
+	for(; first->getFloat() != ahead->getFloat() && start < count; start++)
+	{
+		step(*first);
+		step(*ahead);
+	}
+	for(int64 i = start < count ? (count - start) % period : 0; i > 0; i--)
+		step(*first);
+	return first->getFloat();
+}
+
+} // namespace
+
+// Off its grid a wrapping value of a decimal step that neither divides the span nor has an exact
+// binary form drifts by a rounding a turn and may take tens of thousands of turns to land on the
+// grid: stepBy of the int32 limits ends where as many single steps end.
+TEST(FloatValue, OffItsGridAWrappingDecimalStepTakesTheInt32LimitsAsSingleSteps)
+{
+	const struct
+	{
+		const char* what;
+		float minimum;
+		float maximum;
+		float step;
+		float offset; // of a step, from the minimum
+		int32 n;
+	} cases[] = {
+	    {"0..2 step 0.3 down", 0, 2, 0.3f, 0.625f, INT32_MIN},
+	    {"0..2 step 0.3 up", 0, 2, 0.3f, 0.05f, INT32_MAX},
+	    {"-1..1 step 0.3 down", -1, 1, 0.3f, 0.77f, INT32_MIN},
+	};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		auto make = [&] {
+			IPtr<FloatValue> made = owned(new FloatValue(c.minimum, c.maximum));
+			made->setStep(c.step);
+			made->setWrapping(true);
+			made->setFloat(c.minimum + c.offset * c.step);
+			return made;
+		};
+		IPtr<FloatValue> value = make();
+		value->stepBy(c.n);
+		EXPECT_EQ(value->getFloat(), afterSingleStepsByPeriod(make, c.n));
+	}
+}
+
+// A wrapping value of a decimal step from anywhere in its range, on its grid or off it, up or
+// down by up to a hundred thousand steps: stepBy ends where as many single steps end, the step
+// that lands a sum on the grid as the last one included (-1..37 step 0.011 from 12.9038343 lands
+// with its 2,185th step, a rounding off the point it stands for).
+TEST(FloatValue, SeveralStepsOfAWrappingDecimalStepEndWhereSingleStepsEnd)
+{
+	struct Case
+	{
+		float minimum;
+		float maximum;
+		float step;
+		float start;
+		int32 n;
+	};
+	std::vector<Case> cases = {{-1, 37, 0.011f, 12.9038343f, 2185}};
+	std::mt19937 random(7);
+	auto pick = [&](double low, double high) { return std::uniform_real_distribution<double>(low, high)(random); };
+	const float steps[] = {0.3f, 0.7f, 0.03f, 0.13f, 0.001f, 0.1f, 0.01f, 0.37f, 1.3f, 0.05f, 0.011f, 2.9f};
+	for(int32 round = 0; round < 120; round++)
+	{
+		const float step = steps[random() % std::size(steps)];
+		const float minimum = float(std::floor(pick(-30, 30)) * (random() % 3 == 0 ? 0.5 : 1));
+		const float maximum = minimum + float(std::floor(pick(1, 40)) * (random() % 2 ? 1 : 0.37));
+		const float start = float(pick(minimum, maximum));
+		const int32 n = int32(std::floor(std::pow(10.0, pick(2, 5))));
+		cases.push_back({minimum, maximum, step, start, random() % 2 ? n : -n});
+	}
+	int32 differing = 0;
+	for(const Case& c : cases)
+	{
+		auto make = [&] {
+			IPtr<FloatValue> made = owned(new FloatValue(c.minimum, c.maximum));
+			made->setStep(c.step);
+			made->setWrapping(true);
+			made->setFloat(c.start);
+			return made;
+		};
+		IPtr<FloatValue> several = make();
+		several->stepBy(c.n);
+		IPtr<FloatValue> singles = make();
+		const float expected = afterSingleSteps(*singles, c.n);
+		if(several->getFloat() != expected && differing++ < 10)
+			ADD_FAILURE() << c.minimum << ".." << c.maximum << " step " << c.step << " from " << c.start << " by " << c.n
+			              << ": " << several->getFloat() << ", not " << expected;
+	}
+	EXPECT_EQ(differing, 0);
+}
+
+// A typed value whole turns from a point of the grid is that point, the ends included: -1.1 on
+// 0..1 step 0.1 is eleven steps below 0, so 0.
+TEST(FloatValue, TypedValuesWholeTurnsAwayAreTheirPointOfTheGrid)
+{
+	for(const DecimalGrid& grid : kDecimalGrids)
+	{
+		SCOPED_TRACE(grid.name);
+		const double turn = double(grid.steps + 1) * grid.step;
+		for(int64 k : {int64(0), int64(1), grid.steps / 2, grid.steps - 1, grid.steps})
+		{
+			IPtr<FloatValue> value = wrappingOn(grid);
+			value->stepBy(int32(k));
+			const float point = value->getFloat();
+			EXPECT_TRUE(nearThePoint(point, grid, k)) << k;
+			for(int32 turns : {-2, -1, 1, 2})
+			{
+				String text;
+				text.printf("%.6f", double(grid.minimum) + double(k) * grid.step + turns * turn);
+				text.toWideString(kCP_UTF8);
+				value->setFloat(grid.minimum == point ? grid.maximum : grid.minimum);
+				value->fromString(text.text16());
+				EXPECT_EQ(value->getFloat(), point) << "point " << k << " typed as " << textOf(*value) << " from " << text.text8();
+			}
+		}
 	}
 }
 

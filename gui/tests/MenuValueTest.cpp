@@ -1,10 +1,13 @@
 #include "MenuTestSupport.h"
+#include "ValueTestSupport.h"
 
 #include "gui/app/UDesktop.h"
 #include "gui/menus/UMenuValue.h"
 #include "gui/menus/UOptionMenu.h"
 #include "gui/values/ValueProxy.h"
 #include "gui/window/UWindow.h"
+
+#include <functional>
 
 namespace Quillmark::MenuTesting {
 namespace {
@@ -115,6 +118,81 @@ TEST_F(MenuValueTest, SeveralStepsEqualAsManySingleSteps)
 					n < 0 ? singles->decrement() : singles->increment();
 				EXPECT_EQ(several->getValue(), singles->getValue());
 			}
+}
+
+// Several steps are one edit, committed once when a step moved, that ends where as many single
+// steps end, for the largest counts too: on a long menu at its last item that can be chosen, and
+// in tag mode, where a tag repeated further down sends the steps round between its first item
+// and the one after its repeat, on the tag an odd or even count leaves.
+TEST_F(MenuValueTest, SeveralStepsAreOneEditEndingWhereSingleStepsEnd)
+{
+	auto singleSteps = [](UMenuValue& value, int64 n) {
+		for(int64 i = 0; i < (n < 0 ? -n : n); i++)
+			n < 0 ? value.decrement() : value.increment();
+		return value.getValue();
+	};
+	// 3,000 items, every fifth disabled and a separator after every seventh.
+	auto longMenu = [] {
+		IPtr<UMenu> menu = owned(new UMenu(u"Long"));
+		for(int32 i = 0; i < 3000; i++)
+		{
+			UMenuItem* item = menu->addCommandItem(u"item", 100 + i);
+			if(i % 5 == 4)
+				item->setEnabled(false);
+			if(i % 7 == 6)
+				menu->addSeparator();
+		}
+		return menu;
+	};
+	// Tags 5, 7, 5, 9: from 5 up lands on 7, from 7 on the second 5, which steps on from the first.
+	auto repeatedTags = [] {
+		IPtr<UMenu> menu = owned(new UMenu(u"Tags"));
+		for(int32 tag : {5, 7, 5, 9})
+			menu->addCommandItem(u"tag", tag);
+		return menu;
+	};
+	struct Case
+	{
+		const char* what;
+		std::function<IPtr<UMenu>()> menu;
+		uint32 flags;
+		int32 start;
+		int32 steps;
+		int32 expected; // where single steps too many to take end
+	};
+	const Case cases[] = {
+	    {"a long menu up 1000", longMenu, 0, 0, 1000, 0},
+	    {"a long menu down 999", longMenu, 0, 3400, -999, 0},
+	    {"a long menu up to its last item", longMenu, 0, 3, INT32_MAX, 3426},
+	    {"a long menu down to its first", longMenu, 0, 3426, INT32_MIN, 0},
+	    {"a long menu by tags", longMenu, UMenuValue::kTagMode, 2000, INT32_MAX, 3098},
+	    {"round a repeated tag, odd", repeatedTags, UMenuValue::kTagMode, 5, 7, 0},
+	    {"round a repeated tag, even", repeatedTags, UMenuValue::kTagMode, 5, 10, 0},
+	    {"round a repeated tag, the largest odd count", repeatedTags, UMenuValue::kTagMode, 5, INT32_MAX, 7},
+	    {"round a repeated tag, from 7", repeatedTags, UMenuValue::kTagMode, 7, INT32_MAX - 1, 7},
+	    {"a repeated tag down", repeatedTags, UMenuValue::kTagMode, 7, INT32_MIN, 5},
+	    {"a tag no item has stays", repeatedTags, UMenuValue::kTagMode, 6, INT32_MAX, 6},
+	    {"the last tag stays", repeatedTags, UMenuValue::kTagMode, 9, INT32_MAX, 9},
+	};
+	for(const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		IPtr<UMenuValue> several = owned(new UMenuValue(c.menu(), c.flags));
+		several->setValue(c.start);
+		Testing::RecordingListener listener;
+		several->setListener(&listener, 0, false);
+		several->stepBy(c.steps);
+		IPtr<UMenuValue> singles = owned(new UMenuValue(c.menu(), c.flags));
+		singles->setValue(c.start);
+		const bool countable = c.steps >= -1000 && c.steps <= 1000;
+		const int32 expected = countable ? singleSteps(*singles, c.steps) : c.expected;
+		EXPECT_EQ(several->getValue(), expected);
+		IPtr<UMenuValue> once = owned(new UMenuValue(c.menu(), c.flags));
+		once->setValue(c.start);
+		c.steps > 0 ? once->increment() : once->decrement();
+		EXPECT_EQ(listener.commits, once->getValue() != c.start ? 1 : 0);
+		several->setListener(nullptr, 0, false);
+	}
 }
 
 TEST_F(MenuValueTest, TagModeTakesAnyIntegerAndStepsByTags)

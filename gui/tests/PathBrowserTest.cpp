@@ -222,6 +222,25 @@ TEST_F(PathBrowserRun, FolderChoiceIsRememberedAndKindsAreKept)
 	EXPECT_FALSE(dialogs().getPathBrowsers().back().startPathKindUnknown);
 }
 
+// A file's name is bytes: a path the platform hands as its bytes on disk is chosen with them, and
+// a start path goes to the platform as its bytes, also where they are no UTF-8.
+TEST_F(PathBrowserRun, PathsHandedAsBytesKeepThem)
+{
+	const std::string odd = "/a/\xff\xfe", start = "/s/\xfd";
+	PathBrowserAnswer answer{true, {}};
+	answer.nativePaths = {odd};
+	dialogs().answerPathBrowser(answer);
+	FNPath from(start, FPath::kFolder);
+	Request request;
+	request.kind = Request::kChooseFolder;
+	request.startPath = &from;
+	PathSet paths = browser.run(request);
+	ASSERT_EQ(paths.size(), 1u);
+	EXPECT_TRUE(paths[0]->isFolder());
+	EXPECT_EQ(paths[0]->getPosixText(), odd);
+	EXPECT_EQ(dialogs().getPathBrowsers().back().startPath, start);
+}
+
 TEST_F(PathBrowserRun, SaveDialogProposesTheNameAndKeepsThePlatformSettings)
 {
 	FNPath folder(u"/x", FPath::kFolder);

@@ -106,6 +106,53 @@ TEST_F(SVGBitmapTest, RenderingAsksForTheScaledPixelSizeAndRefusesUnusableScales
 	EXPECT_EQ(calls, (std::vector<std::string>{"render 200x100"}));
 }
 
+// A drawing's size comes from outside: one whose pixels at the scale asked for would exceed a
+// side of 32,767 or 8192 × 8192 in all is rendered at the largest scale within both and drawn up
+// from there, its size in points kept; smaller ones render at the scale asked for.
+TEST_F(SVGBitmapTest, ADrawingTooLargeForItsScaleRendersAtTheLargestScaleWithinTheBounds)
+{
+	struct Case
+	{
+		double width, height, scale;
+		bool scaled;
+	};
+	const Case cases[] = {{32767, 17384, 1.0, true}, {32767, 32767, 2.0, true}, {20000, 10, 2.0, true},
+	                      {8192, 8192, 1.0, false},  {16384, 4096, 1.0, false}, {100, 50, 1.37, false}};
+	for(const Case& c : cases)
+	{
+		SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + " at " + std::to_string(c.scale));
+		std::vector<std::string> calls;
+		auto* document = new RecordingDocument(&calls);
+		document->documentWidth = c.width;
+		document->documentHeight = c.height;
+		ProviderPtr provider = ProviderPtr::adopt(new BitmapProvider(document));
+		document->release();
+		const double resolved = provider->resolveScale(nullptr, c.scale);
+		if(!c.scaled)
+			EXPECT_EQ(resolved, c.scale);
+		else
+		{
+			EXPECT_LT(resolved, c.scale);
+			// Too many pixels are refused at the scale asked for, without rendering.
+			EXPECT_EQ(provider->createBitmap(nullptr, c.scale), nullptr);
+			EXPECT_TRUE(calls.empty());
+		}
+		IPtr<Bitmap> bitmap = owned(new Bitmap(provider.get(), c.scale));
+		GTK::BitmapRepresentation representation = bitmap->getNearestRepresentation(c.scale);
+		ASSERT_TRUE(representation);
+		EXPECT_EQ(representation.scale, resolved);
+		double width = 0, height = 0;
+		representation.bitmap->getPixelSize(width, height);
+		EXPECT_LE(width, 32767);
+		EXPECT_LE(height, 32767);
+		EXPECT_LE(width * height, double(int64(1) << 26));
+		EXPECT_NEAR(width, std::floor(c.width * resolved), 1);
+		EXPECT_EQ(calls.size(), 1u);
+		EXPECT_EQ(bitmap->getWidth(), int32(c.width));
+		EXPECT_EQ(bitmap->getHeight(), int32(c.height));
+	}
+}
+
 TEST_F(SVGBitmapTest, AttributeChangesRedrawWhileUnknownElementsKeepTheRenderings)
 {
 	IPtr<PictureMill::IDocument> document = scope->load(rectangleDocument(20, 10, "#ff0000"));

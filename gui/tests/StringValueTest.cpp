@@ -232,10 +232,87 @@ TEST(RationalValue, TextAndSteps)
 	EXPECT_EQ(stringTextOf(value), u"-3/4");
 	value.stepBy(2);
 	EXPECT_EQ(value.getNumerator(), -1);
-	EXPECT_EQ(listener.commits, 4);
+	EXPECT_EQ(listener.commits, 3) << "the two steps are one edit";
 
 	RationalValue other;
 	other.copyValueFrom(&value);
 	EXPECT_EQ(other.getNumerator(), -1);
 	EXPECT_EQ(other.getDenominator(), 4);
+}
+
+namespace {
+
+// A fraction as the options and parts give it, the parts set as they are, normalised or not.
+IPtr<RationalValue> fractionOf(int32 numerator, int32 denominator, bool positiveOnly)
+{
+	IPtr<RationalValue> value = owned(new RationalValue);
+	value->setRational(numerator, denominator);
+	value->setOptions(positiveOnly ? RationalValue::kPositiveOnly : 0);
+	return value;
+}
+
+std::string partsOf(RationalValue& value)
+{
+	return std::to_string(value.getNumerator()) + "/" + std::to_string(value.getDenominator());
+}
+
+} // namespace
+
+// Several steps are one edit, committed once, that ends where as many single steps end: across
+// 0, which no fraction holds, down to 1 from above it, at the int32 limits, from a fraction the
+// positive-only rule has not yet made its own, and for the largest counts either way.
+TEST(RationalValue, SeveralStepsAreOneEditEndingWhereSingleStepsEnd)
+{
+	struct Case
+	{
+		int32 numerator;
+		int32 denominator;
+		bool positiveOnly;
+		int32 steps;
+		const char* expected; // for counts too large to take singly
+	};
+	const Case cases[] = {
+	    {-5, 3, false, 9, nullptr},
+	    {-5, 3, false, -9, nullptr},
+	    {5, 3, false, -9, nullptr},
+	    {1, 7, false, 100000, nullptr},
+	    {INT32_MAX - 3, 7, false, 10, nullptr},
+	    {INT32_MIN + 3, 7, false, -10, nullptr},
+	    {-3, -4, true, 5, nullptr},
+	    {-1, -4, true, 3, nullptr},
+	    {-1, -4, true, -3, nullptr},
+	    {3, -4, true, -2, nullptr},
+	    {-3, 4, true, -2, nullptr},
+	    {4, 5, true, -10, nullptr},
+	    {1, 3, false, INT32_MAX, "2147483647/3"},
+	    {-1, 3, false, INT32_MAX, "2147483647/3"},
+	    {-7, 3, false, INT32_MIN, "-2147483648/3"},
+	    {7, 3, false, INT32_MIN, "1/3"},
+	    {-7, -2, true, INT32_MAX, "2147483646/1"},
+	    {7, 2, true, INT32_MIN, "1/2"},
+	};
+	for(const Case& c : cases)
+	{
+		SCOPED_TRACE(std::to_string(c.numerator) + "/" + std::to_string(c.denominator) + (c.positiveOnly ? " positive" : "") +
+		             " by " + std::to_string(c.steps));
+		IPtr<RationalValue> several = fractionOf(c.numerator, c.denominator, c.positiveOnly);
+		RecordingListener listener;
+		several->setListener(&listener, 0, false);
+		several->stepBy(c.steps);
+		EXPECT_EQ(listener.commits, 1);
+		if(c.expected)
+		{
+			EXPECT_EQ(partsOf(*several), c.expected);
+			continue;
+		}
+		IPtr<RationalValue> singles = fractionOf(c.numerator, c.denominator, c.positiveOnly);
+		for(int32 i = 0; i < (c.steps < 0 ? -c.steps : c.steps); i++)
+			c.steps < 0 ? singles->decrement() : singles->increment();
+		EXPECT_EQ(partsOf(*several), partsOf(*singles));
+	}
+	RationalValue still;
+	RecordingListener listener;
+	still.setListener(&listener, 0, false);
+	still.stepBy(0);
+	EXPECT_EQ(listener.commits, 0) << "no step, no edit";
 }

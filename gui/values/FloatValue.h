@@ -132,6 +132,29 @@ public:
 	void setIntegerStep(int32 newStep) { integerStep = newStep; }
 
 protected:
+	// The points a wrapping value steps on: the minimum and each whole step above it up to the
+	// maximum, the maximum itself when the step divides the span.
+	struct Grid
+	{
+		double minimum = 0;
+		double step = 1;
+		double last = 0; // the index of the last point
+		float low = 0.f;
+		float high = 0.f;
+		bool maximumIsPoint = false;
+		double tolerance = 0; // in steps, within the range
+	};
+	// Only a wrapping value whose float holds every point of its grid apart, with room for the
+	// roundings of a typed or summed value, has one.
+	bool getGrid(Grid& grid);
+	// The point within a rounding of a value, counted from the minimum by whole steps however far
+	// outside the range; false for a value off the grid.
+	static bool pointOf(const Grid& grid, float at, double& index);
+	static float pointAt(const Grid& grid, double index);
+	// One step up or down from a value, as increment and decrement take it (with the value's
+	// grid, when it has one).
+	float stepFrom(float at, bool up);
+	float stepFrom(float at, bool up, const Grid* grid);
 	// Wrapping, the length of a turn: as many steps as the range has values.
 	double turnLength();
 

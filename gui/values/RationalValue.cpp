@@ -3,6 +3,10 @@
 #include "base/CmRational.h"
 #include "base/Saturate.h"
 
+#include <algorithm>
+#include <cmath>
+#include <typeinfo>
+
 namespace Quillmark::Binding {
 
 MetaClass RationalValue::classRecord("URationalValue", newInstanceOf<RationalValue>, nullptr, &Value::classRecord);
@@ -34,8 +38,73 @@ void RationalValue::increment()
 
 void RationalValue::stepBy(int32 steps)
 {
-	for(int64 i = 0; i < (steps < 0 ? -int64(steps) : int64(steps)); i++)
-		steps < 0 ? decrement() : increment();
+	if(steps == 0)
+		return;
+	const int64 count = steps < 0 ? -int64(steps) : int64(steps);
+	// A class of its own may step its own way: its single steps, up to the first that changes
+	// nothing.
+	if(typeid(*this) != typeid(RationalValue))
+	{
+		for(int64 i = 0; i < count; i++)
+		{
+			const int32 n = numerator;
+			const int32 d = denominator;
+			steps < 0 ? decrement() : increment();
+			if(n == numerator && d == denominator)
+				break;
+		}
+		return;
+	}
+	int32 n = 0;
+	int32 d = 0;
+	fractionAfterSteps(double(count), steps > 0, n, d);
+	performEditRational(n, d);
+}
+
+namespace {
+
+// One step as increment and decrement take it, normalised by this class's rule.
+void stepFraction(int32& numerator, int32& denominator, bool up, bool positiveOnly)
+{
+	int64 n = up ? (numerator == INT32_MAX ? numerator : int64(numerator) + 1)
+	             : (numerator == INT32_MIN ? numerator : int64(numerator) - 1);
+	int64 d = denominator;
+	CmRational::validate(n, d, positiveOnly);
+	numerator = saturateInt32(n);
+	denominator = saturateInt32(d);
+}
+
+} // namespace
+
+void RationalValue::fractionAfterSteps(double count, bool up, int32& n, int32& d) const
+{
+	n = numerator;
+	d = denominator;
+	count = std::floor(count);
+	const bool positiveOnly = (options & kPositiveOnly) != 0;
+	// A fraction its own rule would change on the next step (a part 0, or a negative part of a
+	// positive-only fraction) takes single steps until it is in its own form, two at most, or
+	// until a step changes nothing (1 over a negative denominator going down stays).
+	while(count >= 1 && (d == 0 || n == 0 || (positiveOnly && (d < 0 || n < 0))))
+	{
+		const int32 beforeN = n;
+		const int32 beforeD = d;
+		stepFraction(n, d, up, positiveOnly);
+		count -= 1;
+		if(n == beforeN && d == beforeD)
+			return;
+	}
+	if(!(count >= 1))
+		return;
+	// In its own form only the numerator moves: up from -1 it skips 0 to 1, down from above 0 it
+	// stops at 1.
+	const double at = n;
+	double target = 0;
+	if(up)
+		target = at + count <= -1 ? at + count : std::min(at < 0 ? at + count + 1 : at + count, double(INT32_MAX));
+	else
+		target = std::max(at - count, at > 0 ? 1.0 : double(INT32_MIN));
+	n = int32(target);
 }
 
 void RationalValue::copyValueFrom(Value* source)

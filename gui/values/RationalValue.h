@@ -29,6 +29,7 @@ public:
 	void setMax(int32) override {}
 	void decrement() override;
 	void increment() override;
+	// As many steps as one edit.
 	void stepBy(int32 steps) override;
 	void copyValueFrom(Value* source) override;
 	void toString(String& text) override;
@@ -42,6 +43,11 @@ public:
 	virtual void getRational(int32& n, int32& d);
 	virtual void performEditRational(int32 n, int32 d);
 	virtual void normalizeRational(int32& n, int32& d);
+
+	// Where n single steps up or down take the fraction by this class's rules, for any whole n:
+	// the numerator moves by one and saturates at the int32 limits, 0 is no numerator and comes
+	// back as 1. The work does not grow with n.
+	void fractionAfterSteps(double n, bool up, int32& numerator, int32& denominator) const;
 
 	void setOptions(int16 value) { options = value; }
 	int16 getOptions() const { return options; }

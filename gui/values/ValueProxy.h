@@ -63,9 +63,13 @@ public:
 	bool isEnabled() override;
 	void setNotify(bool on) override;
 	void setImmediateUpdate(bool immediate) override;
-	void decrement() override;
-	void increment() override;
-	void stepBy(int32 steps) override;
+	// A proxy's steps are its target's, whatever the proxy: code that steps a value through a
+	// proxy (the wheel) may step the target instead.
+	void decrement() final;
+	void increment() final;
+	void stepBy(int32 steps) final;
+	// The value those steps go to, null without target.
+	Value* getStepTarget() const { return target; }
 	void copyValueFrom(Value* source) override;
 	bool getDefault(int32& out) override;
 	bool setDefault(int32 newDefault) override;

@@ -5,6 +5,8 @@
 #include "graphics/gtk/PortDevice.h"
 #include "graphics/gtk/ViewDrawPort.h"
 
+#include <algorithm>
+
 namespace Quillmark {
 
 namespace BitmapScrollBarDetail {
@@ -20,6 +22,17 @@ Rect integerRect(const Geometry::Rect& rect)
 bool drawable(const UBitmap* bitmap)
 {
 	return bitmap && bitmap->getWidth() > 0 && bitmap->getHeight() > 0;
+}
+
+// The part of a piece that shows, within the device's clip: a skin's bar may be far longer than
+// any screen, and its track and thumb are repeated or stretched along all of it, so only this
+// part is drawn.
+Rect shownPart(GTK::IDevice& device, const Rect& piece)
+{
+	Rect clip;
+	device.getClipRect(clip);
+	return Rect(std::max(piece.left, clip.left), std::max(piece.top, clip.top), std::min(piece.right, clip.right),
+	            std::min(piece.bottom, clip.bottom));
 }
 
 } // namespace BitmapScrollBarDetail
@@ -110,10 +123,13 @@ void UBitmapScrollBar::drawBarBackground(GTK::ViewDrawPort& port)
 	if(!drawable(tile.get()) || track.isEmpty())
 		return;
 	const Rect noMargins(0, 0, 0, 0);
+	const Rect shown = shownPart(*device, track);
+	if(shown.isEmpty())
+		return;
 	if(vertical)
-		GTK::ImageTiling::drawTiledMarginVerti(*device, tile.get(), track, track, noMargins);
+		GTK::ImageTiling::drawTiledMarginVerti(*device, tile.get(), track, shown, noMargins);
 	else
-		GTK::ImageTiling::drawTiledMarginHoriz(*device, tile.get(), track, track, noMargins);
+		GTK::ImageTiling::drawTiledMarginHoriz(*device, tile.get(), track, shown, noMargins);
 }
 
 void UBitmapScrollBar::drawButton(GTK::ViewDrawPort& port, const Geometry::Rect& rect, int32 index, int32 part)
@@ -190,12 +206,20 @@ void UBitmapScrollBar::drawThumb(GTK::ViewDrawPort& port, const Geometry::Rect& 
 	IPtr<UBitmap> middle = selectBitmap(vertical ? kVerticalThumbMiddle : kHorizontalThumbMiddle);
 	if(!drawable(middle.get()) || thumb.isEmpty())
 		return;
-	if(getStyle() & kScrollBarStretchThumb)
+	const Rect shown = shownPart(*device, thumb);
+	if(shown.isEmpty())
+		return;
+	if(!(getStyle() & kScrollBarStretchThumb))
+	{
+		if(vertical)
+			GTK::ImageTiling::drawTiledVerti(*device, middle.get(), thumb, shown);
+		else
+			GTK::ImageTiling::drawTiledHoriz(*device, middle.get(), thumb, shown);
+	}
+	else if(shown == thumb)
 		device->drawBitmap(middle.get(), Rect(0, 0, middle->getWidth(), middle->getHeight()), thumb, 0);
-	else if(vertical)
-		GTK::ImageTiling::drawTiledVerti(*device, middle.get(), thumb, thumb);
 	else
-		GTK::ImageTiling::drawTiledHoriz(*device, middle.get(), thumb, thumb);
+		GTK::ImageTiling::drawStretched(*device, middle.get(), thumb, shown);
 }
 
 } // namespace Quillmark

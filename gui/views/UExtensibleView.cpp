@@ -474,9 +474,9 @@ bool UExtensibleView::readStoredRect(FAttributes* from, const char8* key, Rect& 
 		if(!stored->getInt64(names[i], edges[i]))
 			return false;
 	for(int64 edge : edges)
-		if(edge < INT32_MIN || edge > INT32_MAX)
+		if(edge < -kMaxStoredEdge || edge > kMaxStoredEdge)
 			return false;
-	if(edges[2] < edges[0] || edges[3] < edges[1] || edges[2] - edges[0] > INT32_MAX || edges[3] - edges[1] > INT32_MAX)
+	if(edges[2] < edges[0] || edges[3] < edges[1])
 		return false;
 	rect = Rect(int32(edges[0]), int32(edges[1]), int32(edges[2]), int32(edges[3]));
 	return true;

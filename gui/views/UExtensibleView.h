@@ -143,8 +143,13 @@ public:
 	bool isHorizontal() const { return (style & (kLeft | kRight)) != 0; }
 	bool isExtensionBefore() const { return (style & (kTop | kLeft)) != 0; }
 
+	// The largest distance of a stored edge from 0. Far beyond any view, and small enough that
+	// the sums of stored rectangles (a delta is added back to a rectangle) and their extents
+	// stay far inside int32.
+	static constexpr int64 kMaxStoredEdge = int64(1) << 24;
+
 	// Reads a stored rectangle ("L", "T", "R", "B"); false when it is missing or out of range:
-	// extents must not be negative and every edge must fit an int32.
+	// extents must not be negative and no edge may lie further than kMaxStoredEdge from 0.
 	static bool readStoredRect(FAttributes* state, const char8* key, Rect& rect);
 	static void writeStoredRect(FAttributes& state, const char8* key, const Rect& rect);
 

@@ -21,9 +21,11 @@
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <set>
+#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -43,20 +45,6 @@ int countEntries(const std::string& folder)
 		::closedir(listing);
 	}
 	return entries;
-}
-
-// The name of the temporary copy in the folder; empty when there is none.
-std::string temporaryCopyIn(const std::string& folder)
-{
-	std::string found;
-	if(DIR* listing = ::opendir(folder.c_str()))
-	{
-		while(dirent* entry = ::readdir(listing))
-			if(std::string(entry->d_name).rfind(".shelfwright-copy-", 0) == 0)
-				found = entry->d_name;
-		::closedir(listing);
-	}
-	return found;
 }
 
 } // namespace
@@ -384,8 +372,9 @@ TEST_F(HelperCopy, CopiesThroughTheHeldRecordsFolderRecordAsEachCopyAlone)
 }
 
 // A record holds the line written before its copy was made and, once it is, the copy's identity
-// after it; a record of earlier helpers holds that identity alone. Only a record that names the
-// very item, begun in its folder for its kind, clears it.
+// after it: its device, its inode and its birth. Only a record that names the very item, begun
+// in its folder for its kind, clears it; a device and inode alone, as earlier helpers recorded
+// them, name whatever item the file system gives that inode next, and clear nothing.
 TEST_F(HelperCopy, ALeftoverIsClearedOnlyByARecordThatNamesItWhole)
 {
 	RootedAt rooted(base);
@@ -404,16 +393,20 @@ TEST_F(HelperCopy, ALeftoverIsClearedOnlyByARecordThatNamesItWhole)
 	struct Case
 	{
 		const char* what;
-		std::function<std::string(const std::string& made)> record;
+		// The item's device and inode, and its birth after them.
+		std::function<std::string(const std::string& numbers, const std::string& birth)> record;
 		bool cleared;
 	};
 	const Case cases[] = {
-	    {"the identity alone, as earlier helpers wrote it", [&](const std::string& made) { return made; }, true},
-	    {"begun in its folder, then its identity", [&](const std::string& made) { return begun + made; }, true},
-	    {"begun in another folder", [&](const std::string& made) { return "1 2 to-be-made 0 file\n" + made; }, false},
-	    {"begun as a folder", [&](const std::string& made) { return numbers(folder) + " to-be-made 0 folder\n" + made; }, false},
-	    {"its identity cut short", [&](const std::string& made) { return begun + made.substr(0, made.size() - 3); }, false},
-	    {"begun only, for an item already filled", [&](const std::string&) { return begun; }, false},
+	    {"begun in its folder, then its identity", [&](const std::string& made, const std::string& birth) { return begun + made + " " + birth + "\n"; }, true},
+	    {"its identity alone, where the first line could not be written", [&](const std::string& made, const std::string& birth) { return made + " " + birth + "\n"; }, true},
+	    {"the device and inode alone, as earlier helpers wrote them", [&](const std::string& made, const std::string&) { return made + "\n"; }, false},
+	    {"begun in its folder, then its device and inode alone", [&](const std::string& made, const std::string&) { return begun + made + "\n"; }, false},
+	    {"begun in its folder, then another birth", [&](const std::string& made, const std::string&) { return begun + made + " 1.000000001\n"; }, false},
+	    {"begun in another folder", [&](const std::string& made, const std::string& birth) { return "1 2 to-be-made 0 file\n" + made + " " + birth + "\n"; }, false},
+	    {"begun as a folder", [&](const std::string& made, const std::string& birth) { return numbers(folder) + " to-be-made 0 folder\n" + made + " " + birth + "\n"; }, false},
+	    {"its identity cut short", [&](const std::string& made, const std::string& birth) { return begun + made + " " + birth.substr(0, birth.size() - 3); }, false},
+	    {"begun only, for an item already filled", [&](const std::string&, const std::string&) { return begun; }, false},
 	};
 	const std::string ended = std::to_string(endedProcess());
 	int index = 0;
@@ -421,9 +414,15 @@ TEST_F(HelperCopy, ALeftoverIsClearedOnlyByARecordThatNamesItWhole)
 	{
 		const std::string name = ".shelfwright-copy-" + ended + "-" + std::to_string(++index);
 		writeFile(copies + "/" + name, "filled");
-		struct stat item;
-		ASSERT_EQ(::stat((copies + "/" + name).c_str(), &item), 0);
-		writeFile(records + "/" + name, test.record(numbers(folder) + " " + numbers(item) + "\n"));
+		struct statx item;
+		ASSERT_EQ(::statx(AT_FDCWD, (copies + "/" + name).c_str(), AT_SYMLINK_NOFOLLOW, STATX_INO | STATX_BTIME, &item), 0);
+		if(!(item.stx_mask & STATX_BTIME))
+			GTEST_SKIP() << "the file system of " << copies << " keeps no birth time";
+		char birth[48];
+		std::snprintf(birth, sizeof(birth), "%lld.%09u", static_cast<long long>(item.stx_btime.tv_sec), item.stx_btime.tv_nsec);
+		const std::string made = numbers(folder) + " " + std::to_string(static_cast<unsigned long long>(makedev(item.stx_dev_major, item.stx_dev_minor))) +
+		                         " " + std::to_string(static_cast<unsigned long long>(item.stx_ino));
+		writeFile(records + "/" + name, test.record(made, birth));
 	}
 	std::string source = base + "-source.kpxsound";
 	writeFile(source, "whole");
@@ -568,7 +567,7 @@ TEST_F(HelperMakersFolder, AUserActsThereOnlyOnTheUsersOwnAndBelowItWithTheUsers
 	}
 	// Out of the user's folder the kernel lets the user rename what lies in it; its mode stays.
 	EXPECT_TRUE(HelperFileManager::moveItem(own + "/secret.kpxsound", home + "/secret.kpxsound", user).ok());
-	EXPECT_EQ(HelperFileManager::setPosixPermissions(home + "/secret.kpxsound", 0664, user).code, EPERM);
+	EXPECT_EQ(HelperFileManager::narrowPosixPermissions(home + "/secret.kpxsound", 0664, user).code, EPERM);
 	EXPECT_EQ(ownerOf(home + "/secret.kpxsound"), std::to_string(kOtherUserId) + " 384");
 	// Removed as the user would remove it: another user's folder in it stays.
 	EXPECT_EQ(HelperFileManager::removeItem(own, user).code, EACCES);
@@ -863,4 +862,204 @@ TEST_F(HelperMakersFolder, AQuitWhileRootMakesTheUsersLinkWaitsForItsHandOver)
 	EXPECT_EQ(info.st_uid, kUserId);
 	EXPECT_EQ(info.st_gid, kUserGroup);
 	EXPECT_TRUE(HelperFileManager::removeItem(link, user).ok());
+}
+
+namespace {
+
+// The left-over a helper killed mid-copy leaves, as the caller: a folder is killed at its first
+// entry, a file once the bytes it may write fill the process's file size limit (the kernel's
+// SIGXFSZ ends it there). Answers the left-over's name in the destination's folder.
+std::string killedMidCopy(const std::string& source, const std::string& destination, const HelperFileOwner& caller)
+{
+	pid_t child = ::fork();
+	if(child == 0)
+	{
+		rlimit none{0, 0};
+		::setrlimit(RLIMIT_CORE, &none);
+		rlimit size{64 * 1024, 64 * 1024};
+		::setrlimit(RLIMIT_FSIZE, &size);
+		HelperFileManager::setCopyEntryHook([](const std::string&) { ::raise(SIGKILL); });
+		HelperFileManager::copyItem(source, destination, caller);
+		::_exit(1);
+	}
+	int status = 0;
+	::waitpid(child, &status, 0);
+	if(!WIFSIGNALED(status))
+		return std::string();
+	const std::string folder = destination.substr(0, destination.rfind('/'));
+	const std::string prefix = ".shelfwright-copy-" + std::to_string(child) + "-";
+	std::string found;
+	if(DIR* listing = ::opendir(folder.c_str()))
+	{
+		while(dirent* entry = ::readdir(listing))
+			if(std::string(entry->d_name).rfind(prefix, 0) == 0)
+				found = entry->d_name;
+		::closedir(listing);
+	}
+	return found;
+}
+
+} // namespace
+
+// A helper killed mid-copy leaves the user's copy under its temporary name in a folder others may
+// write in, on a disk and on a memory volume. As it is, the next helper clears it. Once its owner
+// removed it, another user's file or folder (one holding root's folder, which that user could not
+// remove) that took the freed inode and the left-over's name is not the copy: the next helper's
+// look, in root's run, leaves it whole.
+TEST_F(HelperMakersFolder, AnItemGivenALeftoverCopysFreedInodeIsNotTheCopy)
+{
+	const std::string memory = base + "/memory";
+	ASSERT_TRUE(HelperFileManager::createDirectory(memory).ok());
+	const bool mounted = ::mount("swh-memory", memory.c_str(), "tmpfs", 0, "size=16m") == 0;
+	struct Unmount
+	{
+		std::string at;
+		~Unmount()
+		{
+			if(!at.empty())
+				::umount2(at.c_str(), MNT_DETACH);
+		}
+	} unmount{mounted ? memory : std::string()};
+	ASSERT_TRUE(HelperFileManager::createDirectory(home + "/folder.kpxsound").ok());
+	for(const char* entry : {"a", "b", "c"})
+		writeFile(home + "/folder.kpxsound/" + entry, entry);
+	writeFile(home + "/file.kpxsound", std::string(256 * 1024, 'x'));
+	for(const char* item : {"/folder.kpxsound", "/folder.kpxsound/a", "/folder.kpxsound/b", "/folder.kpxsound/c", "/file.kpxsound"})
+		give(home + item, user);
+	writeFile(home + "/roots.kpxsound", "root's");
+
+	int reused = 0;
+	std::vector<std::string> volumes{home};
+	if(mounted)
+		volumes.push_back(memory);
+	for(const std::string& volume : volumes)
+	{
+		const std::string shared = volume + "/shared";
+		ASSERT_TRUE(HelperFileManager::createDirectory(shared).ok());
+		give(shared, user);
+		ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+		for(int round = 0; round < 10; round++)
+		{
+			const bool isFolder = round % 2 == 1;
+			const bool asLeft = round < 2;
+			SCOPED_TRACE(shared + (isFolder ? ", a folder" : ", a file") + ", round " + std::to_string(round));
+			const std::string name = killedMidCopy(home + (isFolder ? "/folder.kpxsound" : "/file.kpxsound"),
+			                                       shared + "/cut" + std::to_string(round) + ".kpxsound", user);
+			ASSERT_FALSE(name.empty());
+			const std::string leftover = shared + "/" + name;
+			const ino_t freed = inodeOf(leftover);
+			if(!asLeft)
+			{
+				ASSERT_TRUE(HelperFileManager::removeItem(leftover).ok());
+				std::string theirs;
+				for(int attempt = 0; attempt < 32 && theirs.empty(); attempt++)
+				{
+					const std::string made = shared + "/theirs" + std::to_string(round) + "-" + std::to_string(attempt);
+					if(isFolder)
+						ASSERT_EQ(::mkdir(made.c_str(), 0755), 0);
+					else
+						writeFile(made, "theirs");
+					give(made, other);
+					if(inodeOf(made) == freed)
+						theirs = made;
+				}
+				if(theirs.empty())
+					continue;
+				reused++;
+				ASSERT_EQ(::rename(theirs.c_str(), leftover.c_str()), 0);
+				if(isFolder)
+				{
+					writeFile(leftover + "/theirs.kpxsound", "theirs");
+					give(leftover + "/theirs.kpxsound", other);
+					ASSERT_TRUE(HelperFileManager::createDirectory(leftover + "/roots").ok());
+					writeFile(leftover + "/roots/kept.kpxsound", "root's");
+				}
+			}
+			HelperFileManager::forgetClearedFolders();
+			ASSERT_TRUE(HelperFileManager::copyItem(home + "/roots.kpxsound", shared + "/whole" + std::to_string(round) + ".kpxsound").ok());
+			if(asLeft)
+				EXPECT_EQ(ownerOf(leftover), "missing") << "the left-over as it was left is cleared";
+			else
+			{
+				EXPECT_EQ(ownerOf(leftover).substr(0, ownerOf(leftover).find(' ')), std::to_string(kOtherUserId));
+				EXPECT_EQ(readFile(isFolder ? leftover + "/theirs.kpxsound" : leftover), "theirs");
+				if(isFolder)
+					EXPECT_EQ(readFile(leftover + "/roots/kept.kpxsound"), "root's");
+			}
+		}
+	}
+	// A memory volume numbers its inodes anew; a disk gives freed ones out again, to files and
+	// folders alike.
+	EXPECT_GE(reused, 2) << "freed inodes were not given out again";
+}
+
+// Root makes a copy for the user in a folder of its own only with the copy's whole record: a
+// record that cannot be begun, or whose second line does not reach it, ends the copy before
+// anything is handed over or filled, and nothing of it stays there. The records of copies whose
+// helper ended before their item was made, or after it took its real name, go with the next
+// helper's look at their folder; a record of another folder stays.
+TEST_F(HelperMakersFolder, NothingACopyForAUserLeavesInRootsFolderStaysForGood)
+{
+	ASSERT_TRUE(HelperFileManager::createDirectory(home + "/folder.kpxsound").ok());
+	for(const char* entry : {"a", "b"})
+		writeFile(home + "/folder.kpxsound/" + entry, "");
+	writeFile(home + "/file.kpxsound", "the user's");
+	for(const char* item : {"/folder.kpxsound", "/folder.kpxsound/a", "/folder.kpxsound/b", "/file.kpxsound"})
+		give(home + item, user);
+	const std::string records = HelperPaths::copyRecordFolder();
+	ASSERT_EQ(::mkdir(records.c_str(), 0700), 0);
+
+	// A records folder that is not root's alone records nothing: the copy there is not made,
+	// while one into the user's own folder is.
+	ASSERT_EQ(::chmod(records.c_str(), 0750), 0);
+	EXPECT_EQ(HelperFileManager::copyItem(home + "/folder.kpxsound", roots + "/refused.kpxsound", user).code, EPERM);
+	EXPECT_EQ(HelperFileManager::copyItem(home + "/file.kpxsound", roots + "/refused-file.kpxsound", user).code, EPERM);
+	EXPECT_EQ(temporaryCopyIn(roots), "");
+	EXPECT_EQ(countEntries(roots), 0);
+	EXPECT_TRUE(HelperFileManager::copyItem(home + "/file.kpxsound", home + "/own.kpxsound", user).ok());
+	ASSERT_EQ(::chmod(records.c_str(), 0700), 0);
+
+	// A helper whose record takes its first line but not its second (the limit on file sizes
+	// refuses it), and that is killed at the copy's first entry should it go on.
+	struct stat folder;
+	ASSERT_EQ(::stat(roots.c_str(), &folder), 0);
+	const std::string folderNumbers = std::to_string(static_cast<unsigned long long>(folder.st_dev)) + " " +
+	                                  std::to_string(static_cast<unsigned long long>(folder.st_ino));
+	const std::string firstLine = folderNumbers + " to-be-made 0 folder\n";
+	pid_t child = ::fork();
+	if(child == 0)
+	{
+		::signal(SIGXFSZ, SIG_IGN);
+		rlimit size{firstLine.size(), firstLine.size()};
+		::setrlimit(RLIMIT_FSIZE, &size);
+		HelperFileManager::setCopyEntryHook([](const std::string&) { ::_exit(0); });
+		const HelperFileResult copied = HelperFileManager::copyItem(home + "/folder.kpxsound", roots + "/cut.kpxsound", user);
+		::_exit(copied.code == EFBIG ? 3 : 1);
+	}
+	int status = 0;
+	ASSERT_EQ(::waitpid(child, &status, 0), child);
+	EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << "the copy went on without its record: " << status;
+
+	// Records that helpers which have ended left: the first line alone, without its item; none
+	// at all; one half written beside its name; the whole record of a copy that took its name.
+	const std::string ended = ".shelfwright-copy-" + std::to_string(endedProcess()) + "-";
+	writeFile(records + "/" + ended + "1", folderNumbers + " to-be-made 0 file\n", 0600);
+	writeFile(records + "/" + ended + "2", "", 0600);
+	writeFile(records + "/" + ended + "3.new", folderNumbers + " 1 2 3.000000004\n", 0600);
+	writeFile(records + "/" + ended + "4", folderNumbers + " to-be-made 0 file\n" + folderNumbers + " 1 2 3.000000004\n", 0600);
+	writeFile(records + "/" + ended + "5", "1 2 to-be-made 0 file\n", 0600);
+
+	HelperFileManager::forgetClearedFolders();
+	ASSERT_TRUE(HelperFileManager::copyItem(home + "/file.kpxsound", roots + "/whole.kpxsound", user).ok());
+	EXPECT_EQ(temporaryCopyIn(roots), "") << "a left-over stays in root's folder";
+	EXPECT_EQ(countEntries(roots), 1);
+	std::set<std::string> left;
+	if(DIR* listing = ::opendir(records.c_str()))
+	{
+		while(dirent* entry = ::readdir(listing))
+			if(entry->d_name[0] != '.' || entry->d_name[1] == 's')
+				left.insert(entry->d_name);
+		::closedir(listing);
+	}
+	EXPECT_EQ(left, std::set<std::string>{ended + "5"}) << "only the record of another folder stays";
 }

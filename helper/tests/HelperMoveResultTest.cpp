@@ -258,8 +258,8 @@ TEST(HelperMoveResult, ABatchFindsEveryFolderByItsPathAsItStandsAfterTheItemsBef
 	writeFile(base + "/real/first.kpxsound", "1");
 	writeFile(base + "/real/second.kpxsound", "2");
 	ASSERT_EQ(::symlink((base + "/real").c_str(), (base + "/way.kpxsound").c_str()), 0);
-	writeFile(base + "/plain.kpxsound", "plain", 0600);
-	writeFile(base + "/linked.kpxsound", "linked", 0600);
+	writeFile(base + "/plain.kpxsound", "plain", 0666);
+	writeFile(base + "/linked.kpxsound", "linked", 0666);
 	ASSERT_EQ(::link((base + "/linked.kpxsound").c_str(), (base + "/other-name").c_str()), 0);
 
 	using M = HelperMethod;
@@ -287,13 +287,14 @@ TEST(HelperMoveResult, ABatchFindsEveryFolderByItsPathAsItStandsAfterTheItemsBef
 	struct stat info;
 	EXPECT_NE(::lstat((base + "/real/first.kpxsound").c_str(), &info), 0);
 
-	// The renamed item itself gets the mode, unless another name shares it.
+	// The renamed item itself keeps no more of its mode than 0664 through the caller's umask (022
+	// for an in-process caller), unless another name shares it.
 	EXPECT_EQ(results[6].value, HelperProtocol::kMoveDone);
 	ASSERT_EQ(::stat((base + "/plain-moved.kpxsound").c_str(), &info), 0);
-	EXPECT_EQ(info.st_mode & 0777, 0664u);
+	EXPECT_EQ(info.st_mode & 0777, 0644u);
 	EXPECT_EQ(results[7].value, HelperProtocol::kMoveDone);
 	ASSERT_EQ(::stat((base + "/linked-moved.kpxsound").c_str(), &info), 0);
-	EXPECT_EQ(info.st_mode & 0777, 0600u);
+	EXPECT_EQ(info.st_mode & 0777, 0666u);
 	HelperFileManager::removeItem(base);
 }
 
@@ -363,7 +364,7 @@ TEST(HelperMoveResult, ABatchAcrossVolumesAnswersEachMoveOnceItsSourceIsGoneAndK
 	for(const char* folder : {"/src", "/fixed", "/fixed-view", "/volume"})
 		ASSERT_TRUE(HelperFileManager::createDirectory(base + folder).ok());
 	for(int i = 0; i < 4; i++)
-		writeFile(base + "/src/c" + std::to_string(i) + ".kpxsound", std::string(100000 + i, 'a' + i), 0600);
+		writeFile(base + "/src/c" + std::to_string(i) + ".kpxsound", std::string(100000 + i, 'a' + i), 0666);
 	writeFile(base + "/fixed/f.kpxsound", "fixed", 0600);
 	ASSERT_TRUE(HelperFileManager::createDirectory(base + "/src/folder.kpxsound").ok());
 	writeFile(base + "/src/folder.kpxsound/entry.kpxsound", "entry");
@@ -395,7 +396,7 @@ TEST(HelperMoveResult, ABatchAcrossVolumesAnswersEachMoveOnceItsSourceIsGoneAndK
 		EXPECT_EQ(results[i].value, HelperProtocol::kMoveDone) << items[i].path;
 		EXPECT_NE(::lstat(items[i].path.c_str(), &info), 0) << "answered before its source was gone: " << items[i].path;
 		ASSERT_EQ(::stat(items[i].secondPath.c_str(), &info), 0);
-		EXPECT_EQ(info.st_mode & 0777, 0664u);
+		EXPECT_EQ(info.st_mode & 0777, 0644u);
 		EXPECT_EQ(info.st_size, static_cast<off_t>(100000 + i));
 	}
 	EXPECT_EQ(results[2].value, HelperProtocol::kMoveFailed);

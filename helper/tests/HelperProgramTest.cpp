@@ -234,7 +234,9 @@ TEST_F(HelperProgram, AMoveOntoAnExistingDestinationFailsAfterItsRetries)
 	EXPECT_EQ(readFile(source), "new");
 }
 
-TEST_F(HelperProgram, ASuccessfulCopyAndMoveLeaveMode0664)
+// A moved or copied file keeps no more of its mode than 0664 taken through the caller's umask,
+// and gains no right its source lacked: root's run alike.
+TEST_F(HelperProgram, ASuccessfulCopyAndMoveKeepTheSourcesModeWithin0664AndTheCallersUmask)
 {
 	std::string source = root + "/big.kpxsound";
 	std::string copy = root + "/copy.kpxsound";
@@ -242,31 +244,49 @@ TEST_F(HelperProgram, ASuccessfulCopyAndMoveLeaveMode0664)
 	for(size_t i = 0; i < content.size(); i += 4096)
 		content[i] = static_cast<char>(i / 4096);
 	writeFile(source, content, 0600);
+	RunAs wide;
+	wide.umask = 0;
 
-	ClientRun copied = run({"move", source, copy, "copy", "poll"});
+	ClientRun copied = runAs(wide, {"move", source, copy, "copy", "poll"});
 	EXPECT_NE(copied.output.find(" 1\nagain 2\n"), std::string::npos) << copied.output;
 	EXPECT_TRUE(readFile(copy) == content);
 	struct stat info;
 	ASSERT_EQ(::stat(copy.c_str(), &info), 0);
-	EXPECT_EQ(info.st_mode & 07777, 0664u);
+	EXPECT_EQ(info.st_mode & 07777, 0600u);
 	ASSERT_EQ(::stat(source.c_str(), &info), 0);
 	EXPECT_EQ(info.st_mode & 07777, 0600u);
 
 	std::string moved = root + "/moved.kpxsound";
-	ClientRun move = run({"move", source, moved, "move", "poll"});
+	ClientRun move = runAs(wide, {"move", source, moved, "move", "poll"});
 	EXPECT_NE(move.output.find(" 1\nagain 2\n"), std::string::npos) << move.output;
 	ASSERT_EQ(::stat(moved.c_str(), &info), 0);
-	EXPECT_EQ(info.st_mode & 07777, 0664u);
+	EXPECT_EQ(info.st_mode & 07777, 0600u);
 	EXPECT_NE(::stat(source.c_str(), &info), 0);
 
-	// The move that answers its result with its id: done in that one reply, mode as above.
-	ASSERT_EQ(::chmod(moved.c_str(), 0600), 0);
-	std::string again = root + "/again.kpxsound";
-	ClientRun waited = run({"movewait", moved, again, "move"});
-	EXPECT_NE(waited.output.find(" result 1\n"), std::string::npos) << waited.output;
-	ASSERT_EQ(::stat(again.c_str(), &info), 0);
-	EXPECT_EQ(info.st_mode & 07777, 0664u);
-	EXPECT_NE(::stat(moved.c_str(), &info), 0);
+	// The move that answers its result with its id: done in that one reply, its mode within
+	// 0664 and the caller's umask. A mode beyond 0664 loses what lies beyond.
+	const struct
+	{
+		mode_t mode;
+		int umask;
+		mode_t expected;
+	} cases[] = {{0664, 002, 0664}, {0664, 022, 0644}, {0666, 0, 0664}, {04755, 022, 0644}, {0644, 077, 0600}};
+	for(const auto& c : cases)
+	{
+		char what[32];
+		std::snprintf(what, sizeof(what), "%04o under umask %03o", unsigned(c.mode), unsigned(c.umask));
+		SCOPED_TRACE(what);
+		ASSERT_EQ(::chmod(moved.c_str(), c.mode), 0);
+		std::string again = root + "/again.kpxsound";
+		RunAs how;
+		how.umask = c.umask;
+		ClientRun waited = runAs(how, {"movewait", moved, again, "move"});
+		EXPECT_NE(waited.output.find(" result 1\n"), std::string::npos) << waited.output;
+		ASSERT_EQ(::stat(again.c_str(), &info), 0);
+		EXPECT_EQ(info.st_mode & 07777, c.expected);
+		EXPECT_NE(::stat(moved.c_str(), &info), 0);
+		ASSERT_EQ(::rename(again.c_str(), moved.c_str()), 0);
+	}
 }
 
 TEST_F(HelperProgram, AHardLinkedItemKeepsItsModeWhenMoved)

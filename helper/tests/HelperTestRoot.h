@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <grp.h>
@@ -49,6 +50,26 @@ inline int countOf(const std::string& text, const std::string& part)
 	for(size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
 		count++;
 	return count;
+}
+
+// The name of a temporary copy in the folder; empty when there is none.
+inline std::string temporaryCopyIn(const std::string& folder)
+{
+	std::string found;
+	if(DIR* listing = ::opendir(folder.c_str()))
+	{
+		while(dirent* entry = ::readdir(listing))
+			if(std::string(entry->d_name).rfind(".shelfwright-copy-", 0) == 0)
+				found = entry->d_name;
+		::closedir(listing);
+	}
+	return found;
+}
+
+inline ino_t inodeOf(const std::string& path)
+{
+	struct stat info;
+	return ::lstat(path.c_str(), &info) == 0 ? info.st_ino : 0;
 }
 
 // A group for the application that no one belongs to, made for the tests by number alone (no
@@ -112,6 +133,7 @@ struct RunAs
 	uid_t userId = kUserId; // the user it runs as when user is set
 	bool traced = false;
 	std::vector<std::string> environment; // "NAME=value"
+	int umask = -1;                        // the umask it runs with; -1 keeps the test's
 };
 
 // A program that runs while the test talks to it through its standard input and output.
@@ -171,6 +193,8 @@ inline void execProgram(const std::string& path, const std::vector<std::string>&
 	argv.push_back(nullptr);
 	for(const std::string& setting : how.environment)
 		::putenv(const_cast<char*>(setting.c_str()));
+	if(how.umask >= 0)
+		::umask(static_cast<mode_t>(how.umask));
 	if(how.user && !becomeUser(how.userId))
 		::_exit(126);
 	if(how.traced)

@@ -1,9 +1,12 @@
-// The application log: levels, the layout of entries, the file's mode and what lies at its path.
+// The application log: levels, the layout of entries, whose file each user's run writes and what
+// lies at its path.
 
 #include "library/ApplicationLog.h"
 #include "LibraryTestSupport.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <thread>
 #include <vector>
@@ -81,25 +84,74 @@ TEST_F(ApplicationLogTest, ContinuationLinesStartInTheMessageColumn)
 	EXPECT_EQ(lines[5], std::string(column, ' '));
 }
 
-TEST_F(ApplicationLogTest, TheMakerOpensTheFileToEveryoneLaterEntriesKeepItsMode)
+// Each user's runs log into a file of that user's alone, made 0600: root's below the path root's
+// system logs, another user's in that user's home. At the log's place only the caller's own
+// regular file with one link is written: another user's file put there first, or another name of
+// a file of the caller's, gets no line. Entries appended to the caller's own log keep its mode.
+TEST_F(ApplicationLogTest, EachUserLogsIntoAFileOfTheirOwnAlone)
 {
-	mode_t saved = ::umask(022);
+	if(::geteuid() != 0)
+		GTEST_SKIP() << "the users' logs are told apart only as root";
+	const std::string rootsLog = root + "/var/log/Shelfwright.log";
+	ASSERT_EQ(WQD::logFilePath(), rootsLog);
+	const mode_t saved = ::umask(0);
 	WQD::log("made", 0);
 	struct stat info;
-	ASSERT_EQ(::stat(WQD::logFilePath().c_str(), &info), 0);
-	EXPECT_EQ(info.st_mode & 07777, 0666u);
-
-	::chmod(WQD::logFilePath().c_str(), 0600);
-	WQD::log("appended", 0);
-	ASSERT_EQ(::stat(WQD::logFilePath().c_str(), &info), 0);
+	ASSERT_EQ(::stat(rootsLog.c_str(), &info), 0);
 	EXPECT_EQ(info.st_mode & 07777, 0600u);
+	EXPECT_EQ(info.st_uid, 0u);
+	::chmod(rootsLog.c_str(), 0640);
+	WQD::log("appended", 0);
+	ASSERT_EQ(::stat(rootsLog.c_str(), &info), 0);
+	EXPECT_EQ(info.st_mode & 07777, 0640u);
 	EXPECT_EQ(logLines().size(), 2u);
+
+	ASSERT_EQ(::unlink(rootsLog.c_str()), 0);
+	writeFile(rootsLog, "theirs\n", 0666);
+	ASSERT_EQ(::chown(rootsLog.c_str(), HelperTest::kOtherUserId, HelperTest::kOtherUserId), 0);
+	WQD::log("into another user's file", 0);
+	EXPECT_EQ(readFile(rootsLog), "theirs\n");
+	ASSERT_EQ(::unlink(rootsLog.c_str()), 0);
+	const std::string secret = root + "/secret";
+	writeFile(secret, "secret\n", 0600);
+	ASSERT_EQ(::link(secret.c_str(), rootsLog.c_str()), 0);
+	WQD::log("into another name of root's file", 0);
+	EXPECT_EQ(readFile(secret), "secret\n");
+	ASSERT_EQ(::unlink(rootsLog.c_str()), 0);
+
+	// A user's run, with the shared temporary folder's old log planted by another user.
+	const std::string home = root + "/home/user";
+	ASSERT_EQ(::mkdir(home.c_str(), 0755), 0);
+	ASSERT_EQ(::chown(home.c_str(), HelperTest::kUserId, HelperTest::kUserGroup), 0);
+	const std::string planted = root + "/tmp/Shelfwright.log";
+	writeFile(planted, "planted\n", 0666);
+	ASSERT_EQ(::chown(planted.c_str(), HelperTest::kOtherUserId, HelperTest::kOtherUserId), 0);
+	pid_t child = ::fork();
+	if(child == 0)
+	{
+		::setenv("HOME", home.c_str(), 1);
+		if(!HelperTest::becomeUser())
+			::_exit(2);
+		WQD::log("the user's", 0);
+		::_exit(0);
+	}
+	int status = 0;
+	ASSERT_EQ(::waitpid(child, &status, 0), child);
+	EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+	const std::string usersLog = home + "/Library/Logs/Shelfwright.log";
+	ASSERT_EQ(::stat(usersLog.c_str(), &info), 0);
+	EXPECT_EQ(info.st_uid, HelperTest::kUserId);
+	EXPECT_EQ(info.st_mode & 07777, 0600u);
+	EXPECT_NE(readFile(usersLog).find(" : the user's\n"), std::string::npos);
+	EXPECT_NE(::stat(rootsLog.c_str(), &info), 0) << "the user's run wrote root's log";
+	EXPECT_EQ(readFile(planted), "planted\n");
 	::umask(saved);
 }
 
 TEST_F(ApplicationLogTest, WhatIsNoRegularFileAtThePathIsLeftAlone)
 {
 	std::string path = WQD::logFilePath();
+	ASSERT_TRUE(HelperFileManager::createDirectory(path.substr(0, path.rfind('/'))).ok());
 	std::string target = root + "/target";
 	writeFile(target, "kept\n", 0600);
 	ASSERT_EQ(::symlink(target.c_str(), path.c_str()), 0);

@@ -416,3 +416,88 @@ TEST_F(ContainerTextEntriesTest, TheLeanReadingGivesWhatTheFullOpeningGivesOrLea
 		EXPECT_EQ(lean.texts.dependencies, full.texts.dependencies);
 	}
 }
+
+// Many names looked up at once find what a look-up of each finds, in the directory's blocks and
+// in the opened archive alike: the exact name before an earlier one in other case, the first of
+// two, a name behind a mark, names outside ASCII that equal one ignoring case only by Unicode
+// case folding, a folder, and none where nothing matches.
+TEST_F(ContainerTextEntriesTest, ManyNamesLookedUpAtOnceFindWhatEachLookUpFinds)
+{
+	const RawRecord folderEnd{1, "..", ""};
+	const std::string mark = "\xEF\xBB\xBF";
+	// The data tell the entries apart by their offsets.
+	const std::string path = root / "many.kpxsound";
+	ASSERT_TRUE(writeBytes(path, rawArchive({{1, ".quillmark", ""},
+	                                         {2, "archive_info.xml", "info"},
+	                                         {1, "Needs", ""},
+	                                         {2, "bb", "1"},
+	                                         {2, "AA", "2"},
+	                                         {2, "BB", "3"},
+	                                         {2, "CC", "4"},
+	                                         {2, "CC", "5"},
+	                                         {2, mark + "DD", "6"},
+	                                         {2, mark + "\xEF\xAC\x80", "7"},     // the ligature "ff"
+	                                         {2, mark + "1\xC3\x9F", "8"},        // "1" and sharp s
+	                                         {2, mark + "k\xE2\x84\xAA", "9"},    // "k" and the Kelvin sign
+	                                         {2, "E~", "10"},
+	                                         {1, "EE", ""},
+	                                         folderEnd,
+	                                         folderEnd,
+	                                         {2, "AA", "11"},
+	                                         folderEnd})));
+	const std::vector<std::string> wanted = {"AA", "BB", "bb", "Bb", "CC", "DD", "FF", "1SS", "KK",
+	                                         "E~", "EE", "ee", "ZZ", "AA", "a"};
+
+	ArchiveFileStream* file = ArchiveFileStream::open(path, ArchiveFileStream::kRead);
+	ASSERT_NE(file, nullptr);
+	ResourceEntryFinder finder;
+	ASSERT_TRUE(finder.read(*file));
+	std::vector<std::string_view> names(wanted.begin(), wanted.end());
+	std::vector<const ResourceEntryFinder::Record*> found;
+	finder.findAll({".quillmark", "Needs"}, names, found);
+	ASSERT_EQ(found.size(), wanted.size());
+	std::vector<std::string> data;
+	for(size_t k = 0; k < wanted.size(); k++)
+	{
+		EXPECT_EQ(found[k], finder.findPath({".quillmark", "Needs", wanted[k]})) << wanted[k];
+		std::string_view bytes;
+		std::string spill;
+		data.push_back(!found[k] ? "none" : found[k]->isFolder() ? "folder"
+		               : finder.storedBytes(*file, *found[k], bytes, spill) ? std::string(bytes) : "unread");
+	}
+	file->release();
+	data[9] = "-"; // how "~" reads depends on the code page
+	EXPECT_EQ(data, (std::vector<std::string>{"2", "3", "1", "1", "4", "6", "7", "8", "9", "-", "folder", "folder", "none",
+	                                          "2", "none"}));
+	std::vector<const ResourceEntryFinder::Record*> none;
+	finder.findAll({".quillmark", "Missing"}, names, none);
+	EXPECT_EQ(none, std::vector<const ResourceEntryFinder::Record*>(wanted.size(), nullptr));
+
+	// The opened archive: the same entries, and a name with blanks around it found trimmed.
+	IPtr<FResourceArchive> archive = owned(new FResourceArchive(path));
+	ASSERT_TRUE(archive->open());
+	FResourceEntry* folder = archive->findNode("/.quillmark/Needs");
+	ASSERT_NE(folder, nullptr);
+	std::vector<String> texts;
+	for(const std::string& name : wanted)
+		texts.emplace_back(String(name.c_str()));
+	texts.emplace_back(String(" aa "));
+	for(String& text : texts)
+		text.toWideString();
+	std::vector<FFileArchiveNode*> nodes;
+	FFileArchive::findChildNodes(folder, texts, nodes);
+	ASSERT_EQ(nodes.size(), texts.size());
+	for(size_t k = 0; k < texts.size(); k++)
+	{
+		FFileArchiveNode* each =
+		    FFileArchive::findChildNode(folder, texts[k], FFileArchiveNode::hashName(texts[k].text16(), texts[k].length()));
+		EXPECT_EQ(nodes[k], each) << k;
+		if(k < wanted.size())
+			EXPECT_EQ(nodes[k] ? nodes[k]->getOffset() : -1, found[k] ? found[k]->offset : -1) << wanted[k];
+	}
+	EXPECT_NE(nodes.back(), nullptr);
+	EXPECT_EQ(nodes.back(), nodes[0]);
+	std::vector<FFileArchiveNode*> nowhere;
+	FFileArchive::findChildNodes(nullptr, texts, nowhere);
+	EXPECT_EQ(nowhere, std::vector<FFileArchiveNode*>(texts.size(), nullptr));
+}

@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <set>
+#include <sys/mount.h>
 
 using namespace Quillmark;
 using namespace Quillmark::LibraryTest;
@@ -156,6 +157,34 @@ TEST_F(ContentRegistrationTest, ObsoleteContainersGoButNeverEveryCopy)
 	// New content that replaces nothing removes nothing.
 	WQDState plain;
 	EXPECT_FALSE(WQD::removeObsoleteContainers(*model, plain, nullptr));
+}
+
+// An obsolete container that cannot go (its volume is mounted read-only) keeps only itself: the
+// ones after it go all the same, and the clean-up answers that not all went.
+TEST_F(ContentRegistrationTest, AnObsoleteContainerThatCannotGoKeepsNoOtherOne)
+{
+	useSecondVolume();
+	ASSERT_FALSE(HasFatalFailure());
+	if(kind != VolumeKind::kPrivateMount)
+		GTEST_SKIP() << "a container that cannot be trashed needs a volume of its own to mount read-only";
+	const std::string locked = write(volume + "/a/old-a.kpxsound", installed(5, "A Old"));
+	const std::string free = write("disk/b/old-b.kpxsound", installed(7, "B Old"));
+	const std::string replacer = write("disk/new/new.kpxsound", installed(6, "New", "1.0", {5, 7}));
+	registerAndScan({locked, free, replacer});
+	WQDState newContent;
+	newContent.scanPathLocked(Core::URI::fromPath(root + "/disk/new"), false, nullptr, nullptr);
+	std::vector<WQDKPXSound*> obsolete = model->getObsoleteKPXSounds();
+	ASSERT_EQ(obsolete.size(), 2u);
+	ASSERT_EQ(obsolete[0]->getFileLocation().getFilePath(), locked) << "the one that fails comes first";
+	ASSERT_EQ(::mount(nullptr, volume.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+
+	EXPECT_FALSE(WQD::removeObsoleteContainers(*model, newContent, nullptr));
+	::mount(nullptr, volume.c_str(), nullptr, MS_REMOUNT, nullptr);
+	EXPECT_TRUE(existsAt(locked));
+	EXPECT_FALSE(existsAt(free));
+	EXPECT_TRUE(existsAt(trashed("old-b.kpxsound")));
+	EXPECT_FALSE(existsAt(registrationFolder() + "/old-b.kpxsound"));
+	EXPECT_TRUE(isLinkTo(registrationFolder() + "/new.kpxsound", replacer));
 }
 
 TEST_F(ContentRegistrationTest, WhenEveryLinkFailsTheReportListsThemAndNoSuccessIsClaimed)
@@ -341,7 +370,7 @@ TEST_F(ContentRegistrationTest, NewContainersAreLinkedInBatchesAndAnUnansweredBa
 		WQDState temporary;
 		std::vector<WQD::RodaridInfo> records = collect(root + "/downloads/" + each.folder, temporary);
 		ASSERT_EQ(records.size(), files.size());
-		std::set<FUID> refused;
+		WQD::RefusedRecords refused;
 		std::string message;
 		const int connectionsBefore = helper.connections();
 		EXPECT_EQ(WQD::registerRodarid(*model, nullptr, records, false, message, nullptr, &refused), each.containers);

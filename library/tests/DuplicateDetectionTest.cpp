@@ -5,6 +5,8 @@
 #include "LibraryTestSupport.h"
 #include "library/tests/support/ReportModel.h"
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <map>
@@ -213,4 +215,40 @@ TEST_F(RemoveDuplicatesTest, LeavesOneCopyOfEachArchiveAndNoIssueText)
 	// Nothing is left to remove.
 	EXPECT_EQ(WQD::processDuplicates(state, WQD::removeDuplicateFiles, [](const WQDKPXSound&) { return 0; }), 1);
 	EXPECT_TRUE(exists(pathOf(keptA)));
+}
+
+// A copy that the trash cannot take (its volume is mounted read-only) stays, and the removal
+// tells it by its path and why; the other copy still goes.
+TEST_F(RemoveDuplicatesTest, ACopyThatStaysIsToldWithItsReason)
+{
+	std::string disk = root + "/disk", readOnly = root + "/read-only";
+	ASSERT_TRUE(HelperFileManager::createDirectory(disk).ok());
+	ASSERT_TRUE(HelperFileManager::createDirectory(readOnly).ok());
+	if(::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+	   ::mount("swl-duplicates", readOnly.c_str(), "tmpfs", 0, "size=1m,mode=0755") != 0)
+		GTEST_SKIP() << "no private mount namespace with a volume of the test's own";
+	struct Unmount
+	{
+		std::string at;
+		~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+	} unmount{readOnly};
+	WQDKPXSound* kept = add(disk + "/a1.kpxsound", 1, "2");
+	WQDKPXSound* stays = add(readOnly + "/a2.kpxsound", 1, "1");
+	WQDKPXSound* goes = add(disk + "/a3.kpxsound", 1, "1");
+	ASSERT_EQ(::mount(nullptr, readOnly.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+
+	std::vector<std::string> stayed;
+	EXPECT_EQ(WQD::processDuplicates(
+	              state,
+	              [&](WQDKPXSound& keeper, std::vector<WQDKPXSound*>& copies) {
+		              return WQD::removeDuplicateFilesNotingStayed(keeper, copies, stayed);
+	              },
+	              [](const WQDKPXSound&) { return 0; }),
+	          1);
+	EXPECT_TRUE(exists(pathOf(kept)));
+	EXPECT_TRUE(exists(pathOf(stays)));
+	EXPECT_FALSE(exists(pathOf(goes)));
+	ASSERT_EQ(stayed.size(), 1u);
+	EXPECT_NE(stayed[0].find(pathOf(stays)), std::string::npos) << stayed[0];
+	EXPECT_NE(stayed[0].find("read-only"), std::string::npos) << stayed[0];
 }

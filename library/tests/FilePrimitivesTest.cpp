@@ -220,6 +220,40 @@ TEST(FilePrimitivesTextTest, FileExtensions)
 		EXPECT_EQ(WQD::fileExtension(path), extension) << path;
 }
 
+// The free name beside a taken one keeps every byte of the name, whatever they are, counts a
+// dangling link as taken, and is empty when no numbered name would fit.
+TEST_F(LinkFixture, AFreeNameBesideATakenOneIsMadeFromItsBytes)
+{
+	const std::string odd = "n\xff\xc3";
+	const struct
+	{
+		std::vector<std::string> taken;
+		std::string asked;
+		std::string answer;
+	} cases[] = {
+	    {{}, odd + ".kpxsound", odd + ".kpxsound"},
+	    {{odd + ".kpxsound"}, odd + ".kpxsound", odd + "-01.kpxsound"},
+	    {{odd + ".kpxsound", odd + "-01.kpxsound", odd + "-02.kpxsound"}, odd + ".kpxsound", odd + "-03.kpxsound"},
+	    {{odd + "-04.kpxsound"}, odd + "-04.kpxsound", odd + "-01.kpxsound"},
+	    {{"%41.kpxsound"}, "%41.kpxsound", "%41-01.kpxsound"},
+	    {{"plain"}, "plain", "plain-01"},
+	    {{"x.\xfe"}, "x.\xfe", "x-01.\xfe"},
+	    {{std::string(246, 'a') + ".kpxsound"}, std::string(246, 'a') + ".kpxsound", ""},
+	};
+	int index = 0;
+	for(const auto& entry : cases)
+	{
+		const std::string place = folder + "/case" + std::to_string(index++);
+		ASSERT_TRUE(HelperFileManager::createDirectory(place).ok());
+		for(const std::string& name : entry.taken)
+			writeFile(place + "/" + name, "taken");
+		EXPECT_EQ(WQD::uniqueFreePath(place + "/" + entry.asked), entry.answer.empty() ? "" : place + "/" + entry.answer)
+		    << entry.asked;
+	}
+	ASSERT_EQ(::symlink("/nowhere", (folder + "/gone.kpxsound").c_str()), 0);
+	EXPECT_EQ(WQD::uniqueFreePath(folder + "/gone.kpxsound"), folder + "/gone-01.kpxsound");
+}
+
 TEST_F(LinkFixture, SystemFoldersAreRecognisedWhateverTheCaseAndSlashes)
 {
 	SystemFolders::resetCaches();

@@ -913,6 +913,89 @@ TEST_F(HelperGateForAUserTest, WhatTheHelperMakesOrCopiesForTheUserIsTheUsers)
 	}
 }
 
+// Two users who share their group: whatever the helper moves or copies for one keeps no more of
+// its mode than the group 0664 taken through the umask the user's program runs with, and never a
+// right its source lacked, so the other user can write none of them that they could not write
+// before. A rename, the default folder both ways, another volume both ways and copies alike.
+TEST_F(HelperGateForAUserTest, AMovedOrCopiedFileGainsNoRightBeyondItsSourceAndTheUsersUmask)
+{
+	stopGate();
+	useSecondVolume();
+	const std::string registration = maker + "/Rodarid";
+	const std::string elsewhere = volume + "/user";
+	for(const std::string& folder : {user + "/sub", elsewhere})
+	{
+		fs::create_directories(folder);
+		::chmod(folder.c_str(), 0755);
+		chownToUser(folder);
+	}
+	// Whether the other user of the group may open the file for writing.
+	auto othersMayWrite = [](const std::string& path) {
+		pid_t child = ::fork();
+		if(child == 0)
+		{
+			if(!HelperTest::becomeUser(HelperTest::kOtherUserId))
+				::_exit(2);
+			int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+			::_exit(fd >= 0 ? 0 : 1);
+		}
+		int status = 0;
+		::waitpid(child, &status, 0);
+		EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 2) << "the other user could not be taken on";
+		return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+	};
+	for(mode_t mask : {mode_t(022), mode_t(002)})
+	{
+		// The gate, the user's program, runs with the user's umask.
+		const mode_t saved = ::umask(mask);
+		startGate();
+		::umask(saved);
+		for(mode_t mode : {mode_t(0644), mode_t(0600), mode_t(0664)})
+		{
+			char tag[32];
+			std::snprintf(tag, sizeof(tag), "-%03o-%03o.kpxsound", unsigned(mask), unsigned(mode));
+			const struct
+			{
+				const char* what;
+				std::string from, to;
+				bool copy;
+			} ways[] = {
+			    {"renamed in the user's folders", user + "/within" + tag, user + "/sub/within" + tag, false},
+			    {"moved into the default folder", user + "/in" + tag, registration + "/in" + tag, false},
+			    {"moved out of the default folder", registration + "/out" + tag, user + "/out" + tag, false},
+			    {"moved to another volume", user + "/across" + tag, elsewhere + "/across" + tag, false},
+			    {"moved back from another volume", elsewhere + "/back" + tag, user + "/back" + tag, false},
+			    {"copied", user + "/copied" + tag, user + "/sub/copied" + tag, true},
+			    {"copied into the default folder", user + "/installed" + tag, registration + "/installed" + tag, true},
+			};
+			const mode_t expected = mode & 0664 & ~mask;
+			for(const auto& way : ways)
+			{
+				SCOPED_TRACE(std::string(way.what) + tag);
+				writeFile(way.from, "the user's bytes", mode);
+				chownToUser(way.from);
+				Answer answer = ask(twoPaths(HelperMethod::moveRodaridFileWithResult, way.from, way.to, way.copy));
+				ASSERT_TRUE(answer.answered && answer.refusal.empty()) << answer.refusal;
+				int32_t result = answer.reply.value;
+				if(result == HelperProtocol::kMovePending)
+					result = waitForMove(answer.reply.moveId);
+				ASSERT_EQ(result, HelperProtocol::kMoveDone);
+				struct stat info;
+				ASSERT_EQ(::lstat(way.to.c_str(), &info), 0);
+				EXPECT_EQ(info.st_mode & 07777, expected);
+				EXPECT_EQ(ownerOf(way.to), ownerOf(user));
+				EXPECT_EQ(othersMayWrite(way.to), (expected & S_IWGRP) != 0);
+				if(way.copy)
+				{
+					ASSERT_EQ(::lstat(way.from.c_str(), &info), 0);
+					EXPECT_EQ(info.st_mode & 07777, mode) << "the source keeps its mode";
+				}
+			}
+		}
+		stopGate();
+	}
+}
+
 // The user's own folder in the maker's folder may hold what the user may not read: another user's
 // 0600 file that the user renamed into it (the user's right in a shared folder without the sticky
 // bit), and a second name of root's secret. Moved out, copied or renamed within the maker's folder

@@ -40,6 +40,17 @@ TEST(LibraryAlerts, AnswersCountFromOneAndTheCheckBoxComesBack)
 	EXPECT_EQ(shown[3].kind, Alert::kWarning);
 }
 
+// A message that names a file whose name is no UTF-8 is shown whole, its odd bytes as U+FFFD.
+TEST(LibraryAlerts, AMessageNamingAFileThatIsNoUtf8IsShownWhole)
+{
+	ScriptedAlerts alerts;
+	alerts.then("OK");
+	EXPECT_EQ(WQD::runAlert(Alert::kCritical, "Move '/a/x\xff\xfe.kpxsound' to '/b' failed!\n\xc3\xa9\xc3", "OK"), 1);
+	ASSERT_EQ(alerts.alerts().size(), 1u);
+	EXPECT_EQ(alerts.alerts()[0].message,
+	          "Move '/a/x\xEF\xBF\xBD\xEF\xBF\xBD.kpxsound' to '/b' failed!\n\xc3\xa9\xEF\xBF\xBD");
+}
+
 // A failed move's alert names what can be done about its own cause: the rights only where
 // they are the cause, the administrator never to root, and nothing more where nothing here
 // could change the cause.

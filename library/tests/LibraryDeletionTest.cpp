@@ -88,7 +88,7 @@ TEST_F(LibraryDeletionTest, ToTheTrashOrUnregisteredAfterTheQuestion)
 	EXPECT_TRUE(isLinkTo(registrationFolder() + "/k.kpxsound", onlyKept));
 }
 
-TEST_F(LibraryDeletionTest, ReadOnlyFilesCanOnlyBeUnregisteredAndABatchStopsAtItsFirstFailure)
+TEST_F(LibraryDeletionTest, ReadOnlyFilesCanOnlyBeUnregisteredAndABatchTriesEveryContainer)
 {
 	useSecondVolume();
 	ASSERT_FALSE(HasFatalFailure());
@@ -125,13 +125,17 @@ TEST_F(LibraryDeletionTest, ReadOnlyFilesCanOnlyBeUnregisteredAndABatchStopsAtIt
 	std::vector<WQDKPXSound*> list;
 	for(int i = 1; i <= 5; i++)
 		list.push_back(batch["c" + std::to_string(i) + ".kpxsound"]);
-	EXPECT_EQ(WQD::deleteKPXSounds(list, true, false), 0);
+	// The one that fails costs itself alone: those after it go all the same.
+	std::vector<std::string> reasons;
+	EXPECT_EQ(WQD::deleteKPXSounds(list, true, false, &reasons), 4);
 	EXPECT_FALSE(existsAt(files[0]));
 	EXPECT_FALSE(existsAt(files[1]));
 	EXPECT_TRUE(existsAt(files[2]));
-	EXPECT_TRUE(existsAt(files[3]));
-	EXPECT_TRUE(existsAt(files[4]));
-	EXPECT_TRUE(isLinkTo(registrationFolder() + "/c4.kpxsound", files[3]));
+	EXPECT_TRUE(isLinkTo(registrationFolder() + "/c3.kpxsound", files[2]));
+	EXPECT_FALSE(existsAt(files[3]));
+	EXPECT_FALSE(existsAt(files[4]));
+	EXPECT_FALSE(existsAt(registrationFolder() + "/c4.kpxsound"));
+	EXPECT_EQ(reasons, std::vector<std::string>{"no trash takes '" + files[2] + "': its volume is mounted read-only"});
 	EXPECT_NE(appLog().find("deleteKPXSound FAILED:" + files[2]), std::string::npos);
 	EXPECT_EQ(WQD::deleteKPXSounds({}, true, false), 0);
 	::mount(nullptr, volume.c_str(), nullptr, MS_REMOUNT, nullptr);

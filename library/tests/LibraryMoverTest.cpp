@@ -318,6 +318,30 @@ TEST_F(LibraryMoverTest, AFileOfTheSameNameAtTheDestination)
 	EXPECT_NE(appLog().find("moveKPXSound remove file at destination."), std::string::npos);
 }
 
+// A name that is no UTF-8 keeps its bytes when another archive at the destination makes it take
+// a number: the free name is looked for and made among the bytes on disk, not among their text,
+// whose replacement characters would name another file.
+TEST_F(LibraryMoverTest, AFileOfTheSameNameAtTheDestinationOfANameThatIsNoUtf8)
+{
+	const std::string odd = "c\xff\xfe";
+	std::string source = write("disk/strings/" + odd + ".kpxsound", moved(31));
+	registerAndScan({source});
+	write("dest/" + odd + ".kpxsound", moved(32));
+	write("dest/" + odd + "-01.kpxsound", moved(33));
+	std::map<std::string, WQDKPXSound*> containers = containersOf(*library("Strings"));
+	WQD::MoveOptions options;
+	options.overwriteWithoutAsking = true;
+	auto mover = moveTo(*library("Strings"), root + "/dest", options);
+	ASSERT_NE(mover, nullptr);
+	EXPECT_EQ(mover->getErrorText(), "");
+	expectRegisteredAt(containers[odd + ".kpxsound"], root + "/dest/" + odd + "-02.kpxsound");
+	EXPECT_FALSE(existsAt(source));
+	std::set<std::string> names;
+	for(const auto& entry : std::filesystem::directory_iterator(root + "/dest"))
+		names.insert(entry.path().filename().string());
+	EXPECT_EQ(names, (std::set<std::string>{odd + ".kpxsound", odd + "-01.kpxsound", odd + "-02.kpxsound"}));
+}
+
 // A file somebody put where a container's link goes stays as it was: the container moves (or is
 // copied) all the same, and its link takes the name with a number, as past another container's.
 TEST_F(LibraryMoverTest, AFileAtTheLinksNameStaysAndTheLinkTakesANumber)

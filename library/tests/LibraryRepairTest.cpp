@@ -7,6 +7,7 @@
 #include "library/WQDState.h"
 #include "LibraryTestSupport.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -83,16 +84,27 @@ TEST_F(LibraryRepairTest, AFailedDeletionKeepsItsEntryForTheNextCall)
 	broken[Core::URI(refused)] = Core::URI(root + "/nowhere.kpxsound");
 
 	stopLauncher();
-	state.removeBrokenRegistrations();
+	std::vector<std::string> stayed;
+	state.removeBrokenRegistrations(&stayed);
 	EXPECT_EQ(broken.size(), 2u) << "no helper: both stay";
 	EXPECT_TRUE(isLinkAt(dangling));
+	// Each link that stays is told, by its path.
+	ASSERT_EQ(stayed.size(), 2u);
+	for(const std::string& link : {dangling, refused})
+		EXPECT_EQ(std::count_if(stayed.begin(), stayed.end(),
+		                        [&](const std::string& told) { return told.find("'" + link + "'") != std::string::npos; }),
+		          1)
+		    << link;
 
 	startLauncher();
-	state.removeBrokenRegistrations();
+	stayed.clear();
+	state.removeBrokenRegistrations(&stayed);
 	EXPECT_EQ(broken.size(), 1u);
 	EXPECT_EQ(broken.count(Core::URI(refused)), 1u);
 	EXPECT_FALSE(isLinkAt(dangling));
 	EXPECT_TRUE(isLinkAt(refused));
+	ASSERT_EQ(stayed.size(), 1u);
+	EXPECT_NE(stayed[0].find("'" + refused + "'"), std::string::npos) << stayed[0];
 }
 
 TEST_F(LibraryRepairTest, MisplacedLinksAreMadeAnewBeforeTheOldOnesGo)
@@ -122,7 +134,8 @@ TEST_F(LibraryRepairTest, MisplacedLinksAreMadeAnewBeforeTheOldOnesGo)
 	auto& misplaced = state.getMisplacedLinks();
 	for(const std::string& link : {renamed, inPlace, refused})
 		misplaced[Core::URI(link)] = Core::URI(preferred);
-	state.optimizeRegistrations();
+	std::vector<std::string> stayed;
+	state.optimizeRegistrations(&stayed);
 
 	EXPECT_EQ(linkTarget(links + "/a.kpxsound"), preferred);
 	EXPECT_FALSE(isLinkAt(renamed));
@@ -132,4 +145,7 @@ TEST_F(LibraryRepairTest, MisplacedLinksAreMadeAnewBeforeTheOldOnesGo)
 	EXPECT_EQ(misplaced.size(), 1u);
 	EXPECT_EQ(misplaced.count(Core::URI(refused)), 1u);
 	EXPECT_TRUE(kept->getMisplacedText().empty());
+	// The refused one is told by the name it was to get.
+	ASSERT_EQ(stayed.size(), 1u);
+	EXPECT_NE(stayed[0].find("'" + links + "/c.akpxsound'"), std::string::npos) << stayed[0];
 }

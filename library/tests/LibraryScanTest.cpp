@@ -337,6 +337,22 @@ TEST_F(LibraryScanTest, AnUnreadableContainerAsksForPermissions)
 	EXPECT_EQ(status, 0);
 }
 
+// Only a file the permissions keep closed is said to need them: one gone between the listing
+// and its opening is named with what the system answered.
+TEST_F(LibraryScanTest, AContainerGoneBeforeItIsOpenedIsNamedWithItsCause)
+{
+	const std::string gone = root + "/given/gone.kpxsound";
+	ASSERT_TRUE(writeScanContainer(gone, ScanContainer()));
+	WQDState::setBeforeScanOpenHook([gone](const std::string& path) {
+		if(path == gone)
+			::unlink(path.c_str());
+	});
+	WQDState state;
+	std::string errors = scanFolder(state, root + "/given");
+	WQDState::setBeforeScanOpenHook(nullptr);
+	EXPECT_EQ(errors, "'" + gone + "' could not be opened: No such file or directory\n");
+}
+
 TEST_F(LibraryScanTest, PermissionsAndShowAll)
 {
 	std::string folder = root + "/given";
@@ -912,4 +928,34 @@ TEST_F(LibraryScanTest, EveryByteButTheSlashIsANameCharacter)
 	for(const std::string& path : paths)
 		EXPECT_NE(containerAt(state, path), nullptr) << path;
 	EXPECT_EQ(allContainers(state).size(), paths.size());
+}
+
+// A name is its bytes: percent signs are no escapes, and a name that is no UTF-8 is scanned as
+// it lies, in a folder found and in one given.
+TEST_F(LibraryScanTest, NamesWithPercentSignsOrNoUTF8AreScannedAsTheyLie)
+{
+	const std::string names[] = {
+	    "pct%41/%41.kpxsound", "pct%41/a%2Fb.kpxsound", "pct%41/x%20y.kpxsound", "100% Drums/kit.kpxsound",
+	    "%2e%2e%2Fvictim%2Fv_0000.kpxsound", "bad\xff\xfe.kpxsound", "caf\xe9/n\xe4me.kpxsound", "%ZZ%.kpxsound",
+	};
+	std::vector<std::string> paths;
+	uint8 guid = 0x41;
+	for(const std::string& folder : {local + "/Odd", root + "/given"})
+		for(const std::string& name : names)
+		{
+			paths.push_back(folder + "/" + name);
+			ASSERT_TRUE(writeScanContainer(paths.back(), scanSpec(guid++, "Odd")));
+		}
+	// What the decoded names would name.
+	ASSERT_TRUE(writeScanContainer(root + "/victim/v_0000.kpxsound", scanSpec(0x7f, "Victim")));
+	ASSERT_TRUE(writeScanContainer(local + "/victim/v_0000.kpxsound", scanSpec(0x7e, "Victim")));
+	WQDState state;
+	state.scan(nullptr);
+	std::string errors;
+	state.scanPathLocked(Core::URI::fromPath(root + "/given"), false, nullptr, &errors);
+	EXPECT_EQ(errors, "");
+	for(const std::string& path : paths)
+		EXPECT_NE(containerAt(state, path), nullptr) << path;
+	EXPECT_EQ(allContainers(state).size(), paths.size() + 1) << "the victim below the local folder is its own";
+	EXPECT_EQ(containerAt(state, root + "/victim/v_0000.kpxsound"), nullptr);
 }

@@ -5,6 +5,7 @@
 #include "library/tests/support/ReportModel.h"
 
 #include "archive/Leftovers.h"
+#include "archive/ResourceEntryFinder.h"
 #include "base/ToUtf8String.h"
 #include "files/FMemoryStream.h"
 #include "library/JSonWriter.h"
@@ -469,6 +470,51 @@ TEST_F(ListReport, TheDeclarersOfMissingArchivesAreReadWithoutListingTheirFolder
 	for(const auto& [guid, info] : state.getMissingArchives())
 		names.insert(toUtf8String(info.get(QuMedia::ArchiveInfo::kLongName)));
 	EXPECT_EQ(names, (std::set<std::string>{"Pack 0", "Pack 1", "Pack 2", "Pack 3"}));
+}
+
+// A declarer of many missing archives is read once for all of them, for the table and for the
+// missing list alike, whether its descriptions lie stored (taken from its directory's blocks)
+// or compressed (left to the full opening); each archive gets its own description.
+TEST_F(ListReport, ADeclarerOfManyMissingArchivesIsReadOnceForAllOfThem)
+{
+	for(bool compressed : {false, true})
+	{
+		SCOPED_TRACE(compressed ? "compressed" : "stored");
+		WQDState model;
+		ReportModel::Spec declarer = spec(compressed ? "packed.kpxsound" : "stored.kpxsound", "Strings", 0x01);
+		declarer.write = true;
+		declarer.compressedDescriptions = compressed;
+		std::set<std::string> expected;
+		for(int i = 0; i < 40; i++)
+		{
+			const FUID guid = reportGuid(uint8(0x40 + i));
+			declarer.dependencies.insert(guid);
+			// Every fifth one is not described: it is named by its GUID.
+			if(i % 5 == 4)
+			{
+				expected.insert(reportHex(guid));
+				continue;
+			}
+			declarer.descriptions.push_back({guid, "Pack " + std::to_string(i)});
+			expected.insert("Pack " + std::to_string(i));
+		}
+		ReportModel::addContainer(model, declarer);
+
+		const uint64 before = ResourceEntryFinder::directoriesRead();
+		WQD::updateMissingArchives(model);
+		EXPECT_EQ(ResourceEntryFinder::directoriesRead() - before, 1u);
+		std::set<std::string> names;
+		for(const auto& [guid, info] : model.getMissingArchives())
+			names.insert(toUtf8String(info.get(QuMedia::ArchiveInfo::kLongName)));
+		EXPECT_EQ(names, expected);
+
+		const uint64 listed = ResourceEntryFinder::directoriesRead();
+		std::map<FUID, WQD::MissingDependency> missing;
+		EXPECT_EQ(WQD::getMissingDependencies(model, missing), 40);
+		EXPECT_EQ(ResourceEntryFinder::directoriesRead() - listed, 1u);
+		EXPECT_EQ(missing[reportGuid(0x41)].name, "Pack 1");
+		EXPECT_EQ(missing[reportGuid(0x44)].name, "");
+	}
 }
 
 TEST_F(ListReport, ContentListByFlags)

@@ -443,7 +443,7 @@ TEST_F(PrivilegedHelperTest, AFailedInstallationSaysWhyInTheAlertAndTheLog)
 		    << alert;
 		EXPECT_NE(alert.find("chmod go-w"), std::string::npos) << alert;
 		EXPECT_EQ(alert.find("reinstall"), std::string::npos) << alert;
-		EXPECT_NE(readFile(root + "/tmp/Shelfwright.log").find(reason), std::string::npos);
+		EXPECT_NE(readFile(root + "/var/log/Shelfwright.log").find(reason), std::string::npos);
 	}
 	::chmod((root + "/Library").c_str(), 0755);
 

@@ -16,6 +16,7 @@
 #include "LibraryTestSupport.h"
 #include "support/ContainerFixtures.h"
 
+#include <filesystem>
 #include <sys/stat.h>
 
 using namespace Quillmark;
@@ -77,6 +78,20 @@ protected:
 
 	std::string appLog() { return readFile(WQD::logFilePath()); }
 
+	// The items below the root with the name, outside the folder.
+	std::vector<std::string> itemsNamedOutside(const std::string& name, const std::string& folder) const
+	{
+		std::vector<std::string> found;
+		std::error_code error;
+		for(std::filesystem::recursive_directory_iterator it(root, error), end; !error && it != end; it.increment(error))
+		{
+			const std::string path = it->path().string();
+			if(it->path().filename() == name && path.compare(0, folder.size() + 1, folder + "/") != 0)
+				found.push_back(path);
+		}
+		return found;
+	}
+
 	std::string rodarid;
 };
 
@@ -111,6 +126,7 @@ TEST(RegistrationNames, FolderNamesAndUpdateContainers)
 TEST_F(RegistrationLayoutTest, FoldersFollowTheLayoutAndUnsafeTextsCreateNothing)
 {
 	std::string carvel = "Carvel";
+	std::string climbingWord = "%2e%2e%2F%2e%2e%2Fescaped";
 	const struct
 	{
 		const char* name;
@@ -131,6 +147,10 @@ TEST_F(RegistrationLayoutTest, FoldersFollowTheLayoutAndUnsafeTextsCreateNothing
 	    {"256-byte component", "a/" + std::string(256, 'm'), nullptr, false, ""},
 	    {"joined name too long", std::string(250, 'm'), nullptr, false, ""},
 	    {"control character", "Acme\nAudio", nullptr, false, ""},
+	    {"percent forms are characters", "Acme%2F..%2F..%2F..%2F..%2Fescaped", nullptr, false,
+	     "/KPX Sound/KPX Sound - Acme%2F..%2F..%2F..%2F..%2Fescaped"},
+	    {"location word with percent forms", "Acme Audio", &climbingWord, false,
+	     "/%2e%2e%2F%2e%2e%2Fescaped/KPX Sound/KPX Sound - Acme Audio"},
 	};
 	std::string dots = "../../../..";
 	for(const auto& c : cases)
@@ -161,6 +181,23 @@ TEST_F(RegistrationLayoutTest, FoldersFollowTheLayoutAndUnsafeTextsCreateNothing
 	EXPECT_NE(::stat((root + "/Library/Application Support/Quillmark/x").c_str(), &info), 0);
 	EXPECT_NE(::stat((rodarid + "/KPX Sound/a").c_str(), &info), 0);
 	EXPECT_NE(::stat((rodarid + "/KPX Sound/KPX Sound - a").c_str(), &info), 0);
+	EXPECT_EQ(itemsNamedOutside("escaped", rodarid), std::vector<std::string>());
+}
+
+// A maker word with percent forms in a container's information names one folder of its own,
+// which holds the container's link; nothing is made above the registration folders.
+TEST_F(RegistrationLayoutTest, PercentFormsInAMakerWordStayInTheirFolder)
+{
+	const std::string maker = "Acme%2F..%2F..%2F..%2F..%2Fescaped";
+	const std::string file = container("Odd%2F..%2Fname.kpxsound");
+	std::vector<std::string> failedFolders, failedLinks;
+	Core::URI location;
+	ASSERT_TRUE(WQD::createKPXSoundLink(layoutRecord(file, maker), &failedFolders, failedLinks, location)) << appLog();
+	const std::string link = rodarid + "/KPX Sound/KPX Sound - " + maker + "/Odd%2F..%2Fname.kpxsound";
+	EXPECT_TRUE(isSymbolicLink(link)) << appLog();
+	EXPECT_EQ(WQD::getRealPath(link), file);
+	EXPECT_EQ(location.getFilePath(), link);
+	EXPECT_EQ(itemsNamedOutside("escaped", rodarid), std::vector<std::string>());
 }
 
 TEST_F(RegistrationLayoutTest, LinksAreMadeReplacedAndNeverTakeTheirPlaceFromData)

@@ -16,13 +16,17 @@
 #include "library/tests/support/ContainerFixtures.h"
 #include "LibraryTestSupport.h"
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <set>
 #include <thread>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -86,6 +90,7 @@ struct ScanOutcome
 	std::string feedback;
 	std::string contentList;
 	std::string missingList;
+	std::string passedOver;
 };
 
 // The content folders scanned as the start-up scan does (on the scanner's thread), then the
@@ -111,6 +116,9 @@ ScanOutcome scanOn(int32 threads, const std::vector<std::string>& given)
 	FMemoryStream missing;
 	WQD::logMissingDependencies(&missing, state);
 	outcome.missingList = streamText(missing);
+	WQDState::ModelGuard guard = state.lockModel();
+	for(const std::string& unread : state.getUnreadFolders())
+		outcome.passedOver += unread + "\n";
 	return outcome;
 }
 
@@ -120,7 +128,7 @@ std::string firstDifference(const ScanOutcome& one, const ScanOutcome& many)
 	const std::pair<const char*, const std::string ScanOutcome::*> parts[] = {
 	    {"records", &ScanOutcome::records},          {"errors", &ScanOutcome::errors},
 	    {"feedback", &ScanOutcome::feedback},        {"content list", &ScanOutcome::contentList},
-	    {"missing list", &ScanOutcome::missingList}};
+	    {"missing list", &ScanOutcome::missingList}, {"passed over", &ScanOutcome::passedOver}};
 	for(const auto& [name, part] : parts)
 	{
 		const std::string& a = one.*part;
@@ -231,6 +239,8 @@ protected:
 			return "the scan found nothing";
 		if(!vanishing.empty() && one.errors.find(vanishing.front() + "' could not be opened") == std::string::npos)
 			return "a vanishing container was not reported: " + one.errors;
+		if(!vanishing.empty() && one.passedOver.find("The container '" + vanishing.front() + "' could not be read (") == std::string::npos)
+			return "a vanishing container was not named as passed over: " + one.passedOver;
 		return firstDifference(one, many);
 	}
 
@@ -364,14 +374,70 @@ TEST_F(ScanThreadsTest, AFolderRenamedAwayForAMomentCostsItselfAlone)
 				lost += container.path.compare(0, blinking.size() + 1, blinking + "/") != 0 && !found.count(container.path);
 			EXPECT_EQ(lost, 0u) << "of " << tree.containers.size() << " containers";
 			WQDState::ModelGuard guard = state.lockModel();
+			// The folder, or a container of it that its listing named just before it went.
 			for(const std::string& unread : state.getUnreadFolders())
-				EXPECT_NE(unread.find("'" + blinking + "' could not be read ("), std::string::npos) << unread;
+				EXPECT_TRUE(unread.find("'" + blinking + "' could not be read (") != std::string::npos ||
+				            unread.find("The container '" + blinking + "/") == 0)
+				    << unread;
 			missed += !state.getUnreadFolders().empty();
 		}
 	stop.store(true);
 	renamer.join();
 	// The folder was met while away at least once, or the test showed nothing.
 	EXPECT_GT(missed, 0);
+}
+
+// A folder shut (mode 0) by another program after the walk listed it, just as its containers
+// are opened, on one thread and on four: each of its containers is named, with the system's
+// reason, and the rest is found.
+TEST_F(ScanThreadsTest, ContainersOfAFolderShutAsTheyAreOpenedAreNamed)
+{
+	if(::geteuid() != 0)
+		GTEST_SKIP() << "the folder is shut for a user of its own, whom root would not be";
+	Fixtures::ContentTreeOptions options;
+	options.libraries = 12;
+	options.containersPerLibrary = 3;
+	Fixtures::ContentTree tree;
+	ASSERT_TRUE(Fixtures::generateContentTree(options, tree));
+	const std::string shut = std::filesystem::path(tree.containers[6].path).parent_path();
+	ASSERT_TRUE(chownTree(shut));
+	const int status = runUnprivileged([&] {
+		int failures = 0;
+		for(int32 threads : {1, 4})
+		{
+			WQDState::setScanThreads(threads);
+			WQDState::setBeforeScanOpenHook([&](const std::string& path) {
+				if(path.compare(0, shut.size() + 1, shut + "/") == 0)
+					::chmod(shut.c_str(), 0);
+			});
+			WQDState state;
+			{
+				WQDStateScanner scanner(&state);
+				scanner.start();
+				scanner.waitForEnd();
+			}
+			::chmod(shut.c_str(), 0755);
+			const std::set<std::string> found = containerPaths(state);
+			WQDState::ModelGuard guard = state.lockModel();
+			std::string named;
+			for(const std::string& unread : state.getUnreadFolders())
+				named += unread + "\n";
+			for(const Fixtures::GeneratedContainer& container : tree.containers)
+			{
+				const bool inShut = container.path.compare(0, shut.size() + 1, shut + "/") == 0;
+				const std::string said = "The container '" + container.path + "' could not be read (" +
+				                         std::strerror(EACCES) + "): the scan goes on without it.\n";
+				if(inShut ? named.find(said) == std::string::npos : !found.count(container.path))
+				{
+					std::fprintf(stderr, "%d threads: %s %s\nnamed:\n%s", threads, container.path.c_str(),
+					             inShut ? "is not named" : "is not found", named.c_str());
+					failures++;
+				}
+			}
+		}
+		return failures == 0 ? 0 : 1;
+	});
+	EXPECT_EQ(status, 0);
 }
 
 namespace {
@@ -409,8 +475,8 @@ TEST_F(ScanThreadsTest, TheWaitForTheWalkEndsOnceItsThreadsRun)
 	const int before = threadsOfThisProcess();
 	ASSERT_TRUE(scanner.start());
 	EXPECT_TRUE(scanner.waitUntilWalking(20000));
-	// The scan's own thread and the walk's four.
-	EXPECT_GE(threadsOfThisProcess() - before, 5);
+	// The scan's own thread, which walks as one of the four, and the walk's three others.
+	EXPECT_GE(threadsOfThisProcess() - before, 4);
 	{
 		std::lock_guard<std::mutex> guard(lock);
 		released = true;
@@ -425,4 +491,51 @@ TEST_F(ScanThreadsTest, TheWaitForTheWalkEndsOnceItsThreadsRun)
 	EXPECT_EQ(found, tree.containers.size());
 	// An ended scan is waited for no more.
 	EXPECT_TRUE(scanner.waitUntilWalking(0));
+}
+
+// The system runs none of the scan's other threads for a while (others' work has their cores):
+// the scan's own thread files every container meanwhile, walking what they had begun as well,
+// rather than wait for them. The others are held at their first container until the model
+// holds every one, or for ten seconds.
+TEST_F(ScanThreadsTest, TheScanFilesEverythingWhileItsOtherThreadsAreHeld)
+{
+	Fixtures::ContentTreeOptions options;
+	options.libraries = 40;
+	options.containersPerLibrary = 5;
+	Fixtures::ContentTree tree;
+	ASSERT_TRUE(Fixtures::generateContentTree(options, tree));
+	WQDState::setScanThreads(4);
+	std::mutex lock;
+	std::condition_variable changed;
+	bool released = false;
+	std::atomic<int> held{0};
+	WQDState::setBeforeScanOpenHook([&](const std::string&) {
+		char name[16] = {};
+		::pthread_getname_np(::pthread_self(), name, sizeof(name));
+		if(std::string(name) == WQDStateScanner::kThreadName)
+			return;
+		held++;
+		std::unique_lock<std::mutex> guard(lock);
+		changed.wait_for(guard, std::chrono::seconds(10), [&] { return released; });
+	});
+	WQDState state;
+	WQDStateScanner scanner(&state);
+	ASSERT_TRUE(scanner.start());
+	const auto start = std::chrono::steady_clock::now();
+	size_t filed = 0;
+	while(filed < tree.containers.size() && std::chrono::steady_clock::now() - start < std::chrono::seconds(10))
+	{
+		std::this_thread::sleep_for(std::chrono::milliseconds(5));
+		filed = containerPaths(state).size();
+	}
+	const bool stillHeld = !released && held.load() > 0;
+	{
+		std::lock_guard<std::mutex> guard(lock);
+		released = true;
+	}
+	changed.notify_all();
+	scanner.waitForEnd();
+	EXPECT_TRUE(stillHeld) << "no other thread was held";
+	EXPECT_EQ(filed, tree.containers.size()) << "filed while the other threads were held";
+	EXPECT_EQ(containerPaths(state).size(), tree.containers.size());
 }

@@ -37,7 +37,7 @@ protected:
 
 TEST_F(SupportLogTest, EachExistingLogAddsItsHeaderAndItsBytes)
 {
-	EXPECT_EQ(applicationLog, root + "/tmp/Shelfwright.log");
+	EXPECT_EQ(applicationLog, root + "/var/log/Shelfwright.log");
 	EXPECT_EQ(helperLog, root + "/var/log/com.quillmark.CarvelLibraryInstallerHelper.log");
 
 	std::string text = "before";

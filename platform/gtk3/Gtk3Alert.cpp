@@ -59,6 +59,66 @@ GtkWidget* labelOf(const std::string& text, bool bold)
 	return label;
 }
 
+// Room for the window manager's title bar and borders around an alert, which the alert cannot
+// measure before it is shown: the same in every run, so that an alert comes up alike wherever
+// it is shown.
+constexpr int kWindowManagerFrame = 40;
+// An accessory view gives up room for the alert to fit its screen down to this size.
+constexpr int kLeastAccessoryWidth = 120;
+constexpr int kLeastAccessoryHeight = 48;
+
+// The work area of the monitor the alert comes up on: its parent's, else the one under the
+// pointer, else the primary one. False when there is none.
+bool workAreaFor(GtkWindow* parent, GdkRectangle& area)
+{
+	GdkDisplay* display = gdk_display_get_default();
+	if(!display)
+		return false;
+	GdkMonitor* monitor = nullptr;
+	if(GdkWindow* window = parent ? gtk_widget_get_window(GTK_WIDGET(parent)) : nullptr)
+		monitor = gdk_display_get_monitor_at_window(display, window);
+	if(!monitor)
+		if(GdkSeat* seat = gdk_display_get_default_seat(display))
+			if(GdkDevice* pointer = gdk_seat_get_pointer(seat))
+			{
+				int x = 0, y = 0;
+				gdk_device_get_position(pointer, nullptr, &x, &y);
+				monitor = gdk_display_get_monitor_at_point(display, x, y);
+			}
+	if(!monitor)
+		monitor = gdk_display_get_primary_monitor(display);
+	if(!monitor)
+		return false;
+	gdk_monitor_get_workarea(monitor, &area);
+	return area.width > 0 && area.height > 0;
+}
+
+// An alert larger than the work area of its monitor would have its buttons off the screen: the
+// accessory view gives up the difference (scrolling within what it keeps), as far as it can;
+// size follows it.
+void fitToWorkArea(GtkWidget* dialog, GtkWindow* parent, IPlugView& accessory, GtkWidget* accessoryBox,
+                   PlugViewRect& size)
+{
+	GdkRectangle area{};
+	if(!workAreaFor(parent, area))
+		return;
+	gtk_widget_show_all(gtk_dialog_get_content_area(GTK_DIALOG(dialog)));
+	GtkRequisition natural{};
+	gtk_widget_get_preferred_size(dialog, nullptr, &natural);
+	const int width = size.right - size.left, height = size.bottom - size.top;
+	const int wider = natural.width + kWindowManagerFrame - area.width;
+	const int taller = natural.height + kWindowManagerFrame - area.height;
+	const int fitWidth = wider > 0 ? std::max(std::min(width, kLeastAccessoryWidth), width - wider) : width;
+	const int fitHeight = taller > 0 ? std::max(std::min(height, kLeastAccessoryHeight), height - taller) : height;
+	if(fitWidth == width && fitHeight == height)
+		return;
+	PlugViewRect fitted{size.left, size.top, size.left + fitWidth, size.top + fitHeight};
+	if(accessory.applySize(&fitted) != ResultOk)
+		return;
+	size = fitted;
+	gtk_widget_set_size_request(accessoryBox, fitWidth, fitHeight);
+}
+
 struct AlertRun
 {
 	bool answered = false;
@@ -148,7 +208,8 @@ tresult Gtk3Alert::run(const Alert::AlertDescription& description)
 	if(description.informativeText.isPresent())
 		gtk_box_pack_start(GTK_BOX(column), labelOf(textOf(description.informativeText), false), false, false, 0);
 
-	// The accessory view goes into a box of its own, at the size it asks for.
+	// The accessory view goes into a box of its own, at the size it asks for as far as the
+	// alert fits its screen.
 	GtkWidget* accessoryBox = nullptr;
 	IPtr<IPlugView> accessory(description.accessoryView);
 	bool accessoryAttached = false;
@@ -190,6 +251,8 @@ tresult Gtk3Alert::run(const Alert::AlertDescription& description)
 		buttonCount = 1;
 	}
 	gtk_dialog_set_default_response(GTK_DIALOG(dialog), kFirstButtonResponse);
+	if(accessoryAttached)
+		fitToWorkArea(dialog, gtk_window_get_transient_for(GTK_WINDOW(dialog)), *accessory, accessoryBox, accessorySize);
 	// Escape answers the Esc button when the alert has that many buttons.
 	int32 escapeIndex = -1;
 	if(description.escapeButton != 0)

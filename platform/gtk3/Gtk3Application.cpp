@@ -1,5 +1,6 @@
 #include "platform/gtk3/Gtk3Application.h"
 
+#include "platform/gtk3/Gtk3Alert.h"
 #include "platform/gtk3/Gtk3PopupWatch.h"
 #include "platform/gtk3/Gtk3Window.h"
 
@@ -41,7 +42,12 @@ Gtk3Application::Gtk3Application(Gtk3EventHandler& owner, IContext* own) : handl
 {
 	if(const PrincipalFactory& factory = Gtk3ApplicationDetail::principalFactory())
 		principal = factory();
-	signalSource = g_unix_signal_add(SIGTERM, reinterpret_cast<GSourceFunc>(&Gtk3Application::onTerminationSignal), this);
+	// GLib's handler would take SIGTERM from the program's own, which a blocked call hears too.
+	if(principal && principal->catchesStopSignals())
+		stopWatch = Host::RunLoop::main().addTimer(kStopWatchPeriod, kStopWatchPeriod, [this] { watchStop(); });
+	else
+		signalSource =
+		    g_unix_signal_add(SIGTERM, reinterpret_cast<GSourceFunc>(&Gtk3Application::onTerminationSignal), this);
 	// A window that goes away while it has the focus reports no focus change.
 	widgetClass = g_type_class_ref(GTK_TYPE_WIDGET);
 	unmapSignal = g_signal_lookup("unmap", GTK_TYPE_WIDGET);
@@ -54,7 +60,7 @@ Gtk3Application::~Gtk3Application()
 	// The program's application object goes first: it may still speak to the platform.
 	principal.reset();
 	Host::RunLoop& loop = Host::RunLoop::main();
-	for(Host::RunLoop::Id timer : {launchTimer, activityTimer, retryTimer, deactivationTimer})
+	for(Host::RunLoop::Id timer : {launchTimer, activityTimer, retryTimer, deactivationTimer, stopWatch})
 		if(timer)
 			loop.removeTimer(timer);
 	if(signalSource)
@@ -99,6 +105,41 @@ int Gtk3Application::onTerminationSignal(void* self)
 {
 	static_cast<Gtk3Application*>(self)->terminate();
 	return G_SOURCE_CONTINUE;
+}
+
+namespace Gtk3ApplicationDetail {
+
+// The window that holds the loop up waiting for the user, innermost first: the running alert, a
+// modal dialog of GTK's own (a file or print dialog), else the front modal window.
+GtkWindow* innermostWaitingWindow()
+{
+	if(GtkWidget* alert = Gtk3Alert::getRunningDialog())
+		return GTK_WINDOW(alert);
+	GtkWindow* found = nullptr;
+	GList* windows = gtk_window_list_toplevels();
+	for(GList* item = windows; item && !found; item = item->next)
+	{
+		GtkWindow* window = GTK_WINDOW(item->data);
+		if(gtk_window_get_modal(window) && gtk_widget_get_visible(GTK_WIDGET(window)) &&
+		   !Gtk3BaseWindow::fromGtkWindow(window))
+			found = window;
+	}
+	g_list_free(windows);
+	if(found)
+		return found;
+	Gtk3Window* modal = Gtk3Window::frontModalWindow();
+	return modal ? modal->getNativeWindow() : nullptr;
+}
+
+} // namespace Gtk3ApplicationDetail
+
+void Gtk3Application::watchStop()
+{
+	if(!principal || !principal->isStopping())
+		return;
+	closeAllPopups();
+	if(GtkWindow* waiting = Gtk3ApplicationDetail::innermostWaitingWindow())
+		gtk_window_close(waiting);
 }
 
 void Gtk3Application::loopStarted()

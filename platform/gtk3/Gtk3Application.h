@@ -3,8 +3,9 @@
 // launch is over with the first loop round, the application is active while one of its
 // top-level windows is (looked at once the focus events of a change are all in), termination
 // (SIGTERM, the Quit item, the window manager) closes the popups and then asks the context,
-// and the application menu's About and Preferences items reach the context. Files to open come
-// on the command line.
+// and the application menu's About and Preferences items reach the context. A program that
+// catches the stop signals itself gets SIGTERM too, and once it is stopping the windows that
+// wait for the user close, innermost first. Files to open come on the command line.
 
 #include "base/Types.h"
 #include "platform/host/RunLoop.h"
@@ -39,6 +40,15 @@ public:
 		return begin ? begin() : nullptr;
 	}
 	virtual void endModalSession(const void* session) {}
+
+	// Whether the program catches the stop signals (SIGTERM among them) itself: the platform then
+	// leaves them to it instead of asking to terminate.
+	virtual bool catchesStopSignals() const { return false; }
+	// Whether the program is to stop (a stop signal came): for such a program the popups close,
+	// and the windows that hold its loop up waiting for the user (an alert, a file or print
+	// dialog, a modal window) close one after the other, innermost first, as the window
+	// manager's close closes them, so that the program's own loop takes the stop.
+	virtual bool isStopping() const { return false; }
 };
 
 class Gtk3Application
@@ -93,6 +103,9 @@ private:
 	void setActivity(bool nowActive);
 	static constexpr std::chrono::milliseconds kDeactivationGrace{250};
 	static int onTerminationSignal(void* self);
+	// Closes the innermost window that waits for the user, once the program is stopping.
+	void watchStop();
+	static constexpr std::chrono::milliseconds kStopWatchPeriod{100};
 
 	Gtk3EventHandler& handler;
 	IContext* context;
@@ -104,6 +117,7 @@ private:
 	Host::RunLoop::Id activityTimer = 0;
 	Host::RunLoop::Id retryTimer = 0;
 	Host::RunLoop::Id deactivationTimer = 0;
+	Host::RunLoop::Id stopWatch = 0;
 	uint32 signalSource = 0;
 	void* widgetClass = nullptr;
 	uint32 unmapSignal = 0;

@@ -6,6 +6,7 @@
 #include "base/StringObject.h"
 #include "base/ToUtf8String.h"
 #include "components/HostClasses.h"
+#include "files/FNPath.h"
 #include "files/IPath.h"
 #include "platform/flatcanvas/IImageDecoder.h"
 #include "platform/gtk3/Gtk3Bitmaps.h"
@@ -131,7 +132,7 @@ private:
 	size_t position = 0;
 };
 
-FUnknown* newPath(const std::string& utf8)
+FUnknown* newPath(const std::string& bytes)
 {
 	// Paths come from the context's host classes, as every other component makes them.
 	IPath2* path = nullptr;
@@ -156,10 +157,23 @@ FUnknown* newPath(const std::string& utf8)
 			}
 	if(!path)
 		return nullptr;
-	std::u16string wide;
-	StringConvert::toUtf16(utf8.c_str(), utf8.size(), kCP_UTF8, wide);
 	// A file that is gone is a file, not a folder.
-	const bool folder = g_file_test(utf8.c_str(), G_FILE_TEST_IS_DIR);
+	const bool folder = g_file_test(bytes.c_str(), G_FILE_TEST_IS_DIR);
+	// A file's name is bytes: a native path keeps them beside its text, which cannot hold a name
+	// that is no UTF-8; any other path is given the text.
+	if(FNPath* native = FNPath::castUnknown(path))
+	{
+		native->setPathType(folder ? IPath::kFolder : IPath::kFile);
+		native->setPosixPath(bytes.c_str());
+		if(native->getPosixText().empty())
+		{
+			path->release();
+			return nullptr;
+		}
+		return path;
+	}
+	std::u16string wide;
+	StringConvert::toUtf16(bytes.c_str(), bytes.size(), kCP_UTF8, wide);
 	if(wide.empty() || wide.size() >= size_t(IPath::kPathBufferSize) ||
 	   path->setPath(wide.c_str(), folder ? IPath::kFolder : IPath::kFile) != ResultOk)
 	{
@@ -460,6 +474,15 @@ std::vector<std::string> filePaths(IDataSource* source)
 	for(uint32 i = 0; i < count; ++i)
 	{
 		FUnknown* item = source->getFile(i);
+		// A native path gives the bytes of its name on disk, which its text may not keep.
+		if(FNPath* native = FNPath::castUnknown(item))
+		{
+			if(std::string bytes = native->getPosixText(); !bytes.empty())
+			{
+				paths.push_back(bytes);
+				continue;
+			}
+		}
 		IPath* path = nullptr;
 		if(!item || item->queryInterface(IPath::iid, reinterpret_cast<void**>(&path)) != ResultOk || !path)
 			continue;

@@ -455,12 +455,13 @@ tresult runGtk3PathBrowser(const PathBrowserConfiguration* configuration, PathBr
 	{
 		if(result->paths)
 		{
+			// GTK's file names are the bytes on disk, which no text of a name that is no UTF-8 keeps.
 			GSList* names = gtk_file_chooser_get_filenames(chooser);
 			for(GSList* at = names; at; at = at->next)
 			{
-				std::u16string text = utf16Of(static_cast<const char*>(at->data));
-				if(!text.empty())
-					result->paths->add(text.c_str(), uint32(text.size()));
+				const char* name = static_cast<const char*>(at->data);
+				if(name && *name)
+					result->paths->addNativePath(name, uint32(std::strlen(name)));
 			}
 			g_slist_free_full(names, g_free);
 		}

@@ -139,6 +139,8 @@ public:
 	}
 	// The work area (or frame) of the monitor containing the point, else of the first one.
 	Geometry::Rect getWorkAreaAt(const Geometry::Point& point, bool frameArea) const;
+	// The backing scale of the windows made from now on (those made before keep theirs).
+	void setBackingScale(double scale) { options.backingScale = scale > 0 ? scale : 1.0; }
 
 	// ---- what the event handler heard of the toolkit's windows ----
 	// "created", "gone", "moved", "sized", "over", "left" and "click", in order; the window is

@@ -6,6 +6,7 @@
 #include "ui/platform/IFactory.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 namespace Quillmark::UI::Platform::Headless {
@@ -206,13 +207,17 @@ tresult HeadlessDialogs::runPathBrowser(const PathBrowserConfiguration* configur
 		configuration->settings->write(answer.settingsWritten.data(), int32(answer.settingsWritten.size()), nullptr);
 	record.ok = answer.ok;
 	if(answer.ok && result->paths)
+	{
+		// Only one path for the choosers of one file or folder.
+		const size_t most = configuration->kind == PathBrowserConfiguration::kOpenFiles ? SIZE_MAX : 1;
+		size_t handed = 0;
 		for(const std::u16string& path : answer.paths)
-		{
-			result->paths->add(path.c_str(), uint32(path.size()));
-			// Only one path for the choosers of one file or folder.
-			if(configuration->kind != PathBrowserConfiguration::kOpenFiles)
-				break;
-		}
+			if(handed++ < most)
+				result->paths->add(path.c_str(), uint32(path.size()));
+		for(const std::string& path : answer.nativePaths)
+			if(handed++ < most)
+				result->paths->addNativePath(path.c_str(), uint32(path.size()));
+	}
 	result->selectedFileType = answer.ok ? answer.selectedFileType : -1;
 	pathBrowsers.push_back(record);
 	if(callback)

@@ -70,6 +70,8 @@ struct PathBrowserAnswer
 	std::vector<uint8> settingsWritten;
 	// What the run answers; anything but 0 is a failed run that reports nothing.
 	tresult resultCode = 0;
+	// Handed after paths as the bytes on disk, as a platform whose file names are bytes does.
+	std::vector<std::string> nativePaths;
 };
 
 class HeadlessDialogs : public Alert::IDialog

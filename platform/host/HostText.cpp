@@ -352,6 +352,24 @@ int caseInsensitiveCompare(const char16_t* a, size_t lengthA, const char16_t* b,
 	return result < 0 ? -1 : (result > 0 ? 1 : 0);
 }
 
+std::u16string foldCase(const char16_t* units, size_t length)
+{
+	std::u16string result(length + 8, u'\0');
+	UErrorCode status = U_ZERO_ERROR;
+	int32_t needed = u_strFoldCase(result.data(), static_cast<int32_t>(result.size()), units,
+	                               static_cast<int32_t>(length), U_FOLD_CASE_DEFAULT, &status);
+	if(status == U_BUFFER_OVERFLOW_ERROR)
+	{
+		result.assign(needed, u'\0');
+		status = U_ZERO_ERROR;
+		needed = u_strFoldCase(result.data(), needed, units, static_cast<int32_t>(length), U_FOLD_CASE_DEFAULT, &status);
+	}
+	if(U_FAILURE(status))
+		return std::u16string(units, length);
+	result.resize(needed);
+	return result;
+}
+
 bool normalizeText(NormalizationForm form, const char16_t* units, size_t length, std::u16string& out)
 {
 	UErrorCode status = U_ZERO_ERROR;

@@ -43,6 +43,9 @@ char16_t toUpperUnit(char16_t unit);
 char16_t toLowerUnit(char16_t unit);
 // Case-insensitive comparison by Unicode case folding: -1, 0 or 1.
 int caseInsensitiveCompare(const char16_t* a, size_t lengthA, const char16_t* b, size_t lengthB);
+// The full case folding that comparison compares: two texts compare equal exactly when their
+// foldings are the same units, so that a folding can be the key of a look-up.
+std::u16string foldCase(const char16_t* units, size_t length);
 
 // Unicode normalization forms.
 enum class NormalizationForm

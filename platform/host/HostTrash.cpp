@@ -308,14 +308,33 @@ bool writeAll(int fd, const std::string& data)
 	return true;
 }
 
+// The longest name an item may have in a trash: its info file adds ".trashinfo" to it, and that
+// name must fit the file system's limit too.
+constexpr size_t kLongestTrashName = NAME_MAX - (sizeof(".trashinfo") - 1);
+
+// The item's name in the trash: its own, "base 2.ext", "base 3.ext", ... on a clash, with the
+// base cut short where the name would not fit (the info file keeps the whole original name).
+// The cut moves back to the start of a UTF-8 character rather than leave half of one.
 std::string numberedName(const std::string& name, int number)
 {
-	if(number <= 1)
-		return name;
 	size_t dot = name.rfind('.');
-	if(dot == std::string::npos || dot == 0)
-		return name + " " + std::to_string(number);
-	return name.substr(0, dot) + " " + std::to_string(number) + name.substr(dot);
+	// An extension that leaves no room for the rest is cut with the rest.
+	if(dot == std::string::npos || dot == 0 || name.size() - dot > kLongestTrashName / 2)
+		dot = name.size();
+	std::string base = name.substr(0, dot);
+	const std::string extension = name.substr(dot);
+	const std::string count = number <= 1 ? std::string() : " " + std::to_string(number);
+	const size_t room = kLongestTrashName - count.size() - extension.size();
+	if(base.size() > room)
+	{
+		size_t cut = room;
+		for(int back = 0; back < 3 && cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80; back++)
+			cut--;
+		if((static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80)
+			cut = room;
+		base.resize(cut);
+	}
+	return base + count + extension;
 }
 
 // No-replace rename between open folders; falls back to a checked rename where the file system

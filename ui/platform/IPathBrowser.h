@@ -52,6 +52,9 @@ public:
 
 	// Appends a copy; 2 for a null text.
 	virtual tresult add(const char16* text, uint32 length) = 0;
+	// Appends a path given as its bytes on disk: a platform whose file names are bytes hands
+	// them so, as a name that is no UTF-8 has no text to keep them. 2 for a null path.
+	virtual tresult addNativePath(const char8* bytes, uint32 length) = 0;
 	virtual int32 getCount() = 0;
 	// Hands the text to the receiver; 2 for an index out of range.
 	virtual tresult getAt(int32 index, IStringResult* text) = 0;
@@ -100,7 +103,7 @@ struct PathBrowserConfiguration
 	const char8* title = nullptr; // UTF-8
 	uint32 titleLength = 0;
 	IFileTypeArray* fileTypes = nullptr; // may be null
-	const char8* startPath = nullptr; // UTF-8 native path
+	const char8* startPath = nullptr; // the native path's bytes (UTF-8 where the name is)
 	uint32 startPathLength = 0;
 	// The start path ends in a file name (its kind is unknown).
 	bool startPathKindUnknown = false;
@@ -114,7 +117,7 @@ struct PathBrowserConfiguration
 
 struct PathBrowserResult
 {
-	IMutableStringArray* paths = nullptr; // receives each chosen path
+	IMutableStringArray* paths = nullptr; // receives each chosen path, as text or as its bytes
 	// The chosen filter's index, -1 for all file types or when there is no filter choice.
 	int32 selectedFileType = -1;
 };

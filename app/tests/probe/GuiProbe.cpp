@@ -277,6 +277,17 @@ XImage* captureAsShown(Display* display, Window window, const XWindowAttributes&
 	return XGetImage(display, window, 0, 0, unsigned(attributes.width), unsigned(attributes.height), AllPlanes, ZPixmap);
 }
 
+void printPlace(Display* display, Window window)
+{
+	int rootX = 0, rootY = 0;
+	Window child = 0;
+	XWindowAttributes screen{};
+	const Window root = DefaultRootWindow(display);
+	XTranslateCoordinates(display, window, root, 0, 0, &rootX, &rootY, &child);
+	XGetWindowAttributes(display, root, &screen);
+	std::printf("place %d %d %d %d\n", rootX, rootY, screen.width, screen.height);
+}
+
 bool hasOption(int argc, char** argv, const char* name)
 {
 	for(int i = 3; i < argc; i++)
@@ -308,6 +319,8 @@ bool hasOption(int argc, char** argv, const char* name)
 //                 window manager
 //   --wait MS     lets the program take its time (milliseconds) before the next step
 //   --icon        prints "icon W H AARRGGBB" of the window's icon (its centre), or "icon none"
+//   --place       prints "place X Y SW SH": where the window's client area lies on the screen,
+//                 and the screen's size
 //   --keep        leaves the window open (else it is asked to close)
 //   --gone        waits (a minute at most) until the window has gone; exit 4 when it stays
 int main(int argc, char** argv)
@@ -393,6 +406,8 @@ int main(int argc, char** argv)
 			std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(argv[++i])));
 		else if(option == "--icon")
 			printIcon(display, window);
+		else if(option == "--place")
+			printPlace(display, window);
 		else if(option == "--keep")
 			keep = true;
 		else if(option == "--gone")

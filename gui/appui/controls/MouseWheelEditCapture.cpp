@@ -3,13 +3,23 @@
 #include "base/FMessage.h"
 #include "base/values/IntValue.h"
 #include "core/ProcessClock.h"
+#include "core/ProgressHook.h"
 #include "gui/app/UController.h"
 #include "gui/appui/builder/CreatorParamParsing.h"
 #include "gui/appui/core/IProduct.h"
 #include "gui/appui/renderers/IRenderer.h"
+#include "gui/controls/UZoomValue.h"
+#include "gui/menus/UMenuValue.h"
+#include "gui/plugview/UPluginValue.h"
 #include "gui/preferences/MouseWheelMode.h"
+#include "gui/undo/GMaxUndoValue.h"
 #include "gui/values/FloatValue.h"
 #include "gui/values/RationalValue.h"
+#include "gui/values/StringListValue.h"
+#include "gui/values/UColorValue.h"
+#include "gui/values/UFormatedValue.h"
+#include "gui/values/ValueProxy.h"
+#include "gui/view/UScrollValue.h"
 #include "gui/view/UView.h"
 #include "ui/context/UIEvents.h"
 
@@ -105,10 +115,13 @@ bool isExactly(Binding::Value& value, std::initializer_list<const std::type_info
 }
 
 // An integer steps by one, held at its ends or, wrapping, from one end to the other: a turn is
-// every value of the range, the full int32 range included.
+// every value of the range, the full int32 range included. So do the classes that keep the
+// integer value's steps: the lists, the formatted, maximum-undo, progress and zoom values.
 bool leapInteger(Binding::Value& value, const Steps& steps, bool up)
 {
-	if(!isExactly(value, {&typeid(Binding::IntValue), &typeid(Binding::IntDefValue)}))
+	if(!isExactly(value, {&typeid(Binding::IntValue), &typeid(Binding::IntDefValue), &typeid(Binding::StringListValue),
+	                      &typeid(Binding::RecentStringListValue), &typeid(UFormatedValue), &typeid(GMaxUndoValue),
+	                      &typeid(ProgressIntValue), &typeid(UZoomValue)}))
 		return false;
 	const double low = value.getMin();
 	const double high = value.getMax();
@@ -120,6 +133,42 @@ bool leapInteger(Binding::Value& value, const Steps& steps, bool up)
 	if(value.isWrapping() && low < high)
 		target = low + offsetAfter(current - low, steps, high - low + 1, up);
 	value.performEdit(int32(target));
+	return true;
+}
+
+// A scroll value clamps every step into its range, wrapping or not, and commits the end again
+// when it is there; one whose positions snap to steps of a provider is walked.
+bool leapScroll(Binding::Value& value, const Steps& steps, bool up)
+{
+	if(!isExactly(value, {&typeid(UScrollValue)}) || static_cast<UScrollValue&>(value).getStepProvider())
+		return false;
+	const double low = value.getMin();
+	const double high = value.getMax();
+	const double current = value.getValue();
+	if(!(low <= current && current <= high))
+		return false;
+	const double n = steps.left();
+	value.performEdit(int32(up ? std::min(current + n, high) : std::max(current - n, low)));
+	return true;
+}
+
+// The values of the base rules step by one until they stand at their maximum or minimum, where
+// a step does nothing, and hold any integer of their range they are given: the colour value's
+// packed colour and a plug-in's parameter.
+bool leapHeld(Binding::Value& value, const Steps& steps, bool up)
+{
+	if(!isExactly(value, {&typeid(UColorValue), &typeid(UPluginValue)}))
+		return false;
+	const double low = value.getMin();
+	const double high = value.getMax();
+	const double current = value.getValue();
+	if(!(low <= current && current <= high))
+		return false;
+	if(current != (up ? high : low))
+	{
+		const double n = steps.left();
+		value.performEdit(int32(up ? std::min(current + n, high) : std::max(current - n, low)));
+	}
 	return true;
 }
 
@@ -136,34 +185,54 @@ bool leapFloat(Binding::Value& value, const Steps& steps, bool up)
 	return true;
 }
 
-// A fraction steps its numerator by one with the denominator kept, saturating at the int32
-// limits; 0 is no numerator and comes back as 1, so up from -1 lands on 1 and down from above 0
-// stops at 1.
+// A fraction steps its numerator by one with the denominator kept, by its own rules.
 bool leapRational(Binding::Value& value, const Steps& steps, bool up)
 {
 	if(!isExactly(value, {&typeid(Binding::RationalValue)}))
 		return false;
 	auto& fraction = static_cast<Binding::RationalValue&>(value);
-	const int32 numerator = fraction.getNumerator();
-	const int32 denominator = fraction.getDenominator();
-	const bool positiveOnly = (fraction.getOptions() & Binding::RationalValue::kPositiveOnly) != 0;
-	// A fraction its own rule would change on the next step is stepped singly first.
-	if(denominator == 0 || numerator == 0 || (positiveOnly && (denominator < 0 || numerator < 0)))
-		return false;
-	const double at = numerator;
-	const double n = steps.left();
-	double target = 0;
-	if(up)
-		target = at + n <= -1 ? at + n : std::min(at < 0 ? at + n + 1 : at + n, double(INT32_MAX));
-	else
-		target = std::max(at - n, at > 0 ? 1.0 : double(INT32_MIN));
-	fraction.performEditRational(int32(target), denominator);
+	int32 numerator = 0;
+	int32 denominator = 0;
+	fraction.fractionAfterSteps(steps.left(), up, numerator, denominator);
+	fraction.performEditRational(numerator, denominator);
 	return true;
 }
 
-bool leap(Binding::Value& value, const Steps& steps, bool up)
+// A menu value steps from item to item up to the last that can be taken, or round a repeated
+// tag; a step that does not move it commits nothing.
+bool leapMenu(Binding::Value& value, const Steps& steps, bool up)
 {
-	return leapInteger(value, steps, up) || leapFloat(value, steps, up) || leapRational(value, steps, up);
+	if(!isExactly(value, {&typeid(UMenuValue)}))
+		return false;
+	auto& menu = static_cast<UMenuValue&>(value);
+	int32 result = 0;
+	if(menu.valueAfterSteps(steps.left(), up, result))
+		menu.performEdit(result);
+	return true;
+}
+
+// A proxy's steps are its target's, through a chain of proxies; a chain that does not end (a
+// circle) is walked as it is.
+Binding::Value& steppedValueOf(Binding::Value& value)
+{
+	Binding::Value* at = &value;
+	for(int32 depth = 0; depth < 64; depth++)
+	{
+		auto* proxy = castTo<Binding::ValueProxy>(at);
+		if(!proxy || !proxy->getStepTarget())
+			return *at;
+		at = proxy->getStepTarget();
+	}
+	return value;
+}
+
+bool leap(Binding::Value& wheeled, const Steps& steps, bool up)
+{
+	Binding::Value& value = steppedValueOf(wheeled);
+	// The edit's listener may point the proxy elsewhere, which would release its target.
+	IPtr<Binding::Value> keep(&value);
+	return leapInteger(value, steps, up) || leapScroll(value, steps, up) || leapHeld(value, steps, up) ||
+	       leapFloat(value, steps, up) || leapRational(value, steps, up) || leapMenu(value, steps, up);
 }
 
 // Steps of other values are walked. A huge n stops once the value stops moving; a wrapping

@@ -59,6 +59,8 @@ struct Spec
 	std::set<FUID> replacements;
 	// Descriptions of needed archives inside the file: GUID and "LongName".
 	std::vector<std::pair<FUID, std::string>> descriptions;
+	// The descriptions stored compressed, which only the full opening reads.
+	bool compressedDescriptions = false;
 };
 
 // A record's text as a container's information document gives it: wide, from UTF-8.
@@ -101,7 +103,8 @@ inline WQDKPXSound* addContainer(WQDState& state, const Spec& spec)
 			description.set(ArchiveInfo::kVersion, String("1"));
 			description.set(ArchiveInfo::kShortName, String("Needed"));
 			description.set(ArchiveInfo::kLongName, reportText(longName));
-			fixture.add(".quillmark/kpxsounddependencies/" + reportHex(guid), LibraryFixtures::infoDocument(description));
+			fixture.add(".quillmark/kpxsounddependencies/" + reportHex(guid), LibraryFixtures::infoDocument(description),
+			            spec.compressedDescriptions);
 		}
 		EXPECT_TRUE(LibraryFixtures::writeContainer(spec.path, fixture)) << spec.path;
 	}

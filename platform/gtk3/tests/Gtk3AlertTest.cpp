@@ -70,7 +70,7 @@ public:
 		if(refusing)
 			return ResultFalse;
 		area = gtk_drawing_area_new();
-		gtk_widget_set_size_request(area, 120, 40);
+		gtk_widget_set_size_request(area, width, height);
 		g_signal_connect(area, "draw", G_CALLBACK(+[](GtkWidget*, cairo_t* cr, gpointer) -> gboolean {
 			                 cairo_set_source_rgb(cr, 1, 0, 1);
 			                 cairo_paint(cr);
@@ -94,16 +94,25 @@ public:
 	tresult handleKeyUp(char16, int16, int16) override { return ResultOk; }
 	tresult querySize(PlugViewRect* size) override
 	{
-		*size = {0, 0, 120, 40};
+		*size = {0, 0, width, height};
 		return ResultOk;
 	}
-	tresult applySize(PlugViewRect*) override { return ResultOk; }
+	tresult applySize(PlugViewRect* size) override
+	{
+		width = size->right - size->left;
+		height = size->bottom - size->top;
+		if(area)
+			gtk_widget_set_size_request(area, width, height);
+		return ResultOk;
+	}
 	tresult focusChanged(bool) override { return ResultOk; }
 	tresult assignFrame(IPlugFrame*) override { return ResultOk; }
 	tresult allowsResize() override { return ResultOk; }
 	tresult constrainSize(PlugViewRect*) override { return ResultOk; }
 
 	bool refusing = false;
+	int32 width = 120;
+	int32 height = 40;
 	int32 attaches = 0;
 	int32 detaches = 0;
 	GtkWidget* area = nullptr;
@@ -392,6 +401,51 @@ TEST_F(Gtk3AlertTest, TheAccessoryViewAttachesIntoTheAlert)
 	EXPECT_FALSE(box->isAttached());
 }
 
+// An accessory view taller and wider than the screen gives up room, so that the whole alert
+// with its buttons lies within the work area of its monitor.
+TEST_F(Gtk3AlertTest, AnAlertWithALargeAccessoryFitsItsScreen)
+{
+	SW_GTK3_REQUIRE_DISPLAY();
+	ASSERT_TRUE(openWindow());
+	IPtr<AccessoryView> accessory = owned(new AccessoryView);
+	accessory->width = 2200;
+	accessory->height = 1400;
+	Alert::AlertDescription description;
+	description.message = textOf(u"A long report below");
+	description.accessoryView = accessory;
+	description.callback = callback.get();
+	// Looked at once it has been on the screen for a moment (it may never be the active window
+	// when it does not fit), then answered with its first button.
+	struct Look
+	{
+		GdkRectangle work{}, shown{};
+		int polls = 0;
+	} look;
+	const guint poll = g_timeout_add(
+	    50,
+	    +[](gpointer data) -> gboolean {
+		    auto* seen = static_cast<Look*>(data);
+		    GtkWidget* dialog = Gtk3Alert::getRunningDialog();
+		    if(!dialog || !gtk_widget_get_mapped(dialog) || ++seen->polls < 10)
+			    return G_SOURCE_CONTINUE;
+		    Gtk3Testing::screenshot(dialog, "alert-fitted");
+		    GdkWindow* window = gtk_widget_get_window(dialog);
+		    gdk_window_get_frame_extents(window, &seen->shown);
+		    gdk_monitor_get_workarea(gdk_display_get_monitor_at_window(gdk_display_get_default(), window), &seen->work);
+		    gtk_dialog_response(GTK_DIALOG(dialog), 1000);
+		    return G_SOURCE_CONTINUE;
+	    },
+	    &look);
+	EXPECT_EQ(factory->getAlert().run(description), ResultOk);
+	g_source_remove(poll);
+	EXPECT_LT(accessory->height, 1400);
+	EXPECT_LT(accessory->width, 2200);
+	EXPECT_GE(look.shown.y, look.work.y);
+	EXPECT_LE(look.shown.y + look.shown.height, look.work.y + look.work.height)
+	    << look.shown.height << " of " << look.work.height;
+	EXPECT_LE(look.shown.x + look.shown.width, look.work.x + look.work.width) << look.shown.width << " of " << look.work.width;
+}
+
 class Gtk3AlertRecordsTest : public Gtk3Testing::WithModalRecords<Gtk3AlertTest>
 {
 };
@@ -418,6 +472,62 @@ TEST_F(Gtk3AlertRecordsTest, TheAlertsRunIsRecordedByTheProgramsApplicationObjec
 	EXPECT_EQ(principal->depthsAtBegin, std::vector<int32>{1});
 	EXPECT_TRUE(principal->open.empty());
 	EXPECT_EQ(factory->getGtk3EventHandler().getModalDepth(), 0);
+}
+
+} // namespace Quillmark::UI::Platform::Gtk3
+
+namespace Quillmark::UI::Platform::Gtk3 {
+
+namespace Gtk3AlertTesting {
+
+// A program that catches its stop signals itself, stopping once the test says so.
+class StoppingPrincipal : public IPrincipalApplication
+{
+public:
+	bool catchesStopSignals() const override { return true; }
+	bool isStopping() const override { return stopping; }
+	bool stopping = false;
+};
+
+class Gtk3AlertStopTest : public Gtk3AlertTest
+{
+protected:
+	void SetUp() override
+	{
+		Gtk3Application::setPrincipalFactory([this] {
+			auto made = std::make_unique<StoppingPrincipal>();
+			principal = made.get();
+			return std::unique_ptr<IPrincipalApplication>(std::move(made));
+		});
+		Gtk3AlertTest::SetUp();
+	}
+	void TearDown() override
+	{
+		Gtk3AlertTest::TearDown();
+		Gtk3Application::setPrincipalFactory(nullptr);
+		principal = nullptr;
+	}
+
+	StoppingPrincipal* principal = nullptr;
+};
+
+} // namespace Gtk3AlertTesting
+
+// Once the program that catches its stop signals is stopping, the alert that waits for the user
+// closes within a moment, as the window manager's close would: no button is the answer.
+TEST_F(Gtk3AlertStopTest, AStoppingProgramsAlertClosesUnanswered)
+{
+	SW_GTK3_REQUIRE_DISPLAY();
+	ASSERT_NE(principal, nullptr);
+	ASSERT_TRUE(openWindow());
+	Alert::AlertDescription description;
+	description.message = textOf(u"Waiting for an answer");
+	description.buttons[0] = textOf(u"OK");
+	const auto began = std::chrono::steady_clock::now();
+	run(description, [&](GtkWidget*) { principal->stopping = true; });
+	EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(5));
+	ASSERT_EQ(callback->results.size(), 1u);
+	EXPECT_EQ(callback->results[0], 0);
 }
 
 } // namespace Quillmark::UI::Platform::Gtk3

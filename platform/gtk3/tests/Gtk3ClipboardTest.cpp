@@ -3,6 +3,7 @@
 #include "base/ClassFactory.h"
 #include "base/StringObject.h"
 #include "base/ToUtf8String.h"
+#include "files/FNPath.h"
 #include "files/IPath.h"
 #include "platform/flatcanvas/IFactory.h"
 #include "platform/gtk3/Gtk3TransferData.h"
@@ -204,6 +205,30 @@ TEST(Gtk3TransferData, ReadersAnswerWhatTheTargetsHold)
 	EXPECT_EQ(package->getObjectCount(), 0u);
 	EXPECT_FALSE(package->hasBitmap());
 	EXPECT_EQ(package->getBitmap(), nullptr);
+}
+
+// A file's name is bytes: one that is no UTF-8 comes out of a drop's URI list, and goes into
+// ours, as the same bytes, which no text of it keeps.
+TEST(Gtk3TransferData, FilesWhoseNamesAreNoUtf8KeepTheirBytes)
+{
+	IPtr<Gtk3DataPackage> package = owned(Gtk3DataPackage::forTargets({
+	    {kTargetUriList, "file:///tmp/odd%FF%FE.wav\r\nfile:///tmp/%2541.wav\r\n"},
+	}));
+	ASSERT_EQ(package->getFileCount(), 2u);
+	const std::vector<std::string> names = {"/tmp/odd\xFF\xFE.wav", "/tmp/%41.wav"};
+	for(uint32 i = 0; i < 2; i++)
+	{
+		FNPath* native = FNPath::castUnknown(package->getFile(i));
+		ASSERT_NE(native, nullptr);
+		EXPECT_EQ(native->getPosixText(), names[i]);
+	}
+
+	IPtr<OwnData> data = owned(new OwnData);
+	for(const std::string& name : names)
+		data->files.push_back(owned<FUnknown>((new FNPath(name, FPath::kFile))->asIPath()));
+	EXPECT_EQ(TransferWriter::filePaths(data), names);
+	const std::string list = makeUriList(TransferWriter::filePaths(data));
+	EXPECT_EQ(parseUriList(list.data(), list.size()), names);
 }
 
 TEST_F(Gtk3ClipboardTest, OwnContentComesBackAsTheSameSource)

@@ -102,6 +102,12 @@ public:
 		texts.push_back(utf16ToUtf8(text, length));
 		return ResultOk;
 	}
+	// The bytes themselves: the plain names of the tests read the same as text.
+	tresult addNativePath(const char8* bytes, uint32 length) override
+	{
+		texts.emplace_back(bytes, length);
+		return ResultOk;
+	}
 	int32 getCount() override { return int32(texts.size()); }
 	tresult getAt(int32, IStringResult*) override { return ResultNotImplemented; }
 	std::vector<std::string> texts;
@@ -391,6 +397,40 @@ TEST_F(Gtk3PathBrowserTest, OpenOneFileTellsTheSelectionAndTheEnd)
 	EXPECT_EQ(heard.endings, std::vector<bool>{true});
 	// One type and no toolkit view: no choice of filter, nothing stored.
 	EXPECT_EQ(result.selectedFileType, -1);
+}
+
+// GTK's file names are bytes: a folder whose name is no UTF-8 is answered with its bytes, which
+// no text of it keeps, and so is the file chosen in it.
+TEST_F(Gtk3PathBrowserTest, ANameThatIsNoUtf8IsAnsweredAsItsBytes)
+{
+	const std::filesystem::path odd = folder / "odd\xff\xfe";
+	std::filesystem::create_directory(odd);
+	const std::string file = (odd / "take\xfd.wav").string();
+	std::fclose(std::fopen(file.c_str(), "w"));
+	for(const bool chooseFolder : {true, false})
+	{
+		SCOPED_TRACE(chooseFolder ? "folder" : "file");
+		paths.texts.clear();
+		PathBrowserConfiguration setup;
+		setup.kind = chooseFolder ? PathBrowserConfiguration::kChooseFolder : PathBrowserConfiguration::kOpenFile;
+		const std::string start = (chooseFolder ? folder : odd).string();
+		setup.startPath = start.c_str();
+		setup.startPathLength = uint32(start.size());
+		const std::string chosen = chooseFolder ? odd.string() : file;
+		ChooserScript script([&](GtkWidget* chooser) {
+			if(filenamesOf(chooser) != std::vector<std::string>{chosen})
+			{
+				gtk_file_chooser_select_filename(GTK_FILE_CHOOSER(chooser), chosen.c_str());
+				return false;
+			}
+			gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_ACCEPT);
+			return true;
+		});
+		PathBrowserResult result;
+		EXPECT_EQ(run(setup, result), ResultOk);
+		EXPECT_FALSE(script.timedOut);
+		EXPECT_EQ(paths.texts, std::vector<std::string>{chosen});
+	}
 }
 
 TEST_F(Gtk3PathBrowserTest, SeveralFilesKeepTheChosenFilterForNextTime)

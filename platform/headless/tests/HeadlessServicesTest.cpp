@@ -249,9 +249,17 @@ public:
 		paths.emplace_back(text, length);
 		return ResultOk;
 	}
-	int32 getCount() override { return int32(paths.size()); }
+	tresult addNativePath(const char8* bytes, uint32 length) override
+	{
+		if(!bytes)
+			return ResultInvalidArgument;
+		nativePaths.emplace_back(bytes, length);
+		return ResultOk;
+	}
+	int32 getCount() override { return int32(paths.size() + nativePaths.size()); }
 	tresult getAt(int32, UI::Platform::IStringResult*) override { return ResultNotImplemented; }
 	std::vector<std::u16string> paths;
+	std::vector<std::string> nativePaths;
 };
 
 TEST_F(HeadlessServicesTest, ChoosersCancelUnlessAnsweredAndReportTheirEventsInOrder)
@@ -288,6 +296,19 @@ TEST_F(HeadlessServicesTest, ChoosersCancelUnlessAnsweredAndReportTheirEventsInO
 	dialogs().answerPathBrowser(answer);
 	factory()->runPathBrowser(&configuration, &result);
 	EXPECT_EQ(list.paths.size(), 1u);
+	// Paths answered as bytes on disk are handed as bytes, after the texts and within the count.
+	list.paths.clear();
+	answer.nativePaths = {"/a/\xff"};
+	dialogs().answerPathBrowser(answer);
+	factory()->runPathBrowser(&configuration, &result);
+	EXPECT_EQ(list.paths.size(), 1u);
+	EXPECT_TRUE(list.nativePaths.empty());
+	list.paths.clear();
+	configuration.kind = PathBrowserConfiguration::kOpenFiles;
+	dialogs().answerPathBrowser(answer);
+	factory()->runPathBrowser(&configuration, &result);
+	EXPECT_EQ(list.paths, answer.paths);
+	EXPECT_EQ(list.nativePaths, answer.nativePaths);
 	EXPECT_EQ(factory()->runPathBrowser(nullptr, &result), ResultInvalidArgument);
 }
 

@@ -149,6 +149,11 @@ TEST_F(HostPlugViewTest, QuerySizeCachesUntilAnEmptySizeAndSizesAreChecked)
 	PlugViewRect applied{0, 0, 300, 200};
 	EXPECT_EQ(host->applySize(&applied), ResultOk);
 	EXPECT_EQ(host->getWindow()->getFrameRect().getWidth(), 300);
+	// The window's platform window takes the size too: what it shows is that large.
+	HeadlessWindow* platform = platformOf(*host->getWindow());
+	ASSERT_NE(platform, nullptr);
+	EXPECT_EQ(platform->getClientSize().width, 300);
+	EXPECT_EQ(platform->getClientSize().height, 200);
 	host->querySize(&size);
 	EXPECT_EQ(size.right, 300);
 	// Rectangles from the embedder: inverted or beyond the integer range are refused unchanged.

@@ -15,7 +15,7 @@ TEST(HostInfo, SystemPathsResolveUnderTheRoot)
 		const char* expected;
 	};
 	const Case cases[] = {
-	    {nullptr, "/tmp/Shelfwright.log", "/tmp/Shelfwright.log"},
+	    {nullptr, "/var/log/Shelfwright.log", "/var/log/Shelfwright.log"},
 	    {"/", "/Library/x", "/Library/x"},
 	    {"/tmp/root", "/Library/x", "/tmp/root/Library/x"},
 	    {"/tmp/root/", "/var/log/a.log", "/tmp/root/var/log/a.log"},

@@ -51,3 +51,18 @@ TEST(HostText, GraphemeClustersEndAfterWholeCharacters)
 	EXPECT_EQ(clusters.boundaryFrom(4), 5u) << "between the halves of the pair";
 	EXPECT_EQ(clusters.boundaryFrom(9), 5u);
 }
+
+// Two texts compare equal ignoring case exactly when their foldings are the same units: the
+// folding can stand for the comparison in a look-up table.
+TEST(HostText, CaseFoldingsAreEqualExactlyWhenTextsCompareEqualIgnoringCase)
+{
+	const std::u16string texts[] = {u"AbC", u"abc", u"ABC", u"ab", u"\uFB00", u"ff", u"FF", u"stra\u00DFe",
+	                                u"STRASSE", u"\u212A", u"k", u"K", u"\u0130", u"i", u"", std::u16string(u"a\0b", 3), u"a"};
+	for(const std::u16string& a : texts)
+		for(const std::u16string& b : texts)
+		{
+			const bool same = Host::caseInsensitiveCompare(a.data(), a.size(), b.data(), b.size()) == 0;
+			EXPECT_EQ(Host::foldCase(a.data(), a.size()) == Host::foldCase(b.data(), b.size()), same);
+		}
+	EXPECT_EQ(Host::foldCase(u"\uFB00A", 2), u"ffa");
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <pwd.h>
@@ -127,6 +128,48 @@ TEST_F(HostTrashTest, AReservedNameIsFreeInTheTrashAndGivenBack)
 	int error = 0;
 	EXPECT_FALSE(Host::reserveInTrash((folder + "/none").c_str(), reservation, &error));
 	EXPECT_EQ(error, ENOENT);
+}
+
+// An item whose name is as long as a name may be goes to the trash under a shorter name, its
+// extension kept and no character cut in two, so that its info file's name fits as well; the
+// info keeps the whole original name, and a second such item is numbered within the same room.
+TEST_F(HostTrashTest, AnItemWithTheLongestNameGoesToTheTrashUnderANameThatFits)
+{
+	const std::string trash = folder + "/data/Trash";
+	// 255 bytes, with a two-byte character where the name is cut.
+	const std::string name = std::string(235, 'a') + "\xc3\xa9" + std::string(9, 'b') + ".kpxsound";
+	ASSERT_EQ(name.size(), 255u);
+	const std::string item = folder + "/" + name;
+	write(item, "long");
+	ASSERT_TRUE(exists(item));
+	std::string trashed;
+	int error = 0;
+	ASSERT_EQ(Host::moveToTrash(item.c_str(), true, &trashed, &error), Host::TrashResult::kMoved) << std::strerror(error);
+	EXPECT_FALSE(exists(item));
+	const std::string inTrash = trashed.substr(trashed.rfind('/') + 1);
+	EXPECT_EQ(trashed, trash + "/files/" + inTrash);
+	EXPECT_EQ(inTrash, std::string(235, 'a') + ".kpxsound");
+	EXPECT_EQ(contentOf(trashed), "long");
+	EXPECT_EQ(contentOf(trash + "/info/" + inTrash + ".trashinfo").rfind("[Trash Info]\nPath=" + folder + "/" +
+	                                                                    std::string(235, 'a') + "%C3%A9" +
+	                                                                    std::string(9, 'b') + ".kpxsound\n", 0),
+	          0u);
+
+	write(item, "long again");
+	ASSERT_EQ(Host::moveToTrash(item.c_str(), true, &trashed, &error), Host::TrashResult::kMoved) << std::strerror(error);
+	EXPECT_EQ(trashed, trash + "/files/" + std::string(234, 'a') + " 2.kpxsound");
+	EXPECT_TRUE(exists(trash + "/info/" + std::string(234, 'a') + " 2.kpxsound.trashinfo"));
+
+	// A name taken for another mover fits as well; so does a name that is one long extension.
+	write(item, "reserved");
+	Host::TrashReservation reservation;
+	ASSERT_TRUE(Host::reserveInTrash(item.c_str(), reservation, &error)) << std::strerror(error);
+	EXPECT_EQ(reservation.item, trash + "/files/" + std::string(234, 'a') + " 3.kpxsound");
+	const std::string dotted = "." + std::string(254, 'e');
+	write(folder + "/" + dotted, "dotted");
+	ASSERT_EQ(Host::moveToTrash((folder + "/" + dotted).c_str(), true, &trashed, &error), Host::TrashResult::kMoved)
+	    << std::strerror(error);
+	EXPECT_EQ(trashed, trash + "/files/" + dotted.substr(0, 245));
 }
 
 TEST_F(HostTrashTest, ItemsOfAnotherVolumeGoToThatVolumesTrash)

@@ -1,0 +1,203 @@
+// The installed helper killed in the middle of users' copies, again and again: what the next
+// helper clears of the copies left behind, and what it leaves, with the real launcher and client.
+
+#include "HelperTestRoot.h"
+
+#include <dirent.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+
+using namespace Quillmark;
+using namespace Quillmark::HelperTest;
+
+namespace {
+
+// The name of a temporary copy the process makes in the folder; empty when there is none.
+std::string copyOfProcess(const std::string& folder, pid_t process)
+{
+	const std::string prefix = ".shelfwright-copy-" + std::to_string(process) + "-";
+	std::string found;
+	if(DIR* listing = ::opendir(folder.c_str()))
+	{
+		while(dirent* entry = ::readdir(listing))
+			if(std::string(entry->d_name).rfind(prefix, 0) == 0)
+				found = entry->d_name;
+		::closedir(listing);
+	}
+	return found;
+}
+
+int entriesIn(const std::string& folder)
+{
+	int entries = 0;
+	if(DIR* listing = ::opendir(folder.c_str()))
+	{
+		while(dirent* entry = ::readdir(listing))
+			entries += std::string(entry->d_name) != "." && std::string(entry->d_name) != "..";
+		::closedir(listing);
+	}
+	return entries;
+}
+
+uid_t userOf(const std::string& path)
+{
+	struct stat info;
+	return ::lstat(path.c_str(), &info) == 0 ? info.st_uid : static_cast<uid_t>(-1);
+}
+
+class HelperLeftoverCopy : public HelperTestRoot
+{
+protected:
+	void SetUp() override
+	{
+		HelperTestRoot::SetUp();
+		if(IsSkipped() || HasFatalFailure())
+			return;
+		home = root + "/home";
+		roots = root + "/Library/Application Support/Quillmark/Rodarid";
+		ASSERT_TRUE(HelperFileManager::createDirectory(roots).ok());
+		ASSERT_TRUE(HelperFileManager::createDirectory(home + "/folder.kpxsound").ok());
+		giveToUser(home);
+		giveToUser(home + "/folder.kpxsound");
+		// Every entry is put on disk on its own: the copy takes a while.
+		for(int i = 0; i < 300; i++)
+		{
+			const std::string entry = home + "/folder.kpxsound/" + std::to_string(i);
+			writeFile(entry, std::string(4096, 'f'));
+			giveToUser(entry);
+		}
+		writeFile(home + "/file.kpxsound", std::string(64 << 20, 'x'));
+		giveToUser(home + "/file.kpxsound");
+		writeFile(home + "/small.kpxsound", "small");
+		giveToUser(home + "/small.kpxsound");
+	}
+
+	static void giveToUser(const std::string& path, uid_t user = kUserId)
+	{
+		ASSERT_EQ(::lchown(path.c_str(), user, user == kUserId ? kUserGroup : user), 0) << path;
+	}
+
+	static RunAs asUser()
+	{
+		RunAs how;
+		how.user = true;
+		return how;
+	}
+
+	// Starts the user's copy and kills the helper once its copy under the temporary name is
+	// recorded whole and, for a folder, has its first entry; answers the name left (empty when
+	// the copy ended first). records: the records must show the copy made before the kill.
+	std::string killedMidCopy(const std::string& source, const std::string& destination, bool records = true)
+	{
+		const std::string folder = destination.substr(0, destination.rfind('/'));
+		const bool isFolder = source.find("folder") != std::string::npos;
+		Spawned copying = spawn(client, {"move", source, destination, "copy", "poll"}, asUser());
+		const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+		std::string name;
+		while(std::chrono::steady_clock::now() < deadline)
+		{
+			int status = 0;
+			if(::waitpid(copying.pid, &status, WNOHANG) == copying.pid)
+			{
+				copying.pid = -1;
+				for(std::string line = copying.readLine(100); !line.empty(); line = copying.readLine(100))
+					lastCopyOutput += line + "\n";
+				break;
+			}
+			name = copyOfProcess(folder, helperPid());
+			const std::string record = name.empty() ? std::string() : readFile(HelperPaths::copyRecordFolder() + "/" + name);
+			if(!name.empty() && (!records || countOf(record, "\n") == 2) && (!isFolder || entriesIn(folder + "/" + name) > 0))
+			{
+				::kill(helperPid(), SIGKILL);
+				copying.finish();
+				return name;
+			}
+		}
+		copying.finish();
+		return std::string();
+	}
+
+	std::string home, roots;
+	// What the last copy that ended by itself answered.
+	std::string lastCopyOutput;
+};
+
+} // namespace
+
+// A helper killed in the middle of the user's copy into a folder others may write in leaves it
+// behind. Once its owner removed it, another user's file or folder that took its freed inode and
+// its name is not the copy: the next helper, in root's run, leaves it whole, with what is in it.
+TEST_F(HelperLeftoverCopy, AnItemThatTookALeftoversFreedInodeIsNeverRemovedAsTheLeftover)
+{
+	const std::string shared = home + "/shared";
+	ASSERT_TRUE(HelperFileManager::createDirectory(shared).ok());
+	giveToUser(shared);
+	ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+	writeFile(root + "/roots.kpxsound", "root's");
+	int reused = 0;
+	for(int round = 0; round < 4; round++)
+	{
+		const bool isFolder = round % 2 == 1;
+		SCOPED_TRACE(std::string(isFolder ? "a folder" : "a file") + ", round " + std::to_string(round));
+		const std::string name =
+		    killedMidCopy(home + (isFolder ? "/folder.kpxsound" : "/file.kpxsound"), shared + "/cut" + std::to_string(round) + ".kpxsound");
+		ASSERT_FALSE(name.empty()) << lastCopyOutput << launcherLog() << helperLog();
+		const std::string leftover = shared + "/" + name;
+		const ino_t freed = inodeOf(leftover);
+		ASSERT_TRUE(HelperFileManager::removeItem(leftover).ok());
+		std::string theirs;
+		for(int attempt = 0; attempt < 32 && theirs.empty(); attempt++)
+		{
+			const std::string made = shared + "/theirs" + std::to_string(round) + "-" + std::to_string(attempt);
+			if(isFolder)
+				ASSERT_EQ(::mkdir(made.c_str(), 0755), 0);
+			else
+				writeFile(made, "theirs");
+			giveToUser(made, kOtherUserId);
+			if(inodeOf(made) == freed)
+				theirs = made;
+		}
+		if(theirs.empty())
+			continue;
+		reused++;
+		ASSERT_EQ(::rename(theirs.c_str(), leftover.c_str()), 0);
+		if(isFolder)
+		{
+			writeFile(leftover + "/theirs.kpxsound", "theirs");
+			giveToUser(leftover + "/theirs.kpxsound", kOtherUserId);
+		}
+		ClientRun copied = run({"move", root + "/roots.kpxsound", shared + "/whole" + std::to_string(round) + ".kpxsound", "copy", "poll"});
+		EXPECT_NE(copied.output.find(" 1\n"), std::string::npos) << copied.output;
+		EXPECT_EQ(userOf(leftover), kOtherUserId);
+		EXPECT_EQ(readFile(isFolder ? leftover + "/theirs.kpxsound" : leftover), "theirs");
+	}
+	EXPECT_GE(reused, 2) << "the disk gave no freed inode out again";
+	const std::string stays = "is not the item its record names and stays";
+	EXPECT_NE(helperLogWith(stays).find(stays), std::string::npos) << helperLog();
+}
+
+// A helper that cannot record the copy it is to make for the user in root's folder (the records'
+// volume has no inode left) does not make it, and a helper killed in the middle of a copy into
+// root's folder leaves nothing there that the next one does not clear: nothing of the user's
+// copies stays there for the user to be unable to remove.
+TEST_F(HelperLeftoverCopy, NoCopyForAUserStaysInRootsFolderWhereverTheHelperIsKilled)
+{
+	const std::string records = HelperPaths::copyRecordFolder();
+	ASSERT_EQ(::mkdir(records.c_str(), 0700), 0);
+	ASSERT_EQ(::mount("swh-records", records.c_str(), "tmpfs", 0, "nr_inodes=1,mode=0700,size=64k"), 0);
+	const std::string refused = killedMidCopy(home + "/folder.kpxsound", roots + "/unrecorded.kpxsound", false);
+	::umount2(records.c_str(), MNT_DETACH);
+	EXPECT_EQ(refused, "") << "the copy went on without its record";
+
+	// Killed at every stage of a copy: the more entries are copied, the later.
+	for(int round = 0; round < 4; round++)
+	{
+		SCOPED_TRACE("round " + std::to_string(round));
+		killedMidCopy(round % 2 ? home + "/folder.kpxsound" : home + "/file.kpxsound", roots + "/cut" + std::to_string(round) + ".kpxsound",
+		              round > 1);
+	}
+	ClientRun copied = runAs(asUser(), {"move", home + "/small.kpxsound", roots + "/small.kpxsound", "copy", "poll"});
+	EXPECT_NE(copied.output.find(" 1\n"), std::string::npos) << copied.output;
+	EXPECT_EQ(temporaryCopyIn(roots), "") << "a copy stays in root's folder";
+	EXPECT_EQ(entriesIn(records), 0) << "a record of a copy that is gone stays";
+}
