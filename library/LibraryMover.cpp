@@ -1,7 +1,5 @@
 #include "library/LibraryMover.h"
 
-#include "library/LibraryRunLock.h"
-
 #include "base/ToUtf8String.h"
 #include "core/Semaphore.h"
 #include "core/UniqueFunction.h"

@@ -31,14 +31,23 @@ uint64_t nameHash(const std::string& text)
 	return hash;
 }
 
-// Whether the user owns one of the library's containers.
-bool ownsAContainerOf(const WQDLibrary& library, long user)
+// The user whose every container of the library is theirs (the library is that user's own), or -1
+// when there is none: a library of root's, of several users or without a container on disk.
+long ownerOf(const WQDLibrary& library)
 {
-	return library.forEachKPXSound([user](const WQDKPXSound* container) {
+	long owner = -1;
+	bool mixed = false;
+	library.forEachKPXSound([&](const WQDKPXSound* container) {
 		struct stat info;
 		const std::string path = container->getFileLocation().getFilePath();
-		return ::lstat(path.c_str(), &info) == 0 && static_cast<long>(info.st_uid) == user;
+		if(::lstat(path.c_str(), &info) != 0)
+			return false;
+		if(owner >= 0 && owner != static_cast<long>(info.st_uid))
+			mixed = true;
+		owner = static_cast<long>(info.st_uid);
+		return mixed;
 	});
+	return mixed ? -1 : owner;
 }
 
 } // namespace
@@ -63,14 +72,16 @@ std::string LibraryRunLock::pathOf(const WQDLibrary& library)
 LibraryRunLock::LibraryRunLock(const WQDLibrary& library)
 {
 	const std::string path = pathOf(library);
-	fd = LockFile::open(path);
+	const long self = static_cast<long>(::getuid());
+	// Root respects the run of a user whose own library it is, and of nobody else: a user who
+	// owns one container of a library of root's must not hold root's move of it back.
+	const long owner = self == 0 ? ownerOf(library) : self;
+	const auto respected = [&](long user) { return user == 0 || user == self || (self == 0 && user == owner); };
+	// The file is its owner's alone (root makes it in the name of the user whose library it is):
+	// no third user can open it, so none can hold it against these runs or keep them from it.
 	struct stat info{};
-	if(fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)))
-	{
-		::close(fd);
-		fd = -1;
-		errno = EINVAL;
-	}
+	fd = LockFile::openPrivate(path, static_cast<uid_t>(owner > 0 ? owner : self),
+	                           [&](uid_t user) { return respected(static_cast<long>(user)); }, info);
 	if(fd < 0)
 	{
 		log("the lock of the library " + logText(library.getName()) + " (" + path + ") cannot be used (" + std::strerror(errno) +
@@ -80,13 +91,12 @@ LibraryRunLock::LibraryRunLock(const WQDLibrary& library)
 	}
 	if(::flock(fd, LOCK_EX | LOCK_NB) == 0)
 		return;
-	const long self = static_cast<long>(::getuid());
 	for(pid_t holder : LockFile::holders(info.st_dev, info.st_ino))
 	{
 		const long user = LockFile::realUserOf(holder);
 		if(user < 0 || holder == ::getpid())
 			continue;
-		if(user == 0 || user == self || (self == 0 && ownsAContainerOf(library, user)))
+		if(respected(user))
 		{
 			heldElsewhere = "Another run (process " + std::to_string(holder) + " of " + LockFile::userText(user) +
 			                ") is moving or copying the library " + library.getName() + " now: this run leaves it as it is.";

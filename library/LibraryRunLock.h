@@ -1,12 +1,14 @@
 #pragma once
 // One run at a time moves or copies a library, root's and every user's runs alike: a run holds
 // an advisory lock named after the library (its manufacturer and content set, or its name) for
-// as long as its mover works, in "<root>/tmp/Shelfwright-library-<16 hex digits>.lock". A run
-// that finds the lock held by another run it must respect does not touch the library and says
-// why. Runs of root and of the caller are respected, and by root also those of a user who owns
-// one of the library's containers, whose own library it is; a lock held by anybody else (any
-// user may lock a file they can read) is passed over, and so is a lock file that cannot be used:
-// the run then goes on without the lock.
+// as long as its mover works, in "<root>/tmp/Shelfwright-library-<16 hex digits>.lock". The file
+// is its owner's alone (mode 0600): the caller's, or for root the user whose every container of
+// the library is theirs, in whose name root makes it; so no third user can open it, to hold it
+// against these runs or keep them from it. A run that finds the lock held by another run it must
+// respect does not touch the library and says why. Runs of root and of the caller are respected,
+// and by root also those of the user whose own library it is. Root takes the path back from a
+// plant (a link, a second name, a file of anybody else's); a user's run that finds one, or a lock
+// held by a process it need not respect, goes on without the lock.
 
 #include <string>
 
