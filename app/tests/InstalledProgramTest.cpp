@@ -967,6 +967,10 @@ TEST_F(InstalledProgramTest, TwoRunsMovingOneLibraryAtOnceLoseNothingAndLeaveOne
 			}
 			const bool movedOnWhole = inTheirs == size_t(kContainers) && movesBetween[{registrations, mine}] == size_t(kContainers) &&
 			                          movesBetween[{mine, theirs}] == size_t(kContainers);
+			// One run at a time moves the library: it never ends split between the two runs' folders.
+			if(byRoot)
+				EXPECT_TRUE(inMine == size_t(kContainers) || inTheirs == size_t(kContainers) || inMine + inTheirs == 0)
+				    << inMine << " in the user's folder, " << inTheirs << " in root's\n" << users.output << their.output;
 			// A run that did not move the whole library says so, and why; where the library ended
 			// split, also how many the other run took, whether it took them before this run came to
 			// them or moved on what this run had moved, as a run whose scan came after this run's
