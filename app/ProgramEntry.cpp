@@ -218,25 +218,32 @@ int stopSignal()
 namespace programentry_lock {
 
 // The moves of a run whose program ended (killed while the helper moved its containers) may
-// still be under way: its gate holds the moves lock until they have ended. Only a gate of root's
-// or of this user's is waited for, as for the run lock.
+// still be under way: its gate holds the moves lock of its user until they have ended. Only the
+// gates of root's and of this user's are waited for, as for the run lock. The lock is only
+// looked at, never taken: its file is its user's alone, and a wait needs no lock of its own.
+bool movesOfEndedRunsUnderWay()
+{
+	std::vector<uid_t> users{::getuid()};
+	if(users[0] != 0)
+		users.push_back(0);
+	for(uid_t user : users)
+	{
+		struct stat info;
+		const std::string path = HelperGate::movesLockPath(user);
+		if(::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1 || info.st_uid != user)
+			continue;
+		const std::vector<pid_t> holders = LockFile::holders(info.st_dev, info.st_ino);
+		if(std::any_of(holders.begin(), holders.end(), [](pid_t holder) { return holder != ::getpid() && isTrusted(holder); }))
+			return true;
+	}
+	return false;
+}
+
 bool waitForMovesOfEndedRuns()
 {
-	const int lock = LockFile::open(HelperGate::movesLockPath());
-	struct stat info{};
-	if(lock < 0 || ::fstat(lock, &info) != 0 || !S_ISREG(info.st_mode))
-	{
-		if(lock >= 0)
-			::close(lock);
-		return true;
-	}
 	bool said = false;
-	bool stopped = false;
-	while(::flock(lock, LOCK_EX | LOCK_NB) != 0)
+	while(movesOfEndedRunsUnderWay())
 	{
-		const std::vector<pid_t> holders = LockFile::holders(info.st_dev, info.st_ino);
-		if(std::none_of(holders.begin(), holders.end(), isTrusted))
-			break;
 		if(!said)
 		{
 			const char* waiting = "the moves of a Shelfwright run that ended are still under way: this run waits until they "
@@ -245,13 +252,11 @@ bool waitForMovesOfEndedRuns()
 			std::fprintf(stderr, "Shelfwright: %s\n", waiting);
 			said = true;
 		}
-		if((stopped = stopSignal() != 0))
-			break;
+		if(stopSignal() != 0)
+			return false;
 		::usleep(100 * 1000);
 	}
-	// Only looked for: the gate of this run takes it shared for its own moves.
-	::close(lock);
-	return !stopped;
+	return true;
 }
 
 // Takes the run lock, waiting for a run of root's or of this user's that holds it; false when a

@@ -143,15 +143,13 @@ public:
 			return;
 		if(fd < 0)
 		{
-			fd = LockFile::open(HelperGate::movesLockPath());
+			// The caller's own file, which nobody else may open: no other user can hold it, or keep
+			// the gate from holding it. A plant of another user's keeps the gate without it.
+			const uid_t self = ::getuid();
 			struct stat info;
-			if(fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)))
-			{
-				::close(fd);
-				fd = -1;
-			}
+			fd = LockFile::openPrivate(HelperGate::movesLockPath(self), self, [self](uid_t user) { return user == self; }, info);
 		}
-		// A lock somebody else holds alone keeps no move from running: the gate goes on without.
+		// Only a run of the caller's, in its moment of looking, could hold it alone.
 		if(fd >= 0)
 			::flock(fd, LOCK_SH | LOCK_NB);
 	}
@@ -275,9 +273,9 @@ HelperGate::~HelperGate()
 		movesInFlight().ended();
 }
 
-std::string HelperGate::movesLockPath()
+std::string HelperGate::movesLockPath(uid_t user)
 {
-	return Host::systemPath("/tmp/Shelfwright-moves.lock");
+	return Host::systemPath("/tmp/Shelfwright-moves-" + std::to_string(user) + ".lock");
 }
 
 HelperReply HelperGate::failureReply(const HelperRequest& request)

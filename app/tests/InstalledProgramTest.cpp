@@ -20,6 +20,7 @@
 #include <regex>
 #include <sstream>
 #include <sys/auxv.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
@@ -1033,90 +1034,146 @@ TEST_F(InstalledProgramTest, ARunKilledDuringAMoveAcrossVolumesLeavesNothingItsR
 	constexpr int kContainers = 60;
 	fs::create_directories(registrations);
 	int round = 0;
-	for(bool asUser : {false, true})
-		for(int killAt : {2, 15, 40})
+	// Last, another user holds whatever lies at the moves lock's places first: root's gate still
+	// holds its own while the helper moves for the killed run.
+	const struct
+	{
+		bool asUser;
+		int killAt;
+		bool heldByAnother;
+	} cases[] = {{false, 2, false}, {false, 15, false}, {false, 40, false}, {true, 2, false},
+	             {true, 15, false}, {true, 40, false}, {false, 2, true}};
+	for(const auto& [asUser, killAt, heldByAnother] : cases)
+	{
+		SCOPED_TRACE(std::string(asUser ? "the user's run" : "root's run") + " killed at " + std::to_string(killAt) +
+		             (heldByAnother ? ", another user holding the moves lock's places" : ""));
+		pid_t squatter = -1;
+		int released = -1;
+		if(heldByAnother)
 		{
-			SCOPED_TRACE(std::string(asUser ? "the user's run" : "root's run") + " killed at " + std::to_string(killAt));
-			const std::string given = asUser ? userHome + "/given" : root + "/given";
-			const std::string destination = volume + (asUser ? "/users" : "/roots");
-			for(const std::string& folder : {registrations, given, destination})
+			ASSERT_EQ(::chmod((root + "/tmp").c_str(), 01777), 0);
+			int ready[2], done[2];
+			ASSERT_EQ(::pipe(ready), 0);
+			ASSERT_EQ(::pipe(done), 0);
+			const std::string places[] = {root + "/tmp/Shelfwright-moves.lock", root + "/tmp/Shelfwright-moves-0.lock"};
+			// Put there before any run of root's made its own.
+			for(const std::string& place : places)
+				::unlink(place.c_str());
+			squatter = ::fork();
+			if(squatter == 0)
 			{
-				fs::create_directories(folder);
-				for(const auto& entry : fs::directory_iterator(folder))
-					fs::remove_all(entry.path());
-			}
-			if(asUser)
-			{
-				ASSERT_EQ(::chown(given.c_str(), kUser, HelperTest::kUserGroup), 0);
-				ASSERT_EQ(::chown(destination.c_str(), kUser, HelperTest::kUserGroup), 0);
-			}
-			std::map<std::string, std::string> bytes;
-			for(int i = 0; i < kContainers; i++)
-			{
-				LibraryFixtures::SoundContainer container = containerOf(0x70, "Killed Lib");
-				container.serial = uint32(++round * 1000 + i);
-				container.payload = 1 << 20;
-				char name[32];
-				std::snprintf(name, sizeof name, "Killed_%02d.kpxsound", i);
-				const std::string path = write(given + "/" + name, container);
-				if(asUser)
-					giveToUser(path, kUser);
-				bytes[name] = fileText(path);
-			}
-			auto atDestination = [&] {
-				size_t count = 0;
-				std::error_code error;
-				for(fs::directory_iterator it(destination, error), end; !error && it != end; it.increment(error))
-					count += it->path().extension() == ".kpxsound";
-				return count;
-			};
-			const std::vector<std::string> command{"-unattended", "-hide", "-moveto", destination, given};
-			const pid_t killed = start(command, asUser);
-			const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-			while(atDestination() < size_t(killAt) && ::waitpid(killed, nullptr, WNOHANG) == 0 &&
-			      std::chrono::steady_clock::now() < deadline)
-				std::this_thread::sleep_for(std::chrono::microseconds(200));
-			::kill(killed, SIGKILL);
-			::waitpid(killed, nullptr, 0);
-			const size_t whenKilled = atDestination();
-			const Outcome rerun = runInstalled(command, asUser);
-
-			std::map<std::string, size_t> named;
-			for(const auto& entry : fs::directory_iterator(registrations))
-			{
-				if(!entry.is_symlink())
-					continue;
-				const std::string target = fs::read_symlink(entry.path()).string();
-				EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target)))
-				    << entry.path() << " names " << target << ", no container\n" << rerun.output;
-				named[target]++;
-			}
-			size_t moved = 0;
-			for(const auto& [name, content] : bytes)
-			{
-				size_t places = 0;
-				for(const std::string& folder : {given, destination})
+				::close(ready[0]);
+				::close(done[1]);
+				if(!HelperTest::becomeUser(HelperTest::kOtherUserId))
+					::_exit(1);
+				for(const std::string& place : places)
 				{
-					const std::string path = folder + "/" + name;
-					if(!fs::is_regular_file(fs::symlink_status(path)))
-						continue;
-					places++;
-					moved += folder == destination ? 1 : 0;
-					EXPECT_EQ(fileText(path), content) << path;
-					EXPECT_EQ(named[path], 1u) << path << " is named by " << named[path] << " links\n" << rerun.output;
+					const int fd = ::open(place.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW, 0644);
+					if(fd < 0 || ::flock(fd, LOCK_EX) != 0)
+						::_exit(2);
 				}
-				EXPECT_EQ(places, 1u) << name << "\n" << rerun.output;
+				char byte = 1;
+				(void)!::write(ready[1], &byte, 1);
+				(void)!::read(done[0], &byte, 1);
+				::_exit(0);
 			}
-			if(rerun.status == 0)
-				EXPECT_EQ(moved, size_t(kContainers)) << rerun.output;
-			else
-				EXPECT_EQ(rerun.status, 1) << rerun.output;
-			std::printf("%s killed with %zu of %d at the destination: its re-run ended with status %d, %zu there\n",
-			            asUser ? "the user's run" : "root's run", whenKilled, kContainers, rerun.status, moved);
-			std::fflush(stdout);
-			if(HasFailure())
-				return;
+			::close(ready[1]);
+			::close(done[0]);
+			char byte = 0;
+			ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+			::close(ready[0]);
+			released = done[1];
 		}
+		const std::string given = asUser ? userHome + "/given" : root + "/given";
+		const std::string destination = volume + (asUser ? "/users" : "/roots");
+		for(const std::string& folder : {registrations, given, destination})
+		{
+			fs::create_directories(folder);
+			for(const auto& entry : fs::directory_iterator(folder))
+				fs::remove_all(entry.path());
+		}
+		if(asUser)
+		{
+			ASSERT_EQ(::chown(given.c_str(), kUser, HelperTest::kUserGroup), 0);
+			ASSERT_EQ(::chown(destination.c_str(), kUser, HelperTest::kUserGroup), 0);
+		}
+		std::map<std::string, std::string> bytes;
+		for(int i = 0; i < kContainers; i++)
+		{
+			LibraryFixtures::SoundContainer container = containerOf(0x70, "Killed Lib");
+			container.serial = uint32(++round * 1000 + i);
+			container.payload = 1 << 20;
+			char name[32];
+			std::snprintf(name, sizeof name, "Killed_%02d.kpxsound", i);
+			const std::string path = write(given + "/" + name, container);
+			if(asUser)
+				giveToUser(path, kUser);
+			bytes[name] = fileText(path);
+		}
+		auto atDestination = [&] {
+			size_t count = 0;
+			std::error_code error;
+			for(fs::directory_iterator it(destination, error), end; !error && it != end; it.increment(error))
+				count += it->path().extension() == ".kpxsound";
+			return count;
+		};
+		const std::vector<std::string> command{"-unattended", "-hide", "-moveto", destination, given};
+		const pid_t killed = start(command, asUser);
+		const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+		while(atDestination() < size_t(killAt) && ::waitpid(killed, nullptr, WNOHANG) == 0 &&
+		      std::chrono::steady_clock::now() < deadline)
+			std::this_thread::sleep_for(std::chrono::microseconds(200));
+		::kill(killed, SIGKILL);
+		::waitpid(killed, nullptr, 0);
+		const size_t whenKilled = atDestination();
+		const Outcome rerun = runInstalled(command, asUser);
+
+		std::map<std::string, size_t> named;
+		for(const auto& entry : fs::directory_iterator(registrations))
+		{
+			if(!entry.is_symlink())
+				continue;
+			const std::string target = fs::read_symlink(entry.path()).string();
+			EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target)))
+			    << entry.path() << " names " << target << ", no container\n" << rerun.output;
+			named[target]++;
+		}
+		size_t moved = 0;
+		for(const auto& [name, content] : bytes)
+		{
+			size_t places = 0;
+			for(const std::string& folder : {given, destination})
+			{
+				const std::string path = folder + "/" + name;
+				if(!fs::is_regular_file(fs::symlink_status(path)))
+					continue;
+				places++;
+				moved += folder == destination ? 1 : 0;
+				EXPECT_EQ(fileText(path), content) << path;
+				EXPECT_EQ(named[path], 1u) << path << " is named by " << named[path] << " links\n" << rerun.output;
+			}
+			EXPECT_EQ(places, 1u) << name << "\n" << rerun.output;
+		}
+		if(rerun.status == 0)
+			EXPECT_EQ(moved, size_t(kContainers)) << rerun.output;
+		else
+			EXPECT_EQ(rerun.status, 1) << rerun.output;
+		// Killed early, the run left the helper most of its moves: its gate held its lock, and the
+		// re-run waited for them.
+		if(heldByAnother)
+			EXPECT_NE(rerun.output.find("the moves of a Shelfwright run that ended are still under way"), std::string::npos)
+			    << rerun.output;
+		if(squatter > 0)
+		{
+			::close(released);
+			::waitpid(squatter, nullptr, 0);
+		}
+		std::printf("%s killed with %zu of %d at the destination: its re-run ended with status %d, %zu there\n",
+		            asUser ? "the user's run" : "root's run", whenKilled, kContainers, rerun.status, moved);
+		std::fflush(stdout);
+		if(HasFailure())
+			return;
+	}
 }
 
 // A library moved into the default library folder moves out again, by the user who moved it in
