@@ -7,6 +7,7 @@
 
 #include "ProgramRunSupport.h"
 
+#include "library/LockFile.h"
 #include "library/SystemCall.h"
 #include "library/tests/support/OperationsFixture.h"
 
@@ -1126,6 +1127,21 @@ TEST_F(InstalledProgramTest, ARunKilledDuringAMoveAcrossVolumesLeavesNothingItsR
 		::kill(killed, SIGKILL);
 		::waitpid(killed, nullptr, 0);
 		const size_t whenKilled = atDestination();
+		// Killed early, the run left the helper most of its moves: its gate holds a moves lock of
+		// root's while they go on, whatever another user holds.
+		if(heldByAnother)
+		{
+			bool held = false;
+			for(const auto& entry : fs::directory_iterator(root + "/tmp"))
+			{
+				struct stat info;
+				if(entry.path().filename().string().rfind("Shelfwright-moves", 0) != 0 || ::lstat(entry.path().c_str(), &info) != 0)
+					continue;
+				for(pid_t holder : WQD::LockFile::holders(info.st_dev, info.st_ino))
+					held = held || (holder != ::getpid() && WQD::LockFile::realUserOf(holder) == 0);
+			}
+			EXPECT_TRUE(held) << "no gate of root's holds a moves lock, " << whenKilled << " moved when killed";
+		}
 		const Outcome rerun = runInstalled(command, asUser);
 
 		std::map<std::string, size_t> named;
@@ -1158,11 +1174,6 @@ TEST_F(InstalledProgramTest, ARunKilledDuringAMoveAcrossVolumesLeavesNothingItsR
 			EXPECT_EQ(moved, size_t(kContainers)) << rerun.output;
 		else
 			EXPECT_EQ(rerun.status, 1) << rerun.output;
-		// Killed early, the run left the helper most of its moves: its gate held its lock, and the
-		// re-run waited for them.
-		if(heldByAnother)
-			EXPECT_NE(rerun.output.find("the moves of a Shelfwright run that ended are still under way"), std::string::npos)
-			    << rerun.output;
 		if(squatter > 0)
 		{
 			::close(released);
