@@ -31,23 +31,20 @@ uint64_t nameHash(const std::string& text)
 	return hash;
 }
 
-// The user whose every container of the library is theirs (the library is that user's own), or -1
-// when there is none: a library of root's, of several users or without a container on disk.
-long ownerOf(const WQDLibrary& library)
+// The owners of the library's containers, as the files are now: where another run moved a
+// container meanwhile, its place holds the registration link to it, which leads to the file (only
+// looked at: the owner of a link is whoever made it, which for a moment may be root).
+std::set<long> ownersOf(const WQDLibrary& library)
 {
-	long owner = -1;
-	bool mixed = false;
+	std::set<long> owners;
 	library.forEachKPXSound([&](const WQDKPXSound* container) {
 		struct stat info;
 		const std::string path = container->getFileLocation().getFilePath();
-		if(::lstat(path.c_str(), &info) != 0)
-			return false;
-		if(owner >= 0 && owner != static_cast<long>(info.st_uid))
-			mixed = true;
-		owner = static_cast<long>(info.st_uid);
-		return mixed;
+		if(::stat(path.c_str(), &info) == 0)
+			owners.insert(static_cast<long>(info.st_uid));
+		return false;
 	});
-	return mixed ? -1 : owner;
+	return owners;
 }
 
 } // namespace
@@ -75,13 +72,17 @@ LibraryRunLock::LibraryRunLock(const WQDLibrary& library)
 	const long self = static_cast<long>(::getuid());
 	// Root respects the run of a user whose own library it is, and of nobody else: a user who
 	// owns one container of a library of root's must not hold root's move of it back.
-	const long owner = self == 0 ? ownerOf(library) : self;
+	const std::set<long> owners = self == 0 ? ownersOf(library) : std::set<long>{self};
+	const long owner = owners.size() == 1 ? *owners.begin() : -1;
 	const auto respected = [&](long user) { return user == 0 || user == self || (self == 0 && user == owner); };
 	// The file is its owner's alone (root makes it in the name of the user whose library it is):
-	// no third user can open it, so none can hold it against these runs or keep them from it.
+	// no third user can open it, so none can hold it against these runs or keep them from it. A
+	// file of an owner of one of the containers stays, whoever's run is respected: that owner's
+	// run may hold it, and another file in its place would let both runs move the library.
 	struct stat info{};
 	fd = LockFile::openPrivate(path, static_cast<uid_t>(owner > 0 ? owner : self),
-	                           [&](uid_t user) { return respected(static_cast<long>(user)); }, info);
+	                           [&](uid_t user) { return respected(static_cast<long>(user)) || owners.count(static_cast<long>(user)) > 0; },
+	                           info);
 	if(fd < 0)
 	{
 		log("the lock of the library " + logText(library.getName()) + " (" + path + ") cannot be used (" + std::strerror(errno) +
