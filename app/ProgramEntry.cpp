@@ -1,6 +1,8 @@
 #include "app/ProgramEntry.h"
 
 #include "library/ApplicationLog.h"
+#include "library/HelperGate.h"
+#include "library/LockFile.h"
 #include "library/PrivilegedHelper.h"
 #include "library/SystemCall.h"
 #include "platform/host/HostInfo.h"
@@ -12,13 +14,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/resource.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <vector>
 
@@ -67,58 +66,10 @@ HeldLock& heldLock()
 	return held;
 }
 
-// The processes that hold a lock on the file, from /proc/locks (waiters, marked "->", are not
-// holders).
-std::vector<pid_t> lockHolders(dev_t device, ino_t inode)
-{
-	std::vector<pid_t> holders;
-	std::ifstream locks("/proc/locks");
-	const std::string file = [&] {
-		char text[64];
-		std::snprintf(text, sizeof text, "%02x:%02x:%llu", ::major(device), ::minor(device),
-		              static_cast<unsigned long long>(inode));
-		return std::string(text);
-	}();
-	for(std::string line; std::getline(locks, line);)
-	{
-		std::istringstream fields(line);
-		std::string number, kind, advisory, mode, pid, place;
-		fields >> number >> kind;
-		if(kind == "->")
-			continue;
-		fields >> advisory >> mode >> pid >> place;
-		if(place == file)
-			holders.push_back(static_cast<pid_t>(std::atol(pid.c_str())));
-	}
-	return holders;
-}
-
-// The real user of a process, from its status (also readable for processes that are not
-// dumpable); -1 when it has ended.
-long realUserOf(pid_t pid)
-{
-	std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-	for(std::string line; std::getline(status, line);)
-		if(line.compare(0, 4, "Uid:") == 0)
-			return std::atol(line.c_str() + 4);
-	return -1;
-}
-
 bool isTrusted(pid_t holder)
 {
-	const long user = realUserOf(holder);
+	const long user = LockFile::realUserOf(holder);
 	return user == 0 || user == static_cast<long>(::getuid());
-}
-
-// Opens the lock file as it lies, never through a link and without waiting for a writer (a
-// pipe put there); made when missing. -1 with errno when it cannot be opened.
-int openLockFile(const std::string& path)
-{
-	const int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-	int fd = ::open(path.c_str(), flags);
-	if(fd < 0 && errno == ENOENT)
-		fd = ::open(path.c_str(), flags | O_CREAT | O_EXCL, 0644);
-	return fd;
 }
 
 // A lock file this run may wait on: a plain file with no other name, of root's or of the
@@ -164,7 +115,7 @@ bool aloneWithTheHelper()
 	if(::lstat(path.c_str(), &info) != 0 || info.st_dev != held.device || info.st_ino != held.inode)
 		return false;
 	for(pid_t other : held.others)
-		if(realUserOf(other) >= 0)
+		if(LockFile::realUserOf(other) >= 0)
 			return false;
 	return true;
 }
@@ -264,9 +215,54 @@ int stopSignal()
 	return programentry_detail::caughtStopSignal.load();
 }
 
-bool waitForOtherRuns()
+namespace programentry_lock {
+
+// The moves of a run whose program ended (killed while the helper moved its containers) may
+// still be under way: its gate holds the moves lock of its user until they have ended. Only the
+// gates of root's and of this user's are waited for, as for the run lock. The lock is only
+// looked at, never taken: its file is its user's alone, and a wait needs no lock of its own.
+bool movesOfEndedRunsUnderWay()
 {
-	using namespace programentry_lock;
+	std::vector<uid_t> users{::getuid()};
+	if(users[0] != 0)
+		users.push_back(0);
+	for(uid_t user : users)
+	{
+		struct stat info;
+		const std::string path = HelperGate::movesLockPath(user);
+		if(::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1 || info.st_uid != user)
+			continue;
+		const std::vector<pid_t> holders = LockFile::holders(info.st_dev, info.st_ino);
+		if(std::any_of(holders.begin(), holders.end(), [](pid_t holder) { return holder != ::getpid() && isTrusted(holder); }))
+			return true;
+	}
+	return false;
+}
+
+bool waitForMovesOfEndedRuns()
+{
+	bool said = false;
+	while(movesOfEndedRunsUnderWay())
+	{
+		if(!said)
+		{
+			const char* waiting = "the moves of a Shelfwright run that ended are still under way: this run waits until they "
+			                      "have ended.";
+			log(waiting, 0);
+			std::fprintf(stderr, "Shelfwright: %s\n", waiting);
+			said = true;
+		}
+		if(stopSignal() != 0)
+			return false;
+		::usleep(100 * 1000);
+	}
+	return true;
+}
+
+// Takes the run lock, waiting for a run of root's or of this user's that holds it; false when a
+// stop signal came meanwhile.
+bool takeRunLock()
+{
 	// Held until the process ends; a process that runs again holds it already.
 	if(heldLock().fd >= 0)
 		return true;
@@ -278,7 +274,7 @@ bool waitForOtherRuns()
 	bool said = false;
 	for(int attempt = 0; attempt < 50; attempt++)
 	{
-		int lock = openLockFile(path);
+		int lock = LockFile::open(path);
 		struct stat info{};
 		if(lock >= 0 && !isSoundLockFile(lock, info))
 		{
@@ -286,7 +282,7 @@ bool waitForOtherRuns()
 			// takes the path back but leaves the helper running while such a holder lives.
 			if(root && info.st_ino != 0)
 			{
-				std::vector<pid_t> holders = lockHolders(info.st_dev, info.st_ino);
+				std::vector<pid_t> holders = LockFile::holders(info.st_dev, info.st_ino);
 				heldLock().others.insert(heldLock().others.end(), holders.begin(), holders.end());
 			}
 			::close(lock);
@@ -309,7 +305,7 @@ bool waitForOtherRuns()
 		{
 			// Only a run of root's or of this user's is waited on: any user may lock a file they
 			// can read, and must not hold root's installs up that way.
-			std::vector<pid_t> holders = lockHolders(info.st_dev, info.st_ino);
+			std::vector<pid_t> holders = LockFile::holders(info.st_dev, info.st_ino);
 			if(!holders.empty() && std::none_of(holders.begin(), holders.end(), isTrusted))
 			{
 				::close(lock);
@@ -347,6 +343,14 @@ bool waitForOtherRuns()
 	}
 	log("the run lock " + path + " keeps changing: this run goes on without it and leaves the helper running.", 0);
 	return true;
+}
+
+} // namespace programentry_lock
+
+bool waitForOtherRuns()
+{
+	using namespace programentry_lock;
+	return takeRunLock() && waitForMovesOfEndedRuns();
 }
 
 int exitStatus(const RunFailures& failures)

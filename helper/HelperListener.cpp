@@ -9,13 +9,16 @@
 #include "helper/RodaridInstallerHelperObject.h"
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Quillmark {
@@ -65,6 +68,17 @@ HelperListener::HelperListener(int listeningFd, RodaridInstallerHelperObject& de
       closedLog(std::chrono::milliseconds(settings.refusalLogMilliseconds))
 {
 	delegate.setRefusalLogInterval(std::chrono::milliseconds(settings.refusalLogMilliseconds));
+	stopAccepting = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+	// The program as it was started, before any installation could put another in its place.
+	char path[PATH_MAX];
+	const ssize_t length = ::readlink("/proc/self/exe", path, sizeof(path) - 1);
+	struct stat image;
+	if(length > 0 && ::stat("/proc/self/exe", &image) == 0)
+	{
+		programPath.assign(path, static_cast<size_t>(length));
+		programDevice = image.st_dev;
+		programInode = image.st_ino;
+	}
 	// A quit ends no other caller's connection or move: the helper ends once the last is done.
 	delegate.setQuitHooks(
 	    [this] {
@@ -74,7 +88,35 @@ HelperListener::HelperListener(int listeningFd, RodaridInstallerHelperObject& de
 	    [this] {
 		    std::lock_guard<std::mutex> lock(mutex);
 		    endIfIdleAfterQuit();
-	    });
+	    },
+	    [this] { return giveWayIfReplaced(); });
+}
+
+bool HelperListener::programWasReplaced() const
+{
+	if(programPath.empty())
+		return false;
+	struct stat now;
+	return ::stat(programPath.c_str(), &now) != 0 || now.st_dev != programDevice || now.st_ino != programInode;
+}
+
+bool HelperListener::giveWayIfReplaced()
+{
+	if(stopAccepting < 0 || !programWasReplaced())
+		return false;
+	std::lock_guard<std::mutex> lock(mutex);
+	if(givingWay)
+		return true;
+	givingWay = true;
+	HelperLog::log("another program was installed in this helper's place: it gives way once the calls and moves under way "
+	               "are done");
+	const uint64_t one = 1;
+	[[maybe_unused]] ssize_t written = ::write(stopAccepting, &one, sizeof(one));
+	// A request already sent is still read and answered; the caller's next request finds the
+	// connection closed, which tells it to make a new one, and that reaches the next helper.
+	for(int fd : servedFds)
+		::shutdown(fd, SHUT_RD);
+	return true;
 }
 
 int HelperListener::takeActivatedSocket()
@@ -105,7 +147,18 @@ int HelperListener::takeActivatedSocket()
 
 int HelperListener::resume()
 {
-	return work();
+	const int error = work();
+	// A helper that gives way ends from the thread that finishes its last call or move.
+	for(;;)
+	{
+		{
+			std::lock_guard<std::mutex> lock(mutex);
+			if(!givingWay)
+				break;
+		}
+		::pause();
+	}
+	return error;
 }
 
 int HelperListener::work()
@@ -116,10 +169,19 @@ int HelperListener::work()
 		int connectionFd = acceptNext(user);
 		if(connectionFd < 0)
 			return errno;
+		{
+			std::lock_guard<std::mutex> lock(mutex);
+			servedFds.insert(connectionFd);
+			if(givingWay)
+				::shutdown(connectionFd, SHUT_RD);
+		}
 		// No caller's rights pass from one connection to the next on this thread.
 		HelperActingAs::actAsRoot();
-		serveConnection(connectionFd, delegate, settings.idleTimeoutMilliseconds);
+		serveRequests(connectionFd, delegate, settings.idleTimeoutMilliseconds);
 		std::lock_guard<std::mutex> lock(mutex);
+		// Closed under the lock: the give-way must not shut a number that names another socket by then.
+		servedFds.erase(connectionFd);
+		::close(connectionFd);
 		connectionDone(user);
 		acceptingThreads++;
 		endIfIdleAfterQuit();
@@ -130,9 +192,10 @@ void HelperListener::endIfIdleAfterQuit()
 {
 	if(connections > 0 || !delegate.quitWasAsked() || delegate.hasRunningMoves())
 		return;
-	// A connection that waits to be accepted is somebody's next call: it is served first.
+	// A connection that waits to be accepted is somebody's next call: it is served first, unless
+	// the helper gives way, when it is the next helper's.
 	pollfd waiting{listeningFd, POLLIN, 0};
-	if(::poll(&waiting, 1, 0) > 0)
+	if(!givingWay && ::poll(&waiting, 1, 0) > 0)
 		return;
 	HelperFileManager::runWhileRootsFoldersRest([] { ::_exit(0); });
 }
@@ -152,7 +215,23 @@ int HelperListener::acceptNext(uid_t& user)
 	uint64_t heldBack = 0;
 	for(;;)
 	{
-		int connectionFd = ::accept4(listeningFd, nullptr, nullptr, SOCK_CLOEXEC);
+		int connectionFd = -1;
+		{
+			std::lock_guard<std::mutex> turn(acceptTurn);
+			pollfd watched[2] = {{listeningFd, POLLIN, 0}, {stopAccepting, POLLIN, 0}};
+			const int ready = ::poll(watched, stopAccepting >= 0 ? 2 : 1, -1);
+			if(ready < 0 && errno == EINTR)
+				continue;
+			if(ready > 0 && (watched[1].revents & POLLIN))
+			{
+				// The waiting connections are the next helper's.
+				errno = 0;
+				return -1;
+			}
+			// Only the thread whose turn it is accepts, and the launcher does not while the helper
+			// runs: what poll found waiting is still there.
+			connectionFd = ::accept4(listeningFd, nullptr, nullptr, SOCK_CLOEXEC);
+		}
 		if(connectionFd < 0)
 		{
 			if(errno == EINTR || errno == ECONNABORTED || errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
@@ -213,6 +292,12 @@ int HelperListener::acceptNext(uid_t& user)
 
 void HelperListener::serveConnection(int connectionFd, RodaridInstallerHelperObject& delegate, int idleTimeoutMilliseconds)
 {
+	serveRequests(connectionFd, delegate, idleTimeoutMilliseconds);
+	::close(connectionFd);
+}
+
+void HelperListener::serveRequests(int connectionFd, RodaridInstallerHelperObject& delegate, int idleTimeoutMilliseconds)
+{
 	HelperFileOwner caller;
 	if(delegate.shouldAcceptNewConnection(connectionFd, &caller))
 	{
@@ -237,10 +322,9 @@ void HelperListener::serveConnection(int connectionFd, RodaridInstallerHelperObj
 				break;
 		}
 	}
-	::close(connectionFd);
 }
 
-int helperMain()
+int helperMain(int32_t answeredMinor)
 {
 	::signal(SIGPIPE, SIG_IGN);
 	// Whatever started the helper, it may open as many files as its hard limit allows: each
@@ -259,7 +343,7 @@ int helperMain()
 	}
 	// The delegate and the listener live as long as the process: connection and move threads use
 	// them to the end.
-	static auto* delegate = new RodaridInstallerHelperObject();
+	static auto* delegate = new RodaridInstallerHelperObject(answeredMinor);
 	static auto* listener = new HelperListener(listeningFd, *delegate, HelperListener::Settings::fromEnvironment());
 	int error = listener->resume();
 	HelperLog::log("listening socket failed: %s", std::strerror(error));

@@ -9,14 +9,22 @@
 // thread that has served its connection waits for the next one, so threads are made only while
 // fewer than kMaxConnections exist.
 //
-// Threads without a connection wait in accept themselves, and the one that takes a connection
-// serves it, making a new thread first when no other would be left accepting: a caller never
-// waits for one thread to wake another.
+// Threads without a connection take turns to wait for the next one, and the one that takes a
+// connection serves it, making a new thread first when no other would be left accepting: a caller
+// never waits for one thread to wake another.
+//
+// A helper whose program was replaced (another version was installed in its place) gives way to
+// it when a quit is asked: it takes no new connection (they wait for the next helper), ends every
+// session once its call under way is answered, and ends once its queued moves are done.
 
 #include "helper/HelperLogThrottle.h"
+#include "helper/protocol/HelperProtocol.h"
 
+#include <cstdint>
 #include <map>
 #include <mutex>
+#include <set>
+#include <string>
 #include <sys/types.h>
 
 namespace Quillmark {
@@ -54,13 +62,23 @@ public:
 	// within the idle time. Closes the connection.
 	static void serveConnection(int connectionFd, RodaridInstallerHelperObject& delegate, int idleTimeoutMilliseconds);
 
+	// Whether the helper's program file is no longer the one this process runs: another version
+	// (or the same one again) was installed in its place, or it was removed.
+	bool programWasReplaced() const;
+
 private:
-	// One thread of the listener: accepts and serves until the listening socket fails; answers
-	// that failure.
+	// serveConnection without the close.
+	static void serveRequests(int connectionFd, RodaridInstallerHelperObject& delegate, int idleTimeoutMilliseconds);
+	// One thread of the listener: accepts and serves until the listening socket fails (answers
+	// that failure) or the helper gives way (answers 0).
 	int work();
 	// Accepts until a connection is counted and another thread is left accepting; -1 with errno
-	// set when the listening socket failed. user is the user the connection is counted for.
+	// set when the listening socket failed, or with errno 0 once the helper gives way. user is the
+	// user the connection is counted for.
 	int acceptNext(uid_t& user);
+	// When the program was replaced: stops taking connections and ends every session after its
+	// call under way; true then.
+	bool giveWayIfReplaced();
 	// Counts a connection off when its thread is done with it.
 	void connectionDone(uid_t user);
 	// Ends the process when a quit was asked and nothing is left to serve: no connection counted
@@ -77,9 +95,21 @@ private:
 	int connections = 0;            // accepted and not yet done with
 	std::map<uid_t, int> userConnections; // the same, per user other than root
 	int acceptingThreads = 1;       // threads without a connection (the first is resume's caller)
+	std::set<int> servedFds;        // the connections being served, for the give-way to end
+	bool givingWay = false;
+
+	// One accepting thread at a time waits for a connection and for the give-way: a thread that
+	// waited in accept itself could not be told to stop taking connections.
+	std::mutex acceptTurn;
+	int stopAccepting = -1; // an eventfd, readable once the helper gives way
+
+	// The program this process runs, as it was started: its path and its file.
+	std::string programPath;
+	dev_t programDevice = 0;
+	ino_t programInode = 0;
 };
 
-// The process entry of the helper program.
-int helperMain();
+// The process entry of the helper program; answeredMinor as for RodaridInstallerHelperObject.
+int helperMain(int32_t answeredMinor = HelperProtocol::kVersionMinor);
 
 } // namespace Quillmark

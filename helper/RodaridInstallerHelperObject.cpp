@@ -57,8 +57,8 @@ int64_t hostClockNanoseconds()
 
 } // namespace
 
-RodaridInstallerHelperObject::RodaridInstallerHelperObject()
-    : clientRecordFile(HelperPaths::clientRecordPath())
+RodaridInstallerHelperObject::RodaridInstallerHelperObject(int32_t minor)
+    : clientRecordFile(HelperPaths::clientRecordPath()), answeredMinor(minor)
 {
 	startid = hostClockNanoseconds();
 	HelperLog::log("init");
@@ -727,7 +727,7 @@ void RodaridInstallerHelperObject::moveRodaridFileWithResult(const char* source,
 
 void RodaridInstallerHelperObject::getVersion(const VersionReply& reply)
 {
-	reply(HelperProtocol::kVersionMajor, HelperProtocol::kVersionMinor);
+	reply(HelperProtocol::kVersionMajor, answeredMinor);
 }
 
 void RodaridInstallerHelperObject::writeInstallTimesFile(const char* text, const BoolReply& reply)
@@ -739,10 +739,12 @@ void RodaridInstallerHelperObject::writeInstallTimesFile(const char* text, const
 	reply(result.ok() && written > 0 && written == content.size());
 }
 
-void RodaridInstallerHelperObject::setQuitHooks(std::function<bool()> others, std::function<void()> idle)
+void RodaridInstallerHelperObject::setQuitHooks(std::function<bool()> others, std::function<void()> idle,
+                                                std::function<bool()> giveWay)
 {
 	servesOthers = std::move(others);
 	whenIdle = std::move(idle);
+	givesWay = std::move(giveWay);
 }
 
 bool RodaridInstallerHelperObject::hasRunningMoves()
@@ -757,6 +759,10 @@ void RodaridInstallerHelperObject::doQuit(const Int32Reply& reply)
 	// Every local user's runs share the helper: a quit asks it to end once nobody else needs it,
 	// and ends another caller's connection or move never.
 	quitAsked = true;
+	// A run of another version asks for the quit once the installation put its own program in
+	// this one's place: the sessions it serves would otherwise keep this version answering.
+	if(givesWay)
+		givesWay();
 	if(servesOthers)
 	{
 		// The listener ends the process once this connection is done, when nothing else is left

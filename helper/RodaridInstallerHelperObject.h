@@ -46,8 +46,9 @@ public:
 	using VersionReply = std::function<void(int32_t, int32_t)>;
 	using MoveResultReply = std::function<void(int64_t, int32_t)>;
 
-	// Seeds the move ids from the clock and logs "init".
-	RodaridInstallerHelperObject();
+	// Seeds the move ids from the clock and logs "init". answeredMinor: the minor version that
+	// getVersion answers (the protocol's; the tests' helper of another version answers another).
+	explicit RodaridInstallerHelperObject(int32_t answeredMinor = HelperProtocol::kVersionMinor);
 	RodaridInstallerHelperObject(const RodaridInstallerHelperObject&) = delete;
 	RodaridInstallerHelperObject& operator=(const RodaridInstallerHelperObject&) = delete;
 
@@ -82,14 +83,18 @@ public:
 	// Ends the asking caller's session, never another's: the helper is every local user's. The
 	// process ends (status 0, once an act under way in a folder of root's in the maker's folder is
 	// done) only when nobody else is served and no move runs; the reply is then its process id,
-	// else 0, and the helper ends by itself once the last connection and move are done.
+	// else 0, and the helper ends by itself once the last connection and move are done. A helper
+	// whose program another installation replaced gives way to it: it ends the other sessions as
+	// soon as their calls under way are answered.
 	void doQuit(const Int32Reply& reply);
 
 	// How the listener takes part in a quit: servesOthers answers whether a connection besides
 	// the asking one is served; whenIdle is called once a move ends after a quit was asked, for
-	// the listener to end the process if nothing is left. Without them (the object alone) doQuit
-	// looks at the moves only and ends the process itself.
-	void setQuitHooks(std::function<bool()> servesOthers, std::function<void()> whenIdle);
+	// the listener to end the process if nothing is left; givesWay, asked at each quit, makes the
+	// listener give way when the helper's program was replaced. Without them (the object alone)
+	// doQuit looks at the moves only and ends the process itself.
+	void setQuitHooks(std::function<bool()> servesOthers, std::function<void()> whenIdle,
+	                  std::function<bool()> givesWay = nullptr);
 	bool quitWasAsked() const { return quitAsked.load(); }
 	// Whether a queued move (a copy, a move across file systems, a retried rename) still runs.
 	bool hasRunningMoves();
@@ -169,9 +174,11 @@ private:
 	std::atomic<bool> quitAsked{false};
 	std::function<bool()> servesOthers;
 	std::function<void()> whenIdle;
+	std::function<bool()> givesWay;
 	std::mutex mutex;
 	std::condition_variable moveEnded;
 	int64_t startid = 0;
+	int32_t answeredMinor = HelperProtocol::kVersionMinor;
 
 	// What each user other than root holds (guarded by mutex), and which moves count for whom.
 	struct UserLoad

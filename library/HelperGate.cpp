@@ -5,6 +5,8 @@
 #include "helper/protocol/HelperSocket.h"
 #include "library/HelperClient.h"
 #include "library/HelperSession.h"
+#include "library/LockFile.h"
+#include "platform/host/HostInfo.h"
 #include "platform/host/HostFiles.h"
 #include "platform/host/HostSecureMode.h"
 
@@ -18,8 +20,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <pthread.h>
-#include <sys/prctl.h>
+#include <set>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <thread>
@@ -107,7 +111,70 @@ bool forwardToHelper(const HelperRequest& request, HelperReply& reply)
 constexpr int kMaxConnections = 32;
 // How long the gate waits before it asks again for the end of a move that got no answer.
 constexpr std::chrono::milliseconds kUnansweredPollPause{100};
+// A gate whose program has ended waits this long for a helper that does not answer at all: it
+// holds the moves lock meanwhile, which the next runs wait for.
+constexpr std::chrono::seconds kUnansweredMovesLimit{60};
 std::atomic<int> servedConnections{0};
+// Set in the gate once its program's channel ended.
+std::atomic<bool> programGone{false};
+
+// The program's ends of the connections being served, so that the gate can end them once the
+// program is gone.
+std::mutex servedLock;
+std::set<int> servedFds;
+
+// While moves that the gate forwarded run, its process holds a shared lock on the moves lock:
+// a program killed meanwhile leaves its gate waiting for their ends, and the next run waits for
+// the gate (ProgramEntry's waitForOtherRuns), so that it never looks at a library the helper
+// still moves for the run that died. Only the gate's process takes it.
+class MovesInFlight
+{
+public:
+	void enable()
+	{
+		std::lock_guard<std::mutex> guard(lock);
+		enabled = true;
+	}
+
+	void started()
+	{
+		std::lock_guard<std::mutex> guard(lock);
+		if(!enabled || count++ > 0)
+			return;
+		if(fd < 0)
+		{
+			// The caller's own file, which nobody else may open: no other user can hold it, or keep
+			// the gate from holding it. A plant of another user's keeps the gate without it.
+			const uid_t self = ::getuid();
+			struct stat info;
+			fd = LockFile::openPrivate(HelperGate::movesLockPath(self), self, [self](uid_t user) { return user == self; }, info);
+		}
+		// Only a run of the caller's, in its moment of looking, could hold it alone.
+		if(fd >= 0)
+			::flock(fd, LOCK_SH | LOCK_NB);
+	}
+
+	void ended()
+	{
+		std::lock_guard<std::mutex> guard(lock);
+		if(!enabled || count == 0 || --count > 0)
+			return;
+		if(fd >= 0)
+			::flock(fd, LOCK_UN);
+	}
+
+private:
+	std::mutex lock;
+	bool enabled = false;
+	size_t count = 0;
+	int fd = -1;
+};
+
+MovesInFlight& movesInFlight()
+{
+	static MovesInFlight moves;
+	return moves;
+}
 
 // The path root the install step recorded beside the program: "/" when it recorded none or what
 // lies there is not root's alone (why then says so).
@@ -187,12 +254,29 @@ void* HelperGate::serveOnThread(void* argument)
 		HelperGate gate(&forwardToHelper);
 		gate.serveConnection(fd);
 	}
-	::close(fd);
+	{
+		// Taken out under the lock: the program's end must not shut a number another socket has by then.
+		std::lock_guard<std::mutex> guard(servedLock);
+		servedFds.erase(fd);
+		::close(fd);
+	}
 	servedConnections--;
 	return nullptr;
 }
 
 HelperGate::HelperGate(Forward forward, HelperGatePolicy policy) : forward(std::move(forward)), policy(std::move(policy)) {}
+
+HelperGate::~HelperGate()
+{
+	// Moves given up on no longer hold the moves lock.
+	for(size_t left = pendingMoves.size(); left > 0; left--)
+		movesInFlight().ended();
+}
+
+std::string HelperGate::movesLockPath(uid_t user)
+{
+	return Host::systemPath("/tmp/Shelfwright-moves-" + std::to_string(user) + ".lock");
+}
 
 HelperReply HelperGate::failureReply(const HelperRequest& request)
 {
@@ -233,8 +317,18 @@ HelperReply HelperGate::failureReply(const HelperRequest& request)
 
 void HelperGate::keepUntilDone(int64_t moveId, int32_t result, const std::shared_ptr<HelperGatePolicy::HeldFolders>& held)
 {
-	if(moveId != HelperProtocol::kNoMoveId && result == HelperProtocol::kMovePending && !held->empty())
-		pendingMoves[moveId] = held;
+	// Also a move that holds no folder (root's, whose paths go on as they are) is waited for: the
+	// next run must not look at its library before it ended.
+	if(moveId == HelperProtocol::kNoMoveId || result != HelperProtocol::kMovePending)
+		return;
+	if(pendingMoves.insert_or_assign(moveId, held).second)
+		movesInFlight().started();
+}
+
+void HelperGate::moveEnded(int64_t moveId)
+{
+	if(pendingMoves.erase(moveId) > 0)
+		movesInFlight().ended();
 }
 
 bool HelperGate::answer(const std::string& payload, std::string& frames)
@@ -256,6 +350,27 @@ bool HelperGate::answer(const std::string& payload, std::string& frames)
 	};
 	if(!decision.admitted)
 		return refuse();
+	// From before the helper takes them until their ends are told, moves hold the moves lock:
+	// the next run waits for it, also when this program is killed meanwhile.
+	const bool startsMoves = request.method == HelperMethod::moveRodaridFile ||
+	                         request.method == HelperMethod::moveRodaridFileWithResult ||
+	                         (request.method == HelperMethod::performRodaridBatch &&
+	                          std::any_of(request.items.begin(), request.items.end(),
+	                                      [](const HelperBatchItem& item) { return item.method == HelperMethod::moveRodaridFile; }));
+	struct InFlight
+	{
+		bool held;
+		explicit InFlight(bool starts) : held(starts)
+		{
+			if(held)
+				movesInFlight().started();
+		}
+		~InFlight()
+		{
+			if(held)
+				movesInFlight().ended();
+		}
+	} inFlight(startsMoves);
 	HelperReply reply;
 	if(!forward(decision.request, reply) || reply.method != request.method)
 		return false;
@@ -286,7 +401,7 @@ bool HelperGate::answer(const std::string& payload, std::string& frames)
 			break;
 		case HelperMethod::getMoveResult:
 			if(reply.value != HelperProtocol::kMovePending)
-				pendingMoves.erase(request.moveId);
+				moveEnded(request.moveId);
 			break;
 		default:
 			break;
@@ -347,14 +462,23 @@ void HelperGate::awaitPendingMoves()
 	// folders stay open, and the gate asks again.
 	HelperRequest poll;
 	poll.method = HelperMethod::getMoveResult;
+	auto answered = std::chrono::steady_clock::now();
 	while(!pendingMoves.empty())
 	{
 		poll.moveId = pendingMoves.begin()->first;
 		HelperReply reply;
 		if(!forward(poll, reply) || reply.method != poll.method)
+		{
+			// Once the program is gone nobody would ever end the wait for a helper that never
+			// answers again.
+			if(programGone.load() && std::chrono::steady_clock::now() - answered > kUnansweredMovesLimit)
+				return;
 			std::this_thread::sleep_for(kUnansweredPollPause);
-		else if(reply.value != HelperProtocol::kMovePending)
-			pendingMoves.erase(poll.moveId);
+			continue;
+		}
+		answered = std::chrono::steady_clock::now();
+		if(reply.value != HelperProtocol::kMovePending)
+			moveEnded(poll.moveId);
 	}
 }
 
@@ -372,6 +496,10 @@ void HelperGate::serve(int channel)
 			::close(fd);
 			continue;
 		}
+		{
+			std::lock_guard<std::mutex> guard(servedLock);
+			servedFds.insert(fd);
+		}
 		pthread_t thread;
 		pthread_attr_t attributes;
 		bool started = ::pthread_attr_init(&attributes) == 0;
@@ -380,10 +508,26 @@ void HelperGate::serve(int channel)
 		::pthread_attr_destroy(&attributes);
 		if(!started)
 		{
+			std::lock_guard<std::mutex> guard(servedLock);
+			servedFds.erase(fd);
 			servedConnections--;
 			::close(fd);
 		}
 	}
+}
+
+void HelperGate::endAfterProgram()
+{
+	// The channel ended: the program is gone, and nobody is served any more. What it left
+	// running in the helper is waited for, so that the next run finds it ended.
+	programGone.store(true);
+	{
+		std::lock_guard<std::mutex> guard(servedLock);
+		for(int fd : servedFds)
+			::shutdown(fd, SHUT_RDWR);
+	}
+	while(servedConnections.load() > 0)
+		std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
 int HelperGate::channel()
@@ -537,11 +681,14 @@ bool HelperGate::splitProcess(std::string& error, char* const* arguments, const 
 	if(gate == 0)
 	{
 		::close(ends[0]);
-		// The gate outlives no parent: it ends when the channel does, or when the parent dies
-		// before the channel was even read.
-		::prctl(PR_SET_PDEATHSIG, SIGKILL);
+		// The gate ends when the channel does (its parent ended), once the moves it forwarded
+		// have ended; a parent that died before the channel was even read ends it at once. The
+		// terminal's signals to the run's process group are the program's: it lets its moves end
+		// through the gate.
 		if(::getppid() != parent)
 			::_exit(0);
+		::signal(SIGINT, SIG_IGN);
+		::signal(SIGHUP, SIG_IGN);
 		::close(STDIN_FILENO);
 		// The maker's folders and the helper's socket are the installation's: a path root the
 		// user sets would make a folder of the user's the maker's in the gate's eyes.
@@ -550,7 +697,9 @@ bool HelperGate::splitProcess(std::string& error, char* const* arguments, const 
 		if(!why.empty())
 			std::fprintf(stderr, "the gate takes the path root %s: %s\n", root.c_str(), why.c_str());
 		::setenv("SHELFWRIGHT_ROOT", root.c_str(), 1);
+		movesInFlight().enable();
 		serve(ends[1]);
+		endAfterProgram();
 		::_exit(0);
 	}
 	::close(ends[1]);

@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <sys/types.h>
 
 namespace Quillmark::WQD {
 
@@ -40,7 +41,8 @@ public:
 	// goes on in secure mode. A process that holds no foreign group takes the channel handed
 	// down to it, when the variable names one. Returns in the process that goes on (true, or
 	// false with the reason when the split or the drop failed: the program must then end); the
-	// gate ends its process when its parent's channel closes and never returns.
+	// gate ends its process when its parent's channel closes, once the moves it forwarded have
+	// ended, and never returns.
 	static bool splitProcess(std::string& error, char* const* arguments, const char* windowImage);
 	// The set-group-id program whose gate this process speaks through, which the install step
 	// records; empty when the process was not split.
@@ -62,8 +64,18 @@ public:
 	// The gate's life: every socket that comes over the channel is served on a thread of its
 	// own, at most 32 at a time (one more is closed at once). Returns when the channel ends.
 	static void serve(int channel);
+	// Once the channel ended: ends every connection of the program and returns once the moves
+	// they left running in the helper have ended (or the helper gave no answer for a minute).
+	static void endAfterProgram();
+	// The lock that a gate of the user's holds shared while moves it forwarded run ("<root>/tmp/
+	// Shelfwright-moves-<uid>.lock", the user's alone, mode 0600): a run waits at its start until
+	// no gate holds root's or its user's.
+	static std::string movesLockPath(uid_t user);
 
 	explicit HelperGate(Forward forward, HelperGatePolicy policy = HelperGatePolicy());
+	~HelperGate();
+	HelperGate(const HelperGate&) = delete;
+	HelperGate& operator=(const HelperGate&) = delete;
 
 	// Serves one connection until it ends or breaks, and then waits for the moves it left running
 	// (asking the helper for their ends) until each has ended.
@@ -80,6 +92,7 @@ private:
 	void serveRequests(int fd);
 	void awaitPendingMoves();
 	void keepUntilDone(int64_t moveId, int32_t result, const std::shared_ptr<HelperGatePolicy::HeldFolders>& held);
+	void moveEnded(int64_t moveId);
 
 	Forward forward;
 	HelperGatePolicy policy;

@@ -8,6 +8,7 @@
 #include "library/HelperSession.h"
 #include "library/LibraryAlerts.h"
 #include "library/LibraryChecks.h"
+#include "library/LibraryRunLock.h"
 #include "library/LockedChange.h"
 #include "library/PrivilegedHelper.h"
 #include "library/RegistrationLayout.h"
@@ -100,6 +101,16 @@ bool deleteLibrary(WQDLibrary& library)
 	PrivilegedScope scope;
 	if(!scope.isAvailable)
 		return false;
+	// A deletion beside another run's move of the library would leave it split between the trash
+	// and that run's destination: it waits for no question while the other run holds it.
+	LibraryRunLock runLock(library);
+	if(!runLock.refusal().empty())
+	{
+		const std::string text = library.getName() + " cannot be deleted.\n" + runLock.refusal();
+		log("deleteLibrary FAILED: " + logText(text), 0);
+		runAlert(Alert::kCritical, text, "OK");
+		return false;
+	}
 	bool linked = hasSymbolicLinks(library);
 	std::string unwritable;
 	bool locked = !canDeleteLibrary(library, &unwritable);

@@ -11,6 +11,7 @@
 #include "library/HelperSession.h"
 #include "platform/host/HostFiles.h"
 #include "helper/protocol/HelperMessage.h"
+#include "library/LibraryRunLock.h"
 #include "library/LockedChange.h"
 #include "library/PrivilegedHelper.h"
 #include "library/ProductFamilies.h"
@@ -1029,6 +1030,17 @@ void LibraryMover::move()
 		finish();
 		return;
 	}
+	// Two runs that move one library at once would split it between their destinations.
+	runLock = std::make_unique<LibraryRunLock>(library);
+	if(!runLock->refusal().empty())
+	{
+		const std::string reason = runLock->refusal();
+		runLock.reset();
+		setErrorText("Moving " + library.getName() + " failed!\n" + reason, FailureCause::kOther);
+		log("LibraryMover FAILED: " + logText(reason), 0);
+		finish();
+		return;
+	}
 	workList.clear();
 	bytesDone = 0;
 	library.forEachKPXSoundMutable([this](WQDKPXSound* container) {
@@ -1040,6 +1052,7 @@ void LibraryMover::move()
 	worker = Threading::Thread::create("LibraryMover", body);
 	if(!worker)
 	{
+		runLock.reset();
 		setErrorText("Moving " + library.getName() + " failed!\nNo thread could be started.", FailureCause::kOther);
 		finish();
 		return;
@@ -1050,6 +1063,25 @@ void LibraryMover::move()
 void LibraryMover::work()
 {
 	finished = false;
+	// The library's lock keeps another run from moving it now, not from having moved it while
+	// this run looked at it: a container whose file lay in the local content folder, and whose
+	// place holds a registration link now, went with another run's move. Moving on from such a
+	// view would split the library between that run's destination and this one's.
+	for(const WQDKPXSound* container : workList)
+	{
+		const std::string at = container->getFileLocation().getFilePath();
+		struct stat info;
+		if(liesInRegistrations(at) && ::lstat(at.c_str(), &info) == 0 && S_ISLNK(info.st_mode))
+		{
+			const std::string reason = "Another run (or somebody else) moved the library " + library.getName() +
+			                           " since this run looked at it: this run leaves it as it is.";
+			setErrorText("Moving " + library.getName() + " failed!\n" + reason, FailureCause::kOther);
+			log("LibraryMover FAILED: " + logText(reason), 0);
+			runLock.reset();
+			finish();
+			return;
+		}
+	}
 	// Every helper call of this move goes over one connection.
 	HelperSession session;
 	bool holdsSemaphore = false;
@@ -1315,6 +1347,7 @@ void LibraryMover::work()
 	reportUnregistered();
 	if(holdsSemaphore)
 		moveSemaphore()->signal(1);
+	runLock.reset();
 	finish();
 }
 

@@ -29,6 +29,8 @@ class WQDLibrary;
 
 namespace WQD {
 
+class LibraryRunLock;
+
 struct MoveOptions
 {
 	// 0: check that the files are writable, and offer Retry when they are not; 1: check once and
@@ -104,6 +106,8 @@ private:
 
 	uint64 totalSize = 0;
 	std::unique_ptr<Threading::Thread> worker;
+	// Held from the start of the move to the worker's end.
+	std::unique_ptr<LibraryRunLock> runLock;
 	WQDLibrary& library;
 	IPtr<FNPath> destination;
 	bool toDefaultLocation = false;

@@ -540,6 +540,18 @@ bool ensurePrivilegedHelper()
 			askLauncherForVersion(major, minor);
 			if(major == kRequiredHelperMajor && minor == kRequiredHelperMinor)
 				return true;
+			// The helper of another version still runs: sessions of other runs kept it. Now that its
+			// program was replaced, a quit makes it give way once the work under way is done, and the
+			// next call starts the installed one.
+			if(major != -1)
+			{
+				log("The helper of another version gives way to the one installed.");
+				stopHelper();
+				major = minor = -1;
+				askStartingHelperForVersion(major, minor);
+				if(major == kRequiredHelperMajor && minor == kRequiredHelperMinor)
+					return true;
+			}
 			// Nobody listens on the helper's socket and nothing is to start the launcher: the
 			// files are in place, the launcher is not running.
 			struct stat listening;

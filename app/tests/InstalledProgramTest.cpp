@@ -7,6 +7,7 @@
 
 #include "ProgramRunSupport.h"
 
+#include "library/LockFile.h"
 #include "library/SystemCall.h"
 #include "library/tests/support/OperationsFixture.h"
 
@@ -20,6 +21,7 @@
 #include <regex>
 #include <sstream>
 #include <sys/auxv.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
@@ -806,6 +808,56 @@ TEST_F(InstalledProgramTest, NamesAnotherUserTookKeepNoUserFromRegistering)
 	EXPECT_TRUE(LibraryTest::isLinkTo(place(110), theirs));
 }
 
+// A helper of an earlier version runs, and a user's window process keeps a session with it,
+// asking its version again and again. Root's install of this version's helper succeeds: the old
+// helper gives way once the program in its place is the new one, the user's next call reaches
+// the new helper, and root's moves are carried out by it.
+TEST_F(InstalledProgramTest, AUsersOpenSessionHoldsNoUpgradeOfTheHelper)
+{
+	// The program's install under a test root gives it the root folder's group, which is the
+	// group it runs with already: the user's gate keeps being admitted.
+	ASSERT_EQ(::chown(root.c_str(), 0, HelperTest::applicationGroup()), 0);
+	const std::string installed = root + "/Library/PrivilegedHelperTools/com.quillmark.CarvelLibraryInstallerHelper";
+	ASSERT_TRUE(HelperFileManager::removeItem(installed).ok());
+	installProgram(installed, HELPER_OF_ANOTHER_VERSION);
+	helperProgram = installed;
+	restartLauncher({});
+	ASSERT_FALSE(HasFatalFailure());
+
+	// The user's window process is a client of the gate's channel; root's runs are the program's own.
+	const fs::path image = fs::path(program).parent_path() / "ShelfwrightWindow";
+	const fs::path kept = image.string() + ".kept";
+	ASSERT_EQ(::rename(image.c_str(), kept.c_str()), 0);
+	fs::copy_file(GATE_CHANNEL_CLIENT, image);
+	outputFile = root + "/holder-output";
+	const pid_t holder = start({"versions", "8"}, true);
+	outputFile.clear();
+	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+	while(fileText(root + "/holder-output").find("version 1 13\n") == std::string::npos && std::chrono::steady_clock::now() < deadline)
+		std::this_thread::sleep_for(std::chrono::milliseconds(20));
+	ASSERT_EQ(::rename(kept.c_str(), image.c_str()), 0);
+	ASSERT_NE(fileText(root + "/holder-output").find("version 1 13\n"), std::string::npos) << fileText(root + "/holder-output");
+
+	const Outcome install = runInstalled({"-installHelper"}, false);
+	EXPECT_EQ(install.status, 0) << install.output << programLog() << helperLog();
+	EXPECT_NE(install.output.find("Install Helper success."), std::string::npos) << install.output;
+
+	const std::string given = root + "/given", destination = root + "/disk/Upgraded";
+	for(int i = 0; i < 20; i++)
+	{
+		LibraryFixtures::SoundContainer container = containerOf(0x5a, "Upgraded Lib");
+		container.serial = uint32(i + 1);
+		write(given + "/part" + std::to_string(i) + ".kpxsound", container);
+	}
+	const Outcome moved = runInstalled({"-unattended", "-hide", "-moveto", destination, given}, false);
+	EXPECT_EQ(moved.status, 0) << moved.output << programLog();
+	EXPECT_EQ(entriesIn(destination), 20u) << moved.output;
+
+	const Outcome held = finishProgram(holder, root + "/holder-output", 60);
+	EXPECT_EQ(held.output.substr(held.output.rfind("version")), "version 1 14\n") << held.output;
+	EXPECT_EQ(held.output.find("version 1 13", held.output.find("version 1 14")), std::string::npos) << held.output;
+}
+
 // Two runs move one library out of the default library folder at the same time, the user's who
 // moved it in and root's (or another user's), each into a folder of its own. Whichever takes a
 // container first moves it; the other's move of that container fails and says so. Every
@@ -900,6 +952,27 @@ TEST_F(InstalledProgramTest, TwoRunsMovingOneLibraryAtOnceLoseNothingAndLeaveOne
 				}
 				EXPECT_EQ(places, 1u) << name << "\n" << users.output << their.output;
 			}
+			// One run's move may begin only after the other's has ended, from a view of the library
+			// taken after it: it then moves the whole library on from the first run's folder, and
+			// both ended well, one after the other.
+			std::map<std::pair<std::string, std::string>, size_t> movesBetween;
+			{
+				std::istringstream lines(programLog());
+				const std::string mark = "movefile ok:move '", arrow = "' -> '";
+				for(std::string line; std::getline(lines, line);)
+				{
+					const size_t at = line.find(mark), to = line.find(arrow);
+					if(at != std::string::npos && to != std::string::npos && to > at)
+						movesBetween[{fs::path(line.substr(at + mark.size(), to - at - mark.size())).parent_path().string(),
+						              fs::path(line.substr(to + arrow.size(), line.size() - to - arrow.size() - 1)).parent_path().string()}]++;
+				}
+			}
+			const bool movedOnWhole = inTheirs == size_t(kContainers) && movesBetween[{registrations, mine}] == size_t(kContainers) &&
+			                          movesBetween[{mine, theirs}] == size_t(kContainers);
+			// One run at a time moves the library: it never ends split between the two runs' folders.
+			if(byRoot)
+				EXPECT_TRUE(inMine == size_t(kContainers) || inTheirs == size_t(kContainers) || inMine + inTheirs == 0)
+				    << inMine << " in the user's folder, " << inTheirs << " in root's\n" << users.output << their.output;
 			// A run that did not move the whole library says so, and why; where the library ended
 			// split, also how many the other run took, whether it took them before this run came to
 			// them or moved on what this run had moved, as a run whose scan came after this run's
@@ -907,7 +980,7 @@ TEST_F(InstalledProgramTest, TwoRunsMovingOneLibraryAtOnceLoseNothingAndLeaveOne
 			for(const auto& [outcome, moved, others] :
 			    {std::tuple{&users, inMine, inTheirs}, std::tuple{&their, inTheirs, inMine}})
 			{
-				if(moved == size_t(kContainers))
+				if(moved == size_t(kContainers) || (movedOnWhole && outcome == &users))
 					EXPECT_EQ(outcome->status, 0) << outcome->output;
 				else
 				{
@@ -948,6 +1021,170 @@ TEST_F(InstalledProgramTest, TwoRunsMovingOneLibraryAtOnceLoseNothingAndLeaveOne
 				break;
 		}
 	sharesLog = false;
+}
+
+// A run that moves content across volumes is killed while the helper copies it, and the same
+// command runs again at once, by root and by the user. Whatever the helper did of the dead
+// run's moves meanwhile, every container ends whole in one place, as one file, named by exactly
+// one link that leads to it; a run that ends well leaves them all at its destination.
+TEST_F(InstalledProgramTest, ARunKilledDuringAMoveAcrossVolumesLeavesNothingItsRerunCannotComplete)
+{
+	useSecondVolume(uint64(192) << 20);
+	ASSERT_FALSE(HasFatalFailure());
+	const std::string registrations = rodarid + "/KPX Sound/KPX Sound - Acme Audio";
+	constexpr int kContainers = 60;
+	fs::create_directories(registrations);
+	int round = 0;
+	// Last, another user holds whatever lies at the moves lock's places first: root's gate still
+	// holds its own while the helper moves for the killed run.
+	const struct
+	{
+		bool asUser;
+		int killAt;
+		bool heldByAnother;
+	} cases[] = {{false, 2, false}, {false, 15, false}, {false, 40, false}, {true, 2, false},
+	             {true, 15, false}, {true, 40, false}, {false, 2, true}};
+	for(const auto& [asUser, killAt, heldByAnother] : cases)
+	{
+		SCOPED_TRACE(std::string(asUser ? "the user's run" : "root's run") + " killed at " + std::to_string(killAt) +
+		             (heldByAnother ? ", another user holding the moves lock's places" : ""));
+		pid_t squatter = -1;
+		int released = -1;
+		if(heldByAnother)
+		{
+			ASSERT_EQ(::chmod((root + "/tmp").c_str(), 01777), 0);
+			int ready[2], done[2];
+			ASSERT_EQ(::pipe(ready), 0);
+			ASSERT_EQ(::pipe(done), 0);
+			const std::string places[] = {root + "/tmp/Shelfwright-moves.lock", root + "/tmp/Shelfwright-moves-0.lock"};
+			// Put there before any run of root's made its own.
+			for(const std::string& place : places)
+				::unlink(place.c_str());
+			squatter = ::fork();
+			if(squatter == 0)
+			{
+				::close(ready[0]);
+				::close(done[1]);
+				if(!HelperTest::becomeUser(HelperTest::kOtherUserId))
+					::_exit(1);
+				for(const std::string& place : places)
+				{
+					const int fd = ::open(place.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW, 0644);
+					if(fd < 0 || ::flock(fd, LOCK_EX) != 0)
+						::_exit(2);
+				}
+				char byte = 1;
+				(void)!::write(ready[1], &byte, 1);
+				(void)!::read(done[0], &byte, 1);
+				::_exit(0);
+			}
+			::close(ready[1]);
+			::close(done[0]);
+			char byte = 0;
+			ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+			::close(ready[0]);
+			released = done[1];
+		}
+		const std::string given = asUser ? userHome + "/given" : root + "/given";
+		const std::string destination = volume + (asUser ? "/users" : "/roots");
+		for(const std::string& folder : {registrations, given, destination})
+		{
+			fs::create_directories(folder);
+			for(const auto& entry : fs::directory_iterator(folder))
+				fs::remove_all(entry.path());
+		}
+		if(asUser)
+		{
+			ASSERT_EQ(::chown(given.c_str(), kUser, HelperTest::kUserGroup), 0);
+			ASSERT_EQ(::chown(destination.c_str(), kUser, HelperTest::kUserGroup), 0);
+		}
+		std::map<std::string, std::string> bytes;
+		for(int i = 0; i < kContainers; i++)
+		{
+			LibraryFixtures::SoundContainer container = containerOf(0x70, "Killed Lib");
+			container.serial = uint32(++round * 1000 + i);
+			container.payload = 1 << 20;
+			char name[32];
+			std::snprintf(name, sizeof name, "Killed_%02d.kpxsound", i);
+			const std::string path = write(given + "/" + name, container);
+			if(asUser)
+				giveToUser(path, kUser);
+			bytes[name] = fileText(path);
+		}
+		auto atDestination = [&] {
+			size_t count = 0;
+			std::error_code error;
+			for(fs::directory_iterator it(destination, error), end; !error && it != end; it.increment(error))
+				count += it->path().extension() == ".kpxsound";
+			return count;
+		};
+		const std::vector<std::string> command{"-unattended", "-hide", "-moveto", destination, given};
+		const pid_t killed = start(command, asUser);
+		const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+		while(atDestination() < size_t(killAt) && ::waitpid(killed, nullptr, WNOHANG) == 0 &&
+		      std::chrono::steady_clock::now() < deadline)
+			std::this_thread::sleep_for(std::chrono::microseconds(200));
+		::kill(killed, SIGKILL);
+		::waitpid(killed, nullptr, 0);
+		const size_t whenKilled = atDestination();
+		// Killed early, the run left the helper most of its moves: its gate holds a moves lock of
+		// root's while they go on, whatever another user holds.
+		if(heldByAnother)
+		{
+			bool held = false;
+			for(const auto& entry : fs::directory_iterator(root + "/tmp"))
+			{
+				struct stat info;
+				if(entry.path().filename().string().rfind("Shelfwright-moves", 0) != 0 || ::lstat(entry.path().c_str(), &info) != 0)
+					continue;
+				for(pid_t holder : WQD::LockFile::holders(info.st_dev, info.st_ino))
+					held = held || (holder != ::getpid() && WQD::LockFile::realUserOf(holder) == 0);
+			}
+			EXPECT_TRUE(held) << "no gate of root's holds a moves lock, " << whenKilled << " moved when killed";
+		}
+		const Outcome rerun = runInstalled(command, asUser);
+
+		std::map<std::string, size_t> named;
+		for(const auto& entry : fs::directory_iterator(registrations))
+		{
+			if(!entry.is_symlink())
+				continue;
+			const std::string target = fs::read_symlink(entry.path()).string();
+			EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target)))
+			    << entry.path() << " names " << target << ", no container\n" << rerun.output;
+			named[target]++;
+		}
+		size_t moved = 0;
+		for(const auto& [name, content] : bytes)
+		{
+			size_t places = 0;
+			for(const std::string& folder : {given, destination})
+			{
+				const std::string path = folder + "/" + name;
+				if(!fs::is_regular_file(fs::symlink_status(path)))
+					continue;
+				places++;
+				moved += folder == destination ? 1 : 0;
+				EXPECT_EQ(fileText(path), content) << path;
+				EXPECT_EQ(named[path], 1u) << path << " is named by " << named[path] << " links\n" << rerun.output;
+			}
+			EXPECT_EQ(places, 1u) << name << "\n" << rerun.output;
+		}
+		if(rerun.status == 0)
+			EXPECT_EQ(moved, size_t(kContainers)) << rerun.output;
+		else
+			EXPECT_EQ(rerun.status, 1) << rerun.output;
+		if(squatter > 0)
+		{
+			::close(released);
+			::waitpid(squatter, nullptr, 0);
+		}
+		std::printf("%s killed with %zu of %d at the destination: its re-run ended with status %d, %zu there\n",
+		            asUser ? "the user's run" : "root's run", whenKilled, kContainers, rerun.status, moved);
+		std::fflush(stdout);
+		if(HasFailure())
+			return;
+	}
 }
 
 // A library moved into the default library folder moves out again, by the user who moved it in

@@ -62,5 +62,10 @@ __attribute__((used, section("__launchd_plist"))) constexpr auto kLaunchdPlist =
 
 int main()
 {
+#ifdef SHELFWRIGHT_HELPER_ANSWERED_MINOR
+	// The tests' helper of another version: this program, answering an earlier minor version.
+	return Quillmark::helperMain(SHELFWRIGHT_HELPER_ANSWERED_MINOR);
+#else
 	return Quillmark::helperMain();
+#endif
 }

@@ -78,6 +78,35 @@ TEST_F(HelperProgram, AQuitEndsTheHelperOnlyOnceNobodyElseIsServed)
 	EXPECT_TRUE(waitForLauncher("helper process " + std::to_string(helper) + " exited with status 0")) << launcherLog();
 }
 
+// Once another program is installed in the helper's place, a quit makes the running helper give
+// way to it: a session another caller holds ends, a copy under way ends first, and the next call
+// reaches a helper of the installed program. Nothing else ends it early.
+TEST_F(HelperProgram, AHelperWhoseProgramWasReplacedGivesWayOnAQuitWhileASessionIsHeld)
+{
+	ASSERT_EQ(run({"version"}).output, "version 1 14\n");
+	const pid_t helper = helperPid();
+	ASSERT_GT(helper, 0);
+	Spawned holding = spawn(client, {"hold"});
+	ASSERT_NE(holding.readLine().find(" answered"), std::string::npos);
+	EXPECT_EQ(run({"quit"}).output, "pid 0\n") << "the program in its place is its own yet";
+
+	const std::string source = root + "/large.kpxsound", copy = root + "/copy.kpxsound";
+	const std::string content(std::string(48 << 20, 'k'));
+	writeFile(source, content);
+	EXPECT_GT(numberAfter(run({"move", source, copy, "copy"}).output, "id"), 0);
+	const std::string next = helperProgram + ".new";
+	installProgram(next, HELPER_PROGRAM);
+	ASSERT_EQ(::rename(next.c_str(), helperProgram.c_str()), 0);
+	ClientRun quit = run({"quit"});
+	EXPECT_EQ(quit.status, 0);
+	EXPECT_TRUE(waitForLauncher("helper process " + std::to_string(helper) + " exited with status 0")) << launcherLog() << helperLog();
+	EXPECT_EQ(readFile(copy), content) << "the copy under way ended before the helper";
+	EXPECT_EQ(run({"version"}).output, "version 1 14\n");
+	EXPECT_NE(helperPid(), helper);
+	EXPECT_NE(helperLog().find("another program was installed in this helper's place"), std::string::npos) << helperLog();
+	holding.finish();
+}
+
 TEST_F(HelperProgram, RefusesEveryCallerButTheRecordedUntracedApplication)
 {
 	// Every refusal logged, not one a second.

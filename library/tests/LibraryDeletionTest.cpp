@@ -4,11 +4,17 @@
 
 #include "library/DependentLibraries.h"
 #include "library/LibraryDeletion.h"
+#include "library/LibraryRunLock.h"
+#include "library/LockFile.h"
 #include "support/OperationsFixture.h"
 #include "support/ScriptedAlerts.h"
 
+#include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
 #include <sys/mount.h>
+#include <sys/wait.h>
 
 using namespace Quillmark;
 using namespace Quillmark::LibraryTest;
@@ -197,4 +203,54 @@ TEST_F(LibraryDeletionTest, WithoutATrashOnItsVolumeALibraryGoesToTheHomeTrashOr
 		EXPECT_TRUE(isLinkTo(registrationFolder() + "/two.kpxsound", second));
 		EXPECT_FALSE(existsAt(homeTrash));
 	}
+}
+
+// A library that another run moves (a process of root's holds its lock here) is not deleted
+// beside it: the alert says who holds it, and every container stays where it is, registered.
+TEST_F(LibraryDeletionTest, ALibraryAnotherRunMovesIsLeftAsItIsAndTheAlertSaysWhoMovesIt)
+{
+	const std::string file = write("disk/moving/m.kpxsound", deleted(0x51, "Moving"));
+	registerAndScan({file});
+	ASSERT_FALSE(HasFatalFailure());
+	WQDLibrary* moving = library("Moving");
+	ASSERT_NE(moving, nullptr);
+	// Opened before the fork: the child of a process with threads keeps to plain system calls.
+	const int lockFile = WQD::LockFile::open(WQD::LibraryRunLock::pathOf(*moving));
+	ASSERT_GE(lockFile, 0);
+	int ready[2], done[2];
+	ASSERT_EQ(::pipe(ready), 0);
+	ASSERT_EQ(::pipe(done), 0);
+	const pid_t holder = ::fork();
+	if(holder == 0)
+	{
+		::close(ready[0]);
+		::close(done[1]);
+		// A description of its own: a lock the parent's descriptor shared would be the parent's too.
+		char self[64];
+		std::snprintf(self, sizeof self, "/proc/self/fd/%d", lockFile);
+		const int fd = ::open(self, O_RDONLY | O_CLOEXEC);
+		char byte = 1;
+		if(fd < 0 || ::flock(fd, LOCK_EX) != 0 || ::write(ready[1], &byte, 1) != 1)
+			::_exit(1);
+		[[maybe_unused]] ssize_t n = ::read(done[0], &byte, 1);
+		::_exit(0);
+	}
+	::close(ready[1]);
+	::close(done[0]);
+	char byte = 0;
+	ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+
+	ScriptedAlerts alerts;
+	alerts.then("OK");
+	EXPECT_FALSE(WQD::deleteLibrary(*moving));
+	std::vector<ShownAlert> shown = alerts.alerts();
+	ASSERT_EQ(shown.size(), 1u);
+	EXPECT_EQ(shown[0].message.rfind("Moving cannot be deleted.\nAnother run (process " + std::to_string(holder) + " of ", 0), 0u)
+	    << shown[0].message;
+	EXPECT_TRUE(existsAt(file));
+	EXPECT_TRUE(isLinkTo(registrationFolder() + "/m.kpxsound", file));
+	::close(done[1]);
+	::close(ready[0]);
+	::close(lockFile);
+	::waitpid(holder, nullptr, 0);
 }

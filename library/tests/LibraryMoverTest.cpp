@@ -811,6 +811,35 @@ TEST_F(LibraryMoverFaultTest, AContainerAnotherRunMovedMeanwhileIsNeitherMovedAg
 	}
 }
 
+// Another run moved part of the library after this run's scan looked at it, and ended before
+// this run's move began: the view is stale. Moving the rest on would leave the library split
+// between that run's destination and this one's: nothing is moved, and the move says why.
+TEST_F(LibraryMoverFaultTest, ALibraryAnotherRunMovedSinceThisRunLookedIsLeftAsItIs)
+{
+	const std::string library = "Moved Before";
+	for(int i = 0; i < 3; i++)
+		write(registrationFolder() + "/before " + std::to_string(i) + ".kpxsound", moved(uint8(0x7c + i), library));
+	rescan();
+	ASSERT_NE(this->library(library), nullptr);
+	const std::string others = root + "/others-before", mine = root + "/mine-before";
+	ASSERT_TRUE(HelperFileManager::createDirectory(others).ok());
+	const std::string raced = registrationFolder() + "/before 1.kpxsound", theirs = others + "/before 1.kpxsound";
+	ASSERT_EQ(::rename(raced.c_str(), theirs.c_str()), 0);
+	ASSERT_EQ(::symlink(theirs.c_str(), raced.c_str()), 0);
+	auto mover = moveTo(*this->library(library), mine);
+	ASSERT_NE(mover, nullptr);
+	EXPECT_NE(mover->getErrorText().find("failed!\nAnother run (or somebody else) moved the library " + library +
+	                                     " since this run looked at it: this run leaves it as it is."),
+	          std::string::npos)
+	    << mover->getErrorText();
+	for(const char* left : {"/before 0.kpxsound", "/before 2.kpxsound"})
+	{
+		EXPECT_FALSE(existsAt(mine + left)) << left;
+		EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(registrationFolder() + left))) << left;
+	}
+	EXPECT_TRUE(isLinkTo(raced, theirs));
+}
+
 // Another run whose view of the library was taken after this move had begun moves on a
 // container this move had already moved, from this move's destination to its own. This move
 // then has not moved the whole library after all: it says how many another run took, so that it

@@ -5,19 +5,24 @@
 // the other.
 //
 //   <program> copy|move SOURCE DESTINATION   the move or copy with its result, polled to its end
+//   <program> versions SECONDS                the helper's version asked on one connection every
+//                                             quarter second, as a window that keeps its session
 //
-// Prints "refused: <reason>" for each refusal the gate sends, then "result <n>". Exit status: 0
-// answered, 3 no answer, 4 no channel, 2 bad usage.
+// Prints "refused: <reason>" for each refusal the gate sends, then "result <n>"; for versions,
+// "version <major> <minor>" or "no answer" for each call. Exit status: 0 answered, 3 no answer,
+// 4 no channel, 2 bad usage.
 
 #include "helper/protocol/HelperFrameReader.h"
 #include "helper/protocol/HelperMessage.h"
 #include "helper/protocol/HelperProtocol.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace Quillmark;
@@ -73,13 +78,43 @@ bool call(int fd, const HelperRequest& request, HelperReply& reply)
 	}
 }
 
+// Asks the version until the time is up; a call without an answer spends the connection, and the
+// next call goes over a new one.
+int askVersions(int channel, int fd, int seconds)
+{
+	HelperRequest request;
+	request.method = HelperMethod::getVersion;
+	int status = 0;
+	const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+	while(std::chrono::steady_clock::now() < end)
+	{
+		HelperReply reply;
+		if(fd >= 0 && call(fd, request, reply))
+			std::printf("version %d %d\n", static_cast<int>(reply.value), static_cast<int>(reply.minor));
+		else
+		{
+			std::printf("no answer\n");
+			status = 3;
+			if(fd >= 0)
+				::close(fd);
+			fd = connectionThroughGate(channel);
+		}
+		std::fflush(stdout);
+		std::this_thread::sleep_for(std::chrono::milliseconds(250));
+	}
+	if(fd >= 0)
+		::close(fd);
+	return status;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-	if(argc != 4 || (std::strcmp(argv[1], "copy") != 0 && std::strcmp(argv[1], "move") != 0))
+	const bool versions = argc == 3 && std::strcmp(argv[1], "versions") == 0;
+	if(!versions && (argc != 4 || (std::strcmp(argv[1], "copy") != 0 && std::strcmp(argv[1], "move") != 0)))
 	{
-		std::fprintf(stderr, "usage: %s copy|move SOURCE DESTINATION\n", argv[0]);
+		std::fprintf(stderr, "usage: %s copy|move SOURCE DESTINATION | versions SECONDS\n", argv[0]);
 		return 2;
 	}
 	const char* text = std::getenv("SHELFWRIGHT_GATE_CHANNEL");
@@ -90,6 +125,8 @@ int main(int argc, char** argv)
 		std::printf("no channel to the gate\n");
 		return 4;
 	}
+	if(versions)
+		return askVersions(channel, fd, std::atoi(argv[2]));
 	HelperRequest request;
 	request.method = HelperMethod::moveRodaridFileWithResult;
 	request.path = argv[2];
