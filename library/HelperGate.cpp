@@ -119,9 +119,19 @@ std::atomic<int> servedConnections{0};
 std::atomic<bool> programGone{false};
 
 // The program's ends of the connections being served, so that the gate can end them once the
-// program is gone.
-std::mutex servedLock;
-std::set<int> servedFds;
+// program is gone. Never destroyed: detached serving threads may still use it while the process
+// ends.
+struct ServedConnections
+{
+	std::mutex lock;
+	std::set<int> fds;
+};
+
+ServedConnections& served()
+{
+	static auto* connections = new ServedConnections;
+	return *connections;
+}
 
 // While moves that the gate forwarded run, its process holds a shared lock on the moves lock:
 // a program killed meanwhile leaves its gate waiting for their ends, and the next run waits for
@@ -170,10 +180,11 @@ private:
 	int fd = -1;
 };
 
+// Never destroyed, as the served connections.
 MovesInFlight& movesInFlight()
 {
-	static MovesInFlight moves;
-	return moves;
+	static auto* moves = new MovesInFlight;
+	return *moves;
 }
 
 // The path root the install step recorded beside the program: "/" when it recorded none or what
@@ -256,8 +267,8 @@ void* HelperGate::serveOnThread(void* argument)
 	}
 	{
 		// Taken out under the lock: the program's end must not shut a number another socket has by then.
-		std::lock_guard<std::mutex> guard(servedLock);
-		servedFds.erase(fd);
+		std::lock_guard<std::mutex> guard(served().lock);
+		served().fds.erase(fd);
 		::close(fd);
 	}
 	servedConnections--;
@@ -497,8 +508,8 @@ void HelperGate::serve(int channel)
 			continue;
 		}
 		{
-			std::lock_guard<std::mutex> guard(servedLock);
-			servedFds.insert(fd);
+			std::lock_guard<std::mutex> guard(served().lock);
+			served().fds.insert(fd);
 		}
 		pthread_t thread;
 		pthread_attr_t attributes;
@@ -508,8 +519,8 @@ void HelperGate::serve(int channel)
 		::pthread_attr_destroy(&attributes);
 		if(!started)
 		{
-			std::lock_guard<std::mutex> guard(servedLock);
-			servedFds.erase(fd);
+			std::lock_guard<std::mutex> guard(served().lock);
+			served().fds.erase(fd);
 			servedConnections--;
 			::close(fd);
 		}
@@ -522,8 +533,8 @@ void HelperGate::endAfterProgram()
 	// running in the helper is waited for, so that the next run finds it ended.
 	programGone.store(true);
 	{
-		std::lock_guard<std::mutex> guard(servedLock);
-		for(int fd : servedFds)
+		std::lock_guard<std::mutex> guard(served().lock);
+		for(int fd : served().fds)
 			::shutdown(fd, SHUT_RDWR);
 	}
 	while(servedConnections.load() > 0)
