@@ -1128,7 +1128,8 @@ TEST_F(InstalledProgramTest, ARunKilledDuringAMoveAcrossVolumesLeavesNothingItsR
 		::waitpid(killed, nullptr, 0);
 		const size_t whenKilled = atDestination();
 		// Killed early, the run left the helper most of its moves: its gate holds a moves lock of
-		// root's while they go on, whatever another user holds.
+		// root's while they go on, whatever another user holds. A quick helper may have ended them
+		// all by the time the locks are looked at: then the gate has let go.
 		if(heldByAnother)
 		{
 			bool held = false;
@@ -1140,7 +1141,9 @@ TEST_F(InstalledProgramTest, ARunKilledDuringAMoveAcrossVolumesLeavesNothingItsR
 				for(pid_t holder : WQD::LockFile::holders(info.st_dev, info.st_ino))
 					held = held || (holder != ::getpid() && WQD::LockFile::realUserOf(holder) == 0);
 			}
-			EXPECT_TRUE(held) << "no gate of root's holds a moves lock, " << whenKilled << " moved when killed";
+			const size_t afterwards = atDestination();
+			EXPECT_TRUE(held || afterwards == size_t(kContainers))
+			    << "no gate of root's holds a moves lock, " << whenKilled << " moved when killed, " << afterwards << " after";
 		}
 		const Outcome rerun = runInstalled(command, asUser);
 
