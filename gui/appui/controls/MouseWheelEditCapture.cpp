@@ -114,6 +114,25 @@ bool isExactly(Binding::Value& value, std::initializer_list<const std::type_info
 	return std::any_of(types.begin(), types.end(), [&](const std::type_info* type) { return typeid(value) == *type; });
 }
 
+// The value's range and where it stands, when it stands within it (else it is walked).
+struct Standing
+{
+	double low, high, current;
+
+	// Where n steps end when the value is held at its ends.
+	double heldAfter(const Steps& steps, bool up) const
+	{
+		const double n = steps.left();
+		return up ? std::min(current + n, high) : std::max(current - n, low);
+	}
+};
+
+bool standingOf(Binding::Value& value, Standing& standing)
+{
+	standing = {double(value.getMin()), double(value.getMax()), double(value.getValue())};
+	return standing.low <= standing.current && standing.current <= standing.high;
+}
+
 // An integer steps by one, held at its ends or, wrapping, from one end to the other: a turn is
 // every value of the range, the full int32 range included. So do the classes that keep the
 // integer value's steps: the lists, the formatted, maximum-undo, progress and zoom values.
@@ -123,15 +142,12 @@ bool leapInteger(Binding::Value& value, const Steps& steps, bool up)
 	                      &typeid(Binding::RecentStringListValue), &typeid(UFormatedValue), &typeid(GMaxUndoValue),
 	                      &typeid(ProgressIntValue), &typeid(UZoomValue)}))
 		return false;
-	const double low = value.getMin();
-	const double high = value.getMax();
-	const double current = value.getValue();
-	if(!(low <= current && current <= high))
+	Standing at;
+	if(!standingOf(value, at))
 		return false;
-	const double n = steps.left();
-	double target = up ? std::min(current + n, high) : std::max(current - n, low);
-	if(value.isWrapping() && low < high)
-		target = low + offsetAfter(current - low, steps, high - low + 1, up);
+	double target = at.heldAfter(steps, up);
+	if(value.isWrapping() && at.low < at.high)
+		target = at.low + offsetAfter(at.current - at.low, steps, at.high - at.low + 1, up);
 	value.performEdit(int32(target));
 	return true;
 }
@@ -142,13 +158,10 @@ bool leapScroll(Binding::Value& value, const Steps& steps, bool up)
 {
 	if(!isExactly(value, {&typeid(UScrollValue)}) || static_cast<UScrollValue&>(value).getStepProvider())
 		return false;
-	const double low = value.getMin();
-	const double high = value.getMax();
-	const double current = value.getValue();
-	if(!(low <= current && current <= high))
+	Standing at;
+	if(!standingOf(value, at))
 		return false;
-	const double n = steps.left();
-	value.performEdit(int32(up ? std::min(current + n, high) : std::max(current - n, low)));
+	value.performEdit(int32(at.heldAfter(steps, up)));
 	return true;
 }
 
@@ -159,16 +172,11 @@ bool leapHeld(Binding::Value& value, const Steps& steps, bool up)
 {
 	if(!isExactly(value, {&typeid(UColorValue), &typeid(UPluginValue)}))
 		return false;
-	const double low = value.getMin();
-	const double high = value.getMax();
-	const double current = value.getValue();
-	if(!(low <= current && current <= high))
+	Standing at;
+	if(!standingOf(value, at))
 		return false;
-	if(current != (up ? high : low))
-	{
-		const double n = steps.left();
-		value.performEdit(int32(up ? std::min(current + n, high) : std::max(current - n, low)));
-	}
+	if(at.current != (up ? at.high : at.low))
+		value.performEdit(int32(at.heldAfter(steps, up)));
 	return true;
 }
 
