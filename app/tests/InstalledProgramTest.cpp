@@ -212,6 +212,18 @@ protected:
 			::unlink(file.c_str());
 	}
 
+	// A run of the installed program that must succeed, as the other user in that user's home;
+	// the runs after it are the user's again.
+	void runAsTheOtherUser(const std::string& home, const std::vector<std::string>& arguments)
+	{
+		runUser = HelperTest::kOtherUserId;
+		runHome = home;
+		const Outcome outcome = runInstalled(arguments, true);
+		ASSERT_EQ(outcome.status, 0) << outcome.output << programLog();
+		runUser = kUser;
+		runHome.clear();
+	}
+
 	// A folder of the user's.
 	std::string usersFolder(const std::string& name)
 	{
@@ -1300,12 +1312,7 @@ TEST_F(InstalledProgramTest, AUserTakesNoLibraryOfRootsOrOfAnotherUsersOutOfTheD
 	}
 	Outcome outcome = runInstalled({"-unattended", "-hide", "-moveto", "default", root + "/given-roots"}, false);
 	ASSERT_EQ(outcome.status, 0) << outcome.output << programLog();
-	runUser = HelperTest::kOtherUserId;
-	runHome = otherHome;
-	outcome = runInstalled({"-unattended", "-hide", "-moveto", "default", otherHome + "/given"}, true);
-	ASSERT_EQ(outcome.status, 0) << outcome.output << programLog();
-	runUser = kUser;
-	runHome.clear();
+	ASSERT_NO_FATAL_FAILURE(runAsTheOtherUser(otherHome, {"-unattended", "-hide", "-moveto", "default", otherHome + "/given"}));
 	std::map<std::string, std::string> before;
 	for(const std::string& name : {"roots0", "roots1", "others0", "others1"})
 		before[name] = fileText(registrations + "/" + name + ".kpxsound");
@@ -1678,12 +1685,8 @@ TEST_F(InstalledProgramTest, ARefusedRunOfAUserLeavesAnotherUsersRegistrationsAs
 	for(size_t i = 0; i < names.size(); i++)
 		giveToUser(write(otherHome + "/given/" + names[i], containerOf(uint8(0xc1 + i), "Small Piano")),
 		           HelperTest::kOtherUserId);
-	runUser = HelperTest::kOtherUserId;
-	runHome = otherHome;
-	Outcome outcome = runInstalled({"-unattended", "-hide", "-moveto", theirs, otherHome + "/given"}, true);
-	ASSERT_EQ(outcome.status, 0) << outcome.output << programLog();
-	runUser = kUser;
-	runHome.clear();
+	ASSERT_NO_FATAL_FAILURE(runAsTheOtherUser(otherHome, {"-unattended", "-hide", "-moveto", theirs, otherHome + "/given"}));
+	Outcome outcome;
 	for(const std::string& name : names)
 		ASSERT_EQ(::chmod((theirs + "/" + name).c_str(), 0664), 0);
 	const auto before = registrationItems(registrations);
@@ -1832,12 +1835,7 @@ TEST_F(InstalledProgramTest, AUsersWindowOffersNoMoveOrDeleteOfLibrariesOfOthers
 	}
 	Outcome outcome = runInstalled({"-unattended", "-hide", "-moveto", "default", root + "/given-roots"}, false);
 	ASSERT_EQ(outcome.status, 0) << outcome.output << programLog();
-	runUser = HelperTest::kOtherUserId;
-	runHome = otherHome;
-	outcome = runInstalled({"-unattended", "-hide", "-moveto", "default", otherHome + "/given"}, true);
-	ASSERT_EQ(outcome.status, 0) << outcome.output << programLog();
-	runUser = kUser;
-	runHome.clear();
+	ASSERT_NO_FATAL_FAILURE(runAsTheOtherUser(otherHome, {"-unattended", "-hide", "-moveto", "default", otherHome + "/given"}));
 	const std::string mine = usersFolder("Mine");
 	outcome = runInstalled({"-unattended", "-hide", "-moveto", mine, userHome + "/given"}, true);
 	ASSERT_EQ(outcome.status, 0) << outcome.output << programLog();
@@ -1950,12 +1948,8 @@ TEST_F(InstalledProgramTest, AUsersUnregisterInTheWindowOfAnotherUsersLibrarySay
 	for(size_t i = 0; i < 2; i++)
 		giveToUser(write(otherHome + "/given/Strings-" + std::to_string(i) + ".kpxsound", containerOf(uint8(0xd1 + i), "Their Strings")),
 		           HelperTest::kOtherUserId);
-	runUser = HelperTest::kOtherUserId;
-	runHome = otherHome;
-	Outcome outcome = runInstalled({"-unattended", "-hide", "-moveto", theirs, otherHome + "/given"}, true);
-	ASSERT_EQ(outcome.status, 0) << outcome.output << programLog();
-	runUser = kUser;
-	runHome.clear();
+	ASSERT_NO_FATAL_FAILURE(runAsTheOtherUser(otherHome, {"-unattended", "-hide", "-moveto", theirs, otherHome + "/given"}));
+	Outcome outcome;
 	const auto before = registrationItems(registrations);
 
 	const std::string displayVariable = std::string("DISPLAY=") + std::getenv("DISPLAY");
@@ -2160,12 +2154,8 @@ TEST_F(InstalledAlertsTest, ResolvesUnregisteringSaysWhichLinksStayedAndWhy)
 	for(size_t i = 0; i < 2; i++)
 		giveToUser(write(otherHome + "/given/Gone-" + std::to_string(i) + ".kpxsound", containerOf(uint8(0xb1 + i), "Their Gone")),
 		           HelperTest::kOtherUserId);
-	runUser = HelperTest::kOtherUserId;
-	runHome = otherHome;
-	Outcome outcome = runInstalled({"-unattended", "-hide", "-moveto", theirs, otherHome + "/given"}, true);
-	ASSERT_EQ(outcome.status, 0) << outcome.output << programLog();
-	runUser = kUser;
-	runHome.clear();
+	ASSERT_NO_FATAL_FAILURE(runAsTheOtherUser(otherHome, {"-unattended", "-hide", "-moveto", theirs, otherHome + "/given"}));
+	Outcome outcome;
 	const std::string mine = usersFolder("Mine");
 	giveToUser(write(userHome + "/given/Mine-0.kpxsound", containerOf(0xb5, "My Gone")), kUser);
 	outcome = runInstalled({"-unattended", "-hide", "-moveto", mine, userHome + "/given"}, true);
