@@ -4,6 +4,7 @@
 #include "helper/HelperCallerCheck.h"
 #include "helper/HelperFileManager.h"
 #include "helper/HelperFolderHandles.h"
+#include "helper/HelperLockFolder.h"
 #include "helper/HelperLog.h"
 #include "helper/HelperPaths.h"
 #include "helper/HelperThread.h"
@@ -20,6 +21,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -203,6 +205,12 @@ int64_t RodaridInstallerHelperObject::startMove(const char* source, const char* 
 	}
 	if(renamed || refused)
 		return moveId;
+	// From now until its end the move holds its user's moves lock, whoever waits for its answer.
+	{
+		std::lock_guard<std::mutex> guard(mutex);
+		lockedMoves.emplace(moveId, caller.user);
+	}
+	HelperLockFolder::shared().hold(caller.user);
 	// Its folders are taken now, while the caller still holds what their names lead to.
 	std::shared_ptr<HelperBorrowedFolders> own;
 	if(!borrowed)
@@ -512,6 +520,7 @@ void RodaridInstallerHelperObject::logMovedItemMode(const std::string& destinati
 void RodaridInstallerHelperObject::setMoveResult(int64_t moveId, int32_t resultCode)
 {
 	bool lookForIdle = false;
+	std::optional<uid_t> lockedFor;
 	{
 		// Told under the mutex: a waiter that sees the result may end the object at once, and a
 		// notification after the unlock would then reach a destroyed condition.
@@ -525,6 +534,11 @@ void RodaridInstallerHelperObject::setMoveResult(int64_t moveId, int32_t resultC
 				userLoads.erase(load);
 			countedMoves.erase(counted);
 		}
+		if(auto locked = lockedMoves.find(moveId); locked != lockedMoves.end() && resultCode != HelperProtocol::kMovePending)
+		{
+			lockedFor = locked->second;
+			lockedMoves.erase(locked);
+		}
 		auto entry = moveResults.begin();
 		while(entry != moveResults.end() && entry->first != moveId)
 			++entry;
@@ -535,6 +549,9 @@ void RodaridInstallerHelperObject::setMoveResult(int64_t moveId, int32_t resultC
 		// Only the listener's object, which lives as long as the process, has the hook.
 		lookForIdle = resultCode != HelperProtocol::kMovePending && quitAsked && whenIdle;
 	}
+	// Let go once everything of the move is done, its result included.
+	if(lockedFor)
+		HelperLockFolder::shared().release(*lockedFor);
 	// A quit asked while this move ran ends the helper once the last of its work is done.
 	if(lookForIdle)
 		whenIdle();
@@ -796,6 +813,15 @@ void RodaridInstallerHelperObject::perform(const HelperRequest& request, const s
 		reply.value = value;
 		send(reply);
 	};
+	// A request that moves holds its caller's moves lock until it is answered; the moves it
+	// queues hold it on until each has ended. A run killed with its gate leaves the next run
+	// waiting for what the helper still does for it, even while its last request is carried out.
+	const bool moves = request.method == HelperMethod::moveRodaridFile || request.method == HelperMethod::moveRodaridFileWithResult ||
+	                   (request.method == HelperMethod::performRodaridBatch &&
+	                    std::any_of(request.items.begin(), request.items.end(),
+	                                [](const HelperBatchItem& item) { return item.method == HelperMethod::moveRodaridFile; }));
+	if(moves)
+		HelperLockFolder::shared().hold(caller.user);
 	switch(request.method)
 	{
 	case HelperMethod::createLink:
@@ -845,6 +871,8 @@ void RodaridInstallerHelperObject::perform(const HelperRequest& request, const s
 		doQuit(sendInt);
 		break;
 	}
+	if(moves)
+		HelperLockFolder::shared().release(caller.user);
 }
 
 bool RodaridInstallerHelperObject::shouldAcceptNewConnection(int connectionFd, HelperFileOwner* caller)
@@ -852,6 +880,8 @@ bool RodaridInstallerHelperObject::shouldAcceptNewConnection(int connectionFd, H
 	HelperCallerCheckOutcome outcome = callerCheck.check(connectionFd, clientRecordFile);
 	if(outcome.admitted())
 	{
+		// The caller's runs find their own folder of locks in place before they look for it.
+		HelperLockFolder::shared().prepareFor(outcome.realUser);
 		if(caller)
 			*caller = HelperFileOwner{outcome.realUser, outcome.realGroup, outcome.groups, outcome.umask};
 		return true;

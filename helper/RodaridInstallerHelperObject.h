@@ -188,6 +188,8 @@ private:
 	};
 	std::map<uid_t, UserLoad> userLoads;
 	std::map<int64_t, uid_t> countedMoves;
+	// The queued moves that hold their caller's moves lock until they end (HelperLockFolder).
+	std::map<int64_t, uid_t> lockedMoves;
 	HelperFolderBudget folderBudget{kMaxHeldFoldersPerUser};
 
 	HelperCallerCheck callerCheck;

@@ -12,6 +12,7 @@
 #include "platform/host/HostFiles.h"
 #include "helper/protocol/HelperMessage.h"
 #include "library/LibraryRunLock.h"
+#include "library/LockFile.h"
 #include "library/LockedChange.h"
 #include "library/PrivilegedHelper.h"
 #include "library/ProductFamilies.h"
@@ -25,6 +26,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
+#include <cstdio>
 #include <functional>
 #include <set>
 #include <fcntl.h>
@@ -1063,6 +1065,27 @@ void LibraryMover::move()
 void LibraryMover::work()
 {
 	finished = false;
+	// Root moves a user's library: a run of that user's that died with its gate may have left the
+	// helper moving its containers. The user's own runs wait for that at their start; root's run
+	// waits here, holding the library's lock, so that it looks at the library once those moves
+	// have ended.
+	for(long owner : runLock->owners())
+	{
+		bool said = false;
+		while(owner > 0 && !stopRequest && LockFile::helperMovesUnderWay(static_cast<uid_t>(owner)))
+		{
+			if(!said)
+			{
+				const std::string waiting = "the moves of an earlier Shelfwright run of " + LockFile::userText(owner) +
+				                            " are still under way: this run waits until they have ended before it moves " +
+				                            library.getName() + ".";
+				log(logText(waiting), 0);
+				std::fprintf(stderr, "Shelfwright: %s\n", waiting.c_str());
+				said = true;
+			}
+			Threading::sleep(100);
+		}
+	}
 	// The library's lock keeps another run from moving it now, not from having moved it while
 	// this run looked at it: a container whose file lay in the local content folder, and whose
 	// place holds a registration link now, went with another run's move. Moving on from such a
