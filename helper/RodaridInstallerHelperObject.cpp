@@ -240,7 +240,7 @@ int64_t RodaridInstallerHelperObject::startMove(const char* source, const char* 
 	}
 	if(queue)
 	{
-		queue->push_back(QueuedMove{from, to, moveId, doCopy, caller});
+		queue->push_back(QueuedMove{from, to, moveId, doCopy, caller, source});
 		return moveId;
 	}
 	// The folders it holds go with the move's thread.
@@ -521,6 +521,24 @@ void RodaridInstallerHelperObject::setMoveResult(int64_t moveId, int32_t resultC
 {
 	bool lookForIdle = false;
 	std::optional<uid_t> lockedFor;
+	std::optional<LinkAfterMove> linkAfter;
+	{
+		std::lock_guard<std::mutex> guard(mutex);
+		if(auto waiting = linksAfterMoves.find(moveId); waiting != linksAfterMoves.end() && resultCode != HelperProtocol::kMovePending)
+		{
+			if(resultCode == HelperProtocol::kMoveDone)
+				linkAfter = std::move(waiting->second);
+			linksAfterMoves.erase(waiting);
+		}
+	}
+	// The container left the link's place: its registration takes that place before anyone
+	// learns that the move has ended (a caller alive asks for the link again and finds it made).
+	if(linkAfter)
+	{
+		HelperFileResult made = HelperFileManager::createLink(linkAfter->target, linkAfter->link, linkAfter->caller);
+		HelperLog::log("link '%s' -> '%s' made once its container's move had ended: %s", HelperLog::escaped(linkAfter->link).c_str(),
+		               HelperLog::escaped(linkAfter->target).c_str(), made.ok() ? "done" : made.description.c_str());
+	}
 	{
 		// Told under the mutex: a waiter that sees the result may end the object at once, and a
 		// notification after the unlock would then reach a destroyed condition.
@@ -689,8 +707,20 @@ void RodaridInstallerHelperObject::performRodaridBatch(const std::vector<HelperB
 		switch(item.method)
 		{
 		case HelperMethod::createLink:
+		{
 			createLink(item.path.c_str(), item.secondPath.c_str(), [&](bool ok) { result.success = ok; }, caller, &folders);
+			// The link's place holds the file that a move of this batch takes across file systems:
+			// the link is made once that move has ended, so that a caller that dies meanwhile does
+			// not leave its container unregistered. The answer is still NO: it is not there yet.
+			auto moving = std::find_if(queued.begin(), queued.end(),
+			                           [&](const QueuedMove& move) { return !move.doCopy && move.requested == item.secondPath; });
+			if(!result.success && moving != queued.end() && hasContainerExtension(item.path.c_str()))
+			{
+				std::lock_guard<std::mutex> guard(mutex);
+				linksAfterMoves[moving->moveId] = LinkAfterMove{item.path, moving->source, caller};
+			}
 			break;
+		}
 		case HelperMethod::deleteRodaridFile:
 			deleteRodaridFile(item.path.c_str(), [&](bool ok) { result.success = ok; }, &folders, caller);
 			break;

@@ -1070,7 +1070,8 @@ TEST_F(InstalledProgramTest, ARunKilledWithItsGateDuringAMoveAcrossVolumesIsWait
 		bool fromDefaultFolder;
 	} cases[] = {{false, 2, true, false, false}, {false, 15, true, false, false}, {false, 40, true, false, false},
 	             {true, 2, true, false, false},  {true, 15, true, false, false},  {true, 40, true, false, false},
-	             {true, 15, false, false, false}, {false, 15, false, true, false}};
+	             {true, 15, false, false, false}, {false, 15, false, true, false}, {false, 15, true, false, true},
+	             {true, 15, true, false, true}};
 	for(const auto& [asUser, killAt, withGate, planted, fromDefaultFolder] : cases)
 	{
 		SCOPED_TRACE(std::string(asUser ? "the user's run" : "root's run") + (withGate ? " and its gate" : " alone") +
