@@ -9,7 +9,6 @@
 #include "library/tests/LibraryTestSupport.h"
 
 #include <csignal>
-#include <dirent.h>
 #include <fcntl.h>
 #include <functional>
 #include <grp.h>
@@ -132,18 +131,6 @@ protected:
 		return folder;
 	}
 
-	static size_t entriesIn(const std::string& folder)
-	{
-		size_t count = 0;
-		if(DIR* listing = ::opendir(folder.c_str()))
-		{
-			while(dirent* entry = ::readdir(listing))
-				count += std::string(entry->d_name) != "." && std::string(entry->d_name) != "..";
-			::closedir(listing);
-		}
-		return count;
-	}
-
 	// The errno with which the user's act on the path fails; 0 when it succeeds.
 	int errorAs(uid_t user, const std::function<int()>& act)
 	{
@@ -258,22 +245,22 @@ TEST_F(LibraryRunLockTest, ALockGoesWhenItsRunLetsGoAndOneAKilledRunLeftIsTakenA
 	{
 		WQD::LibraryRunLock lock(*library);
 		EXPECT_EQ(lock.refusal(), "");
-		EXPECT_EQ(entriesIn(folder), 1u);
+		EXPECT_EQ(HelperTest::countEntries(folder), 1);
 	}
-	EXPECT_EQ(entriesIn(folder), 0u);
+	EXPECT_EQ(HelperTest::countEntries(folder), 0);
 	int release = -1;
 	const pid_t killed = holdAs(0, *library, release);
 	ASSERT_GT(killed, 0);
 	::kill(killed, SIGKILL);
 	::waitpid(killed, nullptr, 0);
 	::close(release);
-	EXPECT_EQ(entriesIn(folder), 1u);
+	EXPECT_EQ(HelperTest::countEntries(folder), 1);
 	{
 		WQD::LibraryRunLock lock(*library);
 		EXPECT_EQ(lock.refusal(), "");
 	}
-	EXPECT_EQ(entriesIn(folder), 0u);
-	EXPECT_EQ(entriesIn(root + "/tmp"), 0u);
+	EXPECT_EQ(HelperTest::countEntries(folder), 0);
+	EXPECT_EQ(HelperTest::countEntries(root + "/tmp"), 0);
 }
 
 // A lock root left behind for its own library keeps no user from the lock of a library of the same
