@@ -719,6 +719,32 @@ TEST_F(UnattendedRunTest, TheDeletionRemovesExactlyTheInstalledTwins)
 	EXPECT_TRUE(isFile(given + "/new.kpxsound"));
 }
 
+// A deletion of given content that is installed nowhere deletes nothing for it and says so for
+// each such path, and the run fails; the paths whose content is installed are deleted as ever.
+TEST_F(UnattendedRunTest, ADeletionSaysOfEachGivenPathThatNothingOfItIsInstalled)
+{
+	const std::string installed = write("disk/installed/a.kpxsound", givenContainer(1, "Strings"));
+	registerAndScan({installed});
+	ASSERT_FALSE(HasFatalFailure());
+	const std::string lone = write(root + "/given/lone/new.kpxsound", givenContainer(9, "New"));
+	const std::string folder = root + "/given/folder";
+	write(folder + "/other.kpxsound", givenContainer(8, "Other"));
+	const std::string copy = write(root + "/given/copy/a.kpxsound", givenContainer(1, "Strings"));
+
+	Outcome outcome = runKeepingErrors({"-delete", lone, folder, copy});
+	EXPECT_EQ(outcome.status, 1) << programLog();
+	EXPECT_EQ(errors(), "Shelfwright: FAILED: nothing of '" + lone + "' is installed; nothing was deleted for it.\n"
+	                    "Shelfwright: FAILED: nothing of '" + folder + "' is installed; nothing was deleted for it.\n");
+	EXPECT_FALSE(isFile(installed)) << programLog();
+	for(const std::string& given : {lone, folder + "/other.kpxsound", copy})
+		EXPECT_TRUE(isFile(given)) << given;
+
+	// Once the twin is gone, the copy that named it names nothing installed either.
+	outcome = runKeepingErrors({"-delete", copy});
+	EXPECT_EQ(outcome.status, 1) << programLog();
+	EXPECT_EQ(errors(), "Shelfwright: FAILED: nothing of '" + copy + "' is installed; nothing was deleted for it.\n");
+}
+
 // A deletion of several libraries tries every one of them: a library on a volume mounted
 // read-only stays, the libraries after it go all the same, and the run fails saying how many
 // went and stayed and why each that stayed did. A container whose name is as long as a name may
@@ -1454,8 +1480,10 @@ TEST_F(UnattendedRunTest, ALibraryDeletedIntoAVolumesTrashInsideTheContentFolder
 	rescan();
 	EXPECT_FALSE(library("Big Strings"));
 
-	Outcome again = run({"-delete", given});
-	EXPECT_EQ(again.status, 0) << programLog();
+	// Nothing of it is installed any more: the run says so and fails, and moves nothing.
+	Outcome again = runKeepingErrors({"-delete", given});
+	EXPECT_EQ(again.status, 1) << programLog();
+	EXPECT_EQ(errors(), "Shelfwright: FAILED: nothing of '" + given + "' is installed; nothing was deleted for it.\n");
 	std::set<std::string> inTrash;
 	for(const auto& entry : std::filesystem::directory_iterator(trash))
 		inTrash.insert(entry.path().filename());
