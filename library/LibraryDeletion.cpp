@@ -280,10 +280,11 @@ std::vector<WQDKPXSound*> deleteRodarid(const WQDState& given, const WQDState& i
 		{
 			std::vector<bool> naming(paths.size(), false);
 			bool named = givenPaths.empty();
-			library->forEachKPXSound([&](const WQDKPXSound* container) {
-				named = paths.mark(*container, naming) || named;
-				return false;
-			});
+			if(!named)
+				library->forEachKPXSound([&](const WQDKPXSound* container) {
+					named = paths.mark(*container, naming) || named;
+					return false;
+				});
 			if(!named)
 				continue;
 			bool twinned = false;
