@@ -6,6 +6,7 @@
 #include "HelperTestRoot.h"
 
 #include <sys/stat.h>
+#include <sys/syscall.h>
 
 using namespace Quillmark;
 using namespace Quillmark::HelperTest;
@@ -485,6 +486,20 @@ TEST_F(HelperProgram, OneLauncherServesAtATimeAndTakesOverOnlyADeadSocket)
 	ASSERT_EQ(run({"version"}).output, "version 1 14\n");
 	const pid_t helper = helperPid();
 	ASSERT_GT(helper, 0);
+	// No launcher ends this helper: a test that fails before its quit does, through a descriptor
+	// of the very process, whose number may be another's by then.
+	struct EndsTheHelper
+	{
+		int pidfd;
+		~EndsTheHelper()
+		{
+			if(pidfd >= 0)
+			{
+				::syscall(SYS_pidfd_send_signal, pidfd, SIGTERM, nullptr, 0);
+				::close(pidfd);
+			}
+		}
+	} endsTheHelper{static_cast<int>(::syscall(SYS_pidfd_open, helper, 0))};
 	ASSERT_EQ(::kill(launcher, SIGKILL), 0);
 	::waitpid(launcher, nullptr, 0);
 	launcher = -1;
