@@ -1077,7 +1077,8 @@ TEST_F(InstalledProgramTest, ARunKilledWithItsGateDuringAMoveAcrossVolumesIsWait
 	for(const auto& [asUser, killAt, withGate, planted, fromDefaultFolder] : cases)
 	{
 		SCOPED_TRACE(std::string(asUser ? "the user's run" : "root's run") + (withGate ? " and its gate" : " alone") +
-		             " killed at " + std::to_string(killAt) + (planted ? ", another user's folders at the old lock places" : ""));
+		             " killed at " + std::to_string(killAt) + (planted ? ", another user's folders at the old lock places" : "") +
+		             (fromDefaultFolder ? ", out of the default folder" : ""));
 		if(planted)
 		{
 			ASSERT_EQ(::chmod((root + "/tmp").c_str(), 01777), 0);
@@ -1295,6 +1296,54 @@ TEST_F(InstalledProgramTest, AStoppedRunKeepsItsLibraryAndTheRunsItHoldsBackName
 	EXPECT_EQ(containersIn(destination), size_t(kContainers));
 	EXPECT_EQ(containersIn(first), 0u);
 	EXPECT_TRUE(fs::is_directory(root + oldPlace + "/in"));
+}
+
+// Root's run of a user's library while the helper still carries out moves of that user's (here the
+// test holds the user's moves lock in the helper's stead, so that the run meets it at a moment of
+// the test's choosing) waits for them, saying so. What it looked at
+// before may have moved meanwhile: it leaves the library as it is and says why; its next run,
+// which looks anew, moves it whole.
+TEST_F(InstalledProgramTest, RootsRunOfAUsersLibraryWaitsForTheHelpersMovesOfThatUser)
+{
+	const std::string mine = usersFolder("Waited"), roots = root + "/disk/Waited";
+	fs::create_directories(roots);
+	const std::string given = usersFolder("WaitedGiven");
+	for(int i = 0; i < 4; i++)
+	{
+		LibraryFixtures::SoundContainer container = containerOf(0x66, "Waited Lib");
+		container.serial = uint32(i + 1);
+		giveToUser(write(given + "/waited" + std::to_string(i) + ".kpxsound", container), kUser);
+	}
+	Outcome outcome = runInstalled({"-unattended", "-hide", "-moveto", mine, given}, true);
+	ASSERT_EQ(outcome.status, 0) << outcome.output << programLog();
+
+	const std::string lock = root + "/var/run/Shelfwright/moves-" + std::to_string(kUser) + ".lock";
+	const int held = ::open(lock.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+	ASSERT_GE(held, 0) << std::strerror(errno);
+	ASSERT_EQ(::flock(held, LOCK_SH), 0);
+	outputFile = root + "/waiting-output";
+	const pid_t run = start({"-unattended", "-hide", "-movelibrary", "Waited Lib", roots}, false);
+	outputFile.clear();
+	const std::string waits = "the moves of an earlier Shelfwright run of " + LibraryTest::refusedUser(kUser) +
+	                          " are still under way: this run waits until they have ended before it moves Waited Lib.";
+	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+	while(fileText(root + "/waiting-output").find(waits) == std::string::npos && runs(run) && std::chrono::steady_clock::now() < deadline)
+		std::this_thread::sleep_for(std::chrono::milliseconds(5));
+	::close(held);
+	outcome = finishProgram(run, root + "/waiting-output", 120);
+	EXPECT_NE(outcome.output.find(waits), std::string::npos) << outcome.output;
+	EXPECT_EQ(outcome.status, 1) << outcome.output;
+	EXPECT_NE(outcome.output.find("This run looked at the library Waited Lib while the helper still moved content of an earlier run of " +
+	                              LibraryTest::refusedUser(kUser) + ": this run leaves it as it is"),
+	          std::string::npos)
+	    << outcome.output;
+	EXPECT_EQ(entriesIn(roots), 0u);
+	EXPECT_EQ(entriesIn(mine), 4u);
+
+	outcome = runInstalled({"-unattended", "-hide", "-movelibrary", "Waited Lib", roots}, false);
+	EXPECT_EQ(outcome.status, 0) << outcome.output << programLog();
+	EXPECT_EQ(entriesIn(roots), 4u);
+	EXPECT_EQ(entriesIn(mine), 0u);
 }
 
 // Many libraries moved, by the user and by root, leave no lock file behind: each lock goes when its
