@@ -3,6 +3,7 @@
 // temporary root, HOME and TMPDIR for tests that touch the disk.
 
 #include "base/String.h"
+#include "files/tests/DeepPaths.h"
 #include "platform/host/HostText.h"
 
 #include <gtest/gtest.h>
@@ -30,33 +31,6 @@ inline std::u16string u16(const std::string& utf8)
 	std::u16string out;
 	Host::decodeText(Host::kTextEncodingUTF8, utf8.data(), utf8.size(), out);
 	return out;
-}
-
-// A path of exactly the given bytes below the folder and ending in the name, through folders
-// of up to 200 bytes each ("ddd…"); empty when no such path can be had (one byte too few
-// for a folder between them). With make, its folders are made (the given one too, when it lies
-// in a folder that is there).
-inline std::string pathOfLength(const std::string& folder, size_t bytes, const std::string& name, bool make = true)
-{
-	if(bytes < folder.size() + 1 + name.size())
-		return std::string();
-	std::string path = folder;
-	if(make)
-		::mkdir(folder.c_str(), 0755);
-	for(size_t left = bytes - folder.size() - 1 - name.size(); left > 0;)
-	{
-		// Each folder takes its slash and at least one byte: no byte is left over alone.
-		size_t take = left < 201 ? left : 201;
-		if(left - take == 1)
-			take--;
-		if(take < 2)
-			return std::string();
-		path += "/" + std::string(take - 1, 'd');
-		left -= take;
-		if(make)
-			::mkdir(path.c_str(), 0755);
-	}
-	return path + "/" + name;
 }
 
 class TemporaryRoot : public ::testing::Test
