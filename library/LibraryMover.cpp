@@ -1420,9 +1420,13 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 	};
 	if(!somethingAt(sourceText))
 		return fail(prefix + "Can not read source file!", FailureCause::kOther);
-	// A path the system cannot take names nothing there: the container stays where it is.
+	// A path the system cannot take names nothing there: the container stays where it is,
+	// registered there (given content has no registration yet).
 	if(std::string why = destinationLengthProblem(destinationText); !why.empty())
+	{
+		registerWhereTheyLie({&container}, &mover);
 		return fail(prefix + why, FailureCause::kOther);
+	}
 	// Moved, the container would be registered nowhere: it stays where it is.
 	KPXSoundLinkPlan refused;
 	auto registrable = [&container, &sourceText, &refused](const std::string& path) {
