@@ -538,6 +538,8 @@ TEST_F(LibraryMoverTest, ContainersAsDeepAsTheSystemAllowsMoveWholeAndAPathPastI
 		files.push_back(write(path, moved(guid++, "Deep")));
 	}
 	registerAndScan(files);
+	ASSERT_FALSE(HasFatalFailure());
+	ASSERT_NE(library("Deep"), nullptr);
 	std::map<std::string, WQDKPXSound*> containers = containersOf(*library("Deep"));
 	ASSERT_EQ(containers.size(), files.size() - 1);
 	const std::map<std::string, std::string> before = itemsBelow(destination);
@@ -563,6 +565,7 @@ TEST_F(LibraryMoverTest, ContainersAsDeepAsTheSystemAllowsMoveWholeAndAPathPastI
 	const std::string fits = write("disk/near/a.kpxsound", moved(0x7A, "Far"));
 	const std::string pastIt = write("disk/near/ab.kpxsound", moved(0x7B, "Far"));
 	registerAndScan({fits, pastIt});
+	ASSERT_NE(library("Far"), nullptr);
 	containers = containersOf(*library("Far"));
 	mover = moveTo(*library("Far"), far);
 	ASSERT_NE(mover, nullptr);
