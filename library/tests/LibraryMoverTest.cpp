@@ -1556,6 +1556,37 @@ TEST_F(LibraryMoverFaultTest, AFullDestinationStopsTheMoveAtOnce)
 	EXPECT_NE(appLog().find("LibraryMover stopped: The destination is full."), std::string::npos) << appLog();
 }
 
+// A destination with room for the bytes and none for another file (no inode left) stops the move
+// as a full one does, and the error says so rather than pointing at the helper's log.
+TEST_F(LibraryMoverFaultTest, ADestinationWithoutFreeInodesStopsTheMoveAndSaysWhy)
+{
+	// The volume's folder, the destination and two files.
+	useSecondVolume(0, 4);
+	ASSERT_FALSE(HasFatalFailure());
+	if(kind != VolumeKind::kPrivateMount)
+		GTEST_SKIP() << "a volume without free inodes needs a memory file system of its own";
+	std::vector<std::string> files;
+	for(uint8 guid = 1; guid <= 4; guid++)
+		files.push_back(write("disk/strings/c" + std::to_string(guid) + ".kpxsound", moved(guid)));
+	registerAndScan(files);
+	std::map<std::string, WQDKPXSound*> containers = containersOf(*library("Strings"));
+	auto mover = moveTo(*library("Strings"), volume + "/dest");
+	ASSERT_NE(mover, nullptr);
+	const std::string error = mover->getErrorText();
+	const std::string said = "failed!\nThe destination is full: its volume has no room for another file (no free inodes).";
+	ASSERT_GE(error.size(), said.size());
+	EXPECT_EQ(error.substr(error.size() - said.size()), said) << error;
+	EXPECT_EQ(mover->getErrorCause(), WQD::FailureCause::kFull);
+	int moved = 0;
+	for(const auto& [name, container] : containers)
+	{
+		const std::string at = container->getFileLocation().getFilePath();
+		expectRegisteredAt(container, at);
+		moved += at.rfind(volume, 0) == 0;
+	}
+	EXPECT_EQ(moved, 2) << appLog();
+}
+
 namespace {
 
 // In the place of a helper that takes batches: carries out every item by plain calls and counts
