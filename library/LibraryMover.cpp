@@ -247,7 +247,7 @@ ExistingFile decideAboutExistingFile(const std::string& destination, const std::
 	if(version > 0 || (version == 0 && existing.compareCreationDateTime(&moving) >= 0))
 		return ExistingFile::kKeep;
 	// What was read is what lies there, under the container's own name.
-	if(!ownName || !placedAt(destination).isSameItemAs(before) || !placedAt(destination).regular)
+	if(!ownName || !placedAt(destination).isSameItemAs(before))
 		return ExistingFile::kRename;
 	replaced = before;
 	return ExistingFile::kReplace;
