@@ -1,6 +1,7 @@
 #include "helper/HelperLauncher.h"
 
 #include "helper/HelperFileManager.h"
+#include "helper/HelperLog.h"
 #include "helper/HelperPaths.h"
 #include "helper/HelperProtectedPath.h"
 #include "helper/protocol/HelperSocket.h"
@@ -37,7 +38,12 @@ int openLog(const std::string& jobPath)
 	size_t slash = path.rfind('/');
 	if(slash != std::string::npos && slash > 0)
 		HelperFileManager::createDirectory(path.substr(0, slash));
-	return ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+	// The log names other users' items and refused callers: root's alone, also where an earlier
+	// launcher left it readable to everyone.
+	const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+	if(fd >= 0)
+		HelperLog::keepPrivate(fd);
+	return fd;
 }
 
 } // namespace

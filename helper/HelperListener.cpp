@@ -327,6 +327,8 @@ void HelperListener::serveRequests(int connectionFd, RodaridInstallerHelperObjec
 int helperMain(int32_t answeredMinor)
 {
 	::signal(SIGPIPE, SIG_IGN);
+	// A service manager may have made the log readable to everyone.
+	HelperLog::keepPrivate(STDERR_FILENO);
 	// Whatever started the helper, it may open as many files as its hard limit allows: each
 	// user's share of them is bounded by the helper itself.
 	rlimit files{};

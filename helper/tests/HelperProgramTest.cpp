@@ -404,6 +404,29 @@ TEST_F(HelperProgram, ALogThatCannotBeOpenedIsReportedWithItsOwnErrorUntilItCan)
 	EXPECT_EQ(waiting.finish(), 0);
 }
 
+// The log names other users' items and refused callers: it is root's alone, the one the launcher
+// makes and one an earlier launcher left readable to everyone.
+TEST_F(HelperProgram, TheHelpersLogIsRootsAlone)
+{
+	const std::string log = root + "/var/log/com.quillmark.CarvelLibraryInstallerHelper.log";
+	struct stat info;
+	for(const bool leftReadable : {false, true})
+	{
+		SCOPED_TRACE(leftReadable ? "a log left readable to everyone" : "a new log");
+		if(leftReadable)
+		{
+			ClientRun quit = run({"quit"});
+			ASSERT_TRUE(waitForLauncher("helper process " + std::to_string(numberAfter(quit.output, "pid")) + " exited"))
+			    << launcherLog();
+			ASSERT_EQ(::chmod(log.c_str(), 0644), 0);
+		}
+		ASSERT_EQ(run({"version"}).output, "version 1 14\n");
+		ASSERT_EQ(::stat(log.c_str(), &info), 0);
+		EXPECT_EQ(info.st_mode & 07777, 0600u);
+		EXPECT_EQ(info.st_uid, 0u);
+	}
+}
+
 TEST_F(HelperProgram, AHelperThatFailsAtOnceIsStartedAtMostOnceASecond)
 {
 	// A stand-in that carries the helper's job and fails at once, leaving the connection
