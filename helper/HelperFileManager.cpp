@@ -921,7 +921,7 @@ int copyFolderAt(int fromFolder, const std::string& fromName, const struct stat&
 	}
 	const HelperFileOwner* inner = handTo ? handTo : writer;
 
-	int listFd = ::dup(from.get());
+	int listFd = ::fcntl(from.get(), F_DUPFD_CLOEXEC, 0);
 	DIR* entries = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
 	int error = entries ? 0 : errno;
 	if(!entries && listFd >= 0)
@@ -989,7 +989,7 @@ int copyAt(int fromFolder, const std::string& fromName, int toFolder, const std:
 // Empties the open folder; nothing inside is ever followed.
 int removeContents(int folderFd)
 {
-	int listFd = ::dup(folderFd);
+	int listFd = ::fcntl(folderFd, F_DUPFD_CLOEXEC, 0);
 	if(listFd < 0)
 		return errno;
 	DIR* entries = ::fdopendir(listFd);
@@ -1167,7 +1167,7 @@ void dropRecordsOfGoneCopies(int folder, const struct stat& folderInfo)
 	CopyRecordsFolder records;
 	if(!records.valid())
 		return;
-	int listFd = ::dup(records.get());
+	int listFd = ::fcntl(records.get(), F_DUPFD_CLOEXEC, 0);
 	DIR* entries = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
 	if(!entries)
 	{
@@ -1215,7 +1215,7 @@ void removeLeftoverCopies(int folder)
 		if(!clearedFolders().insert({info.st_dev, info.st_ino}).second)
 			return;
 	}
-	int listFd = ::dup(folder);
+	int listFd = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
 	DIR* entries = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
 	if(!entries)
 	{
