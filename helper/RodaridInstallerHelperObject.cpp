@@ -273,11 +273,19 @@ void RodaridInstallerHelperObject::logBound(const char* source, uid_t user, cons
 
 namespace {
 
-// Failures that a second attempt a second later cannot mend: the destination is full or
-// cannot be written at all. Retrying them held each container of a large library for seconds.
-bool isLastingMoveFailure(int code)
+// Failures of a destination that takes no move at all: it is full or cannot be written. The moves
+// left into it fail untried.
+bool isRefusingDestination(int code)
 {
 	return code == ENOSPC || code == EDQUOT || code == EROFS;
+}
+
+// Failures that a second attempt a second later cannot mend: besides a refusing destination, a
+// name taken at the destination and rights that say no. Retrying them held each container of a
+// large library (and the helper's end at an upgrade) for seconds.
+bool isLastingMoveFailure(int code)
+{
+	return isRefusingDestination(code) || code == EEXIST || code == EACCES || code == EPERM;
 }
 
 } // namespace
@@ -381,15 +389,15 @@ private:
 		// The first attempt failed: the rest goes on as moveWorkBlock would have gone on.
 		HelperLog::log("move '%s' -> '%s'. Error: %i %s. Retry %i", HelperLog::escaped(removal.source).c_str(),
 		               HelperLog::escaped(removal.destination).c_str(), result.code, result.description.c_str(), 3);
-		bool lasting = isLastingMoveFailure(result.code);
-		if(lasting)
+		bool refusing = isRefusingDestination(result.code);
+		if(isLastingMoveFailure(result.code))
 			object->setMoveResult(removal.moveId, HelperProtocol::kMoveFailed);
 		else
 		{
 			std::this_thread::sleep_for(std::chrono::seconds(1));
-			lasting = moveWorkBlock(object, removal.source, removal.destination, removal.moveId, false, removal.caller, nullptr, 2);
+			refusing = moveWorkBlock(object, removal.source, removal.destination, removal.moveId, false, removal.caller, nullptr, 2);
 		}
-		if(lasting && removal.deviceKnown)
+		if(refusing && removal.deviceKnown)
 			refuse(removal.device);
 	}
 
@@ -409,6 +417,7 @@ bool RodaridInstallerHelperObject::moveWorkBlock(RodaridInstallerHelperObject* o
                                                  int firstRetry, const dev_t* device, HelperFolderHandles* folders)
 {
 	bool lasting = false;
+	bool refusing = false;
 	// The container's place holds a registration link now: nothing more is tried.
 	bool registrationLink = false;
 	auto attempt = [&](bool copy, int retry, HelperFileManager::PendingRemoval* removal) {
@@ -419,6 +428,7 @@ bool RodaridInstallerHelperObject::moveWorkBlock(RodaridInstallerHelperObject* o
 			HelperLog::log("%s '%s' -> '%s'. Error: %i %s. Retry %i", copy ? "copy" : "move", HelperLog::escaped(source).c_str(),
 			               HelperLog::escaped(destination).c_str(), result.code, result.description.c_str(), retry);
 		lasting = isLastingMoveFailure(result.code);
+		refusing = isRefusingDestination(result.code);
 		registrationLink = result.code == HelperFileManager::kRegistrationLinkError;
 		return result.ok();
 	};
@@ -458,7 +468,7 @@ bool RodaridInstallerHelperObject::moveWorkBlock(RodaridInstallerHelperObject* o
 		resultCode = HelperProtocol::kMoveDone;
 	}
 	object->setMoveResult(moveId, resultCode);
-	return lasting;
+	return refusing;
 }
 
 void RodaridInstallerHelperObject::runQueuedMoves(RodaridInstallerHelperObject* object, const std::vector<QueuedMove>& moves)

@@ -155,8 +155,9 @@ private:
 	int64_t startMove(const char* source, const char* destination, bool doCopy, const HelperFileOwner& caller,
 	                  std::vector<QueuedMove>* queue, HelperFolderHandles* folders, HelperBorrowedFolders* borrowed);
 	struct SourceRemovalLine;
-	// Carries out one move with its retries and records its result; true when it failed in a way
-	// no retry mends (the destination is full or read-only). With a line, a move across file
+	// Carries out one move with its retries and records its result; true when it failed because
+	// its destination takes no move (it is full or read-only). A failure no retry mends (that, a
+	// name taken at the destination, rights that say no) is not tried again. With a line, a move across file
 	// systems whose first attempt copied it hands the removal of its source (and the rest of the
 	// move: its result, its retries) to the line, and the next move goes on; device is that of
 	// the destination's folder, for the line's refusals; folders, those of the queue, serve that

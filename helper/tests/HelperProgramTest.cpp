@@ -207,31 +207,60 @@ TEST_F(HelperProgram, ContainerPathsMustEndInTheExtension)
 	EXPECT_NE(log.find(failure), std::string::npos) << log;
 }
 
-TEST_F(HelperProgram, AMoveOntoAnExistingDestinationFailsAfterItsRetries)
+// A failure that no later attempt can change (the name at the destination is taken, the rights
+// say no) fails its move at once: one attempt, no fallback to a copy, and nothing is changed.
+TEST_F(HelperProgram, AMoveThatNoRetryCanMendFailsAfterOneAttempt)
 {
-	std::string source = root + "/a.kpxsound";
-	std::string destination = root + "/b.kpxsound";
-	writeFile(source, "new");
-	writeFile(destination, "old");
-	auto start = std::chrono::steady_clock::now();
-	ClientRun move = run({"move", source, destination, "move", "poll"});
-	auto took = std::chrono::steady_clock::now() - start;
-	EXPECT_EQ(move.status, 0);
-	EXPECT_GT(numberAfter(move.output, "id"), 0);
-	EXPECT_NE(move.output.find("results 0 "), std::string::npos) << move.output;
-	EXPECT_NE(move.output.find(" 2\nagain 2\n"), std::string::npos) << move.output;
-	EXPECT_GE(took, std::chrono::milliseconds(1900));
-	EXPECT_LT(took, std::chrono::seconds(5));
+	const std::string mine = root + "/mine";
+	ASSERT_TRUE(HelperFileManager::createDirectory(mine).ok());
+	ASSERT_EQ(::chown(mine.c_str(), kUserId, kUserGroup), 0);
+	RunAs user;
+	user.user = true;
+	struct Case
+	{
+		const char* what;
+		std::string source, destination;
+		const char* kind;
+		RunAs how;
+		std::string error;
+	};
+	const Case cases[] = {
+	    {"a move onto an existing name", root + "/a.kpxsound", root + "/b.kpxsound", "move", RunAs(), "17 File exists"},
+	    {"a copy onto an existing name", root + "/c.kpxsound", root + "/d.kpxsound", "copy", RunAs(), "17 File exists"},
+	    {"a user's copy of root's private file", root + "/e.kpxsound", mine + "/e.kpxsound", "copy", user, "13 Permission denied"},
+	};
+	for(const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		writeFile(c.source, "new", 0600);
+		if(c.error.rfind("17", 0) == 0)
+			writeFile(c.destination, "old");
+		ClientRun move = runAs(c.how, {"move", c.source, c.destination, c.kind, "poll"});
+		EXPECT_EQ(move.status, 0);
+		EXPECT_NE(move.output.find(" 2\nagain 2\n"), std::string::npos) << move.output;
+		const std::string attempt = "'" + c.source + "' -> '" + c.destination + "'. Error: " + c.error + ". Retry ";
+		const std::string log = helperLogWith(attempt);
+		EXPECT_EQ(countOf(log, attempt), 1) << log;
+		EXPECT_EQ(countOf(log, attempt + "3\n"), 1) << log;
+		EXPECT_EQ(readFile(c.source), "new");
+		EXPECT_EQ(readFile(c.destination), c.error.rfind("17", 0) == 0 ? "old" : "");
+	}
+	EXPECT_EQ(helperLog().find("(fallback to copy)"), std::string::npos) << helperLog();
+}
 
-	std::string log = helperLog();
+// A failure a later attempt may mend is tried three times, a second apart, and a move then once
+// more as a copy.
+TEST_F(HelperProgram, AMoveOfAMissingSourceFailsAfterItsRetriesAndItsFallbackCopy)
+{
+	ClientRun move = run({"move", root + "/none.kpxsound", root + "/c.kpxsound", "move", "poll"});
+	EXPECT_NE(move.output.find(" 2\nagain 2\n"), std::string::npos) << move.output;
+	const std::string log = helperLog();
 	for(int retry : {3, 2, 1})
-		EXPECT_NE(log.find("move '" + source + "' -> '" + destination + "'. Error: 17 File exists. Retry " + std::to_string(retry) + "\n"),
-		          std::string::npos)
-		    << log;
+		EXPECT_EQ(countOf(log, "'. Error: 2 No such file or directory. Retry " + std::to_string(retry) + "\n"), 1) << log;
 	EXPECT_LT(log.find("Retry 1\n"), log.find("(fallback to copy)\n"));
-	EXPECT_NE(log.find("copy '" + source + "' -> '" + destination + "'. Error: 17 File exists. Retry 0\n"), std::string::npos) << log;
-	EXPECT_EQ(readFile(destination), "old");
-	EXPECT_EQ(readFile(source), "new");
+	EXPECT_NE(log.find("copy '" + root + "/none.kpxsound' -> '" + root + "/c.kpxsound'. Error: 2 No such file or directory. Retry 0\n"),
+	          std::string::npos)
+	    << log;
 }
 
 // A moved or copied file keeps no more of its mode than 0664 taken through the caller's umask,
