@@ -1202,6 +1202,72 @@ TEST_F(InstalledProgramTest, ARunKilledDuringAMoveAcrossVolumesLeavesNothingItsR
 	}
 }
 
+// The gate of a run is killed alone while the helper copies the run's containers to another
+// volume: the run fails saying that its gate ended, not that the helper did, which runs on, and
+// no container is lost.
+TEST_F(InstalledProgramTest, AGateKilledAloneIsReportedAsTheGateThatEnded)
+{
+	useSecondVolume(uint64(96) << 20);
+	ASSERT_FALSE(HasFatalFailure());
+	constexpr int kContainers = 40;
+	const std::string given = usersFolder("given"), destination = volume + "/users";
+	fs::create_directories(destination);
+	ASSERT_EQ(::chown(destination.c_str(), kUser, HelperTest::kUserGroup), 0);
+	std::map<std::string, std::string> bytes;
+	for(int i = 0; i < kContainers; i++)
+	{
+		LibraryFixtures::SoundContainer container = containerOf(0x74, "Gated Lib");
+		container.serial = uint32(i + 1);
+		container.payload = 1 << 20;
+		const std::string name = "Gated_" + std::to_string(i) + ".kpxsound";
+		giveToUser(write(given + "/" + name, container), kUser);
+		bytes[name] = fileText(given + "/" + name);
+	}
+	const pid_t run = start({"-unattended", "-hide", "-moveto", destination, given}, true);
+	// The gate is the child the program forked before it became the window process.
+	auto gateOf = [](pid_t parent) {
+		for(const auto& entry : fs::directory_iterator("/proc"))
+		{
+			const std::string name = entry.path().filename().string();
+			if(name.find_first_not_of("0123456789") != std::string::npos)
+				continue;
+			const std::string status = fileText(entry.path().string() + "/status");
+			const size_t at = status.find("\nPPid:\t");
+			if(at != std::string::npos && std::atoi(status.c_str() + at + 7) == parent)
+				return pid_t(std::atoi(name.c_str()));
+		}
+		return pid_t(-1);
+	};
+	pid_t gate = -1;
+	while(::waitpid(run, nullptr, WNOHANG) == 0 && (entriesIn(destination) < 2 || (gate = gateOf(run)) < 0))
+		std::this_thread::sleep_for(std::chrono::milliseconds(1));
+	ASSERT_GT(gate, 0) << "the run ended before its copies were under way";
+	ASSERT_EQ(::kill(gate, SIGKILL), 0);
+	const Outcome outcome = finishProgram(run, root + "/program-output", 120);
+	EXPECT_EQ(outcome.status, 1) << outcome.output;
+	EXPECT_NE(outcome.output.find("This run's gate to the helper ended before the helper answered"), std::string::npos)
+	    << outcome.output;
+	EXPECT_EQ(outcome.output.find("The helper ended before it answered"), std::string::npos) << outcome.output;
+	EXPECT_EQ(outcome.output.find("The helper could not move it"), std::string::npos) << outcome.output;
+	// The helper ends what the gate forwarded: every container lies whole in one place.
+	auto settled = [&] {
+		for(const auto& entry : bytes)
+			if(fs::exists(fs::symlink_status(destination + "/" + entry.first)) == fs::exists(fs::symlink_status(given + "/" + entry.first)))
+				return false;
+		return HelperTest::temporaryCopyIn(destination).empty();
+	};
+	for(const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+	    !settled() && std::chrono::steady_clock::now() < deadline;)
+		std::this_thread::sleep_for(std::chrono::milliseconds(10));
+	for(const auto& [name, content] : bytes)
+	{
+		const bool there = fs::is_regular_file(fs::symlink_status(destination + "/" + name));
+		const bool here = fs::is_regular_file(fs::symlink_status(given + "/" + name));
+		EXPECT_NE(there, here) << name;
+		EXPECT_EQ(fileText((there ? destination : given) + "/" + name), content) << name;
+	}
+}
+
 // A library moved into the default library folder moves out again, by the user who moved it in
 // and by root: its registration, a link at the place its file had, takes that place once the
 // file is gone, and the files there, the user's from their copy from another volume on (and
