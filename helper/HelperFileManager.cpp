@@ -21,6 +21,7 @@
 #include <set>
 #include <sys/random.h>
 #include <sys/sendfile.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -157,11 +158,42 @@ const HelperFileOwner* guardedIn(int folder, const HelperFileOwner& caller)
 
 // Held while root looks at an item of a caller's in a folder of root's in the maker's folder and
 // acts on it by its name: no user changes a name there but through the helper, so nothing can
-// take the name in between.
-std::mutex& rootsFolderLock()
+// take the name in between. Two helpers run side by side while one gives way to the next, so the
+// lock is one across them too: a flock of the folder they share, taken inside the process's own.
+class RootsFolderLock
 {
-	static std::mutex lock;
-	return lock;
+public:
+	void lock()
+	{
+		threads.lock();
+		const int fd = shared.load();
+		if(fd >= 0)
+			while(::flock(fd, LOCK_EX) < 0 && errno == EINTR)
+			{
+			}
+	}
+	void unlock()
+	{
+		const int fd = shared.load();
+		if(fd >= 0)
+			::flock(fd, LOCK_UN);
+		threads.unlock();
+	}
+	void share(int fd)
+	{
+		std::lock_guard<std::mutex> guard(threads);
+		shared.store(fd);
+	}
+
+private:
+	std::mutex threads;
+	std::atomic<int> shared{-1};
+};
+
+RootsFolderLock& rootsFolderLock()
+{
+	static auto* lock = new RootsFolderLock;
+	return *lock;
 }
 
 // The mode given to what the caller's moves and copies land as: with the caller's rights, so
@@ -671,7 +703,7 @@ void removeUnfilledCopy(int folder, const std::string& name, const struct stat& 
 	HelperActingAs as(item.st_uid == 0 ? nullptr : &maker);
 	if(!as.ok())
 		return;
-	std::lock_guard<std::mutex> guard(rootsFolderLock());
+	std::lock_guard<RootsFolderLock> guard(rootsFolderLock());
 	struct stat now;
 	if(::fstatat(folder, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) < 0 || now.st_ino != item.st_ino || now.st_dev != item.st_dev)
 		return;
@@ -828,7 +860,7 @@ int removeOwnedAt(int folder, const std::string& name, const HelperFileOwner& ow
 	HelperActingAs root(nullptr);
 	if(!root.ok())
 		return EPERM;
-	std::unique_lock<std::mutex> guard(rootsFolderLock());
+	std::unique_lock<RootsFolderLock> guard(rootsFolderLock());
 	struct stat info;
 	if(::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) < 0)
 		return errno;
@@ -1145,7 +1177,7 @@ void removeProvenCopy(int folder, const std::string& name, const struct stat& it
 	HelperActingAs as(rootsFolder ? nullptr : ownersRights);
 	if(!as.ok())
 		return;
-	std::unique_lock<std::mutex> guard(rootsFolderLock(), std::defer_lock);
+	std::unique_lock<RootsFolderLock> guard(rootsFolderLock(), std::defer_lock);
 	if(rootsFolder)
 		guard.lock();
 	ItemIdentity now;
@@ -1202,17 +1234,18 @@ void dropRecordsOfGoneCopies(int folder, const struct stat& folderInfo)
 		::unlinkat(records.get(), name.c_str(), 0);
 }
 
-// Removes the temporary copies that processes which have ended left in the folder. Only one
-// helper runs at a time and none leaves copies behind while it runs, so each folder is looked
-// through once per process.
-void removeLeftoverCopies(int folder)
+// Removes the temporary copies that processes which have ended left in the folder. A helper
+// leaves none behind when it ends by itself, and one that gives way ends its copies before it
+// ends, so each folder is looked through once per process; again: once more, for a helper that
+// was killed beside this one since (HelperMoveTable tells which folders).
+void removeLeftoverCopies(int folder, bool again = false)
 {
 	struct stat info;
 	if(::fstat(folder, &info) < 0)
 		return;
 	{
 		std::lock_guard<std::mutex> guard(clearedFoldersLock());
-		if(!clearedFolders().insert({info.st_dev, info.st_ino}).second)
+		if(!clearedFolders().insert({info.st_dev, info.st_ino}).second && !again)
 			return;
 	}
 	int listFd = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
@@ -1376,7 +1409,7 @@ int renameAcross(int from, const std::string& fromName, int to, const std::strin
 	HelperActingAs root(nullptr);
 	if(!root.ok())
 		return EPERM;
-	std::lock_guard<std::mutex> guard(rootsFolderLock());
+	std::lock_guard<RootsFolderLock> guard(rootsFolderLock());
 	if(before.st_uid != caller.user)
 		return EPERM;
 	// In root's folder the name may have been taken again since the item was held.
@@ -1475,7 +1508,7 @@ HelperFileResult HelperFileResult::fromErrno(int code)
 
 void HelperFileManager::runWhileRootsFoldersRest(const std::function<void()>& act)
 {
-	std::lock_guard<std::mutex> guard(rootsFolderLock());
+	std::lock_guard<RootsFolderLock> guard(rootsFolderLock());
 	act();
 }
 
@@ -1506,6 +1539,16 @@ HelperFileManager::CopyRecordsHeld::~CopyRecordsHeld()
 		::close(heldCopyRecords.folder);
 		heldCopyRecords.folder = -1;
 	}
+}
+
+void HelperFileManager::shareRootsFoldersLock(int folder)
+{
+	rootsFolderLock().share(folder);
+}
+
+void HelperFileManager::clearLeftoverCopiesIn(int folder)
+{
+	removeLeftoverCopies(folder, true);
 }
 
 void HelperFileManager::forgetClearedFolders()
@@ -1856,7 +1899,7 @@ HelperFileResult HelperFileManager::createLink(const std::string& target, const 
 	HelperFileOwner containersOwner;
 	if(caller.isRoot() && usersContainerAt(folder, target, containersOwner) && isRootsAloneInTheMakers(folder))
 		handTo = &containersOwner;
-	std::unique_lock<std::mutex> guard(rootsFolderLock(), std::defer_lock);
+	std::unique_lock<RootsFolderLock> guard(rootsFolderLock(), std::defer_lock);
 	if(handTo)
 		guard.lock();
 	if(::symlinkat(target.c_str(), folder, name.c_str()) < 0)

@@ -233,6 +233,40 @@ protected:
 		return folder;
 	}
 
+	// The installed helper is one of an earlier version (the tests' stand-in), which the launcher
+	// runs until root installs this version's.
+	void runHelperOfAnotherVersion()
+	{
+		// The program's install under a test root gives it the root folder's group, which is the
+		// group it runs with already: the user's gate keeps being admitted.
+		ASSERT_EQ(::chown(root.c_str(), 0, HelperTest::applicationGroup()), 0);
+		const std::string installed = root + "/Library/PrivilegedHelperTools/com.quillmark.CarvelLibraryInstallerHelper";
+		ASSERT_TRUE(HelperFileManager::removeItem(installed).ok());
+		installProgram(installed, HELPER_OF_ANOTHER_VERSION);
+		helperProgram = installed;
+		restartLauncher({});
+	}
+
+	// Starts the installed program as the user with the gate's channel client as its window
+	// process (root's runs stay the program's own), its output in the file, and answers once the
+	// client wrote the text there.
+	pid_t startWindowClient(const std::vector<std::string>& arguments, const std::string& output, const std::string& text)
+	{
+		const fs::path image = fs::path(program).parent_path() / "ShelfwrightWindow";
+		const fs::path kept = image.string() + ".kept";
+		EXPECT_EQ(::rename(image.c_str(), kept.c_str()), 0);
+		fs::copy_file(GATE_CHANNEL_CLIENT, image);
+		outputFile = output;
+		const pid_t client = start(arguments, true);
+		outputFile.clear();
+		const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+		while(fileText(output).find(text) == std::string::npos && std::chrono::steady_clock::now() < deadline)
+			std::this_thread::sleep_for(std::chrono::milliseconds(20));
+		EXPECT_EQ(::rename(kept.c_str(), image.c_str()), 0);
+		EXPECT_NE(fileText(output).find(text), std::string::npos) << fileText(output);
+		return client;
+	}
+
 	std::string program;
 	std::string userHome;
 	// The user that runs as a user are made as, and that user's home (empty: userHome).
@@ -826,29 +860,10 @@ TEST_F(InstalledProgramTest, NamesAnotherUserTookKeepNoUserFromRegistering)
 // the new helper, and root's moves are carried out by it.
 TEST_F(InstalledProgramTest, AUsersOpenSessionHoldsNoUpgradeOfTheHelper)
 {
-	// The program's install under a test root gives it the root folder's group, which is the
-	// group it runs with already: the user's gate keeps being admitted.
-	ASSERT_EQ(::chown(root.c_str(), 0, HelperTest::applicationGroup()), 0);
-	const std::string installed = root + "/Library/PrivilegedHelperTools/com.quillmark.CarvelLibraryInstallerHelper";
-	ASSERT_TRUE(HelperFileManager::removeItem(installed).ok());
-	installProgram(installed, HELPER_OF_ANOTHER_VERSION);
-	helperProgram = installed;
-	restartLauncher({});
+	runHelperOfAnotherVersion();
 	ASSERT_FALSE(HasFatalFailure());
-
-	// The user's window process is a client of the gate's channel; root's runs are the program's own.
-	const fs::path image = fs::path(program).parent_path() / "ShelfwrightWindow";
-	const fs::path kept = image.string() + ".kept";
-	ASSERT_EQ(::rename(image.c_str(), kept.c_str()), 0);
-	fs::copy_file(GATE_CHANNEL_CLIENT, image);
-	outputFile = root + "/holder-output";
-	const pid_t holder = start({"versions", "8"}, true);
-	outputFile.clear();
-	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-	while(fileText(root + "/holder-output").find("version 1 13\n") == std::string::npos && std::chrono::steady_clock::now() < deadline)
-		std::this_thread::sleep_for(std::chrono::milliseconds(20));
-	ASSERT_EQ(::rename(kept.c_str(), image.c_str()), 0);
-	ASSERT_NE(fileText(root + "/holder-output").find("version 1 13\n"), std::string::npos) << fileText(root + "/holder-output");
+	const pid_t holder = startWindowClient({"versions", "8"}, root + "/holder-output", "version 1 13\n");
+	ASSERT_FALSE(HasFatalFailure());
 
 	const Outcome install = runInstalled({"-installHelper"}, false);
 	EXPECT_EQ(install.status, 0) << install.output << programLog() << helperLog();
@@ -868,6 +883,71 @@ TEST_F(InstalledProgramTest, AUsersOpenSessionHoldsNoUpgradeOfTheHelper)
 	const Outcome held = finishProgram(holder, root + "/holder-output", 60);
 	EXPECT_EQ(held.output.substr(held.output.rfind("version")), "version 1 14\n") << held.output;
 	EXPECT_EQ(held.output.find("version 1 13", held.output.find("version 1 14")), std::string::npos) << held.output;
+}
+
+// Whether the process runs and has not ended (a zombie has).
+bool processRuns(pid_t pid)
+{
+	const std::string stat = fileText("/proc/" + std::to_string(pid) + "/stat");
+	const size_t close = stat.rfind(')');
+	return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z' && stat[close + 2] != 'X';
+}
+
+// A helper of an earlier version carries out a user's queue of copies that fail slowly (each
+// source holds a pipe, which is no content: three attempts a second apart) while root installs
+// this version. The install ends well while the old helper still works, another user's move and
+// root's are served by the new helper meanwhile, and the user's gate gets every copy's end,
+// polled through the new helper, and then reaches the new version. The old helper ends once its
+// queue is done.
+TEST_F(InstalledProgramTest, AHelperThatGivesWayLeavesNobodyWaitingAndEndsItsQueue)
+{
+	runHelperOfAnotherVersion();
+	ASSERT_FALSE(HasFatalFailure());
+	constexpr int kCopies = 8;
+	const std::string slow = usersFolder("slow"), copies = usersFolder("copies");
+	std::vector<std::string> arguments{"copies", copies};
+	for(int i = 0; i < kCopies; i++)
+	{
+		const std::string source = slow + "/Slow_" + std::to_string(i) + ".kpxsound";
+		fs::create_directories(source);
+		HelperTest::writeFile(source + "/data", "data");
+		ASSERT_EQ(::mkfifo((source + "/pipe").c_str(), 0644), 0);
+		for(const std::string& item : {source, source + "/data", source + "/pipe"})
+			ASSERT_EQ(::lchown(item.c_str(), kUser, HelperTest::kUserGroup), 0);
+		arguments.push_back(source);
+	}
+	const pid_t holder = startWindowClient(arguments, root + "/holder-output", "batch answered\n");
+	ASSERT_FALSE(HasFatalFailure());
+	const pid_t oldHelper = helperPid();
+	ASSERT_GT(oldHelper, 0);
+
+	const Outcome install = runInstalled({"-installHelper"}, false);
+	EXPECT_EQ(install.status, 0) << install.output << programLog() << helperLog();
+	EXPECT_NE(install.output.find("Install Helper success."), std::string::npos) << install.output;
+
+	const std::string otherHome = root + "/home/other";
+	fs::create_directories(otherHome + "/given");
+	for(const std::string& folder : {otherHome, otherHome + "/given"})
+		ASSERT_EQ(::chown(folder.c_str(), HelperTest::kOtherUserId, HelperTest::kUserGroup), 0);
+	giveToUser(write(otherHome + "/given/Theirs.kpxsound", containerOf(0x5c, "Their Upgrade")), HelperTest::kOtherUserId);
+	runAsTheOtherUser(otherHome, {"-unattended", "-hide", "-moveto", otherHome + "/moved", otherHome + "/given"});
+	EXPECT_TRUE(fs::is_regular_file(otherHome + "/moved/Theirs.kpxsound"));
+	write(root + "/given/Roots.kpxsound", containerOf(0x5d, "Roots Upgrade"));
+	const Outcome rootsMove = runInstalled({"-unattended", "-hide", "-moveto", root + "/disk/Upgraded", root + "/given"}, false);
+	EXPECT_EQ(rootsMove.status, 0) << rootsMove.output << programLog();
+	EXPECT_TRUE(fs::is_regular_file(root + "/disk/Upgraded/Roots.kpxsound"));
+	// All of that while the old helper still carries out the queue: nothing waited for it.
+	EXPECT_TRUE(processRuns(oldHelper)) << "the old helper ended before the others were served: nothing was shown\n"
+	                                     << launcherLog();
+
+	const Outcome held = finishProgram(holder, root + "/holder-output", 120);
+	EXPECT_EQ(held.status, 0) << held.output;
+	EXPECT_EQ(HelperTest::countOf(held.output, "result 2\n"), kCopies) << held.output;
+	EXPECT_EQ(held.output.substr(std::min(held.output.size(), held.output.rfind("version"))), "version 1 14\n") << held.output;
+	EXPECT_TRUE(waitForLauncher("helper process " + std::to_string(oldHelper) + " exited with status 0")) << launcherLog();
+	EXPECT_EQ(HelperTest::countEntries(copies), 0) << "a failed copy left something behind";
+	// Every copy was carried out once, by the old helper alone: three attempts each.
+	EXPECT_EQ(HelperTest::countOf(helperLog(), "Operation not supported. Retry "), 3 * kCopies) << helperLog();
 }
 
 // Two runs move one library out of the default library folder at the same time, the user's who
