@@ -950,6 +950,48 @@ TEST_F(InstalledProgramTest, AHelperThatGivesWayLeavesNobodyWaitingAndEndsItsQue
 	EXPECT_EQ(HelperTest::countOf(helperLog(), "Operation not supported. Retry "), 3 * kCopies) << helperLog();
 }
 
+// The user's run is killed while the helper of an earlier version carries out its queue of copies
+// that fail slowly, and root installs this version meanwhile. The run's gate asks the new helper
+// for the ends of its moves, which answers for the old one: the gate lets go of the moves lock
+// once the old helper's queue has ended, and the user's next run goes on then, not at the gate's
+// bound of a minute.
+TEST_F(InstalledProgramTest, ADeadRunsGateLetsGoOnceItsMovesEndedAcrossAGiveWay)
+{
+	runHelperOfAnotherVersion();
+	ASSERT_FALSE(HasFatalFailure());
+	constexpr int kCopies = 4;
+	const std::string slow = usersFolder("slow"), copies = usersFolder("copies");
+	std::vector<std::string> arguments{"copies", copies};
+	for(int i = 0; i < kCopies; i++)
+	{
+		const std::string source = slow + "/Slow_" + std::to_string(i) + ".kpxsound";
+		fs::create_directories(source);
+		ASSERT_EQ(::mkfifo((source + "/pipe").c_str(), 0644), 0);
+		for(const std::string& item : {source, source + "/pipe"})
+			ASSERT_EQ(::lchown(item.c_str(), kUser, HelperTest::kUserGroup), 0);
+		arguments.push_back(source);
+	}
+	const pid_t holder = startWindowClient(arguments, root + "/holder-output", "batch answered\n");
+	ASSERT_FALSE(HasFatalFailure());
+	const pid_t oldHelper = helperPid();
+	ASSERT_EQ(::kill(holder, SIGKILL), 0);
+	::waitpid(holder, nullptr, 0);
+
+	const Outcome install = runInstalled({"-installHelper"}, false);
+	EXPECT_EQ(install.status, 0) << install.output << programLog() << helperLog();
+	const std::string oldEnded = "helper process " + std::to_string(oldHelper) + " exited with status 0";
+	for(const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+	    !waitForLauncher(oldEnded) && std::chrono::steady_clock::now() < deadline;)
+	{
+	}
+	ASSERT_TRUE(waitForLauncher(oldEnded)) << launcherLog();
+	const auto ended = std::chrono::steady_clock::now();
+	const Outcome next = runInstalled({"-unattended", "-hide", "-moveto", copies, slow + "/none"}, true);
+	const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - ended).count();
+	EXPECT_LT(waited, 20) << next.output << programLog();
+	std::printf("the next run ended %.1f s after the old helper\n", waited);
+}
+
 // Two runs move one library out of the default library folder at the same time, the user's who
 // moved it in and root's (or another user's), each into a folder of its own. Whichever takes a
 // container first moves it; the other's move of that container fails and says so. Every

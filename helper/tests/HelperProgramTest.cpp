@@ -5,7 +5,10 @@
 
 #include "HelperTestRoot.h"
 
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 using namespace Quillmark;
 using namespace Quillmark::HelperTest;
@@ -105,6 +108,47 @@ TEST_F(HelperProgram, AHelperWhoseProgramWasReplacedGivesWayOnAQuitWhileASession
 	EXPECT_NE(helperPid(), helper);
 	EXPECT_NE(helperLog().find("another program was installed in this helper's place"), std::string::npos) << helperLog();
 	holding.finish();
+}
+
+// The helper's listening socket fails for good while a copy runs: the helper takes no connection
+// any more, ends only once the copy has ended, and says with its status why it ended.
+TEST_F(HelperProgram, AHelperWhoseListeningSocketFailsEndsAfterItsMovesWithItsOwnStatus)
+{
+	// The helper runs on a socket of the test's, without its launcher.
+	stopLauncher();
+	const int listening = HelperSocket::listenAt(HelperPaths::socketPath(), 16);
+	ASSERT_GE(listening, 0) << std::strerror(errno);
+	ASSERT_EQ(::chmod(HelperPaths::socketPath().c_str(), 0666), 0);
+	const std::string log = root + "/helper-alone.log";
+	const pid_t helper = ::fork();
+	ASSERT_GE(helper, 0);
+	if(helper == 0)
+	{
+		const int output = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+		const int socket = ::fcntl(listening, F_DUPFD, 10);
+		if(output < 0 || socket < 0 || ::dup2(output, 2) < 0 || ::dup2(socket, 3) < 0)
+			::_exit(127);
+		::setenv("LISTEN_PID", std::to_string(::getpid()).c_str(), 1);
+		::setenv("LISTEN_FDS", "1", 1);
+		::execl(helperProgram.c_str(), helperProgram.c_str(), static_cast<char*>(nullptr));
+		::_exit(127);
+	}
+	// A copy that fails for two seconds: a pipe is no content, and each of its attempts fails.
+	const std::string slow = root + "/slow.kpxsound";
+	ASSERT_TRUE(HelperFileManager::createDirectory(slow).ok());
+	ASSERT_EQ(::mkfifo((slow + "/pipe").c_str(), 0644), 0);
+	EXPECT_GT(numberAfter(run({"move", slow, root + "/copy.kpxsound", "copy"}).output, "id"), 0);
+	// Taking connections from a socket shut for reading fails for good.
+	ASSERT_EQ(::shutdown(listening, SHUT_RD), 0);
+	int status = 0;
+	ASSERT_EQ(::waitpid(helper, &status, 0), helper);
+	::close(listening);
+	ASSERT_TRUE(WIFEXITED(status)) << status;
+	EXPECT_EQ(WEXITSTATUS(status), 2) << readFile(log);
+	const std::string text = readFile(log);
+	EXPECT_NE(text.find("the listening socket failed: Invalid argument: the helper ends (status 2)"), std::string::npos) << text;
+	EXPECT_NE(text.find("Operation not supported. Retry 1\n"), std::string::npos) << "the copy did not end first\n" << text;
+	startLauncher();
 }
 
 TEST_F(HelperProgram, RefusesEveryCallerButTheRecordedUntracedApplication)
