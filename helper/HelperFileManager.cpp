@@ -484,9 +484,12 @@ void writeCopyRecord(const std::string& name, const std::string& text)
 	FileDescriptor record(::openat(records.get(), written.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
 	if(!record.valid())
 		return;
-	if(::write(record.get(), text.data(), text.size()) != static_cast<ssize_t>(text.size()) ||
+	// On disk before its name, and its name on disk too, as a safe save leaves a file.
+	if(::write(record.get(), text.data(), text.size()) != static_cast<ssize_t>(text.size()) || ::fsync(record.get()) < 0 ||
 	   ::renameat(records.get(), written.c_str(), records.get(), name.c_str()) < 0)
 		::unlinkat(records.get(), written.c_str(), 0);
+	else
+		::fsync(records.get());
 }
 
 // Begins the record of a copy about to be made: its first line, under the name, in place of any
@@ -495,7 +498,7 @@ void writeCopyRecord(const std::string& name, const std::string& text)
 // meanwhile leaves it whole or no line at all; either way nothing was made yet. The second line
 // goes into the same file rather than into a new one renamed over it: on a journalling disk such
 // a rename waits for the new file's data, one write to the disk for each copy.
-int beginCopyRecord(const std::string& name, const std::string& text, int& error)
+int beginCopyRecord(const std::string& name, const std::string& text, int& error, bool durable)
 {
 	HelperActingAs root(nullptr);
 	error = EPERM;
@@ -515,8 +518,11 @@ int beginCopyRecord(const std::string& name, const std::string& text, int& error
 		error = errno;
 		return -1;
 	}
+	// A record that must outlive a power loss (durable) is on disk, its name too, before the item
+	// it names is made.
 	size_t written = 0;
-	if(!writeAll(record.get(), text.data(), text.size(), written))
+	if(!writeAll(record.get(), text.data(), text.size(), written) ||
+	   (durable && (::fsync(record.get()) < 0 || ::fsync(records.get()) < 0)))
 	{
 		error = errno;
 		::unlinkat(records.get(), name.c_str(), 0);
@@ -576,7 +582,8 @@ int recordCopyToBeMade(int folder, const std::string& name, bool isFolder)
 		return pendingCopyRecord.recordNeeded ? errno : 0;
 	int error = 0;
 	pendingCopyRecord.record =
-	    beginCopyRecord(name, copyToBeMadeText(folderInfo, HelperActingAs::currentUser(), isFolder), error);
+	    beginCopyRecord(name, copyToBeMadeText(folderInfo, HelperActingAs::currentUser(), isFolder), error,
+	                    pendingCopyRecord.recordNeeded);
 	return pendingCopyRecord.record < 0 && pendingCopyRecord.recordNeeded ? error : 0;
 }
 
@@ -617,11 +624,12 @@ int recordMadeCopy(int folder, const std::string& name, int made)
 	}
 	// The item's identity follows the first line; a line that does not reach the record whole is
 	// taken back, so that the record stays the first line alone.
+	// A record that must outlive a power loss is on disk before anything is put into the item.
 	struct stat begun;
 	size_t written = 0;
 	if(::fstat(record.get(), &begun) < 0)
 		return errno;
-	if(!writeAll(record.get(), line.data(), line.size(), written))
+	if(!writeAll(record.get(), line.data(), line.size(), written) || (needed && ::fsync(record.get()) < 0))
 	{
 		const int error = errno;
 		(void)::ftruncate(record.get(), begun.st_size);
@@ -1297,9 +1305,9 @@ void removeLeftoverCopies(int folder, bool again = false)
 }
 
 // Copies the item under a temporary name and renames it into place when it is whole; an
-// existing item of the destination's name is never replaced. forMove: the folder's new entry
-// is on disk too before the answer, since the source is removed next.
-int copyIntoPlace(int fromFolder, const std::string& fromName, int toFolder, const std::string& toName, bool forMove,
+// existing item of the destination's name is never replaced. The folder's new entry is on disk
+// too before the answer: a copy is answered done, and a move removes its source next.
+int copyIntoPlace(int fromFolder, const std::string& fromName, int toFolder, const std::string& toName,
                   mode_t* copiedType, const HelperFileOwner& caller)
 {
 	// The copy is made as whoever acts in its folder; in a folder of root's in the maker's, root
@@ -1338,7 +1346,7 @@ int copyIntoPlace(int fromFolder, const std::string& fromName, int toFolder, con
 	// What was handed over goes again as the caller's own item.
 	auto removeMade = [&](const std::string& name) { return handTo ? removeOwnedAt(toFolder, name, *handTo) : removeAt(toFolder, name); };
 	error = renameWithoutReplacing(toFolder, temporary, toFolder, toName);
-	if(!error && forMove && ::fsync(toFolder) < 0)
+	if(!error && ::fsync(toFolder) < 0)
 	{
 		error = errno;
 		removeMade(toName);
@@ -1565,7 +1573,7 @@ HelperFileResult HelperFileManager::copyItem(const std::string& source, const st
 	if(!error)
 		error = openParentFolder(destination, toFolder, toName);
 	if(!error)
-		error = copyIntoPlace(fromFolder.get(), fromName, toFolder.get(), toName, false, nullptr, owner);
+		error = copyIntoPlace(fromFolder.get(), fromName, toFolder.get(), toName, nullptr, owner);
 	return HelperFileResult::fromErrno(error);
 }
 
@@ -1680,7 +1688,7 @@ HelperFileResult HelperFileManager::moveItem(const std::string& source, const st
 		return HelperFileResult::fromErrno(error);
 
 	mode_t copied = 0;
-	error = copyIntoPlace(from, fromName, to, toName, true, &copied, owner);
+	error = copyIntoPlace(from, fromName, to, toName, &copied, owner);
 	if(error)
 		return HelperFileResult::fromErrno(error);
 	// A folder (or a link that leads to one) goes before the answer, as it always did: other

@@ -201,6 +201,9 @@ bool placeFile(int folder, const std::string& name, const std::string& text, int
 		::unlinkat(folder, temporary.c_str(), 0);
 		return installFailure(error, name, code);
 	}
+	// Its new name on disk too before the installation counts on it, as a safe save leaves a file.
+	if(::fsync(folder) != 0)
+		return installFailure(error, name, errno);
 	return true;
 }
 
