@@ -93,8 +93,6 @@ bool ownerHasEnded(int fd)
 
 } // namespace movetable_detail
 
-using namespace movetable_detail;
-
 HelperMoveTable::~HelperMoveTable()
 {
 	if(own >= 0)
@@ -111,7 +109,7 @@ bool HelperMoveTable::open(int64_t firstMoveId)
 	// As the records of copies: in a folder of root's alone, in a folder no user can change.
 	const std::string path = HelperPaths::moveTableFolder();
 	const size_t slash = path.rfind('/');
-	const int tools = ::open(path.substr(0, slash).c_str(), kFolderFlags);
+	const int tools = ::open(path.substr(0, slash).c_str(), movetable_detail::kFolderFlags);
 	struct stat info;
 	if(tools < 0)
 		return false;
@@ -122,7 +120,7 @@ bool HelperMoveTable::open(int64_t firstMoveId)
 		::close(tools);
 		return false;
 	}
-	folder = ::openat(tools, name.c_str(), kFolderFlags);
+	folder = ::openat(tools, name.c_str(), movetable_detail::kFolderFlags);
 	::close(tools);
 	if(folder < 0 || ::fstat(folder, &info) < 0 || info.st_uid != 0 || (info.st_mode & 077))
 	{
@@ -199,34 +197,35 @@ void HelperMoveTable::told(int64_t moveId)
 
 bool HelperMoveTable::readMoves(int fd, Moves& moves) const
 {
-	const std::string text = wholeText(fd);
+	const std::string text = movetable_detail::wholeText(fd);
 	if(text.compare(0, header.size(), header) != 0)
 		return false;
 	// A line cut short (its writer is writing it) ends what is read.
 	for(size_t at = header.size(); at < text.size();)
 	{
 		long long id = 0;
-		if(!takeNumber(text, at, id) || !takeText(text, at, " "))
+		if(!movetable_detail::takeNumber(text, at, id) || !movetable_detail::takeText(text, at, " "))
 			break;
 		Move& move = moves[id];
 		long long length = 0;
-		if(takeText(text, at, "queued "))
+		if(movetable_detail::takeText(text, at, "queued "))
 		{
-			if(!takeNumber(text, at, length) || !takeText(text, at, ":") || at + static_cast<size_t>(length) >= text.size())
+			if(!movetable_detail::takeNumber(text, at, length) || !movetable_detail::takeText(text, at, ":") ||
+			   at + static_cast<size_t>(length) >= text.size())
 				break;
 			move.folder = text.substr(at, static_cast<size_t>(length));
 			at += static_cast<size_t>(length);
 			move.state = Move::kQueued;
 		}
-		else if(takeText(text, at, "done"))
+		else if(movetable_detail::takeText(text, at, "done"))
 			move.state = Move::kDone;
-		else if(takeText(text, at, "failed"))
+		else if(movetable_detail::takeText(text, at, "failed"))
 			move.state = Move::kFailed;
-		else if(takeText(text, at, "told"))
+		else if(movetable_detail::takeText(text, at, "told"))
 			move.state = Move::kTold;
 		else
 			break;
-		if(!takeText(text, at, "\n"))
+		if(!movetable_detail::takeText(text, at, "\n"))
 			break;
 	}
 	return true;
@@ -271,13 +270,13 @@ void HelperMoveTable::settle(int fd, Moves& moves)
 
 void HelperMoveTable::settleEnded()
 {
-	for(const std::string& name : tableNames(folder, ownName))
+	for(const std::string& name : movetable_detail::tableNames(folder, ownName))
 	{
 		const int fd = openOther(name);
 		if(fd < 0)
 			continue;
 		Moves moves;
-		if(ownerHasEnded(fd))
+		if(movetable_detail::ownerHasEnded(fd))
 		{
 			const bool ofThisBoot = readMoves(fd, moves);
 			if(ofThisBoot)
@@ -296,7 +295,7 @@ int32_t HelperMoveTable::resultOfOthers(int64_t moveId, std::chrono::steady_cloc
 {
 	if(folder < 0)
 		return -1;
-	for(const std::string& name : tableNames(folder, ownName))
+	for(const std::string& name : movetable_detail::tableNames(folder, ownName))
 	{
 		const int fd = openOther(name);
 		if(fd < 0)
@@ -318,7 +317,7 @@ int32_t HelperMoveTable::resultOfOthers(int64_t moveId, std::chrono::steady_cloc
 				result = HelperProtocol::kMoveFailed;
 				break;
 			}
-			if(move->second.state == Move::kQueued && ownerHasEnded(fd))
+			if(move->second.state == Move::kQueued && movetable_detail::ownerHasEnded(fd))
 			{
 				settle(fd, moves);
 				::flock(fd, LOCK_UN);
@@ -372,10 +371,10 @@ void HelperMoveTable::closeAtEnd(bool keepOwn)
 	std::lock_guard<std::mutex> guard(mutex);
 	if(folder < 0)
 		return;
-	for(const std::string& name : tableNames(folder, ownName))
+	for(const std::string& name : movetable_detail::tableNames(folder, ownName))
 	{
 		const int fd = openOther(name);
-		if(fd >= 0 && ownerHasEnded(fd))
+		if(fd >= 0 && movetable_detail::ownerHasEnded(fd))
 			::unlinkat(folder, name.c_str(), 0);
 		if(fd >= 0)
 			::close(fd);
