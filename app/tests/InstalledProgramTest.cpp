@@ -893,8 +893,8 @@ bool processRuns(pid_t pid)
 	return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z' && stat[close + 2] != 'X';
 }
 
-// A helper of an earlier version carries out a user's queue of copies that fail slowly (each
-// source holds a pipe, which is no content: three attempts a second apart) while root installs
+// A helper of an earlier version carries out a user's queue of copies that fail slowly (three
+// attempts a second apart) while root installs
 // this version. The install ends well while the old helper still works, another user's move and
 // root's are served by the new helper meanwhile, and the user's gate gets every copy's end,
 // polled through the new helper, and then reaches the new version. The old helper ends once its
@@ -908,13 +908,8 @@ TEST_F(InstalledProgramTest, AHelperThatGivesWayLeavesNobodyWaitingAndEndsItsQue
 	std::vector<std::string> arguments{"copies", copies};
 	for(int i = 0; i < kCopies; i++)
 	{
-		const std::string source = slow + "/Slow_" + std::to_string(i) + ".kpxsound";
-		fs::create_directories(source);
-		HelperTest::writeFile(source + "/data", "data");
-		ASSERT_EQ(::mkfifo((source + "/pipe").c_str(), 0644), 0);
-		for(const std::string& item : {source, source + "/data", source + "/pipe"})
-			ASSERT_EQ(::lchown(item.c_str(), kUser, HelperTest::kUserGroup), 0);
-		arguments.push_back(source);
+		arguments.push_back(slow + "/Slow_" + std::to_string(i) + ".kpxsound");
+		HelperTest::makeSlowlyFailingCopySource(arguments.back(), kUser, HelperTest::kUserGroup);
 	}
 	const pid_t holder = startWindowClient(arguments, root + "/holder-output", "batch answered\n");
 	ASSERT_FALSE(HasFatalFailure());
@@ -964,12 +959,8 @@ TEST_F(InstalledProgramTest, ADeadRunsGateLetsGoOnceItsMovesEndedAcrossAGiveWay)
 	std::vector<std::string> arguments{"copies", copies};
 	for(int i = 0; i < kCopies; i++)
 	{
-		const std::string source = slow + "/Slow_" + std::to_string(i) + ".kpxsound";
-		fs::create_directories(source);
-		ASSERT_EQ(::mkfifo((source + "/pipe").c_str(), 0644), 0);
-		for(const std::string& item : {source, source + "/pipe"})
-			ASSERT_EQ(::lchown(item.c_str(), kUser, HelperTest::kUserGroup), 0);
-		arguments.push_back(source);
+		arguments.push_back(slow + "/Slow_" + std::to_string(i) + ".kpxsound");
+		HelperTest::makeSlowlyFailingCopySource(arguments.back(), kUser, HelperTest::kUserGroup);
 	}
 	const pid_t holder = startWindowClient(arguments, root + "/holder-output", "batch answered\n");
 	ASSERT_FALSE(HasFatalFailure());

@@ -146,15 +146,10 @@ TEST_F(HelperLeftoverCopy, AnItemThatTookALeftoversFreedInodeIsNeverRemovedAsThe
 // cut short from the records, though no copy into that folder came since.
 TEST_F(HelperLeftoverCopy, AHelperKilledAsItGivesWayLeavesItsMovesAnsweredAndItsCopyCleared)
 {
-	// Fails for two seconds: a pipe is no content, and each attempt fails as the last.
-	const std::string slow = home + "/slow.kpxsound", into = home + "/into";
-	for(const std::string& folder : {slow, into})
-	{
-		ASSERT_TRUE(HelperFileManager::createDirectory(folder).ok());
-		giveToUser(folder);
-	}
-	ASSERT_EQ(::mkfifo((slow + "/pipe").c_str(), 0644), 0);
-	giveToUser(slow + "/pipe");
+	const std::string into = home + "/into";
+	ASSERT_TRUE(HelperFileManager::createDirectory(into).ok());
+	giveToUser(into);
+	makeSlowlyFailingCopySource(home + "/slow.kpxsound", kUserId, kUserGroup);
 	// The first fails slowly, so that the batch's answer finds every copy under way.
 	const char* names[] = {"slow.kpxsound", "small.kpxsound", "folder.kpxsound", "file.kpxsound"};
 	std::vector<std::string> arguments{"copies"};

@@ -133,10 +133,8 @@ TEST_F(HelperProgram, AHelperWhoseListeningSocketFailsEndsAfterItsMovesWithItsOw
 		::execl(helperProgram.c_str(), helperProgram.c_str(), static_cast<char*>(nullptr));
 		::_exit(127);
 	}
-	// A copy that fails for two seconds: a pipe is no content, and each of its attempts fails.
 	const std::string slow = root + "/slow.kpxsound";
-	ASSERT_TRUE(HelperFileManager::createDirectory(slow).ok());
-	ASSERT_EQ(::mkfifo((slow + "/pipe").c_str(), 0644), 0);
+	makeSlowlyFailingCopySource(slow);
 	EXPECT_GT(numberAfter(run({"move", slow, root + "/copy.kpxsound", "copy"}).output, "id"), 0);
 	// Taking connections from a socket shut for reading fails for good.
 	ASSERT_EQ(::shutdown(listening, SHUT_RD), 0);
