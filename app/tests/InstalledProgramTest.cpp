@@ -269,6 +269,25 @@ protected:
 		return client;
 	}
 
+	// Runs the helper of an earlier version, and has a user's window process (the gate's channel
+	// client) send it one batch of copies into the folder that fail slowly (see
+	// makeSlowlyFailingCopySource), then poll each to its end and ask the version; answers once
+	// the batch was answered.
+	pid_t startHoldingCopies(int count, const std::string& into)
+	{
+		runHelperOfAnotherVersion();
+		if(HasFatalFailure())
+			return -1;
+		const std::string slow = usersFolder("slow");
+		std::vector<std::string> arguments{"copies", into};
+		for(int i = 0; i < count; i++)
+		{
+			arguments.push_back(slow + "/Slow_" + std::to_string(i) + ".kpxsound");
+			HelperTest::makeSlowlyFailingCopySource(arguments.back(), kUser, HelperTest::kUserGroup);
+		}
+		return startWindowClient(arguments, root + "/holder-output", "batch answered\n");
+	}
+
 	std::string program;
 	std::string userHome;
 	// The user that runs as a user are made as, and that user's home (empty: userHome).
@@ -896,24 +915,15 @@ bool processRuns(pid_t pid)
 }
 
 // A helper of an earlier version carries out a user's queue of copies that fail slowly (three
-// attempts a second apart) while root installs
-// this version. The install ends well while the old helper still works, another user's move and
+// attempts a second apart) while root installs this version. The install ends well while the old helper still works, another user's move and
 // root's are served by the new helper meanwhile, and the user's gate gets every copy's end,
 // polled through the new helper, and then reaches the new version. The old helper ends once its
 // queue is done.
 TEST_F(InstalledProgramTest, AHelperThatGivesWayLeavesNobodyWaitingAndEndsItsQueue)
 {
-	runHelperOfAnotherVersion();
-	ASSERT_FALSE(HasFatalFailure());
 	constexpr int kCopies = 8;
-	const std::string slow = usersFolder("slow"), copies = usersFolder("copies");
-	std::vector<std::string> arguments{"copies", copies};
-	for(int i = 0; i < kCopies; i++)
-	{
-		arguments.push_back(slow + "/Slow_" + std::to_string(i) + ".kpxsound");
-		HelperTest::makeSlowlyFailingCopySource(arguments.back(), kUser, HelperTest::kUserGroup);
-	}
-	const pid_t holder = startWindowClient(arguments, root + "/holder-output", "batch answered\n");
+	const std::string copies = usersFolder("copies");
+	const pid_t holder = startHoldingCopies(kCopies, copies);
 	ASSERT_FALSE(HasFatalFailure());
 	const pid_t oldHelper = helperPid();
 	ASSERT_GT(oldHelper, 0);
@@ -954,17 +964,9 @@ TEST_F(InstalledProgramTest, AHelperThatGivesWayLeavesNobodyWaitingAndEndsItsQue
 // bound of a minute.
 TEST_F(InstalledProgramTest, ADeadRunsGateLetsGoOnceItsMovesEndedAcrossAGiveWay)
 {
-	runHelperOfAnotherVersion();
-	ASSERT_FALSE(HasFatalFailure());
 	constexpr int kCopies = 4;
-	const std::string slow = usersFolder("slow"), copies = usersFolder("copies");
-	std::vector<std::string> arguments{"copies", copies};
-	for(int i = 0; i < kCopies; i++)
-	{
-		arguments.push_back(slow + "/Slow_" + std::to_string(i) + ".kpxsound");
-		HelperTest::makeSlowlyFailingCopySource(arguments.back(), kUser, HelperTest::kUserGroup);
-	}
-	const pid_t holder = startWindowClient(arguments, root + "/holder-output", "batch answered\n");
+	const std::string copies = usersFolder("copies");
+	const pid_t holder = startHoldingCopies(kCopies, copies);
 	ASSERT_FALSE(HasFatalFailure());
 	const pid_t oldHelper = helperPid();
 	ASSERT_EQ(::kill(holder, SIGKILL), 0);
@@ -979,7 +981,7 @@ TEST_F(InstalledProgramTest, ADeadRunsGateLetsGoOnceItsMovesEndedAcrossAGiveWay)
 	}
 	ASSERT_TRUE(waitForLauncher(oldEnded)) << launcherLog();
 	const auto ended = std::chrono::steady_clock::now();
-	const Outcome next = runInstalled({"-unattended", "-hide", "-moveto", copies, slow + "/none"}, true);
+	const Outcome next = runInstalled({"-unattended", "-hide", "-moveto", copies, userHome + "/slow/none"}, true);
 	const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - ended).count();
 	EXPECT_LT(waited, 20) << next.output << programLog();
 	std::printf("the next run ended %.1f s after the old helper\n", waited);
