@@ -915,10 +915,11 @@ bool processRuns(pid_t pid)
 }
 
 // A helper of an earlier version carries out a user's queue of copies that fail slowly (three
-// attempts a second apart) while root installs this version. The install ends well while the old helper still works, another user's move and
-// root's are served by the new helper meanwhile, and the user's gate gets every copy's end,
-// polled through the new helper, and then reaches the new version. The old helper ends once its
-// queue is done.
+// attempts a second apart) while root installs this version. The install ends well while the old
+// helper still works, another user's move and root's are served by the new helper meanwhile, and
+// so is every next call of a window that asks the version again and again, without a call going
+// unanswered. The gate of the queue gets every copy's end, polled through the new helper, and then
+// reaches the new version. The old helper ends once its queue is done.
 TEST_F(InstalledProgramTest, AHelperThatGivesWayLeavesNobodyWaitingAndEndsItsQueue)
 {
 	constexpr int kCopies = 8;
@@ -927,6 +928,8 @@ TEST_F(InstalledProgramTest, AHelperThatGivesWayLeavesNobodyWaitingAndEndsItsQue
 	ASSERT_FALSE(HasFatalFailure());
 	const pid_t oldHelper = helperPid();
 	ASSERT_GT(oldHelper, 0);
+	const pid_t asker = startWindowClient({"versions", "8"}, root + "/asker-output", "version 1 13\n");
+	ASSERT_FALSE(HasFatalFailure());
 
 	const Outcome install = runInstalled({"-installHelper"}, false);
 	EXPECT_EQ(install.status, 0) << install.output << programLog() << helperLog();
@@ -947,6 +950,9 @@ TEST_F(InstalledProgramTest, AHelperThatGivesWayLeavesNobodyWaitingAndEndsItsQue
 	EXPECT_TRUE(processRuns(oldHelper)) << "the old helper ended before the others were served: nothing was shown\n"
 	                                     << launcherLog();
 
+	const Outcome asked = finishProgram(asker, root + "/asker-output", 60);
+	EXPECT_EQ(asked.output.find("no answer"), std::string::npos) << asked.output;
+	EXPECT_EQ(asked.output.substr(std::min(asked.output.size(), asked.output.rfind("version"))), "version 1 14\n") << asked.output;
 	const Outcome held = finishProgram(holder, root + "/holder-output", 120);
 	EXPECT_EQ(held.status, 0) << held.output;
 	EXPECT_EQ(HelperTest::countOf(held.output, "result 2\n"), kCopies) << held.output;
