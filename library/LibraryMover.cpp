@@ -8,6 +8,7 @@
 #include "library/FilePrimitives.h"
 #include "library/HelperClient.h"
 #include "library/HelperConnection.h"
+#include "library/HelperGate.h"
 #include "library/HelperSession.h"
 #include "platform/host/HostFiles.h"
 #include "helper/protocol/HelperMessage.h"
@@ -374,6 +375,17 @@ std::string cannotRegisterThere(FailureCause& cause, const WQDKPXSound& containe
 // What it says of a move the helper failed or never answered, when nothing else tells why.
 constexpr const char* kHelperCouldNotMove = "The helper could not move it: its log says why.";
 constexpr const char* kHelperDidNotAnswer = "The helper ended before it answered: the file stays where it was.";
+// The gate this run speaks to the helper through ended (it was killed alone): the helper may well
+// go on, so its end is not the helper's.
+constexpr const char* kGateEnded = "This run's gate to the helper ended before the helper answered: the file stays where it was.";
+
+// What it says of a move the helper did not answer as done, when nothing else tells why.
+const char* unansweredMoveReason(bool answered)
+{
+	if(HelperGate::hasEnded())
+		return kGateEnded;
+	return answered ? kHelperCouldNotMove : kHelperDidNotAnswer;
+}
 
 } // namespace
 
@@ -831,7 +843,7 @@ void moveKPXSoundsInBatch(LibraryMover& mover, std::vector<BatchedMove>& batch,
 		{
 			entry.reason = reasonOfFailedMove(end, entry.sourceText, entry.destinationText, entry.destinationWasFree, entry.cause);
 			if(entry.reason.empty())
-				entry.reason = answered ? kHelperCouldNotMove : kHelperDidNotAnswer;
+				entry.reason = unansweredMoveReason(answered);
 		}
 		if(end == MoveEnd::kGoneElsewhere)
 		{
@@ -1588,7 +1600,7 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 			if(!moved && refusal.empty())
 				refusal = reasonOfFailedMove(end, sourceText, destinationText, destinationWasFree, cause);
 			if(!moved && refusal.empty())
-				refusal = kHelperCouldNotMove;
+				refusal = unansweredMoveReason(true);
 		}
 		if(!moved)
 		{
