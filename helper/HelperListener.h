@@ -35,7 +35,7 @@ class HelperListener
 {
 public:
 	static constexpr int kMaxConnections = 32;
-	static constexpr int kMaxConnectionsPerUser = 8;
+	static constexpr int kMaxConnectionsPerUser = HelperProtocol::kMaxConnectionsPerUser;
 
 	struct Settings
 	{
