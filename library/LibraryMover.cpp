@@ -1282,12 +1282,10 @@ void LibraryMover::work()
 				break;
 			const std::string destinationText = pathBytes(*target);
 			std::string destinationKey = lowerAscii(destinationText);
-			if(busy.count(destinationKey) || destinations.count(destinationKey) || Core::parentPath(destinationText) != folder ||
-			   !isBatchableMove(*container, *target, &knownFolder))
-				break;
-			// Free at the look and held now: free still.
+			// Held before it is looked at: no other mover of this run comes there meanwhile.
 			ClaimedName destinationClaim = ClaimedName::claim(destinationText, claimOwner);
-			if(!destinationClaim || somethingAt(destinationText))
+			if(!destinationClaim || busy.count(destinationKey) || destinations.count(destinationKey) ||
+			   Core::parentPath(destinationText) != folder || !isBatchableMove(*container, *target, &knownFolder))
 				break;
 			BatchedMove entry = prepareBatchedMove(container, target, folders, true);
 			entry.destinationClaim = std::move(destinationClaim);
@@ -1410,17 +1408,13 @@ void LibraryMover::work()
 			break;
 		// A batch that went out meanwhile planned this container anew.
 		planned = plannedAt(next);
-		bool batchable = !copy && (planned || isBatchableMove(*container, *target, &readyFolder));
-		// Another mover of this run is about to make a file of that name there: this container
-		// takes a name of its own beside it, on its own.
+		// The name is held before the destination is looked at. Another mover of this run about
+		// to make a file of that name there holds it: this container takes a name of its own
+		// beside it, on its own.
 		ClaimedName destinationClaim;
-		if(batchable && !planned)
-		{
-			// Free at the look and held now: free still.
-			const std::string destinationText = pathBytes(*target);
-			destinationClaim = ClaimedName::claim(destinationText, claimOwner);
-			batchable = destinationClaim.isHeld() && !somethingAt(destinationText);
-		}
+		if(!copy && !planned)
+			destinationClaim = ClaimedName::claim(pathBytes(*target), claimOwner);
+		const bool batchable = !copy && (planned || (destinationClaim && isBatchableMove(*container, *target, &readyFolder)));
 		if(batchable)
 		{
 			if(!batches)

@@ -26,7 +26,6 @@
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
-#include <functional>
 #include <set>
 #include <string_view>
 #include <sys/stat.h>
@@ -388,7 +387,9 @@ KPXSoundLinkPlan planKPXSoundLink(const RodaridInfo& info, std::vector<std::stri
 	const std::string extension = stem.size() == name.size() ? std::string() : name.substr(dot);
 	// A name this process is about to make for another container is taken too: the plan claims
 	// the name it makes, until the plan ends, for its archive (one container planned at its old
-	// and its new place alike), or for its file when it has no GUID.
+	// and its new place alike), or for its file when it has no GUID. The name is claimed before
+	// its place is looked at: a registration of this process that held it made its link before
+	// it let go, so the look sees all there is.
 	uint64 claimedByOthers = 0;
 	std::string claimOwner = plan.containerText;
 	if(info.archiveInfo.getGUID().isValid())
@@ -397,27 +398,16 @@ KPXSoundLinkPlan planKPXSoundLink(const RodaridInfo& info, std::vector<std::stri
 		info.archiveInfo.getGUID().toString(guid);
 		claimOwner = std::string("archive ") + guid;
 	}
-	// still tells, once the name is held, whether the place is as it was when looked at: a
-	// registration of this process that held the name meanwhile made its link and let go.
-	auto take = [&](const std::string& place, bool replaces, const std::function<bool()>& still) {
+	// Free, or held by what gives way; false when held.
+	auto usable = [&](const std::string& place, bool plainName) {
 		ClaimedName claim = ClaimedName::claim(place, claimOwner);
 		if(!claim)
 		{
 			claimedByOthers++;
 			return false;
 		}
-		if(!still())
-			return false;
-		plan.kind = KPXSoundLinkPlan::kMakeLink;
-		plan.replaceEarlierLink = replaces;
-		plan.linkText = place;
-		plan.target = place;
-		plan.claim = std::move(claim);
-		return true;
-	};
-	// Free, or held by what gives way; false when held.
-	auto usable = [&](const std::string& place, bool plainName) {
 		Host::ItemKind present = Host::itemKind(place.c_str(), false);
+		bool replaces = false;
 		if(present == Host::ItemKind::kLink && isKeptLinkTo(place, info))
 		{
 			plan.kind = KPXSoundLinkPlan::kLinked;
@@ -425,13 +415,16 @@ KPXSoundLinkPlan planKPXSoundLink(const RodaridInfo& info, std::vector<std::stri
 			plan.target = place;
 			return true;
 		}
-		if(present == Host::ItemKind::kNone || (plainName && isFileThatMovesAway(place, movingFrom)))
-			return take(place, false, [&] {
-				return Host::itemKind(place.c_str(), false) == present && (present == Host::ItemKind::kNone || isFileThatMovesAway(place, movingFrom));
-			});
 		if(present == Host::ItemKind::kLink && earlierLinkGivesWay(place, info, movingFrom))
-			return take(place, true, [&] { return earlierLinkGivesWay(place, info, movingFrom); });
-		return false;
+			replaces = true;
+		else if(present != Host::ItemKind::kNone && !(plainName && isFileThatMovesAway(place, movingFrom)))
+			return false;
+		plan.kind = KPXSoundLinkPlan::kMakeLink;
+		plan.replaceEarlierLink = replaces;
+		plan.linkText = place;
+		plan.target = place;
+		plan.claim = std::move(claim);
+		return true;
 	};
 	if(usable(plan.linkText, true))
 		return plan;
