@@ -53,6 +53,12 @@ constexpr int kMaxConnectionsPerUser = 8;
 constexpr uint32_t kMaxQueuedMovesPerUser = 512;
 constexpr uint32_t kMaxMoveThreadsPerUser = 8;
 
+// The first byte of a refusal frame, which no method has: the reason follows as a C string. The
+// helper sends one, in place of any reply, to a caller that runs the recorded program's file when
+// the installation is what refuses it, then closes the connection; the application's gate sends
+// one, with a cause byte after the reason, before the reply of a call it refuses.
+constexpr uint8_t kRefusalFrame = 0xEE;
+
 // Move results as getMoveResult answers them.
 constexpr int32_t kMovePending = 0;
 constexpr int32_t kMoveDone = 1;

@@ -244,7 +244,7 @@ TEST_F(LinkFixture, AFreeNameBesideATakenOneIsMadeFromItsBytes)
 	    {{std::string(244, 'b') + ".kpxsound", std::string(243, 'b') + "-01.kpxsound"},
 	     std::string(244, 'b') + ".kpxsound",
 	     std::string(243, 'b') + "-02.kpxsound"},
-	    {{std::string(242, 'c') + "\xc3\xa9c.kpxsound"}, std::string(242, 'c') + "\xc3\xa9c.kpxsound",
+	    {{std::string(242, 'c') + "\xc3\xa9" "c.kpxsound"}, std::string(242, 'c') + "\xc3\xa9" "c.kpxsound",
 	     std::string(242, 'c') + "-01.kpxsound"},
 	    {{"x." + std::string(252, 'e')}, "x." + std::string(252, 'e'), ""},
 	};
