@@ -9,6 +9,7 @@
 #include "library/FilePrimitives.h"
 #include "library/HelperClient.h"
 #include "library/HelperConnection.h"
+#include "library/HelperGate.h"
 #include "library/HelperSession.h"
 #include "platform/host/HostFiles.h"
 #include "helper/protocol/HelperMessage.h"
@@ -420,6 +421,18 @@ std::string claimFreeName(const std::string& path, const std::string& owner, Cla
 		}
 	}
 	return std::string();
+}
+
+// The gate this run speaks to the helper through ended (it was killed alone): the helper may well
+// go on, so its end is not the helper's.
+constexpr const char* kGateEnded = "This run's gate to the helper ended before the helper answered: the file stays where it was.";
+
+// What it says of a move the helper did not answer as done, when nothing else tells why.
+const char* unansweredMoveReason(bool answered)
+{
+	if(HelperGate::hasEnded())
+		return kGateEnded;
+	return answered ? kHelperCouldNotMove : kHelperDidNotAnswer;
 }
 
 } // namespace
@@ -919,7 +932,7 @@ void moveKPXSoundsInBatch(LibraryMover& mover, std::vector<BatchedMove>& batch,
 		{
 			entry.reason = reasonOfFailedMove(end, entry.sourceText, entry.destinationText, entry.destinationWasFree, entry.cause);
 			if(entry.reason.empty())
-				entry.reason = answered ? kHelperCouldNotMove : kHelperDidNotAnswer;
+				entry.reason = unansweredMoveReason(answered);
 			// The helper had no room for it: it goes again on its own once the batch has ended.
 			entry.goesAgain = end == MoveEnd::kNotMoved && refusal.empty() && refusedUnqueued && !somethingAt(entry.destinationText);
 		}
@@ -1719,7 +1732,7 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 			if(!moved && refusal.empty())
 				refusal = reasonOfFailedMove(end, sourceText, destinationText, destinationWasFree, cause);
 			if(!moved && refusal.empty())
-				refusal = kHelperCouldNotMove;
+				refusal = unansweredMoveReason(true);
 		}
 		if(!moved)
 		{

@@ -236,6 +236,59 @@ protected:
 		return folder;
 	}
 
+	// The installed helper is one of an earlier version (the tests' stand-in), which the launcher
+	// runs until root installs this version's.
+	void runHelperOfAnotherVersion()
+	{
+		// The program's install under a test root gives it the root folder's group, which is the
+		// group it runs with already: the user's gate keeps being admitted.
+		ASSERT_EQ(::chown(root.c_str(), 0, HelperTest::applicationGroup()), 0);
+		const std::string installed = root + "/Library/PrivilegedHelperTools/com.quillmark.CarvelLibraryInstallerHelper";
+		ASSERT_TRUE(HelperFileManager::removeItem(installed).ok());
+		installProgram(installed, HELPER_OF_ANOTHER_VERSION);
+		helperProgram = installed;
+		restartLauncher({});
+	}
+
+	// Starts the installed program as the user with the gate's channel client as its window
+	// process (root's runs stay the program's own), its output in the file, and answers once the
+	// client wrote the text there.
+	pid_t startWindowClient(const std::vector<std::string>& arguments, const std::string& output, const std::string& text)
+	{
+		const fs::path image = fs::path(program).parent_path() / "ShelfwrightWindow";
+		const fs::path kept = image.string() + ".kept";
+		EXPECT_EQ(::rename(image.c_str(), kept.c_str()), 0);
+		fs::copy_file(GATE_CHANNEL_CLIENT, image);
+		outputFile = output;
+		const pid_t client = start(arguments, true);
+		outputFile.clear();
+		const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+		while(fileText(output).find(text) == std::string::npos && std::chrono::steady_clock::now() < deadline)
+			std::this_thread::sleep_for(std::chrono::milliseconds(20));
+		EXPECT_EQ(::rename(kept.c_str(), image.c_str()), 0);
+		EXPECT_NE(fileText(output).find(text), std::string::npos) << fileText(output);
+		return client;
+	}
+
+	// Runs the helper of an earlier version, and has a user's window process (the gate's channel
+	// client) send it one batch of copies into the folder that fail slowly (see
+	// makeSlowlyFailingCopySource), then poll each to its end and ask the version; answers once
+	// the batch was answered.
+	pid_t startHoldingCopies(int count, const std::string& into)
+	{
+		runHelperOfAnotherVersion();
+		if(HasFatalFailure())
+			return -1;
+		const std::string slow = usersFolder("slow");
+		std::vector<std::string> arguments{"copies", into};
+		for(int i = 0; i < count; i++)
+		{
+			arguments.push_back(slow + "/Slow_" + std::to_string(i) + ".kpxsound");
+			HelperTest::makeSlowlyFailingCopySource(arguments.back(), kUser, HelperTest::kUserGroup);
+		}
+		return startWindowClient(arguments, root + "/holder-output", "batch answered\n");
+	}
+
 	std::string program;
 	std::string userHome;
 	// The user that runs as a user are made as, and that user's home (empty: userHome).
@@ -1203,29 +1256,10 @@ TEST_F(InstalledProgramTest, NamesAnotherUserTookKeepNoUserFromRegistering)
 // the new helper, and root's moves are carried out by it.
 TEST_F(InstalledProgramTest, AUsersOpenSessionHoldsNoUpgradeOfTheHelper)
 {
-	// The program's install under a test root gives it the root folder's group, which is the
-	// group it runs with already: the user's gate keeps being admitted.
-	ASSERT_EQ(::chown(root.c_str(), 0, HelperTest::applicationGroup()), 0);
-	const std::string installed = root + "/Library/PrivilegedHelperTools/com.quillmark.CarvelLibraryInstallerHelper";
-	ASSERT_TRUE(HelperFileManager::removeItem(installed).ok());
-	installProgram(installed, HELPER_OF_ANOTHER_VERSION);
-	helperProgram = installed;
-	restartLauncher({});
+	runHelperOfAnotherVersion();
 	ASSERT_FALSE(HasFatalFailure());
-
-	// The user's window process is a client of the gate's channel; root's runs are the program's own.
-	const fs::path image = fs::path(program).parent_path() / "ShelfwrightWindow";
-	const fs::path kept = image.string() + ".kept";
-	ASSERT_EQ(::rename(image.c_str(), kept.c_str()), 0);
-	fs::copy_file(GATE_CHANNEL_CLIENT, image);
-	outputFile = root + "/holder-output";
-	const pid_t holder = start({"versions", "8"}, true);
-	outputFile.clear();
-	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-	while(fileText(root + "/holder-output").find("version 1 13\n") == std::string::npos && std::chrono::steady_clock::now() < deadline)
-		std::this_thread::sleep_for(std::chrono::milliseconds(20));
-	ASSERT_EQ(::rename(kept.c_str(), image.c_str()), 0);
-	ASSERT_NE(fileText(root + "/holder-output").find("version 1 13\n"), std::string::npos) << fileText(root + "/holder-output");
+	const pid_t holder = startWindowClient({"versions", "8"}, root + "/holder-output", "version 1 13\n");
+	ASSERT_FALSE(HasFatalFailure());
 
 	const Outcome install = runInstalled({"-installHelper"}, false);
 	EXPECT_EQ(install.status, 0) << install.output << programLog() << helperLog();
@@ -1245,6 +1279,93 @@ TEST_F(InstalledProgramTest, AUsersOpenSessionHoldsNoUpgradeOfTheHelper)
 	const Outcome held = finishProgram(holder, root + "/holder-output", 60);
 	EXPECT_EQ(held.output.substr(held.output.rfind("version")), "version 1 14\n") << held.output;
 	EXPECT_EQ(held.output.find("version 1 13", held.output.find("version 1 14")), std::string::npos) << held.output;
+}
+
+// Whether the process runs and has not ended (a zombie has).
+bool processRuns(pid_t pid)
+{
+	const std::string stat = fileText("/proc/" + std::to_string(pid) + "/stat");
+	const size_t close = stat.rfind(')');
+	return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z' && stat[close + 2] != 'X';
+}
+
+// A helper of an earlier version carries out a user's queue of copies that fail slowly (three
+// attempts a second apart) while root installs this version. The install ends well while the old
+// helper still works, another user's move and root's are served by the new helper meanwhile, and
+// so is every next call of a window that asks the version again and again, without a call going
+// unanswered. The gate of the queue gets every copy's end, polled through the new helper, and then
+// reaches the new version. The old helper ends once its queue is done.
+TEST_F(InstalledProgramTest, AHelperThatGivesWayLeavesNobodyWaitingAndEndsItsQueue)
+{
+	constexpr int kCopies = 8;
+	const std::string copies = usersFolder("copies");
+	const pid_t holder = startHoldingCopies(kCopies, copies);
+	ASSERT_FALSE(HasFatalFailure());
+	const pid_t oldHelper = helperPid();
+	ASSERT_GT(oldHelper, 0);
+	const pid_t asker = startWindowClient({"versions", "8"}, root + "/asker-output", "version 1 13\n");
+	ASSERT_FALSE(HasFatalFailure());
+
+	const Outcome install = runInstalled({"-installHelper"}, false);
+	EXPECT_EQ(install.status, 0) << install.output << programLog() << helperLog();
+	EXPECT_NE(install.output.find("Install Helper success."), std::string::npos) << install.output;
+
+	const std::string otherHome = root + "/home/other";
+	fs::create_directories(otherHome + "/given");
+	for(const std::string& folder : {otherHome, otherHome + "/given"})
+		ASSERT_EQ(::chown(folder.c_str(), HelperTest::kOtherUserId, HelperTest::kUserGroup), 0);
+	giveToUser(write(otherHome + "/given/Theirs.kpxsound", containerOf(0x5c, "Their Upgrade")), HelperTest::kOtherUserId);
+	runAsTheOtherUser(otherHome, {"-unattended", "-hide", "-moveto", otherHome + "/moved", otherHome + "/given"});
+	EXPECT_TRUE(fs::is_regular_file(otherHome + "/moved/Theirs.kpxsound"));
+	write(root + "/given/Roots.kpxsound", containerOf(0x5d, "Roots Upgrade"));
+	const Outcome rootsMove = runInstalled({"-unattended", "-hide", "-moveto", root + "/disk/Upgraded", root + "/given"}, false);
+	EXPECT_EQ(rootsMove.status, 0) << rootsMove.output << programLog();
+	EXPECT_TRUE(fs::is_regular_file(root + "/disk/Upgraded/Roots.kpxsound"));
+	// All of that while the old helper still carries out the queue: nothing waited for it.
+	EXPECT_TRUE(processRuns(oldHelper)) << "the old helper ended before the others were served: nothing was shown\n"
+	                                     << launcherLog();
+
+	const Outcome asked = finishProgram(asker, root + "/asker-output", 60);
+	EXPECT_EQ(asked.output.find("no answer"), std::string::npos) << asked.output;
+	EXPECT_EQ(asked.output.substr(std::min(asked.output.size(), asked.output.rfind("version"))), "version 1 14\n") << asked.output;
+	const Outcome held = finishProgram(holder, root + "/holder-output", 120);
+	EXPECT_EQ(held.status, 0) << held.output;
+	EXPECT_EQ(HelperTest::countOf(held.output, "result 2\n"), kCopies) << held.output;
+	EXPECT_EQ(held.output.substr(std::min(held.output.size(), held.output.rfind("version"))), "version 1 14\n") << held.output;
+	EXPECT_TRUE(waitForLauncher("helper process " + std::to_string(oldHelper) + " exited with status 0")) << launcherLog();
+	EXPECT_EQ(HelperTest::countEntries(copies), 0) << "a failed copy left something behind";
+	// Every copy was carried out once, by the old helper alone: three attempts each.
+	EXPECT_EQ(HelperTest::countOf(helperLog(), "Operation not supported. Retry "), 3 * kCopies) << helperLog();
+}
+
+// The user's run is killed while the helper of an earlier version carries out its queue of copies
+// that fail slowly, and root installs this version meanwhile. The run's gate asks the new helper
+// for the ends of its moves, which answers for the old one: the gate lets go of the moves lock
+// once the old helper's queue has ended, and the user's next run goes on then, not at the gate's
+// bound of a minute.
+TEST_F(InstalledProgramTest, ADeadRunsGateLetsGoOnceItsMovesEndedAcrossAGiveWay)
+{
+	constexpr int kCopies = 4;
+	const std::string copies = usersFolder("copies");
+	const pid_t holder = startHoldingCopies(kCopies, copies);
+	ASSERT_FALSE(HasFatalFailure());
+	const pid_t oldHelper = helperPid();
+	ASSERT_EQ(::kill(holder, SIGKILL), 0);
+	::waitpid(holder, nullptr, 0);
+
+	const Outcome install = runInstalled({"-installHelper"}, false);
+	EXPECT_EQ(install.status, 0) << install.output << programLog() << helperLog();
+	const std::string oldEnded = "helper process " + std::to_string(oldHelper) + " exited with status 0";
+	for(const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+	    !waitForLauncher(oldEnded) && std::chrono::steady_clock::now() < deadline;)
+	{
+	}
+	ASSERT_TRUE(waitForLauncher(oldEnded)) << launcherLog();
+	const auto ended = std::chrono::steady_clock::now();
+	const Outcome next = runInstalled({"-unattended", "-hide", "-moveto", copies, userHome + "/slow/none"}, true);
+	const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - ended).count();
+	EXPECT_LT(waited, 20) << next.output << programLog();
+	std::printf("the next run ended %.1f s after the old helper\n", waited);
 }
 
 // Two runs move one library out of the default library folder at the same time, the user's who
@@ -1576,6 +1697,72 @@ TEST_F(InstalledProgramTest, ARunKilledDuringAMoveAcrossVolumesLeavesNothingItsR
 		std::fflush(stdout);
 		if(HasFailure())
 			return;
+	}
+}
+
+// The gate of a run is killed alone while the helper copies the run's containers to another
+// volume: the run fails saying that its gate ended, not that the helper did, which runs on, and
+// no container is lost.
+TEST_F(InstalledProgramTest, AGateKilledAloneIsReportedAsTheGateThatEnded)
+{
+	useSecondVolume(uint64(96) << 20);
+	ASSERT_FALSE(HasFatalFailure());
+	constexpr int kContainers = 40;
+	const std::string given = usersFolder("given"), destination = volume + "/users";
+	fs::create_directories(destination);
+	ASSERT_EQ(::chown(destination.c_str(), kUser, HelperTest::kUserGroup), 0);
+	std::map<std::string, std::string> bytes;
+	for(int i = 0; i < kContainers; i++)
+	{
+		LibraryFixtures::SoundContainer container = containerOf(0x74, "Gated Lib");
+		container.serial = uint32(i + 1);
+		container.payload = 1 << 20;
+		const std::string name = "Gated_" + std::to_string(i) + ".kpxsound";
+		giveToUser(write(given + "/" + name, container), kUser);
+		bytes[name] = fileText(given + "/" + name);
+	}
+	const pid_t run = start({"-unattended", "-hide", "-moveto", destination, given}, true);
+	// The gate is the child the program forked before it became the window process.
+	auto gateOf = [](pid_t parent) {
+		for(const auto& entry : fs::directory_iterator("/proc"))
+		{
+			const std::string name = entry.path().filename().string();
+			if(name.find_first_not_of("0123456789") != std::string::npos)
+				continue;
+			const std::string status = fileText(entry.path().string() + "/status");
+			const size_t at = status.find("\nPPid:\t");
+			if(at != std::string::npos && std::atoi(status.c_str() + at + 7) == parent)
+				return pid_t(std::atoi(name.c_str()));
+		}
+		return pid_t(-1);
+	};
+	pid_t gate = -1;
+	while(::waitpid(run, nullptr, WNOHANG) == 0 && (entriesIn(destination) < 2 || (gate = gateOf(run)) < 0))
+		std::this_thread::sleep_for(std::chrono::milliseconds(1));
+	ASSERT_GT(gate, 0) << "the run ended before its copies were under way";
+	ASSERT_EQ(::kill(gate, SIGKILL), 0);
+	const Outcome outcome = finishProgram(run, root + "/program-output", 120);
+	EXPECT_EQ(outcome.status, 1) << outcome.output;
+	EXPECT_NE(outcome.output.find("This run's gate to the helper ended before the helper answered"), std::string::npos)
+	    << outcome.output;
+	EXPECT_EQ(outcome.output.find("The helper ended before it answered"), std::string::npos) << outcome.output;
+	EXPECT_EQ(outcome.output.find("The helper could not move it"), std::string::npos) << outcome.output;
+	// The helper ends what the gate forwarded: every container lies whole in one place.
+	auto settled = [&] {
+		for(const auto& entry : bytes)
+			if(fs::exists(fs::symlink_status(destination + "/" + entry.first)) == fs::exists(fs::symlink_status(given + "/" + entry.first)))
+				return false;
+		return HelperTest::temporaryCopyIn(destination).empty();
+	};
+	for(const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+	    !settled() && std::chrono::steady_clock::now() < deadline;)
+		std::this_thread::sleep_for(std::chrono::milliseconds(10));
+	for(const auto& [name, content] : bytes)
+	{
+		const bool there = fs::is_regular_file(fs::symlink_status(destination + "/" + name));
+		const bool here = fs::is_regular_file(fs::symlink_status(given + "/" + name));
+		EXPECT_NE(there, here) << name;
+		EXPECT_EQ(fileText((there ? destination : given) + "/" + name), content) << name;
 	}
 }
 
