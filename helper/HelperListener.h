@@ -39,7 +39,7 @@ class HelperListener
 {
 public:
 	static constexpr int kMaxConnections = 32;
-	static constexpr int kMaxConnectionsPerUser = 8;
+	static constexpr int kMaxConnectionsPerUser = HelperProtocol::kMaxConnectionsPerUser;
 	// How the helper's process ends: 0 after a quit or a give-way, 1 without a handed-over socket,
 	// kListeningFailedStatus once its listening socket failed and its work under way was done.
 	static constexpr int kListeningFailedStatus = 2;
