@@ -62,7 +62,8 @@ public:
 	HelperListener(int listeningFd, RodaridInstallerHelperObject& delegate, const Settings& settings);
 
 	// The socket handed over by socket activation (LISTEN_PID and LISTEN_FDS: the first
-	// descriptor, 3); -1 when the process was not started that way. giveWay (when given) gets the
+	// descriptor, 3); -1 with errno 0 when the process was not started that way, with ENOTSOCK
+	// when what was handed over is no listening stream socket. giveWay (when given) gets the
 	// descriptor named kGiveWayDescriptorName, or -1 when none was handed over.
 	static int takeActivatedSocket(int* giveWay = nullptr);
 

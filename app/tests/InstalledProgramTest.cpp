@@ -289,6 +289,10 @@ protected:
 		return startWindowClient(arguments, root + "/holder-output", "batch answered\n");
 	}
 
+	// A helper of an earlier version carries out a user's queue while root installs this version;
+	// nobody waits for the old helper (see the tests that run it).
+	void expectAGiveWayToLeaveNobodyWaitingAndEndItsQueue();
+
 	std::string program;
 	std::string userHome;
 	// The user that runs as a user are made as, and that user's home (empty: userHome).
@@ -313,6 +317,14 @@ class FreshInstallationTest : public InstalledProgramTest
 {
 protected:
 	FreshInstallationTest() { makerFolderByHand = false; }
+};
+
+// The launcher runs as systemd runs the service: on the socket the service manager listens at and
+// hands to each launcher it starts.
+class InstalledUnderAServiceManagerTest : public InstalledProgramTest
+{
+protected:
+	InstalledUnderAServiceManagerTest() { socketFromServiceManager = true; }
 };
 
 // The window image is a client of the gate's channel: what the user's own code in the window
@@ -1295,7 +1307,7 @@ bool processRuns(pid_t pid)
 // so is every next call of a window that asks the version again and again, without a call going
 // unanswered. The gate of the queue gets every copy's end, polled through the new helper, and then
 // reaches the new version. The old helper ends once its queue is done.
-TEST_F(InstalledProgramTest, AHelperThatGivesWayLeavesNobodyWaitingAndEndsItsQueue)
+void installedprogram_test::InstalledProgramTest::expectAGiveWayToLeaveNobodyWaitingAndEndItsQueue()
 {
 	constexpr int kCopies = 8;
 	const std::string copies = usersFolder("copies");
@@ -1336,6 +1348,18 @@ TEST_F(InstalledProgramTest, AHelperThatGivesWayLeavesNobodyWaitingAndEndsItsQue
 	EXPECT_EQ(HelperTest::countEntries(copies), 0) << "a failed copy left something behind";
 	// Every copy was carried out once, by the old helper alone: three attempts each.
 	EXPECT_EQ(HelperTest::countOf(helperLog(), "Operation not supported. Retry "), 3 * kCopies) << helperLog();
+}
+
+TEST_F(InstalledProgramTest, AHelperThatGivesWayLeavesNobodyWaitingAndEndsItsQueue)
+{
+	expectAGiveWayToLeaveNobodyWaitingAndEndItsQueue();
+}
+
+// Where systemd runs the service, the same: its service runs the launcher on the socket unit's
+// socket, which starts the new helper beside the old one as on a socket of its own.
+TEST_F(InstalledUnderAServiceManagerTest, AHelperThatGivesWayLeavesNobodyWaitingAndEndsItsQueue)
+{
+	expectAGiveWayToLeaveNobodyWaitingAndEndItsQueue();
 }
 
 // The user's run is killed while the helper of an earlier version carries out its queue of copies
@@ -3060,6 +3084,24 @@ TEST_F(InstallationRepairTest, AProgramReplacedByAPackageIsNamedByEveryRunAndRec
 		::kill(holder, SIGKILL);
 		finishProgram(holder, root + "/holder-output", 60);
 	}
+}
+
+// An earlier installation's service ran the helper itself, so that the next helper could not start
+// beside one that gives way. Although the helper answers as required, root's -installHelper
+// installs again, and the service then runs the launcher.
+TEST_F(InstallationRepairTest, AServiceThatRunsTheHelperItselfIsWrittenAnewByInstallHelper)
+{
+	const std::string service = root + "/etc/systemd/system/com.quillmark.CarvelLibraryInstallerHelper.service";
+	const std::string runsTheLauncher = "\nExecStart=" + tools() + "CarvelLibraryInstallerHelperLauncher\n";
+	std::string earlier = fileText(service);
+	const size_t at = earlier.find(runsTheLauncher);
+	ASSERT_NE(at, std::string::npos) << earlier;
+	earlier.replace(at, runsTheLauncher.size(), "\nExecStart=" + installedHelper() + "\n");
+	std::ofstream(service, std::ios::binary | std::ios::trunc) << earlier;
+
+	installHelperAsRoot();
+	EXPECT_NE(fileText(service).find(runsTheLauncher), std::string::npos) << fileText(service) << programLog();
+	EXPECT_NE(programLog().find(service + " does not run the launcher"), std::string::npos) << programLog();
 }
 
 // The launcher was killed: nothing listens at its socket any more. A user's run says that nothing

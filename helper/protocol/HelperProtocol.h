@@ -101,6 +101,8 @@ constexpr bool hasPlainComponents(std::string_view path)
 constexpr const char* kPathRootSuffix = ".pathroot";
 constexpr const char* kInstallTimesPath = "/Library/Application Support/Quillmark/Shelfwright/InstallTimes";
 constexpr const char* kInstalledProgramPath = "/Library/PrivilegedHelperTools/com.quillmark.CarvelLibraryInstallerHelper";
+// The installed launcher, beside the helper it starts; the service unit runs it.
+constexpr const char* kInstalledLauncherPath = "/Library/PrivilegedHelperTools/CarvelLibraryInstallerHelperLauncher";
 constexpr const char* kClientRecordPath = "/Library/PrivilegedHelperTools/com.quillmark.CarvelLibraryInstallerHelper.client";
 
 } // namespace HelperProtocol
