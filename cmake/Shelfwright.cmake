@@ -196,6 +196,15 @@ function(_sw_layer_closure out)
   set(${out} ${_static} PARENT_SCOPE)
 endfunction()
 
+# sw_layers_beyond(OUT TARGET BASE): the layer libraries TARGET reaches that BASE does not, in
+# the order of TARGET's closure: what a module of TARGET holds when a program of BASE loads it.
+function(sw_layers_beyond out target base)
+  _sw_layer_closure(_all ${target})
+  _sw_layer_closure(_below ${base})
+  list(REMOVE_ITEM _all ${_below})
+  set(${out} ${_all} PARENT_SCOPE)
+endfunction()
+
 function(sw_apply_whole_archive)
   get_property(_targets GLOBAL PROPERTY SW_WHOLE_ARCHIVE_TARGETS)
   foreach(_target ${_targets})
