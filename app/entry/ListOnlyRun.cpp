@@ -10,6 +10,8 @@
 #include "library/WQDState.h"
 #include "library/WQDStateScanner.h"
 
+#include <memory>
+
 #ifndef SHELFWRIGHT_VERSION
 #define SHELFWRIGHT_VERSION "0.0.0"
 #endif
@@ -116,6 +118,12 @@ int runListsOnly(const ListOnlyRequest& request)
 		writeRunLists(*scan.model, contentList, missingList, request.verbose);
 	}
 	scan.scanner.reset();
+	// The model is the run's last use of its memory: the process's end frees it at once, where
+	// taking its libraries and containers apart one by one would hold up whoever waits for the
+	// run (tens of milliseconds for tens of thousands of containers). Kept reachable until then,
+	// never destroyed.
+	static WQDState* keptUntilExit = nullptr;
+	keptUntilExit = scan.model.release();
 	log("--- closed ----", 0);
 	if(const int signal = stopSignal(); signal && !getRunFailures().stoppedBySignal)
 	{
