@@ -70,7 +70,7 @@ set(SW_TESTS_PCH <gtest/gtest.h> <gmock/gmock.h> ${SW_LAYER_PCH})
 # GCC takes the sources that a unity batch includes for headers and then warns about every test
 # fixture kept in an anonymous namespace.
 if(SHELFWRIGHT_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  add_compile_options(-Wno-subobject-linkage)
+  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
 endif()
 
 function(_sw_fast_build target)
