@@ -13,8 +13,10 @@
 #include <cstdlib>
 #include <climits>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/signalfd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -80,11 +82,25 @@ bool HelperLauncher::prepareSocket()
 		report("cannot set the mode of %s: %s", folder.c_str(), std::strerror(errno));
 		return false;
 	}
-	listeningFd = HelperSocket::listenAt(socketPath, kBacklog);
+	if(!holdService(folder))
+		return false;
+	pid_t listener = 0;
+	listeningFd = HelperSocket::listenAt(socketPath, kBacklog, &listener);
 	if(listeningFd < 0)
 	{
-		report("cannot listen at %s: %s", socketPath.c_str(), std::strerror(errno));
+		if(errno == EADDRINUSE)
+			report("refusing to start: %s serves at %s", servingProcess(listener).c_str(), socketPath.c_str());
+		else
+			report("cannot listen at %s: %s", socketPath.c_str(), std::strerror(errno));
 		return false;
+	}
+	// Only root may change the names in the folder, and this launcher holds the service: the name
+	// leads to the socket just made.
+	struct stat bound;
+	if(::lstat(socketPath.c_str(), &bound) == 0)
+	{
+		socketDevice = bound.st_dev;
+		socketInode = bound.st_ino;
 	}
 	if(::chmod(socketPath.c_str(), 0666) < 0)
 	{
@@ -92,6 +108,76 @@ bool HelperLauncher::prepareSocket()
 		return false;
 	}
 	return true;
+}
+
+bool HelperLauncher::holdService(const std::string& folder)
+{
+	// The lock is root's alone (mode 0600): no user can open it to hold it against the launcher.
+	// It stays in place; removing it could let two launchers hold two files of one name.
+	const std::string lockPath = folder + "/launcher.lock";
+	serviceLock = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+	struct stat held;
+	if(serviceLock < 0 || ::fstat(serviceLock, &held) != 0 || !S_ISREG(held.st_mode) || held.st_uid != ::geteuid() ||
+	   held.st_nlink != 1)
+	{
+		report("cannot hold %s: %s", lockPath.c_str(), serviceLock < 0 ? std::strerror(errno) : "it is no file of the launcher's own");
+		return false;
+	}
+	if(::flock(serviceLock, LOCK_EX | LOCK_NB) != 0)
+	{
+		if(errno != EWOULDBLOCK)
+		{
+			report("cannot lock %s: %s", lockPath.c_str(), std::strerror(errno));
+			return false;
+		}
+		char text[24] = {};
+		const long holder = ::pread(serviceLock, text, sizeof(text) - 1, 0) > 0 ? std::strtol(text, nullptr, 10) : 0;
+		report("refusing to start: %s serves at %s",
+		       holder > 0 ? ("the launcher process " + std::to_string(holder)).c_str() : "another launcher", socketPath.c_str());
+		return false;
+	}
+	const std::string self = std::to_string(::getpid()) + "\n";
+	if(::ftruncate(serviceLock, 0) != 0 || ::pwrite(serviceLock, self.data(), self.size(), 0) != static_cast<ssize_t>(self.size()))
+		report("cannot note this launcher in %s: %s", lockPath.c_str(), std::strerror(errno));
+	return true;
+}
+
+std::string HelperLauncher::servingProcess(pid_t listener) const
+{
+	auto runs = [](const std::string& pid) {
+		const int fd = ::open(("/proc/" + pid + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+		char text[512] = {};
+		const ssize_t length = fd >= 0 ? ::read(fd, text, sizeof(text) - 1) : -1;
+		if(fd >= 0)
+			::close(fd);
+		const char* close = length > 0 ? std::strrchr(text, ')') : nullptr;
+		return close && close[1] == ' ' && close[2] != 'Z' && close[2] != 'X' && close[2] != '\0';
+	};
+	auto program = [](const std::string& pid) {
+		char path[PATH_MAX];
+		const ssize_t length = ::readlink(("/proc/" + pid + "/exe").c_str(), path, sizeof(path) - 1);
+		return length > 0 ? std::string(path, static_cast<size_t>(length)) : std::string();
+	};
+	if(listener > 0 && runs(std::to_string(listener)))
+	{
+		const std::string path = program(std::to_string(listener));
+		return "process " + std::to_string(listener) + (path.empty() ? std::string() : " (" + path + ")");
+	}
+	// The listener ended: a helper it started keeps the socket until it ends itself.
+	if(DIR* processes = ::opendir("/proc"))
+	{
+		std::string found;
+		while(const dirent* entry = ::readdir(processes))
+		{
+			const std::string pid = entry->d_name;
+			if(found.empty() && pid.find_first_not_of("0123456789") == std::string::npos && program(pid) == programPath && runs(pid))
+				found = pid;
+		}
+		::closedir(processes);
+		if(!found.empty())
+			return "the helper process " + found + ", whose launcher ended (it ends after the last run's quit),";
+	}
+	return "another process";
 }
 
 bool HelperLauncher::trustsWhatItStarts(bool itself)
@@ -277,7 +363,10 @@ int HelperLauncher::run()
 		}
 	}
 	::close(listeningFd);
-	::unlink(socketPath.c_str());
+	// The socket is removed only while it is the one this launcher made.
+	struct stat now;
+	if(::lstat(socketPath.c_str(), &now) == 0 && now.st_dev == socketDevice && now.st_ino == socketInode)
+		::unlink(socketPath.c_str());
 	report("stopped");
 	return exitStatus;
 }

@@ -8,6 +8,12 @@
 // It starts the helper as root, so it refuses to run, and to start the helper at any time,
 // unless the helper, the record of the application and the launcher itself lie where only root
 // can change them.
+//
+// One launcher serves at a time: each holds a lock in the socket's folder for its life, and one
+// that finds the lock held, or a socket that somebody listens at (a helper whose launcher was
+// killed, a service manager), refuses to start and says which process serves. A socket nobody
+// listens at any more is taken over. At its end a launcher removes the socket only when it is
+// still the one it made.
 
 #include "helper/HelperJob.h"
 
@@ -26,6 +32,12 @@ public:
 
 private:
 	bool prepareSocket();
+	// Holds the lock of the service for the launcher's life; false (reported) when another
+	// launcher holds it.
+	bool holdService(const std::string& folder);
+	// The process that serves at the socket, for the refusal to start: the one that made the
+	// listener while it runs, else a helper that kept the socket its launcher handed it.
+	std::string servingProcess(pid_t listener) const;
 	// Whether the programs and the record the helper is started with may be trusted: each, and
 	// every folder on its way from "/", root's alone. The launcher's own program is looked at
 	// only when asked (at its start: once it runs, a replaced program of its own no longer
@@ -38,6 +50,10 @@ private:
 	std::string programPath;
 	std::string socketPath;
 	int listeningFd = -1;
+	int serviceLock = -1;
+	// The socket file the launcher made, which is the only one it removes.
+	dev_t socketDevice = 0;
+	ino_t socketInode = 0;
 };
 
 } // namespace Quillmark

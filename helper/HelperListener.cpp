@@ -299,7 +299,22 @@ void HelperListener::serveConnection(int connectionFd, RodaridInstallerHelperObj
 void HelperListener::serveRequests(int connectionFd, RodaridInstallerHelperObject& delegate, int idleTimeoutMilliseconds)
 {
 	HelperFileOwner caller;
-	if(delegate.shouldAcceptNewConnection(connectionFd, &caller))
+	std::string installationFault;
+	if(!delegate.shouldAcceptNewConnection(connectionFd, &caller, &installationFault))
+	{
+		// The refused program is told why when the installation is what refuses it, so that its
+		// run says so at once rather than wait for an answer that never comes. A caller that does
+		// not read it holds nothing: the frame goes without waiting, or not at all.
+		if(!installationFault.empty())
+		{
+			std::string refusal(1, char(HelperProtocol::kRefusalFrame));
+			refusal += installationFault;
+			refusal.push_back('\0');
+			const std::string frame = HelperFrameReader::encodeFrame(refusal);
+			[[maybe_unused]] ssize_t sent = ::send(connectionFd, frame.data(), frame.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+		}
+	}
+	else
 	{
 		std::string payload;
 		while(HelperFrameReader::readFrame(connectionFd, payload, idleTimeoutMilliseconds) == HelperFrameReader::kFrame)

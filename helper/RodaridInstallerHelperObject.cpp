@@ -847,7 +847,7 @@ void RodaridInstallerHelperObject::perform(const HelperRequest& request, const s
 	}
 }
 
-bool RodaridInstallerHelperObject::shouldAcceptNewConnection(int connectionFd, HelperFileOwner* caller)
+bool RodaridInstallerHelperObject::shouldAcceptNewConnection(int connectionFd, HelperFileOwner* caller, std::string* installationFault)
 {
 	HelperCallerCheckOutcome outcome = callerCheck.check(connectionFd, clientRecordFile);
 	if(outcome.admitted())
@@ -856,6 +856,8 @@ bool RodaridInstallerHelperObject::shouldAcceptNewConnection(int connectionFd, H
 			*caller = HelperFileOwner{outcome.realUser, outcome.realGroup, outcome.groups, outcome.umask};
 		return true;
 	}
+	if(installationFault)
+		*installationFault = outcome.installationFault;
 	uint64_t heldBack = 0;
 	// Anyone may connect: refusals must not be able to fill the log.
 	if(outcome.logCode == 3 || refusalLog.admit(heldBack))

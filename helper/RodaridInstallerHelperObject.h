@@ -109,8 +109,10 @@ public:
 	// The listener's delegate: runs the caller check on the new connection, and tells who the
 	// admitted caller is (its process's real user and group). A rejection is logged with its code
 	// and place, at most once per refusal interval (the next line that is logged counts those that
-	// were not); a missing record of the authorised application ends the process.
-	bool shouldAcceptNewConnection(int connectionFd, HelperFileOwner* caller = nullptr);
+	// were not); a missing record of the authorised application ends the process. A refused
+	// caller that runs the recorded program's file gets installationFault (when given) set to why
+	// the installation refuses it, which the caller is told.
+	bool shouldAcceptNewConnection(int connectionFd, HelperFileOwner* caller = nullptr, std::string* installationFault = nullptr);
 	void setRefusalLogInterval(std::chrono::milliseconds interval);
 
 	// Logs the system-integrity status; called with every logged rejection. The status program

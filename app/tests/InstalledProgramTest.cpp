@@ -22,8 +22,10 @@
 #include <sstream>
 #include <sys/auxv.h>
 #include <sys/file.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <thread>
 #include <tuple>
 #include <unistd.h>
@@ -2271,6 +2273,258 @@ TEST_F(InstalledAlertsTest, AHiddenRunsAlertClosedByEscapeOrTheWindowManagerWarn
 		for(const char* warning : {"Gtk-CRITICAL", "Gtk-WARNING", "GLib-CRITICAL", "GLib-GObject-CRITICAL", "GLib-WARNING"})
 			EXPECT_EQ(outcome.output.find(warning), std::string::npos) << outcome.output;
 	}
+}
+
+} // namespace Quillmark::ProgramRunTesting
+
+namespace Quillmark::ProgramRunTesting {
+
+namespace installedprogram_test {
+
+// The installation as the tests of its repair see it: the launcher runs the installed helper, the
+// root folder's group is the callers' group (which -installHelper hands the install step under a
+// root of its own), and the runs that must succeed afterwards.
+class InstallationRepairTest : public InstalledProgramTest
+{
+protected:
+	void SetUp() override
+	{
+		InstalledProgramTest::SetUp();
+		if(IsSkipped() || HasFatalFailure())
+			return;
+		ASSERT_EQ(::chown(root.c_str(), 0, HelperTest::applicationGroup()), 0);
+		helperProgram = installedHelper();
+		restartLauncher({});
+	}
+
+	std::string tools() const { return root + "/Library/PrivilegedHelperTools/"; }
+	std::string installedHelper() const { return tools() + "com.quillmark.CarvelLibraryInstallerHelper"; }
+	std::string bundleLauncher() const
+	{
+		return fs::path(program).parent_path().parent_path().string() + "/Library/LaunchServices/CarvelLibraryInstallerHelperLauncher";
+	}
+	// The install step's arguments as -installHelper gives them under this root.
+	std::vector<std::string> installArguments() const
+	{
+		return {"--install", program, "--root", root, "--group", std::to_string(HelperTest::applicationGroup())};
+	}
+
+	// Puts a changed copy of the program in its place by rename, as a package update does: with
+	// the mode and group of the installation (a package that carries them), or as a plain
+	// package leaves it, root's and without the bit.
+	void replaceProgram(const std::string& change, bool keepsMode)
+	{
+		const std::string next = program + ".new";
+		fs::copy_file(program, next, fs::copy_options::overwrite_existing);
+		std::ofstream(next, std::ios::binary | std::ios::app) << change;
+		ASSERT_EQ(::chown(next.c_str(), 0, keepsMode ? HelperTest::applicationGroup() : 0), 0);
+		ASSERT_EQ(::chmod(next.c_str(), keepsMode ? 02755 : 0755), 0);
+		ASSERT_EQ(::rename(next.c_str(), program.c_str()), 0);
+	}
+
+	// Root's -installHelper, which must succeed and leave the program installed as the install
+	// step makes it.
+	void installHelperAsRoot()
+	{
+		const Outcome install = runInstalled({"-installHelper"}, false);
+		EXPECT_EQ(install.status, 0) << install.output << programLog() << helperLog();
+		EXPECT_NE(install.output.find("Install Helper success."), std::string::npos) << install.output;
+		struct stat info;
+		ASSERT_EQ(::stat(program.c_str(), &info), 0);
+		EXPECT_EQ(info.st_uid, 0u);
+		EXPECT_EQ(info.st_gid, HelperTest::applicationGroup());
+		EXPECT_EQ(info.st_mode & 07777, 02755u);
+	}
+
+	// A user's move of a library of theirs into a folder of theirs, and root's move of a library
+	// of root's: both must succeed.
+	void expectUsersAndRootsMoves(const std::string& tag, uint8 seed)
+	{
+		const std::string given = givenFolder("given-" + tag, seed), mine = usersFolder("Mine-" + tag);
+		Outcome moved = runInstalled({"-unattended", "-hide", "-moveto", mine, given}, true);
+		EXPECT_EQ(moved.status, 0) << moved.output << programLog() << helperLog();
+		EXPECT_EQ(entriesIn(mine), 2u) << moved.output;
+		const std::string roots = root + "/roots-" + tag, destination = root + "/disk/Moved-" + tag;
+		write(roots + "/part.kpxsound", containerOf(uint8(seed + 2), "Roots " + tag));
+		moved = runInstalled({"-unattended", "-hide", "-moveto", destination, roots}, false);
+		EXPECT_EQ(moved.status, 0) << moved.output << programLog() << helperLog();
+		EXPECT_EQ(entriesIn(destination), 1u) << moved.output;
+	}
+
+	// Runs the install step as -installHelper runs it, traced, and kills it as it enters its
+	// stop-th write (a rename, or a change of the program's owner or mode), before the write is
+	// made; false when the step ended before that write (it did everything then).
+	bool installKilledAtWrite(int stop)
+	{
+		const std::string launcherPath = bundleLauncher();
+		const std::vector<std::string> arguments = installArguments();
+		const pid_t child = ::fork();
+		if(child == 0)
+		{
+			std::vector<char*> argv{const_cast<char*>(launcherPath.c_str())};
+			for(const std::string& argument : arguments)
+				argv.push_back(const_cast<char*>(argument.c_str()));
+			argv.push_back(nullptr);
+			// A leak checker cannot stop the world of a process that is already traced.
+			::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+			::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+			::raise(SIGSTOP);
+			::execv(launcherPath.c_str(), argv.data());
+			::_exit(127);
+		}
+		int status = 0;
+		EXPECT_EQ(::waitpid(child, &status, 0), child);
+		::ptrace(PTRACE_SETOPTIONS, child, nullptr, reinterpret_cast<void*>(long(PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL)));
+		auto programsDescriptor = [&](uint64_t fd) {
+			std::error_code error;
+			return fs::read_symlink("/proc/" + std::to_string(child) + "/fd/" + std::to_string(fd), error).string() == program;
+		};
+		int writes = 0;
+		int signal = 0;
+		for(;;)
+		{
+			::ptrace(PTRACE_SYSCALL, child, nullptr, reinterpret_cast<void*>(long(signal)));
+			if(::waitpid(child, &status, 0) != child || WIFEXITED(status) || WIFSIGNALED(status))
+			{
+				EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the install step ended with " << status;
+				return false;
+			}
+			signal = 0;
+			if(WSTOPSIG(status) != (SIGTRAP | 0x80))
+			{
+				// The trap after the exec is the tracer's; any other signal is the step's own.
+				signal = WSTOPSIG(status) == SIGTRAP ? 0 : WSTOPSIG(status);
+				continue;
+			}
+			__ptrace_syscall_info call{};
+			if(::ptrace(PTRACE_GET_SYSCALL_INFO, child, reinterpret_cast<void*>(sizeof call), &call) <= 0 ||
+			   call.op != PTRACE_SYSCALL_INFO_ENTRY)
+				continue;
+			const uint64_t number = call.entry.nr;
+			const bool write = number == SYS_rename || number == SYS_renameat || number == SYS_renameat2 ||
+			                   ((number == SYS_fchown || number == SYS_fchmod) && programsDescriptor(call.entry.args[0]));
+			if(write && ++writes == stop)
+			{
+				::kill(child, SIGKILL);
+				::waitpid(child, &status, 0);
+				return true;
+			}
+		}
+	}
+};
+
+} // namespace installedprogram_test
+
+// An administrator's upgrade from the earlier version's installation: a changed program is put
+// in place as a plain package leaves it, and its install step, as -installHelper runs it, is
+// killed as it enters each of its writes in turn (a power cut, an OOM kill). Whatever that step
+// left, root's -installHelper mends the installation, and a user's and root's moves succeed.
+TEST_F(InstallationRepairTest, AnInstallStepKilledAtAnyOfItsWritesIsMendedByInstallHelper)
+{
+	int stop = 1;
+	for(;; stop++)
+	{
+		SCOPED_TRACE("the install step killed at its write " + std::to_string(stop));
+		// The earlier version's helper, and the program the package put in place.
+		const std::string earlier = installedHelper() + ".earlier";
+		installProgram(earlier, HELPER_OF_ANOTHER_VERSION);
+		ASSERT_EQ(::rename(earlier.c_str(), installedHelper().c_str()), 0);
+		replaceProgram("upgrade " + std::to_string(stop), false);
+		ASSERT_FALSE(HasFatalFailure());
+		if(!installKilledAtWrite(stop))
+			break;
+		installHelperAsRoot();
+		expectUsersAndRootsMoves("cut-" + std::to_string(stop), uint8(0x20 + 4 * stop));
+		if(HasFailure())
+			break;
+	}
+	// Both records, the program's owner and mode, the helper, the launcher and both units.
+	EXPECT_GE(stop, 9) << "the install step made fewer writes than it has to make";
+}
+
+// A package update renames a changed copy of the installed program into its place while the helper
+// runs: the record names the program it replaced. Every run, a user's and root's, is refused and
+// says so with what mends it, rather than wait for an answer that never comes; root's
+// -installHelper records the program again, and the runs move as before. A package that leaves
+// the program without its bit is named as well.
+TEST_F(InstallationRepairTest, AProgramReplacedByAPackageIsNamedByEveryRunAndRecordedAgain)
+{
+	const std::string notNamed = "The installation does not name this program: run -installHelper as root.";
+	const std::string withoutGroup =
+	    "The installation does not give this program the group of the helper's callers: run -installHelper as root.";
+	const struct
+	{
+		bool keepsMode;
+		std::string usersRefusal;
+	} cases[] = {{true, notNamed}, {false, withoutGroup}};
+	uint8 seed = 0x91;
+	const fs::path image = fs::path(program).parent_path() / "ShelfwrightWindow";
+	const fs::path kept = image.string() + ".kept";
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.keepsMode ? "the package keeps the program's mode" : "the package leaves a plain program");
+		// A user's window keeps a session with the helper while the package replaces the program:
+		// the window process is a client of the gate's channel.
+		ASSERT_EQ(::rename(image.c_str(), kept.c_str()), 0);
+		fs::copy_file(GATE_CHANNEL_CLIENT, image);
+		outputFile = root + "/holder-output";
+		fs::remove(outputFile);
+		const pid_t holder = start({"versions", "60"}, true);
+		outputFile.clear();
+		const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+		while(fileText(root + "/holder-output").find("version 1 14\n") == std::string::npos && std::chrono::steady_clock::now() < deadline)
+			std::this_thread::sleep_for(std::chrono::milliseconds(20));
+		fs::remove(image);
+		ASSERT_EQ(::rename(kept.c_str(), image.c_str()), 0);
+		ASSERT_NE(fileText(root + "/holder-output").find("version 1 14\n"), std::string::npos) << fileText(root + "/holder-output");
+		replaceProgram(c.keepsMode ? "kept" : "plain", c.keepsMode);
+		ASSERT_EQ(::waitpid(holder, nullptr, WNOHANG), 0) << "the helper serves the window as the program is replaced";
+		for(const bool asUser : {true, false})
+		{
+			const std::string given = asUser ? givenFolder("refused-" + std::to_string(seed), seed) : root + "/refused";
+			if(!asUser)
+				write(given + "/part.kpxsound", containerOf(seed, "Refused"));
+			const std::string destination = asUser ? usersFolder("Nowhere-" + std::to_string(seed)) : root + "/disk/Nowhere";
+			seed = uint8(seed + 3);
+			const Outcome refused = runInstalled({"-unattended", "-hide", "-moveto", destination, given}, asUser);
+			EXPECT_EQ(refused.status, 1) << refused.output;
+			EXPECT_NE(refused.output.find("The privileged helper refuses this program!\n\n" + (asUser ? c.usersRefusal : notNamed)),
+			          std::string::npos)
+			    << (asUser ? "the user's run: " : "root's run: ") << refused.output << programLog();
+			EXPECT_EQ(refused.output.find("does not answer"), std::string::npos) << refused.output;
+			EXPECT_EQ(entriesIn(destination), 0u);
+		}
+		installHelperAsRoot();
+		expectUsersAndRootsMoves(c.keepsMode ? "kept" : "plain", seed);
+		seed = uint8(seed + 4);
+		::kill(holder, SIGKILL);
+		finishProgram(holder, root + "/holder-output", 60);
+	}
+}
+
+// The launcher was killed: nothing listens at its socket any more. A user's run says that nothing
+// runs the launcher and how root starts it, and asks for no installation, which would start none;
+// the next launcher takes the socket over, and the user's runs move again.
+TEST_F(InstallationRepairTest, AfterItsLauncherWasKilledARunSaysHowRootStartsIt)
+{
+	ASSERT_EQ(::kill(launcher, SIGKILL), 0);
+	::waitpid(launcher, nullptr, 0);
+	launcher = -1;
+	const std::string given = givenFolder("given", 0x41), mine = usersFolder("Mine");
+	const Outcome refused = runInstalled({"-unattended", "-hide", "-moveto", mine, given}, true);
+	EXPECT_EQ(refused.status, 1) << refused.output;
+	EXPECT_NE(refused.output.find("nothing runs its launcher on this system. Start the launcher as root: SHELFWRIGHT_ROOT=" + root +
+	                              " " + tools() + "CarvelLibraryInstallerHelperLauncher."),
+	          std::string::npos)
+	    << refused.output << programLog();
+	EXPECT_EQ(refused.output.find("out of date"), std::string::npos) << refused.output;
+	EXPECT_EQ(programLog().find("pkexec"), std::string::npos) << programLog();
+	EXPECT_EQ(entriesIn(mine), 0u);
+
+	const int listening = HelperTest::countOf(launcherLog(), "listening at ");
+	startLauncher();
+	ASSERT_TRUE(waitForLauncher("listening at ", listening + 1)) << launcherLog();
+	expectUsersAndRootsMoves("restarted", 0x45);
 }
 
 } // namespace Quillmark::ProgramRunTesting

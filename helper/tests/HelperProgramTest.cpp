@@ -6,6 +6,7 @@
 #include "HelperTestRoot.h"
 
 #include <sys/stat.h>
+#include <sys/syscall.h>
 
 using namespace Quillmark;
 using namespace Quillmark::HelperTest;
@@ -450,4 +451,74 @@ TEST_F(HelperProgram, AHelperThatQuitIsStartedAgainAtOnce)
 	const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - first).count();
 	EXPECT_LT(seconds, 1.5) << launcherLog();
 	EXPECT_EQ(countOf(launcherLog(), "started the helper"), 4) << launcherLog();
+}
+
+// One launcher serves at a time. A second one started beside the first refuses, says which
+// process serves and leaves the first's socket alone, so that the first goes on serving until it
+// is stopped, and then removes its own socket. A killed launcher's helper keeps the socket it was
+// handed and serves until it quits; a launcher started meanwhile refuses and names it, and the
+// next one takes the socket over once nobody listens at it.
+TEST_F(HelperProgram, OneLauncherServesAtATimeAndTakesOverOnlyADeadSocket)
+{
+	const std::string socket = HelperPaths::socketPath();
+	const std::string refused = root + "/second-launcher.err";
+	auto secondLauncher = [&] { return runToEnd(launcherProgram, {"--helper", helperProgram}, refused); };
+	auto hasEnded = [](pid_t pid) {
+		const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+		const size_t close = stat.rfind(')');
+		return close == std::string::npos || close + 2 >= stat.size() || stat[close + 2] == 'Z';
+	};
+
+	ASSERT_EQ(run({"version"}).output, "version 1 14\n");
+	const ino_t first = inodeOf(socket);
+	Ended second = secondLauncher();
+	EXPECT_EQ(second.status, 1) << second.errors;
+	EXPECT_NE(second.errors.find("refusing to start: the launcher process " + std::to_string(launcher) + " serves at " + socket),
+	          std::string::npos)
+	    << second.errors;
+	EXPECT_EQ(inodeOf(socket), first);
+	EXPECT_EQ(run({"version"}).output, "version 1 14\n") << "the first launcher serves on";
+	stopLauncher();
+	EXPECT_EQ(inodeOf(socket), 0u) << "the first launcher removes its own socket";
+
+	// The launcher is killed while its helper runs: the helper serves on through the socket.
+	startLauncher();
+	ASSERT_EQ(run({"version"}).output, "version 1 14\n");
+	const pid_t helper = helperPid();
+	ASSERT_GT(helper, 0);
+	// No launcher ends this helper: a test that fails before its quit does, through a descriptor
+	// of the very process, whose number may be another's by then.
+	struct EndsTheHelper
+	{
+		int pidfd;
+		~EndsTheHelper()
+		{
+			if(pidfd >= 0)
+			{
+				::syscall(SYS_pidfd_send_signal, pidfd, SIGTERM, nullptr, 0);
+				::close(pidfd);
+			}
+		}
+	} endsTheHelper{static_cast<int>(::syscall(SYS_pidfd_open, helper, 0))};
+	ASSERT_EQ(::kill(launcher, SIGKILL), 0);
+	::waitpid(launcher, nullptr, 0);
+	launcher = -1;
+	EXPECT_EQ(run({"version"}).output, "version 1 14\n");
+	second = secondLauncher();
+	EXPECT_EQ(second.status, 1) << second.errors;
+	EXPECT_NE(second.errors.find("refusing to start: the helper process " + std::to_string(helper) + ", whose launcher ended"),
+	          std::string::npos)
+	    << second.errors;
+	EXPECT_EQ(run({"version"}).output, "version 1 14\n") << "the refused launcher took nothing from the helper";
+
+	// Once the helper has quit, nobody listens at the socket: the next launcher takes it over.
+	ASSERT_EQ(run({"quit"}).status, 0);
+	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+	while(!hasEnded(helper) && std::chrono::steady_clock::now() < deadline)
+		std::this_thread::sleep_for(std::chrono::milliseconds(5));
+	ASSERT_TRUE(hasEnded(helper));
+	const int listening = countOf(launcherLog(), "listening at ");
+	startLauncher();
+	ASSERT_TRUE(waitForLauncher("listening at ", listening + 1)) << launcherLog();
+	EXPECT_EQ(run({"version"}).output, "version 1 14\n") << launcherLog();
 }

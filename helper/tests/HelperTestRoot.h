@@ -270,6 +270,42 @@ inline Spawned spawn(const std::string& path, const std::vector<std::string>& ar
 	return spawned;
 }
 
+struct Ended
+{
+	int status = -1; // -1 when it did not end in time (it is killed then)
+	std::string errors;
+};
+
+// Runs a program as root with its standard error in a file, and waits a bounded time for it.
+inline Ended runToEnd(const std::string& program, const std::vector<std::string>& arguments, const std::string& errorsPath)
+{
+	::unlink(errorsPath.c_str());
+	pid_t child = ::fork();
+	if(child == 0)
+	{
+		int fd = ::open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+		::dup2(fd, 2);
+		execProgram(program, arguments, RunAs());
+	}
+	Ended ended;
+	int status = 0;
+	auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+	while(::waitpid(child, &status, WNOHANG) == 0)
+	{
+		if(std::chrono::steady_clock::now() > deadline)
+		{
+			::kill(child, SIGKILL);
+			::waitpid(child, &status, 0);
+			ended.errors = readFile(errorsPath);
+			return ended;
+		}
+		std::this_thread::sleep_for(std::chrono::milliseconds(5));
+	}
+	ended.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+	ended.errors = readFile(errorsPath);
+	return ended;
+}
+
 // The CPU time the process has used so far, all its threads (ended ones too) together.
 inline std::chrono::nanoseconds processCpuTime(pid_t pid)
 {
