@@ -7,6 +7,7 @@
 
 #include "ProgramRunSupport.h"
 
+#include "files/tests/DeepPaths.h"
 #include "library/LockFile.h"
 #include "library/SystemCall.h"
 #include "library/tests/support/OperationsFixture.h"
@@ -696,6 +697,134 @@ TEST_F(InstalledProgramTest, AContainerOfTheSameNameTakesOverNoOtherContainersRe
 		for(const auto& [file, container] : containers)
 			EXPECT_EQ(container->getFileLocation().getFilePath(), where.first + "/" + file) << name;
 	}
+}
+
+namespace installedprogram_test {
+
+// Every item below the folder (the folder too) becomes the user's.
+void giveTreeToUser(const std::string& folder, uid_t user)
+{
+	::lchown(folder.c_str(), user, HelperTest::kUserGroup);
+	for(const auto& entry : fs::recursive_directory_iterator(folder))
+		::lchown(entry.path().c_str(), user, HelperTest::kUserGroup);
+}
+
+// What lies below a folder, each item's path with its bytes (a folder's "folder").
+std::map<std::string, std::string> itemsIn(const std::string& folder)
+{
+	std::map<std::string, std::string> items;
+	std::error_code error;
+	for(fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+		items[it->path().string()] = it->is_directory(error) ? "folder" : fileText(it->path().string());
+	return items;
+}
+
+} // namespace installedprogram_test
+
+// Root and a user install content as deep as the system allows into a folder that holds another
+// library, installed there before, and the administrator's file: every container is moved and
+// registered under its own path, and nothing of the folder, of the given folder or of the other
+// library goes anywhere. A container whose path at a destination would be longer than the
+// system takes stays where it was given, and the run names it with the cause.
+TEST_F(InstalledProgramTest, ContentAsDeepAsTheSystemAllowsIsInstalledBesideOthersAndAPathPastItIsNamedWithItsCause)
+{
+	const std::string registrations = rodarid + "/KPX Sound/KPX Sound - Acme Audio";
+	const size_t depths[] = {1000, 1023, 1030, 4000};
+	const struct
+	{
+		const char* who;
+		bool asUser;
+		std::string home;
+		uint8 seed;
+	} runs[] = {{"root", false, root + "/disk/root", 0x51}, {"user", true, userHome, 0x61}};
+	for(const auto& run : runs)
+	{
+		SCOPED_TRACE(run.who);
+		const uid_t owner = run.asUser ? kUser : 0;
+		fs::create_directories(run.home);
+		const std::string destination = run.home + "/D", given = run.home + "/G", other = run.home + "/given-other";
+		fs::create_directories(destination);
+		write(other + "/" + run.who + "_other.kpxsound", containerOf(run.seed, std::string("Other ") + run.who));
+		std::vector<std::string> names{std::string(run.who) + "_s0.kpxsound", std::string(run.who) + "_s1.kpxsound"};
+		write(given + "/" + names[0], containerOf(uint8(run.seed + 1), std::string("Deep ") + run.who));
+		write(given + "/" + names[1], containerOf(uint8(run.seed + 2), std::string("Deep ") + run.who));
+		uint8 guid = uint8(run.seed + 3);
+		for(size_t bytes : depths)
+		{
+			names.push_back(std::string("LO_") + run.who + "_" + std::to_string(bytes) + ".kpxsound");
+			const std::string path = Testing::pathOfLength(given + "/deep" + std::to_string(bytes), bytes, names.back());
+			ASSERT_EQ(path.size(), bytes);
+			write(path, containerOf(guid++, std::string("Deep ") + run.who));
+		}
+		giveTreeToUser(destination, owner);
+		giveTreeToUser(given, owner);
+		giveTreeToUser(other, owner);
+		Outcome outcome = runInstalled({"-unattended", "-hide", "-moveto", destination, other}, run.asUser);
+		ASSERT_EQ(outcome.status, 0) << outcome.output << programLog();
+		// The administrator's file, the folder's own.
+		HelperTest::writeFile(destination + "/keep.txt", "the administrator's");
+		std::map<std::string, std::string> expected = itemsIn(destination);
+
+		outcome = runInstalled({"-unattended", "-hide", "-moveto", destination, given}, run.asUser);
+		EXPECT_EQ(outcome.status, 0) << outcome.output << programLog();
+		for(const std::string& name : names)
+		{
+			expected[destination + "/" + name] = fileText(destination + "/" + name);
+			EXPECT_TRUE(LibraryTest::isLinkTo(registrations + "/" + name, destination + "/" + name)) << name << "\n"
+			                                                                                         << programLog();
+		}
+		EXPECT_EQ(itemsIn(destination), expected) << programLog();
+		EXPECT_TRUE(LibraryTest::isLinkTo(registrations + "/" + run.who + "_other.kpxsound",
+		                                  destination + "/" + run.who + "_other.kpxsound"));
+		for(const auto& [path, bytes] : itemsIn(given))
+			EXPECT_EQ(bytes, "folder") << path << " is left behind";
+		for(const std::string& home : {root + "/home", userHome})
+			EXPECT_EQ(itemsIn(home + "/.local/share/Trash/files"), (std::map<std::string, std::string>{})) << programLog();
+
+		// A folder whose path leaves room for one name of the containers given and not for one a
+		// byte longer.
+		const std::string far = Testing::pathOfLength(run.home + "/far", PATH_MAX - 1 - 11 - std::strlen(run.who), "F");
+		fs::create_directories(far);
+		giveTreeToUser(run.home + "/far", owner);
+		const std::string near = run.home + "/near";
+		const std::string fits = write(near + "/" + run.who + "a.kpxsound", containerOf(uint8(run.seed + 10), "Far"));
+		const std::string pastIt = write(near + "/" + run.who + "ab.kpxsound", containerOf(uint8(run.seed + 11), "Far"));
+		giveTreeToUser(near, owner);
+		outcome = runInstalled({"-unattended", "-hide", "-moveto", far, near}, run.asUser);
+		EXPECT_EQ(outcome.status, 1) << outcome.output << programLog();
+		EXPECT_EQ((far + "/" + run.who + "a.kpxsound").size(), size_t(PATH_MAX - 1));
+		EXPECT_TRUE(LibraryTest::isLinkTo(registrations + "/" + run.who + "a.kpxsound", far + "/" + run.who + "a.kpxsound"))
+		    << programLog();
+		EXPECT_NE(outcome.output.find("Shelfwright: Move '" + pastIt + "' to '" + far +
+		                              "' failed!\nIts path at the destination would have " + std::to_string(PATH_MAX) +
+		                              " bytes, more than the " + std::to_string(PATH_MAX - 1) + " the system takes."),
+		          std::string::npos)
+		    << outcome.output;
+		EXPECT_TRUE(LibraryTest::isLinkTo(registrations + "/" + run.who + "ab.kpxsound", pastIt)) << programLog();
+	}
+}
+
+// Root's deletion of a container that lies as deep as 1,100 bytes in the maker's registration
+// folder of root's content folder takes that container alone: another library's container
+// beside it and the folders on the way stay.
+TEST_F(InstalledProgramTest, RootsDeletionOfADeepContainerInTheContentFolderTakesItAlone)
+{
+	const std::string makers = rodarid + "/KPX Sound/KPX Sound - Acme Audio";
+	const std::string deep = Testing::pathOfLength(makers + "/Deep", 1100, "deep.kpxsound");
+	ASSERT_EQ(deep.size(), 1100u);
+	write(deep, containerOf(0x55, "Deep Lib"));
+	const std::string beside = write(makers + "/beside.kpxsound", containerOf(0x56, "Beside Lib"));
+	const std::string given = write(root + "/disk/given/deep-copy.kpxsound", containerOf(0x55, "Deep Lib"));
+	const std::string deepBytes = fileText(deep), besideBytes = fileText(beside);
+	std::map<std::string, std::string> expected = itemsIn(makers);
+	ASSERT_EQ(expected.erase(deep), 1u);
+
+	Outcome outcome = runInstalled({"-unattended", "-hide", "-delete", root + "/disk/given"}, false);
+	EXPECT_EQ(outcome.status, 0) << outcome.output << programLog();
+	EXPECT_EQ(itemsIn(makers), expected) << programLog();
+	EXPECT_TRUE(fileText(trashed("deep.kpxsound")) == deepBytes) << programLog();
+	EXPECT_TRUE(fileText(beside) == besideBytes);
+	EXPECT_TRUE(fileText(given) == deepBytes) << "the given file stays";
 }
 
 // A list named "/dev/stdout" reaches the run's standard output, a pipe a script reads, for a
