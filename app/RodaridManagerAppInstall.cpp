@@ -454,6 +454,10 @@ int32 RodaridManagerApp::installGivenRodarid(const std::vector<Core::URI>& files
 				log(targets[i] ? logText(source) + " -> " + logText(targets[i]->getFilePath()) : logText(source) + " skipped ", 1);
 			}
 		}
+		// An earlier run that moved only part of the given content left the rest registered
+		// outside the destination: it moves there with the new content.
+		if(alreadyInstalled > 0 && unattended && !settings->destination.isEmpty())
+			queueInstalledOutsideDestination(temporary, *settings);
 	}
 	return result;
 }

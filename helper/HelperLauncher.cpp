@@ -1,10 +1,13 @@
 #include "helper/HelperLauncher.h"
 
 #include "helper/HelperFileManager.h"
+#include "helper/HelperListener.h"
+#include "helper/HelperLog.h"
 #include "helper/HelperPaths.h"
 #include "helper/HelperProtectedPath.h"
 #include "helper/protocol/HelperSocket.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -22,6 +25,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace Quillmark {
 
@@ -39,7 +43,12 @@ int openLog(const std::string& jobPath)
 	size_t slash = path.rfind('/');
 	if(slash != std::string::npos && slash > 0)
 		HelperFileManager::createDirectory(path.substr(0, slash));
-	return ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+	// The log names other users' items and refused callers: root's alone, also where an earlier
+	// launcher left it readable to everyone.
+	const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+	if(fd >= 0)
+		HelperLog::keepPrivate(fd);
+	return fd;
 }
 
 } // namespace
@@ -216,10 +225,12 @@ bool HelperLauncher::trustsWhatItStarts(bool itself)
 	return true;
 }
 
-pid_t HelperLauncher::startHelper()
+pid_t HelperLauncher::startHelper(int& giveWay)
 {
+	giveWay = -1;
 	// Each failure is reported with its own cause, before any later call can change errno.
 	int output = -1, errors = -1, input = -1;
+	int giveWayPipe[2] = {-1, -1};
 	std::string failed;
 	int error = 0;
 	output = openLog(job.standardOutPath);
@@ -239,6 +250,11 @@ pid_t HelperLauncher::startHelper()
 		error = errno;
 		failed = "/dev/null";
 	}
+	else if(::pipe2(giveWayPipe, O_CLOEXEC) < 0)
+	{
+		error = errno;
+		failed = "the pipe for the helper's give-way";
+	}
 	if(!failed.empty())
 	{
 		report("cannot open %s: %s", failed.c_str(), std::strerror(error));
@@ -253,16 +269,17 @@ pid_t HelperLauncher::startHelper()
 		sigset_t none;
 		sigemptyset(&none);
 		::sigprocmask(SIG_SETMASK, &none, nullptr);
-		// Descriptors 0 to 3 are about to be replaced: move the sources out of the way first.
-		int moved[4] = {::fcntl(input, F_DUPFD_CLOEXEC, 10), ::fcntl(output, F_DUPFD_CLOEXEC, 10),
-		                ::fcntl(errors, F_DUPFD_CLOEXEC, 10), ::fcntl(listeningFd, F_DUPFD_CLOEXEC, 10)};
-		for(int i = 0; i < 4; i++)
+		// Descriptors 0 to 4 are about to be replaced: move the sources out of the way first.
+		int moved[5] = {::fcntl(input, F_DUPFD_CLOEXEC, 10), ::fcntl(output, F_DUPFD_CLOEXEC, 10),
+		                ::fcntl(errors, F_DUPFD_CLOEXEC, 10), ::fcntl(listeningFd, F_DUPFD_CLOEXEC, 10),
+		                ::fcntl(giveWayPipe[1], F_DUPFD_CLOEXEC, 10)};
+		for(int i = 0; i < 5; i++)
 			if(moved[i] < 0 || ::dup2(moved[i], i) < 0)
 				::_exit(127);
 		std::string pid = std::to_string(::getpid());
 		::setenv("LISTEN_PID", pid.c_str(), 1);
-		::setenv("LISTEN_FDS", "1", 1);
-		::setenv("LISTEN_FDNAMES", job.machServiceName.c_str(), 1);
+		::setenv("LISTEN_FDS", "2", 1);
+		::setenv("LISTEN_FDNAMES", (job.machServiceName + ":" + HelperListener::kGiveWayDescriptorName).c_str(), 1);
 		if(::chdir("/") < 0)
 			::_exit(127);
 		::execl(programPath.c_str(), programPath.c_str(), static_cast<char*>(nullptr));
@@ -272,10 +289,17 @@ pid_t HelperLauncher::startHelper()
 	::close(output);
 	::close(errors);
 	::close(input);
+	::close(giveWayPipe[1]);
 	if(child < 0)
+	{
+		::close(giveWayPipe[0]);
 		report("cannot start the helper: %s", std::strerror(error));
+	}
 	else
+	{
+		giveWay = giveWayPipe[0];
 		report("started the helper, process %d", static_cast<int>(child));
+	}
 	return child;
 }
 
@@ -295,16 +319,27 @@ int HelperLauncher::run()
 	report("listening at %s", socketPath.c_str());
 
 	pid_t helper = -1;
+	// The read end of the running helper's give-way pipe.
+	int giveWay = -1;
+	// Helpers that gave way to the one installed after them and still end their work beside it.
+	std::vector<pid_t> ending;
 	auto started = std::chrono::steady_clock::now();
 	bool lastRunShort = false;
 	bool stopping = false;
 	int exitStatus = 0;
+	auto reportEnd = [this](pid_t ended, int status) {
+		if(WIFEXITED(status))
+			report("helper process %d exited with status %d", static_cast<int>(ended), WEXITSTATUS(status));
+		else if(WIFSIGNALED(status))
+			report("helper process %d ended by signal %d", static_cast<int>(ended), WTERMSIG(status));
+	};
 	while(!stopping)
 	{
-		pollfd watched[2] = {{signals, POLLIN, 0}, {listeningFd, POLLIN, 0}};
-		// While the helper runs it accepts for itself; the launcher only waits for its end.
-		int count = helper > 0 ? 1 : 2;
-		if(::poll(watched, static_cast<nfds_t>(count), -1) < 0)
+		// While the helper runs it accepts for itself; the launcher only waits for its end, or for
+		// its give-way.
+		pollfd watched[2] = {{signals, POLLIN, 0}, {helper > 0 ? giveWay : listeningFd, POLLIN, 0}};
+		const nfds_t count = helper > 0 && giveWay < 0 ? 1 : 2;
+		if(::poll(watched, count, -1) < 0)
 		{
 			if(errno == EINTR)
 				continue;
@@ -320,18 +355,44 @@ int HelperLauncher::run()
 			pid_t ended;
 			while((ended = ::waitpid(-1, &status, WNOHANG)) > 0)
 			{
+				auto gaveWay = std::find(ending.begin(), ending.end(), ended);
+				if(gaveWay != ending.end())
+				{
+					reportEnd(ended, status);
+					ending.erase(gaveWay);
+					continue;
+				}
 				if(ended != helper)
 					continue;
-				if(WIFEXITED(status))
-					report("helper process %d exited with status %d", static_cast<int>(ended), WEXITSTATUS(status));
-				else if(WIFSIGNALED(status))
-					report("helper process %d ended by signal %d", static_cast<int>(ended), WTERMSIG(status));
+				reportEnd(ended, status);
 				helper = -1;
+				if(giveWay >= 0)
+					::close(giveWay);
+				giveWay = -1;
 				// Every run of the application ends its helper cleanly (doQuit), and the next run
 				// may follow at once: only a helper that failed (a signal, a status other than 0)
 				// is held back.
 				const bool failed = !WIFEXITED(status) || WEXITSTATUS(status) != 0;
 				lastRunShort = failed && std::chrono::steady_clock::now() - started < kShortRun;
+			}
+			continue;
+		}
+		if(helper > 0 && (watched[1].revents & (POLLIN | POLLERR | POLLHUP)))
+		{
+			// A byte: the helper gives way, and takes no connection any more. Its end of the pipe
+			// closed without one: it is ending, which SIGCHLD tells.
+			char byte = 0;
+			ssize_t n;
+			do
+				n = ::read(giveWay, &byte, 1);
+			while(n < 0 && errno == EINTR);
+			::close(giveWay);
+			giveWay = -1;
+			if(n == 1)
+			{
+				report("helper process %d gives way: the next connection starts the helper beside it", static_cast<int>(helper));
+				ending.push_back(helper);
+				helper = -1;
 			}
 			continue;
 		}
@@ -348,20 +409,25 @@ int HelperLauncher::run()
 				break;
 			}
 			started = std::chrono::steady_clock::now();
-			helper = startHelper();
+			helper = startHelper(giveWay);
 			if(helper < 0)
 				std::this_thread::sleep_for(kShortRun);
 		}
 	}
 
 	if(helper > 0)
+		ending.push_back(helper);
+	for(pid_t running : ending)
+		::kill(running, SIGTERM);
+	for(pid_t running : ending)
 	{
-		::kill(helper, SIGTERM);
 		int status = 0;
-		while(::waitpid(helper, &status, 0) < 0 && errno == EINTR)
+		while(::waitpid(running, &status, 0) < 0 && errno == EINTR)
 		{
 		}
 	}
+	if(giveWay >= 0)
+		::close(giveWay);
 	::close(listeningFd);
 	// The socket is removed only while it is the one this launcher made.
 	struct stat now;

@@ -21,6 +21,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <poll.h>
 #include <pthread.h>
 #include <set>
 #include <sys/file.h>
@@ -558,6 +559,20 @@ void HelperGate::endAfterProgram()
 int HelperGate::channel()
 {
 	return onGateThreadFlag ? -1 : parentChannel.load();
+}
+
+bool HelperGate::hasEnded()
+{
+	const int fd = channel();
+	if(fd < 0)
+		return false;
+	// A channel is never read on this side: all it can show is its end.
+	pollfd entry{fd, POLLIN, 0};
+	int ready;
+	do
+		ready = ::poll(&entry, 1, 0);
+	while(ready < 0 && errno == EINTR);
+	return ready > 0 && (entry.revents & (POLLHUP | POLLERR)) != 0;
 }
 
 void HelperGate::setChannel(int fd)

@@ -51,6 +51,9 @@ public:
 	// The parent's channel to its gate; -1 when the process has none (and on the gate's own
 	// threads, which speak to the helper).
 	static int channel();
+	// Whether the gate this process speaks through has ended (its end of the channel is closed):
+	// the helper may still run, and go on with what the gate forwarded. False without a gate.
+	static bool hasEnded();
 	// Whether the calling thread is one of the gate's, which speak to the helper.
 	static bool onGateThread();
 	// The gate's way to the helper's socket: connects the socket only through folders that no

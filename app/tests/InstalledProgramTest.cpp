@@ -236,6 +236,59 @@ protected:
 		return folder;
 	}
 
+	// The installed helper is one of an earlier version (the tests' stand-in), which the launcher
+	// runs until root installs this version's.
+	void runHelperOfAnotherVersion()
+	{
+		// The program's install under a test root gives it the root folder's group, which is the
+		// group it runs with already: the user's gate keeps being admitted.
+		ASSERT_EQ(::chown(root.c_str(), 0, HelperTest::applicationGroup()), 0);
+		const std::string installed = root + "/Library/PrivilegedHelperTools/com.quillmark.CarvelLibraryInstallerHelper";
+		ASSERT_TRUE(HelperFileManager::removeItem(installed).ok());
+		installProgram(installed, HELPER_OF_ANOTHER_VERSION);
+		helperProgram = installed;
+		restartLauncher({});
+	}
+
+	// Starts the installed program as the user with the gate's channel client as its window
+	// process (root's runs stay the program's own), its output in the file, and answers once the
+	// client wrote the text there.
+	pid_t startWindowClient(const std::vector<std::string>& arguments, const std::string& output, const std::string& text)
+	{
+		const fs::path image = fs::path(program).parent_path() / "ShelfwrightWindow";
+		const fs::path kept = image.string() + ".kept";
+		EXPECT_EQ(::rename(image.c_str(), kept.c_str()), 0);
+		fs::copy_file(GATE_CHANNEL_CLIENT, image);
+		outputFile = output;
+		const pid_t client = start(arguments, true);
+		outputFile.clear();
+		const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+		while(fileText(output).find(text) == std::string::npos && std::chrono::steady_clock::now() < deadline)
+			std::this_thread::sleep_for(std::chrono::milliseconds(20));
+		EXPECT_EQ(::rename(kept.c_str(), image.c_str()), 0);
+		EXPECT_NE(fileText(output).find(text), std::string::npos) << fileText(output);
+		return client;
+	}
+
+	// Runs the helper of an earlier version, and has a user's window process (the gate's channel
+	// client) send it one batch of copies into the folder that fail slowly (see
+	// makeSlowlyFailingCopySource), then poll each to its end and ask the version; answers once
+	// the batch was answered.
+	pid_t startHoldingCopies(int count, const std::string& into)
+	{
+		runHelperOfAnotherVersion();
+		if(HasFatalFailure())
+			return -1;
+		const std::string slow = usersFolder("slow");
+		std::vector<std::string> arguments{"copies", into};
+		for(int i = 0; i < count; i++)
+		{
+			arguments.push_back(slow + "/Slow_" + std::to_string(i) + ".kpxsound");
+			HelperTest::makeSlowlyFailingCopySource(arguments.back(), kUser, HelperTest::kUserGroup);
+		}
+		return startWindowClient(arguments, root + "/holder-output", "batch answered\n");
+	}
+
 	std::string program;
 	std::string userHome;
 	// The user that runs as a user are made as, and that user's home (empty: userHome).
@@ -701,6 +754,252 @@ TEST_F(InstalledProgramTest, AContainerOfTheSameNameTakesOverNoOtherContainersRe
 
 namespace installedprogram_test {
 
+// Libraries of one maker whose containers share their file names ("P_0000.kpxsound", … in each
+// library's folder), moved by one run into one folder.
+class SharedNamesTest : public InstalledProgramTest
+{
+protected:
+	static constexpr const char* kRegistrations = "/KPX Sound/KPX Sound - Acme Audio";
+
+	// Writes the libraries below the given folder (the user's when asUser), each in a folder of
+	// its own; the bytes of each container by its path. round makes each call's GUIDs new.
+	std::map<std::string, std::string> writeSharedNames(const std::string& given, int libraries, int containers, bool asUser,
+	                                                    uint32 round, size_t payload = 4096)
+	{
+		std::map<std::string, std::string> bytes;
+		for(int l = 0; l < libraries; l++)
+			for(int i = 0; i < containers; i++)
+			{
+				LibraryFixtures::SoundContainer container = containerOf(uint8(0x50 + l), "Shared Lib " + std::to_string(l));
+				container.serial = round * 10000 + uint32(i + 1);
+				container.payload = payload;
+				container.zeroPayload = payload > 4096;
+				char name[32];
+				std::snprintf(name, sizeof name, "P_%04d.kpxsound", i);
+				const std::string path = write(given + "/L" + std::to_string(l) + "/" + name, container);
+				if(asUser)
+					giveToUser(path, kUser);
+				bytes[path] = fileText(path);
+			}
+		if(asUser)
+			EXPECT_EQ(::chown(given.c_str(), kUser, HelperTest::kUserGroup), 0);
+		return bytes;
+	}
+
+	// Each container given lies whole once, at the destination when moved (under its name or a
+	// numbered one) or else where it was given, and exactly one link of the registration folder
+	// names it where it lies; no link names what is no container. Answers how many lie at the
+	// destination.
+	size_t expectEachOnceAndRegistered(const std::map<std::string, std::string>& given, const std::string& destination,
+	                                   const std::string& context) const
+	{
+		std::vector<std::string> problems;
+		std::map<std::string, size_t> named;
+		std::error_code error;
+		for(fs::directory_iterator it(rodarid + kRegistrations, error), end; !error && it != end; it.increment(error))
+		{
+			if(!it->is_symlink())
+				continue;
+			const std::string target = fs::read_symlink(it->path()).string();
+			if(!fs::is_regular_file(fs::symlink_status(target)))
+				problems.push_back(it->path().string() + " names " + target + ", no container");
+			named[target]++;
+		}
+		std::map<std::string, std::vector<std::string>> byBytes;
+		for(fs::directory_iterator it(destination, error), end; !error && it != end; it.increment(error))
+			if(it->path().extension() == ".kpxsound" && fs::is_regular_file(fs::symlink_status(it->path())))
+				byBytes[fileText(it->path().string())].push_back(it->path().string());
+		size_t moved = 0;
+		for(const auto& [path, content] : given)
+		{
+			std::vector<std::string> places = byBytes[content];
+			moved += places.size();
+			if(fs::is_regular_file(fs::symlink_status(path)))
+				places.push_back(path);
+			if(places.size() != 1)
+				problems.push_back(path + " lies in " + std::to_string(places.size()) + " places");
+			else if(named[places[0]] != 1)
+				problems.push_back(places[0] + " is named by " + std::to_string(named[places[0]]) + " links");
+		}
+		std::string listed;
+		for(size_t i = 0; i < problems.size() && i < 20; i++)
+			listed += problems[i] + "\n";
+		EXPECT_TRUE(problems.empty()) << problems.size() << " wrong:\n" << listed << context;
+		return moved;
+	}
+
+	// Empties the folders, made when missing (the user's when asUser).
+	void emptyFolders(const std::vector<std::string>& folders, bool asUser)
+	{
+		for(const std::string& folder : folders)
+		{
+			fs::create_directories(folder);
+			for(const auto& entry : fs::directory_iterator(folder))
+				fs::remove_all(entry.path());
+			if(asUser)
+				EXPECT_EQ(::chown(folder.c_str(), kUser, HelperTest::kUserGroup), 0);
+		}
+	}
+};
+
+} // namespace installedprogram_test
+
+// Nine libraries whose containers share their names, moved into one folder by one run with
+// -parallelMoves 1, 2 and 9, by root and by the user, within a volume and onto another: every
+// container lies whole once at the destination, under its own name there, and is named by one
+// link of its own; the links of an earlier library of those names stay as they were.
+TEST_F(SharedNamesTest, ParallelMovesOfLibrariesThatShareNamesRegisterEveryContainerOnce)
+{
+	useSecondVolume();
+	ASSERT_FALSE(HasFatalFailure());
+	const std::string registrations = rodarid + kRegistrations;
+	constexpr int kLibraries = 9, kContainers = 20;
+	// The earlier library is root's, registered by links of those names.
+	const std::string earlier = root + "/disk/Earlier";
+	std::map<std::string, std::string> earlierBytes;
+	uint32 round = 0;
+	for(int i = 0; i < kContainers; i++)
+	{
+		LibraryFixtures::SoundContainer container = containerOf(0x4f, "Earlier Lib");
+		container.serial = uint32(i + 1);
+		char name[32];
+		std::snprintf(name, sizeof name, "P_%04d.kpxsound", i);
+		earlierBytes[write(earlier + "/" + name, container)] = "";
+	}
+	for(int parallel : {1, 2, 9})
+		for(bool asUser : {false, true})
+			for(bool acrossVolumes : {false, true})
+			{
+				SCOPED_TRACE("-parallelMoves " + std::to_string(parallel) + (asUser ? " by the user" : " by root") +
+				             (acrossVolumes ? " onto another volume" : " within a volume"));
+				const std::string given = (asUser ? userHome : root) + "/given";
+				const std::string destination =
+				    acrossVolumes ? volume + (asUser ? "/users" : "/roots") : (asUser ? userHome + "/Shared" : root + "/disk/Shared");
+				emptyFolders({registrations, given}, false);
+				emptyFolders({destination}, asUser);
+				for(const auto& [path, unused] : earlierBytes)
+					ASSERT_EQ(::symlink(path.c_str(), (registrations + "/" + fs::path(path).filename().string()).c_str()), 0);
+				const std::map<std::string, std::string> bytes = writeSharedNames(given, kLibraries, kContainers, asUser, ++round);
+				const Outcome outcome = runInstalled(
+				    {"-unattended", "-hide", "-parallelMoves", std::to_string(parallel), "-moveto", destination, given}, asUser);
+				const std::string context = outcome.output;
+				EXPECT_EQ(outcome.status, 0) << context;
+				EXPECT_EQ(expectEachOnceAndRegistered(bytes, destination, context), bytes.size());
+				for(const auto& [path, unused] : earlierBytes)
+					EXPECT_TRUE(LibraryTest::isLinkTo(registrations + "/" + fs::path(path).filename().string(), path)) << path;
+				if(HasFailure())
+				{
+					std::printf("%s\n%s\n", programLog().c_str(), helperLog().c_str());
+					return;
+				}
+			}
+}
+
+// An ordinary user's -parallelMoves 9 onto another volume of more containers than the helper
+// queues for one user at a time: the run ends well with every container at the destination, or
+// ends 1 naming what stayed, every container registered where it lies; the same command again
+// finishes the move into the destination given.
+TEST_F(SharedNamesTest, AUsersParallelMovesOfMoreThanTheHelperQueuesLeaveNothingUnregistered)
+{
+	constexpr int kLibraries = 9, kContainers = 150;
+	constexpr size_t kBytes = 96 * 1024;
+	useSecondVolume(uint64(kLibraries * kContainers) * (kBytes + 16 * 1024) + (uint64(16) << 20));
+	ASSERT_FALSE(HasFatalFailure());
+	const std::string given = userHome + "/given", destination = volume + "/users";
+	emptyFolders({rodarid + kRegistrations}, false);
+	emptyFolders({destination}, true);
+	const std::map<std::string, std::string> bytes = writeSharedNames(given, kLibraries, kContainers, true, 1, kBytes);
+	const std::vector<std::string> command{"-unattended", "-hide", "-parallelMoves", "9", "-moveto", destination, given};
+	const Outcome first = runInstalled(command, true);
+	const size_t moved = expectEachOnceAndRegistered(bytes, destination, first.output);
+	if(first.status == 0)
+		EXPECT_EQ(moved, bytes.size()) << first.output;
+	else
+	{
+		EXPECT_EQ(first.status, 1) << first.output;
+		// Each container that stayed is named, or counted with its library ("…/given/L3/…" is
+		// Shared Lib 3's).
+		std::vector<std::string> unnamed;
+		for(const auto& [path, content] : bytes)
+			if(fs::is_regular_file(fs::symlink_status(path)) && first.output.find(path) == std::string::npos &&
+			   first.output.find("of the library Shared Lib " + std::string(1, path[given.size() + 2])) == std::string::npos)
+				unnamed.push_back(path);
+		EXPECT_TRUE(unnamed.empty()) << unnamed.size() << " stayed unnamed, " << unnamed.front() << " first\n" << first.output;
+		const Outcome again = runInstalled(command, true);
+		EXPECT_EQ(again.status, 0) << again.output;
+		EXPECT_EQ(expectEachOnceAndRegistered(bytes, destination, again.output), bytes.size()) << again.output;
+	}
+	if(HasFailure())
+		std::printf("%s\n", programLog().c_str());
+}
+
+// A run that left part of the given content registered where it was given (its moves refused or
+// cut short) is repeated: the same command moves that part into the destination given too, with
+// the part that was never registered.
+TEST_F(SharedNamesTest, TheSameCommandAgainMovesWhatAnEarlierRunLeftRegisteredOutsideTheDestination)
+{
+	const std::string given = userHome + "/given", destination = usersFolder("Shared");
+	emptyFolders({rodarid + kRegistrations}, false);
+	const std::map<std::string, std::string> bytes = writeSharedNames(given, 2, 3, true, 1);
+	// What the earlier run left: one library registered where it lies.
+	Outcome outcome = runInstalled({"-unattended", "-hide", "-nocopy", given + "/L0"}, true);
+	ASSERT_EQ(outcome.status, 0) << outcome.output;
+	outcome = runInstalled({"-unattended", "-hide", "-moveto", destination, given}, true);
+	EXPECT_EQ(outcome.status, 0) << outcome.output;
+	EXPECT_EQ(expectEachOnceAndRegistered(bytes, destination, outcome.output), bytes.size()) << programLog();
+}
+
+// A hundred folders, each with one container of one name and maker, registered where they lie by
+// root's run, time after time: every run ends well with a numbered link of its own for each, or
+// ends 1 naming the one it could not register.
+TEST_F(SharedNamesTest, AHundredContainersOfOneNameAndMakerRegisteredWhereTheyLieGetALinkEach)
+{
+	constexpr int kFolders = 100, kRuns = 20;
+	const std::string registrations = rodarid + "/KPX Sound/KPX Sound - Chain Maker";
+	for(int run = 0; run < kRuns; run++)
+	{
+		SCOPED_TRACE("run " + std::to_string(run));
+		const std::string given = root + "/chain";
+		emptyFolders({given}, false);
+		fs::remove_all(registrations);
+		std::vector<std::string> command{"-unattended", "-hide", "-nocopy"};
+		std::set<std::string> containers;
+		for(int i = 0; i < kFolders; i++)
+		{
+			LibraryFixtures::SoundContainer container = containerOf(0x60, "Chain Lib " + std::to_string(i));
+			container.manufacturer = "Chain Maker";
+			container.serial = uint32(run * 1000 + i + 1);
+			char folder[32];
+			std::snprintf(folder, sizeof folder, "/F%03d", i);
+			containers.insert(write(given + folder + "/Chain_0000.kpxsound", container));
+			command.push_back(given + folder);
+		}
+		const Outcome outcome = runInstalled(command, false);
+		std::map<std::string, size_t> named;
+		std::error_code error;
+		for(fs::directory_iterator it(registrations, error), end; !error && it != end; it.increment(error))
+			if(it->is_symlink())
+				named[fs::read_symlink(it->path()).string()]++;
+		for(const std::string& container : containers)
+		{
+			const size_t links = named.count(container) ? named[container] : 0;
+			if(outcome.status == 0 || links != 0)
+				EXPECT_EQ(links, 1u) << container << "\n" << outcome.output;
+			else
+				EXPECT_NE(outcome.output.find(container), std::string::npos) << container << " unregistered, unnamed\n"
+				                                                             << outcome.output;
+		}
+		EXPECT_TRUE(outcome.status == 0 || outcome.status == 1) << outcome.output;
+		if(HasFailure())
+		{
+			std::printf("%s\n", programLog().c_str());
+			return;
+		}
+	}
+}
+
+namespace installedprogram_test {
+
 // Every item below the folder (the folder too) becomes the user's.
 void giveTreeToUser(const std::string& folder, uid_t user)
 {
@@ -959,29 +1258,10 @@ TEST_F(InstalledProgramTest, NamesAnotherUserTookKeepNoUserFromRegistering)
 // the new helper, and root's moves are carried out by it.
 TEST_F(InstalledProgramTest, AUsersOpenSessionHoldsNoUpgradeOfTheHelper)
 {
-	// The program's install under a test root gives it the root folder's group, which is the
-	// group it runs with already: the user's gate keeps being admitted.
-	ASSERT_EQ(::chown(root.c_str(), 0, HelperTest::applicationGroup()), 0);
-	const std::string installed = root + "/Library/PrivilegedHelperTools/com.quillmark.CarvelLibraryInstallerHelper";
-	ASSERT_TRUE(HelperFileManager::removeItem(installed).ok());
-	installProgram(installed, HELPER_OF_ANOTHER_VERSION);
-	helperProgram = installed;
-	restartLauncher({});
+	runHelperOfAnotherVersion();
 	ASSERT_FALSE(HasFatalFailure());
-
-	// The user's window process is a client of the gate's channel; root's runs are the program's own.
-	const fs::path image = fs::path(program).parent_path() / "ShelfwrightWindow";
-	const fs::path kept = image.string() + ".kept";
-	ASSERT_EQ(::rename(image.c_str(), kept.c_str()), 0);
-	fs::copy_file(GATE_CHANNEL_CLIENT, image);
-	outputFile = root + "/holder-output";
-	const pid_t holder = start({"versions", "8"}, true);
-	outputFile.clear();
-	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-	while(fileText(root + "/holder-output").find("version 1 13\n") == std::string::npos && std::chrono::steady_clock::now() < deadline)
-		std::this_thread::sleep_for(std::chrono::milliseconds(20));
-	ASSERT_EQ(::rename(kept.c_str(), image.c_str()), 0);
-	ASSERT_NE(fileText(root + "/holder-output").find("version 1 13\n"), std::string::npos) << fileText(root + "/holder-output");
+	const pid_t holder = startWindowClient({"versions", "8"}, root + "/holder-output", "version 1 13\n");
+	ASSERT_FALSE(HasFatalFailure());
 
 	const Outcome install = runInstalled({"-installHelper"}, false);
 	EXPECT_EQ(install.status, 0) << install.output << programLog() << helperLog();
@@ -1001,6 +1281,93 @@ TEST_F(InstalledProgramTest, AUsersOpenSessionHoldsNoUpgradeOfTheHelper)
 	const Outcome held = finishProgram(holder, root + "/holder-output", 60);
 	EXPECT_EQ(held.output.substr(held.output.rfind("version")), "version 1 14\n") << held.output;
 	EXPECT_EQ(held.output.find("version 1 13", held.output.find("version 1 14")), std::string::npos) << held.output;
+}
+
+// Whether the process runs and has not ended (a zombie has).
+bool processRuns(pid_t pid)
+{
+	const std::string stat = fileText("/proc/" + std::to_string(pid) + "/stat");
+	const size_t close = stat.rfind(')');
+	return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z' && stat[close + 2] != 'X';
+}
+
+// A helper of an earlier version carries out a user's queue of copies that fail slowly (three
+// attempts a second apart) while root installs this version. The install ends well while the old
+// helper still works, another user's move and root's are served by the new helper meanwhile, and
+// so is every next call of a window that asks the version again and again, without a call going
+// unanswered. The gate of the queue gets every copy's end, polled through the new helper, and then
+// reaches the new version. The old helper ends once its queue is done.
+TEST_F(InstalledProgramTest, AHelperThatGivesWayLeavesNobodyWaitingAndEndsItsQueue)
+{
+	constexpr int kCopies = 8;
+	const std::string copies = usersFolder("copies");
+	const pid_t holder = startHoldingCopies(kCopies, copies);
+	ASSERT_FALSE(HasFatalFailure());
+	const pid_t oldHelper = helperPid();
+	ASSERT_GT(oldHelper, 0);
+	const pid_t asker = startWindowClient({"versions", "8"}, root + "/asker-output", "version 1 13\n");
+	ASSERT_FALSE(HasFatalFailure());
+
+	const Outcome install = runInstalled({"-installHelper"}, false);
+	EXPECT_EQ(install.status, 0) << install.output << programLog() << helperLog();
+	EXPECT_NE(install.output.find("Install Helper success."), std::string::npos) << install.output;
+
+	const std::string otherHome = root + "/home/other";
+	fs::create_directories(otherHome + "/given");
+	for(const std::string& folder : {otherHome, otherHome + "/given"})
+		ASSERT_EQ(::chown(folder.c_str(), HelperTest::kOtherUserId, HelperTest::kUserGroup), 0);
+	giveToUser(write(otherHome + "/given/Theirs.kpxsound", containerOf(0x5c, "Their Upgrade")), HelperTest::kOtherUserId);
+	runAsTheOtherUser(otherHome, {"-unattended", "-hide", "-moveto", otherHome + "/moved", otherHome + "/given"});
+	EXPECT_TRUE(fs::is_regular_file(otherHome + "/moved/Theirs.kpxsound"));
+	write(root + "/given/Roots.kpxsound", containerOf(0x5d, "Roots Upgrade"));
+	const Outcome rootsMove = runInstalled({"-unattended", "-hide", "-moveto", root + "/disk/Upgraded", root + "/given"}, false);
+	EXPECT_EQ(rootsMove.status, 0) << rootsMove.output << programLog();
+	EXPECT_TRUE(fs::is_regular_file(root + "/disk/Upgraded/Roots.kpxsound"));
+	// All of that while the old helper still carries out the queue: nothing waited for it.
+	EXPECT_TRUE(processRuns(oldHelper)) << "the old helper ended before the others were served: nothing was shown\n"
+	                                     << launcherLog();
+
+	const Outcome asked = finishProgram(asker, root + "/asker-output", 60);
+	EXPECT_EQ(asked.output.find("no answer"), std::string::npos) << asked.output;
+	EXPECT_EQ(asked.output.substr(std::min(asked.output.size(), asked.output.rfind("version"))), "version 1 14\n") << asked.output;
+	const Outcome held = finishProgram(holder, root + "/holder-output", 120);
+	EXPECT_EQ(held.status, 0) << held.output;
+	EXPECT_EQ(HelperTest::countOf(held.output, "result 2\n"), kCopies) << held.output;
+	EXPECT_EQ(held.output.substr(std::min(held.output.size(), held.output.rfind("version"))), "version 1 14\n") << held.output;
+	EXPECT_TRUE(waitForLauncher("helper process " + std::to_string(oldHelper) + " exited with status 0")) << launcherLog();
+	EXPECT_EQ(HelperTest::countEntries(copies), 0) << "a failed copy left something behind";
+	// Every copy was carried out once, by the old helper alone: three attempts each.
+	EXPECT_EQ(HelperTest::countOf(helperLog(), "Operation not supported. Retry "), 3 * kCopies) << helperLog();
+}
+
+// The user's run is killed while the helper of an earlier version carries out its queue of copies
+// that fail slowly, and root installs this version meanwhile. The run's gate asks the new helper
+// for the ends of its moves, which answers for the old one: the gate lets go of the moves lock
+// once the old helper's queue has ended, and the user's next run goes on then, not at the gate's
+// bound of a minute.
+TEST_F(InstalledProgramTest, ADeadRunsGateLetsGoOnceItsMovesEndedAcrossAGiveWay)
+{
+	constexpr int kCopies = 4;
+	const std::string copies = usersFolder("copies");
+	const pid_t holder = startHoldingCopies(kCopies, copies);
+	ASSERT_FALSE(HasFatalFailure());
+	const pid_t oldHelper = helperPid();
+	ASSERT_EQ(::kill(holder, SIGKILL), 0);
+	::waitpid(holder, nullptr, 0);
+
+	const Outcome install = runInstalled({"-installHelper"}, false);
+	EXPECT_EQ(install.status, 0) << install.output << programLog() << helperLog();
+	const std::string oldEnded = "helper process " + std::to_string(oldHelper) + " exited with status 0";
+	for(const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+	    !waitForLauncher(oldEnded) && std::chrono::steady_clock::now() < deadline;)
+	{
+	}
+	ASSERT_TRUE(waitForLauncher(oldEnded)) << launcherLog();
+	const auto ended = std::chrono::steady_clock::now();
+	const Outcome next = runInstalled({"-unattended", "-hide", "-moveto", copies, userHome + "/slow/none"}, true);
+	const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - ended).count();
+	EXPECT_LT(waited, 20) << next.output << programLog();
+	std::printf("the next run ended %.1f s after the old helper\n", waited);
 }
 
 // Two runs move one library out of the default library folder at the same time, the user's who
@@ -1332,6 +1699,72 @@ TEST_F(InstalledProgramTest, ARunKilledDuringAMoveAcrossVolumesLeavesNothingItsR
 		std::fflush(stdout);
 		if(HasFailure())
 			return;
+	}
+}
+
+// The gate of a run is killed alone while the helper copies the run's containers to another
+// volume: the run fails saying that its gate ended, not that the helper did, which runs on, and
+// no container is lost.
+TEST_F(InstalledProgramTest, AGateKilledAloneIsReportedAsTheGateThatEnded)
+{
+	useSecondVolume(uint64(96) << 20);
+	ASSERT_FALSE(HasFatalFailure());
+	constexpr int kContainers = 40;
+	const std::string given = usersFolder("given"), destination = volume + "/users";
+	fs::create_directories(destination);
+	ASSERT_EQ(::chown(destination.c_str(), kUser, HelperTest::kUserGroup), 0);
+	std::map<std::string, std::string> bytes;
+	for(int i = 0; i < kContainers; i++)
+	{
+		LibraryFixtures::SoundContainer container = containerOf(0x74, "Gated Lib");
+		container.serial = uint32(i + 1);
+		container.payload = 1 << 20;
+		const std::string name = "Gated_" + std::to_string(i) + ".kpxsound";
+		giveToUser(write(given + "/" + name, container), kUser);
+		bytes[name] = fileText(given + "/" + name);
+	}
+	const pid_t run = start({"-unattended", "-hide", "-moveto", destination, given}, true);
+	// The gate is the child the program forked before it became the window process.
+	auto gateOf = [](pid_t parent) {
+		for(const auto& entry : fs::directory_iterator("/proc"))
+		{
+			const std::string name = entry.path().filename().string();
+			if(name.find_first_not_of("0123456789") != std::string::npos)
+				continue;
+			const std::string status = fileText(entry.path().string() + "/status");
+			const size_t at = status.find("\nPPid:\t");
+			if(at != std::string::npos && std::atoi(status.c_str() + at + 7) == parent)
+				return pid_t(std::atoi(name.c_str()));
+		}
+		return pid_t(-1);
+	};
+	pid_t gate = -1;
+	while(::waitpid(run, nullptr, WNOHANG) == 0 && (entriesIn(destination) < 2 || (gate = gateOf(run)) < 0))
+		std::this_thread::sleep_for(std::chrono::milliseconds(1));
+	ASSERT_GT(gate, 0) << "the run ended before its copies were under way";
+	ASSERT_EQ(::kill(gate, SIGKILL), 0);
+	const Outcome outcome = finishProgram(run, root + "/program-output", 120);
+	EXPECT_EQ(outcome.status, 1) << outcome.output;
+	EXPECT_NE(outcome.output.find("This run's gate to the helper ended before the helper answered"), std::string::npos)
+	    << outcome.output;
+	EXPECT_EQ(outcome.output.find("The helper ended before it answered"), std::string::npos) << outcome.output;
+	EXPECT_EQ(outcome.output.find("The helper could not move it"), std::string::npos) << outcome.output;
+	// The helper ends what the gate forwarded: every container lies whole in one place.
+	auto settled = [&] {
+		for(const auto& entry : bytes)
+			if(fs::exists(fs::symlink_status(destination + "/" + entry.first)) == fs::exists(fs::symlink_status(given + "/" + entry.first)))
+				return false;
+		return HelperTest::temporaryCopyIn(destination).empty();
+	};
+	for(const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+	    !settled() && std::chrono::steady_clock::now() < deadline;)
+		std::this_thread::sleep_for(std::chrono::milliseconds(10));
+	for(const auto& [name, content] : bytes)
+	{
+		const bool there = fs::is_regular_file(fs::symlink_status(destination + "/" + name));
+		const bool here = fs::is_regular_file(fs::symlink_status(given + "/" + name));
+		EXPECT_NE(there, here) << name;
+		EXPECT_EQ(fileText((there ? destination : given) + "/" + name), content) << name;
 	}
 }
 

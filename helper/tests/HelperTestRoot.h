@@ -84,6 +84,18 @@ inline int countEntries(const std::string& folder)
 	return entries;
 }
 
+// A folder container that holds a pipe, which is no content: each attempt of its copy fails, and
+// the next comes a second later, so that a copy of it holds the helper (or a queue) for two
+// seconds before it fails. The folder and the pipe are the owner's.
+inline void makeSlowlyFailingCopySource(const std::string& folder, uid_t owner = 0, gid_t group = 0)
+{
+	::mkdir(folder.c_str(), 0755);
+	const std::string pipe = folder + "/pipe";
+	ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0) << pipe << ": " << std::strerror(errno);
+	for(const std::string& item : {folder, pipe})
+		ASSERT_EQ(::lchown(item.c_str(), owner, group), 0) << item;
+}
+
 inline ino_t inodeOf(const std::string& path)
 {
 	struct stat info;
