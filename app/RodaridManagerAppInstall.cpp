@@ -2,7 +2,7 @@
 // register in place and queue the copies and moves that the library list carries out.
 #include "app/AppSwitches.h"
 #include "app/AppTexts.h"
-#include "app/ProgramEntry.h"
+#include "app/entry/ProgramEntry.h"
 #include "app/RodaridManagerApp.h"
 #include "app/RodaridManagerViewController.h"
 #include "base/ToUtf8String.h"

@@ -1,13 +1,15 @@
 // Unattended installs as an installer runs them, whole processes against plain commands on the
-// same files: Shelfwright run headless with "-unattended -hide -moveto <folder> <given folder>",
-// with the real helper behind its launcher, registering the given containers and moving them;
-// against one `mv` of copies of the same files within one volume, and `cp` and then `rm` of
-// them across two (the disk of the temporary root to a memory file system). The shapes are 10
-// and 1,000 containers of 64 KiB and one folder of 10,000 within one volume, 1,000 of 64 KiB
-// and 150 of 2 MiB across. The runs "...MemoryVolume(s)" do the same with the whole root on a
-// memory file system as well (the bundle, the maker's folders, the settings and the log), so
-// that no disk's cost hides the program's own: 1,000 of 64 KiB within that volume, and from it
-// to a second one. "vs_mv" and "vs_cp_rm" are the program's seconds over the command's.
+// same files: Shelfwright as users get it (installed set-group-id by the launcher's install step,
+// the installed launcher listening), run as root with "-unattended -hide -moveto <folder> <given
+// folder>", registering the given containers and moving them through its gate and the helper;
+// against one `mv` of copies of the same files within one volume, and `cp` and then `rm` of them
+// across two (the disk of the temporary root to a memory file system). The shapes are 10 and
+// 1,000 containers of 64 KiB and one folder of 10,000 within one volume, 1,000 of 64 KiB and 150
+// of 2 MiB across. The runs "...MemoryVolume(s)" do the same with the whole root on a memory
+// file system as well (the bundle, the maker's folders, the settings and the log), so that no
+// disk's cost hides the program's own: 1,000 of 64 KiB within that volume, and from it to a
+// second one. The two sides run in turn, round after round; "vs_mv" and "vs_cp_rm" are the
+// median of the rounds' ratios of the program's seconds over the command's.
 // The runs "installSharedNames..." install nine libraries of 50 containers whose file names are
 // the same in each (as a maker's libraries often share them) into one folder within one volume,
 // with "-parallelMoves 9" and with 1: the nine movers choose names beside each other's, and the
@@ -145,9 +147,9 @@ bool allArrived(const std::string& folder, const InstallShape& shape)
 void install(benchmark::State& state, const InstallShape& wanted, bool acrossVolumes, bool inMemory = false)
 {
 	const InstallShape shape = shaped(wanted);
-	// The program of the bundle's copy in the benchmark's root, which the helper admits.
+	// The bundle's copy in the benchmark's root, installed as users get it.
 	Bench::HelperRoot bench;
-	if(!bench.start(std::string(), inMemory))
+	if(!bench.start(std::string(), inMemory, true))
 	{
 		state.SkipWithError(bench.error.c_str());
 		bench.stop();
@@ -155,8 +157,7 @@ void install(benchmark::State& state, const InstallShape& wanted, bool acrossVol
 	}
 	const std::string& program = bench.bundle.program;
 	const std::string targetVolume = acrossVolumes ? bench.volume : bench.root + "/disk";
-	double ours = 0;
-	double plain = 0;
+	Bench::PairedRounds rounds;
 	for(auto _ : state)
 	{
 		const std::string given = bench.root + "/downloads/given";
@@ -195,12 +196,11 @@ void install(benchmark::State& state, const InstallShape& wanted, bool acrossVol
 			state.SkipWithError(baseline < 0 ? "the plain command failed" : seconds < 0 ? "the program failed" : "not every container arrived");
 			break;
 		}
-		ours += seconds;
-		plain += baseline;
+		rounds.add(seconds, baseline);
 		state.SetIterationTime(seconds);
 	}
 	state.counters["containers"] = shape.containers * shape.libraries;
-	Bench::reportAgainst(state, "program", ours, acrossVolumes ? "cp_rm" : "mv", plain);
+	rounds.report(state, "program", acrossVolumes ? "cp_rm" : "mv");
 	bench.stop();
 }
 
@@ -242,14 +242,16 @@ void installSharedNamesWithOneMover(benchmark::State& state)
 	install(state, {50, 64 * 1024, 9, 1}, false);
 }
 
-BENCHMARK(installTenWithinOneVolume)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(installThousandWithinOneVolume)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(installFolderOfTenThousandWithinOneVolume)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(installThousandAcrossVolumes)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(installLargeContainersAcrossVolumes)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(installThousandWithinOneMemoryVolume)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(installThousandAcrossMemoryVolumes)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(installSharedNamesWithNineMovers)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(installSharedNamesWithOneMover)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+// Rounds enough for a median; the largest shapes take seconds a round.
+constexpr int kRounds = kSmokeRun ? 1 : 5;
+BENCHMARK(installTenWithinOneVolume)->Iterations(kRounds)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(installThousandWithinOneVolume)->Iterations(kRounds)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(installFolderOfTenThousandWithinOneVolume)->Iterations(kSmokeRun ? 1 : 3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(installThousandAcrossVolumes)->Iterations(kRounds)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(installLargeContainersAcrossVolumes)->Iterations(kSmokeRun ? 1 : 3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(installThousandWithinOneMemoryVolume)->Iterations(kRounds)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(installThousandAcrossMemoryVolumes)->Iterations(kRounds)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(installSharedNamesWithNineMovers)->Iterations(kSmokeRun ? 1 : 3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(installSharedNamesWithOneMover)->Iterations(kSmokeRun ? 1 : 3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

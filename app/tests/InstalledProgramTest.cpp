@@ -492,15 +492,16 @@ TEST_F(InstalledProgramTest, OnlyTheGateKeepsTheGroupAndCodeBesideAProgramInAUse
 		std::this_thread::sleep_for(std::chrono::milliseconds(20));
 	EXPECT_NE(::kill(gate, 0), 0) << "the gate ends with the program";
 
-	// The same program file, reached through a folder of the user's, beside a window image and a
-	// module the user put there: the window process runs neither, stays in secure mode and,
-	// asked for a display, does not load the module.
+	// The same program file, reached through a folder of the user's, beside a window image and
+	// modules the user put there: the window process runs none of them and stays in secure mode;
+	// without its application module it does nothing, and says why.
 	const std::string folder = userHome + "/Copy";
 	fs::create_directories(folder);
 	ASSERT_EQ(::link(program.c_str(), (folder + "/Shelfwright").c_str()), 0);
 	const fs::path image = fs::path(program).parent_path() / "ShelfwrightWindow";
 	ASSERT_EQ(::link(image.c_str(), (folder + "/ShelfwrightWindow").c_str()), 0);
-	fs::copy_file(fs::path(program).parent_path() / "libshelfwright-gtk3.so", folder + "/libshelfwright-gtk3.so");
+	for(const char* module : {"libshelfwright-app.so", "libshelfwright-gtk3.so"})
+		fs::copy_file(fs::path(program).parent_path() / module, folder + "/" + module);
 	ASSERT_EQ(::chown(folder.c_str(), kUser, HelperTest::kUserGroup), 0);
 	pid_t planted = start({"-unattended", "-hide"}, true, folder + "/Shelfwright", {"DISPLAY=:4242"});
 	Outcome outcome = finishProgram(planted, root + "/program-output", 30);
@@ -508,8 +509,9 @@ TEST_F(InstalledProgramTest, OnlyTheGateKeepsTheGroupAndCodeBesideAProgramInAUse
 	                              "/ShelfwrightWindow; the window process stays in secure mode"),
 	          std::string::npos)
 	    << outcome.output;
-	EXPECT_NE(programLog().find("The GTK platform is not loaded: users other than root can change " + folder +
-	                            "/libshelfwright-gtk3.so"),
+	EXPECT_EQ(outcome.status, 1) << outcome.output;
+	EXPECT_NE(programLog().find("The application module is not loaded: users other than root can change " + folder +
+	                            "/libshelfwright-app.so"),
 	          std::string::npos)
 	    << outcome.output << programLog();
 }
