@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstddef>
 #include <cstdlib>
@@ -822,20 +823,25 @@ TEST_F(HelperMakersFolder, AQuitWhileRootMakesTheUsersLinkWaitsForItsHandOver)
 	if(child == 0)
 	{
 		// A quit that never comes, or never ends the process, fails the test instead of hanging it.
-		::alarm(30);
+		::alarm(static_cast<unsigned>(StateWait::kNeverAfter.count()));
 		RodaridInstallerHelperObject helper;
+		std::atomic<pid_t> quitter{0};
+		std::atomic<bool> answered{false};
 		HelperFileManager::setLinkMadeHook([&](const std::string&) {
 			char byte = 1;
 			if(::write(made[1], &byte, 1) != 1)
 				::_exit(3);
-			// Time for the quit to come in before the hand-over.
-			::usleep(300 * 1000);
+			// The hand-over waits until the quit has come in: answered, and asleep in its wait
+			// for root's acts to end.
+			if(!StateWait::waitUntil([&] { return answered.load(); }) || !StateWait::waitUntilAsleep(quitter))
+				::_exit(5);
 		});
 		std::thread quitting([&] {
+			quitter = static_cast<pid_t>(::gettid());
 			char byte;
 			if(::read(made[0], &byte, 1) != 1)
 				::_exit(4);
-			helper.doQuit([](int32_t) {});
+			helper.doQuit([&](int32_t) { answered = true; });
 		});
 		helper.createLink((home + "/file.kpxsound").c_str(), link.c_str(), [](bool) {}, user);
 		// The quit ends the process; this thread only waits for it.

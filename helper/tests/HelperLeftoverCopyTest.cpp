@@ -65,7 +65,7 @@ protected:
 		const std::string folder = destination.substr(0, destination.rfind('/'));
 		const bool isFolder = source.find("folder") != std::string::npos;
 		Spawned copying = spawn(client, {"move", source, destination, "copy", "poll"}, asUser());
-		const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+		const auto deadline = std::chrono::steady_clock::now() + StateWait::kNeverAfter;
 		std::string name;
 		while(std::chrono::steady_clock::now() < deadline)
 		{
@@ -73,7 +73,7 @@ protected:
 			if(::waitpid(copying.pid, &status, WNOHANG) == copying.pid)
 			{
 				copying.pid = -1;
-				for(std::string line = copying.readLine(100); !line.empty(); line = copying.readLine(100))
+				for(std::string line = copying.readLine(); !line.empty(); line = copying.readLine())
 					lastCopyOutput += line + "\n";
 				break;
 			}

@@ -6,6 +6,7 @@
 #include "helper/HelperFileManager.h"
 #include "helper/HelperPaths.h"
 #include "helper/HelperProtectedPath.h"
+#include "platform/host/tests/support/StateWait.h"
 
 #include <gtest/gtest.h>
 
@@ -186,11 +187,12 @@ struct Spawned
 	int input = -1;
 	int output = -1;
 
-	// The next line of its output without the line feed; empty when none came in time.
-	std::string readLine(int timeoutMilliseconds = 10000)
+	// The next line of its output without the line feed; empty when the output ended, or when
+	// none came within the time given (by default, a time only a line that never comes takes).
+	std::string readLine(std::chrono::milliseconds timeout = StateWait::kNeverAfter)
 	{
 		std::string line;
-		auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
+		auto deadline = std::chrono::steady_clock::now() + timeout;
 		for(;;)
 		{
 			char c;
@@ -268,16 +270,6 @@ inline Spawned spawn(const std::string& path, const std::vector<std::string>& ar
 	spawned.input = toChild[1];
 	spawned.output = fromChild[0];
 	return spawned;
-}
-
-// The CPU time the process has used so far, all its threads (ended ones too) together.
-inline std::chrono::nanoseconds processCpuTime(pid_t pid)
-{
-	clockid_t clock;
-	timespec now{};
-	if(::clock_getcpuclockid(pid, &clock) != 0 || ::clock_gettime(clock, &now) != 0)
-		return std::chrono::nanoseconds(-1);
-	return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 }
 
 // A number from a line "key: <n> ..." of a /proc file of the process; -1 when missing.
@@ -398,13 +390,9 @@ protected:
 			::_exit(127);
 		}
 		std::string socket = HelperPaths::socketPath();
-		auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
 		struct stat info;
-		while(::stat(socket.c_str(), &info) != 0 || (info.st_mode & 0777) != 0666)
-		{
-			ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the launcher did not listen: " << readFile(errors);
-			std::this_thread::sleep_for(std::chrono::milliseconds(5));
-		}
+		ASSERT_TRUE(StateWait::waitUntil([&] { return ::stat(socket.c_str(), &info) == 0 && (info.st_mode & 0777) == 0666; }))
+		    << "the launcher did not listen: " << readFile(errors);
 	}
 
 	// Runs a client program with the arguments; a traced run has the test as its tracer.
@@ -453,16 +441,11 @@ protected:
 	}
 
 	std::string helperLog() const { return readFile(root + "/var/log/com.quillmark.CarvelLibraryInstallerHelper.log"); }
-	// The helper replies before it logs some failures: waits (a bounded time) for the text.
+	// The helper replies before it logs some failures: waits for the text, and answers the log.
 	std::string helperLogWith(const std::string& text) const
 	{
-		auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-		std::string log = helperLog();
-		while(log.find(text) == std::string::npos && std::chrono::steady_clock::now() < deadline)
-		{
-			std::this_thread::sleep_for(std::chrono::milliseconds(10));
-			log = helperLog();
-		}
+		std::string log;
+		StateWait::waitUntil([&] { return (log = helperLog()).find(text) != std::string::npos; });
 		return log;
 	}
 	std::string launcherLog() const { return readFile(root + "/launcher.err"); }
@@ -478,14 +461,7 @@ protected:
 	// Waits until the launcher's own log holds the text (as often as asked).
 	bool waitForLauncher(const std::string& text, int times = 1)
 	{
-		auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-		while(countOf(launcherLog(), text) < times)
-		{
-			if(std::chrono::steady_clock::now() > deadline)
-				return false;
-			std::this_thread::sleep_for(std::chrono::milliseconds(5));
-		}
-		return true;
+		return StateWait::waitUntil([&] { return countOf(launcherLog(), text) >= times; });
 	}
 
 	std::string root;

@@ -14,11 +14,12 @@ namespace {
 
 struct Ended
 {
-	int status = -1; // -1 when it did not end in time (it is killed then)
+	int status = -1; // -1 when it never ended (it is killed then)
 	std::string errors;
 };
 
-// Runs a program as root with its standard error in a file, and waits a bounded time for it.
+// Runs a program as root with its standard error in a file, and waits for its end (killing it
+// only when it never comes).
 Ended runToEnd(const std::string& program, const std::vector<std::string>& arguments, const std::string& errorsPath)
 {
 	::unlink(errorsPath.c_str());
@@ -31,17 +32,12 @@ Ended runToEnd(const std::string& program, const std::vector<std::string>& argum
 	}
 	Ended ended;
 	int status = 0;
-	auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-	while(::waitpid(child, &status, WNOHANG) == 0)
+	if(!StateWait::waitUntil([&] { return ::waitpid(child, &status, WNOHANG) != 0; }, std::chrono::milliseconds(5)))
 	{
-		if(std::chrono::steady_clock::now() > deadline)
-		{
-			::kill(child, SIGKILL);
-			::waitpid(child, &status, 0);
-			ended.errors = readFile(errorsPath);
-			return ended;
-		}
-		std::this_thread::sleep_for(std::chrono::milliseconds(5));
+		::kill(child, SIGKILL);
+		::waitpid(child, &status, 0);
+		ended.errors = readFile(errorsPath);
+		return ended;
 	}
 	ended.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 	ended.errors = readFile(errorsPath);
@@ -119,10 +115,8 @@ TEST_F(HelperTrust, TheLauncherLooksAgainBeforeEveryStartOfTheHelper)
 	GivenToUser given(root + "/Library");
 	EXPECT_EQ(run({"version"}).output, "no reply\n");
 	int status = 0;
-	auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
 	pid_t ended = 0;
-	while((ended = ::waitpid(launcher, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
-		std::this_thread::sleep_for(std::chrono::milliseconds(5));
+	StateWait::waitUntil([&] { return (ended = ::waitpid(launcher, &status, WNOHANG)) != 0; }, std::chrono::milliseconds(5));
 	ASSERT_EQ(ended, launcher) << launcherLog();
 	launcher = -1;
 	EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << launcherLog();
