@@ -180,6 +180,7 @@ TEST(HelperMoveResult, APollAnswersPendingWhileTheMoveRunsAndTheResultOnceItEnds
 	EXPECT_EQ(renamed.value, HelperProtocol::kMoveFailed);
 	EXPECT_EQ(readFile(base + "/renamed.kpxsound/entry"), "entry");
 
+	::shutdown(ends[0], SHUT_RDWR);
 	served.join();
 	::close(ends[0]);
 	HelperFileManager::removeItem(base);
@@ -259,6 +260,7 @@ TEST(HelperMoveResult, ABatchCarriesOutItsItemsInOrderAndAnswersEachAsItsOwnMeth
 	std::string payload;
 	EXPECT_NE(HelperFrameReader::readFrame(ends[0], payload, kReplyWaitMs), HelperFrameReader::kFrame);
 
+	::shutdown(ends[0], SHUT_RDWR);
 	served.join();
 	::close(ends[0]);
 	HelperFileManager::removeItem(base);

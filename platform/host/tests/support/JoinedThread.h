@@ -12,26 +12,31 @@ namespace Quillmark::RaceTesting {
 class JoinedThread
 {
 public:
-	// stop ends the body's work (closes its connection, lets a held hook go on, sets its flag);
-	// it runs before every join, so that it must be harmless once the body has ended.
+	// stop ends the body's work (closes its connection, lets a held hook go on, sets its flag)
+	// where the test ends before it joined the thread itself.
 	template <class Body>
 	explicit JoinedThread(Body&& body, std::function<void()> stop = {})
 	    : stop(std::move(stop)), thread(std::forward<Body>(body))
 	{
 	}
 
-	~JoinedThread() { join(); }
-
-	JoinedThread(const JoinedThread&) = delete;
-	JoinedThread& operator=(const JoinedThread&) = delete;
-
-	void join()
+	~JoinedThread()
 	{
 		if(!thread.joinable())
 			return;
 		if(stop)
 			stop();
 		thread.join();
+	}
+
+	JoinedThread(const JoinedThread&) = delete;
+	JoinedThread& operator=(const JoinedThread&) = delete;
+
+	// The test's own join, once it has ended the body's work as it means to.
+	void join()
+	{
+		if(thread.joinable())
+			thread.join();
 	}
 
 private:
