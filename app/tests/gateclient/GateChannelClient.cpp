@@ -5,8 +5,9 @@
 // the other.
 //
 //   <program> copy|move SOURCE DESTINATION   the move or copy with its result, polled to its end
-//   <program> versions SECONDS                the helper's version asked on one connection every
-//                                             quarter second, as a window that keeps its session
+//   <program> versions UNTIL                  the helper's version asked on one connection every
+//                                             quarter second, as a window that keeps its session,
+//                                             until the file UNTIL exists
 //
 // Prints "refused: <reason>" for each refusal the gate sends, then "result <n>"; for versions,
 // "version <major> <minor>" or "no answer" for each call. Exit status: 0 answered, 3 no answer,
@@ -78,15 +79,15 @@ bool call(int fd, const HelperRequest& request, HelperReply& reply)
 	}
 }
 
-// Asks the version until the time is up; a call without an answer spends the connection, and the
-// next call goes over a new one.
-int askVersions(int channel, int fd, int seconds)
+// Asks the version until the file exists (the test says so when it has seen what it waited for,
+// however long that took); a call without an answer spends the connection, and the next call
+// goes over a new one.
+int askVersions(int channel, int fd, const char* until)
 {
 	HelperRequest request;
 	request.method = HelperMethod::getVersion;
 	int status = 0;
-	const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-	while(std::chrono::steady_clock::now() < end)
+	while(::access(until, F_OK) != 0)
 	{
 		HelperReply reply;
 		if(fd >= 0 && call(fd, request, reply))
@@ -114,7 +115,7 @@ int main(int argc, char** argv)
 	const bool versions = argc == 3 && std::strcmp(argv[1], "versions") == 0;
 	if(!versions && (argc != 4 || (std::strcmp(argv[1], "copy") != 0 && std::strcmp(argv[1], "move") != 0)))
 	{
-		std::fprintf(stderr, "usage: %s copy|move SOURCE DESTINATION | versions SECONDS\n", argv[0]);
+		std::fprintf(stderr, "usage: %s copy|move SOURCE DESTINATION | versions UNTIL\n", argv[0]);
 		return 2;
 	}
 	const char* text = std::getenv("SHELFWRIGHT_GATE_CHANNEL");
@@ -126,7 +127,7 @@ int main(int argc, char** argv)
 		return 4;
 	}
 	if(versions)
-		return askVersions(channel, fd, std::atoi(argv[2]));
+		return askVersions(channel, fd, argv[2]);
 	HelperRequest request;
 	request.method = HelperMethod::moveRodaridFileWithResult;
 	request.path = argv[2];
