@@ -4,6 +4,7 @@
 
 #include "library/tests/LibraryTestSupport.h"
 
+#include "files/FNPath.h"
 #include "helper/protocol/HelperFrameReader.h"
 #include "library/HelperGate.h"
 #include "library/HelperGatePolicy.h"

@@ -15,6 +15,7 @@
 
 #include <cstring>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 #include <atomic>
 #include <fcntl.h>
