@@ -894,7 +894,8 @@ bool moversOverlap(LibraryMoverTest& test, WQDLibrary& first, WQDLibrary& second
 		inside++;
 		auto deadline = std::chrono::steady_clock::now() +
 		                (meantToOverlap ? std::chrono::duration_cast<std::chrono::seconds>(StateWait::kNeverAfter) : std::chrono::seconds(4));
-		while(inside.load() < 2 && std::chrono::steady_clock::now() < deadline)
+		// Once the two have met, neither waits any longer: the second to come finds the first gone.
+		while(inside.load() < 2 && !overlapped && std::chrono::steady_clock::now() < deadline)
 			std::this_thread::sleep_for(std::chrono::milliseconds(5));
 		if(inside.load() >= 2)
 			overlapped = true;
