@@ -96,9 +96,9 @@ void KPXSoundInfoController::updateValues()
 		String versionText(u"v");
 		versionText.append(info.get(QuMedia::ArchiveInfo::kVersion));
 		version->setString(versionText.text16());
-		date->setString(wideText(displayDate(utf8Text(info.get(QuMedia::ArchiveInfo::kCreationDateTime)))).text16());
-		name->setString(wideText(container->getLongName()).text16());
-		path->setString(wideText(container->getFileLocation().getFilePath()).text16());
+		date->setString(shownText(displayDate(utf8Text(info.get(QuMedia::ArchiveInfo::kCreationDateTime)))).text16());
+		name->setString(shownText(container->getLongName()).text16());
+		path->setString(shownText(container->getFileLocation().getFilePath()).text16());
 		String sizeText;
 		formatSize(sizeText, 4, static_cast<double>(container->getFileSize()));
 		fileSize->setString(sizeText.text16());
@@ -109,7 +109,7 @@ void KPXSoundInfoController::updateValues()
 	hasIssues->setValue(nowIssues ? 1 : 0);
 	showIssues->setEnabled(nowIssues);
 	if(!ProductInfoListController::isWindowHidden())
-		issues->setString(wideText(container->getIssuesText()).text16());
+		issues->setString(shownText(container->getIssuesText()).text16());
 
 	if(!parent)
 		return;

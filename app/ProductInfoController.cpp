@@ -58,7 +58,7 @@ void setTooltipsWhere(UView* view, const std::string& text, Takes takes)
 {
 	if(!view)
 		return;
-	const String tip = wideText(text);
+	const String tip = shownText(text);
 	std::vector<UView*> pending{view};
 	while(!pending.empty())
 	{
@@ -232,8 +232,8 @@ void ProductInfoController::updateNames()
 	if(!library)
 		return;
 	WQDManufacturer* manufacturer = library->getManufacturer();
-	manufacturerName->setString(wideText(manufacturer ? manufacturer->getName() : std::string()).text16());
-	libraryName->setString(wideText(library->getName()).text16());
+	manufacturerName->setString(shownText(manufacturer ? manufacturer->getName() : std::string()).text16());
+	libraryName->setString(shownText(library->getName()).text16());
 	webAddress = library->getWebAddress();
 	normalizeWebAddress(webAddress);
 	hasUrl->setValue(!webAddress.empty() && hasValidUrl(wideText(webAddress)) ? 1 : 0);
@@ -544,7 +544,7 @@ void ProductInfoController::updateLineTooltips()
 				tooltip += "\n";
 			tooltip += ProductInfoDetail::missingArchiveName(guid, archive) + " is missing";
 		}
-	line->setTooltip(wideText(tooltip).text16());
+	line->setTooltip(shownText(tooltip).text16());
 	// The badges say which issues they stand for: the missing archives and the issue texts of the
 	// containers, each once.
 	std::string badge = tooltip;

@@ -48,6 +48,8 @@ struct RunFailures
 	bool progressNotWritten = false;
 	bool installInfoNotWritten = false;
 	bool deletionFailed = false;
+	// A path given to a deletion of which nothing is installed: nothing was deleted for it.
+	bool givenNotInstalled = false;
 	// Given content that was not registered, or not where the command line asked for it.
 	bool installFailed = false;
 	// SIGTERM, SIGINT or SIGHUP ended the run before its work was done.

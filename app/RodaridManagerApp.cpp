@@ -3,6 +3,7 @@
 
 #include "app/AppMain.h"
 #include "app/AppSwitches.h"
+#include "app/AppTexts.h"
 #include "app/ProductInfoListController.h"
 #include "app/ProgramEntry.h"
 #include "app/ReportAlert.h"
@@ -165,7 +166,7 @@ void reportSkinFailure(const std::string& reason)
 	getRunFailures().skinNotLoaded = true;
 	reportRunFailure(text);
 	if(!UI::Platform::Headless::getController() || showsAlertsOnTheDisplay())
-		Alert::showError(String(text.c_str(), uint32(kCP_UTF8), -1, true).text16());
+		Alert::showError(shownText(text).text16());
 }
 
 } // namespace rodaridmanagerapp_detail

@@ -1,6 +1,7 @@
 // The install flow for given content: collect, show the warnings, decide the destination,
 // register in place and queue the copies and moves that the library list carries out.
 #include "app/AppSwitches.h"
+#include "app/AppTexts.h"
 #include "app/ProgramEntry.h"
 #include "app/RodaridManagerApp.h"
 #include "app/RodaridManagerViewController.h"
@@ -28,14 +29,6 @@
 namespace Quillmark::WQD {
 
 namespace rodaridmanagerinstall_detail {
-
-// As an alert shows it: a name that is no UTF-8 takes U+FFFD for its odd bytes, and the rest of
-// the text stays.
-String utf16(const std::string& utf8)
-{
-	const std::u16string units = alertText(utf8);
-	return String(units.c_str(), int32(units.size()));
-}
 
 const char* flagText(bool on)
 {
@@ -221,7 +214,7 @@ int32 RodaridManagerApp::installGivenRodarid(const std::vector<Core::URI>& files
 	if(!warnings.empty())
 	{
 		log("Warnings:\n" + warnings, 0);
-		const String shown = utf16(shortenWarnings(warnings));
+		const String shown = shownText(shortenWarnings(warnings));
 		if(records.empty())
 		{
 			Alert::show(1, shown.text16(), u"OK");
@@ -310,14 +303,14 @@ int32 RodaridManagerApp::installGivenRodarid(const std::vector<Core::URI>& files
 			std::error_code error;
 			if(!std::filesystem::is_directory(chosen, error))
 			{
-				Alert::show(0, utf16(chosen + "\nis not a valid path!\n").text16(), u"OK");
+				Alert::show(0, shownText(chosen + "\nis not a valid path!\n").text16(), u"OK");
 				continue;
 			}
 			auto* window = castTo<RodaridManagerViewController>(mainController.get());
 			const std::string configured = window ? window->getDefaultPath() : std::string();
 			if(window && (configured.empty() || !std::filesystem::exists(configured, error)) &&
 			   Alert::show(1,
-			               utf16("Do you want to use\n'" + chosen +
+			               shownText("Do you want to use\n'" + chosen +
 			                     "'\nas custom installation path for future library installations?")
 			                   .text16(),
 			               u"Yes", u"No") == 1)
@@ -351,11 +344,16 @@ int32 RodaridManagerApp::installGivenRodarid(const std::vector<Core::URI>& files
 				targets[i] = Core::URI();
 			else if(!registerInPlace && destinationFolder && record.path && !isSameOrInside(*record.path, *destinationFolder))
 			{
-				const std::string source = FNPath(*record.path).getPosixText();
+				// The name from the path's bytes, whole: a target without a name would be the
+				// destination folder itself.
+				const std::string source = pathBytes(*record.path);
+				const std::string name(Core::fileName(source));
+				if(name.empty())
+					continue;
 				std::string target = settings->destination.getFilePath().c_str();
 				if(!target.empty() && target.back() != '/')
 					target += '/';
-				target += source.substr(source.rfind('/') + 1);
+				target += name;
 				targets[i] = Core::URI::fromPath(target);
 			}
 		}
@@ -452,7 +450,7 @@ int32 RodaridManagerApp::installGivenRodarid(const std::vector<Core::URI>& files
 			}
 			if(getLogLevel() > 0)
 			{
-				const std::string source = records[i].path ? FNPath(*records[i].path).getPosixText() : std::string();
+				const std::string source = records[i].path ? pathBytes(*records[i].path) : std::string();
 				log(targets[i] ? logText(source) + " -> " + logText(targets[i]->getFilePath()) : logText(source) + " skipped ", 1);
 			}
 		}

@@ -334,7 +334,14 @@ void RodaridManagerApp::deleteGivenRodarid()
 	std::vector<std::string> givenPaths;
 	for(const Core::URI& location : request.givenContent)
 		givenPaths.push_back(location.getFilePath());
-	std::vector<WQDKPXSound*> twins = deleteRodarid(temporary, model, givenPaths);
+	std::vector<std::string> nothingInstalled;
+	std::vector<WQDKPXSound*> twins = deleteRodarid(temporary, model, givenPaths, &nothingInstalled);
+	// A script learns which of its paths were installed nowhere: a run that deleted nothing
+	// for a path must not read as one that deleted it.
+	for(const std::string& path : nothingInstalled)
+		reportRunFailure("FAILED: nothing of '" + logText(path) + "' is installed; nothing was deleted for it.");
+	if(!nothingInstalled.empty())
+		getRunFailures().givenNotInstalled = true;
 	if(twins.empty())
 		return;
 	PrivilegedScope privileged;

@@ -96,7 +96,7 @@ void RodaridManagerViewController::setDefaultPathMissingValue(Binding::Value* va
 
 void RodaridManagerViewController::setProgressText(bool show, const std::string& text)
 {
-	registerProgress->setString(show ? wideText(text).text16() : u"");
+	registerProgress->setString(show ? shownText(text).text16() : u"");
 	if(UController* controller = UController::getInstance())
 		controller->flushEvents();
 }

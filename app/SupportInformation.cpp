@@ -1,5 +1,6 @@
 #include "app/SupportInformation.h"
 
+#include "app/AppTexts.h"
 #include "base/String.h"
 #include "files/FMemoryStream.h"
 #include "graphics/UFont.h"
@@ -67,7 +68,9 @@ std::string buildSupportText(const WQDState& model)
 void showSupportInformation(const WQDState& model)
 {
 	using namespace SupportInformationDetail;
-	const String text(buildSupportText(model).c_str(), uint32(kCP_UTF8), -1, true);
+	// The logs name files as they are: a name that is no UTF-8 shows with U+FFFD for its odd
+	// bytes instead of emptying the whole text.
+	const String text = shownText(buildSupportText(model));
 	IPtr<SupportDialog> dialog = owned(new SupportDialog(Rect(0, 0, 600, 200), u"System Information"));
 	// The Cancel button is the copy button (a button shows its name).
 	if(UView* cancel = findViewNamed(dialog, u"Cancel"))

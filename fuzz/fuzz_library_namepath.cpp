@@ -3,13 +3,16 @@
 // Each must come out as the same bytes wherever the program acts on it: in the folder listing,
 // in the scan's entry and its message, in the registration folder and the URI and path the
 // folder is made through, as the mover's source and destination, and in the free name beside a
-// file of the same name at the destination. Nothing is decoded on the way. The input is up to four lines: the container's path below the given folder (its pieces
-// separated by '/'), the maker word, the location word and the destination folder's name.
+// file of the same name at the destination, and in the content list, whose texts read back (a
+// byte that is no UTF-8 from its escape) as those bytes. Nothing is decoded on the way. The input
+// is up to four lines: the container's path below the given folder (its pieces separated by
+// '/'), the maker word, the location word and the destination folder's name.
 #include "LibraryFuzzSetup.h"
 
 #include "base/String.h"
 #include "base/ToUtf8String.h"
 #include "core/URI.h"
+#include "files/FMemoryStream.h"
 #include "files/FNPath.h"
 #include "files/SystemFolders.h"
 #include "files/fs/DirectoryEntry.h"
@@ -17,6 +20,7 @@
 #include "files/fs/Resolver.h"
 #include "library/FilePrimitives.h"
 #include "library/HelperClient.h"
+#include "library/InstalledContentReport.h"
 #include "library/LibraryMover.h"
 #include "library/RegistrationLayout.h"
 #include "library/WQDKPXSound.h"
@@ -24,6 +28,7 @@
 #include "library/WQDManufacturer.h"
 #include "library/WQDScanEntry.h"
 #include "library/WQDState.h"
+#include "library/tests/support/ListJson.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -184,6 +189,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	WQDKPXSound* container = state.findKPXSoundByGUID(guid);
 	require(container && container->getFileLocation().getFilePath() == path);
 	const std::string name = path.substr(path.rfind('/') + 1);
+
+	// The content list names it by its path and its file name, each read back as these bytes.
+	{
+		FMemoryStream stream;
+		WQD::logInstalledRodarid(&stream, state, WQD::kListFileNames);
+		const std::string list(reinterpret_cast<const char*>(stream.getData()), size_t(stream.getSize()));
+		ListJson::Value document;
+		require(ListJson::Reader(list).read(document));
+		const std::vector<const ListJson::Value*> archives = ListJson::listedArchives(document);
+		require(archives.size() == 1);
+		const ListJson::Value* listedPath = (*archives[0])["path"];
+		const ListJson::Value* listedName = (*archives[0])["filename"];
+		require(listedPath && listedPath->text == path && listedName && listedName->text == name);
+	}
 
 	// The registration folder is made of the words as they are, or refused.
 	std::string made;

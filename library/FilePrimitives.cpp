@@ -218,7 +218,8 @@ bool followSymbolicLinks(Core::URI& location, ResolvedFolders* folders)
 			if(folder.empty())
 				return false;
 			std::string real = (folder == "/" ? std::string() : folder) + "/" + std::string(name);
-			if(real.size() > 1023)
+			// Longer than the system takes, it names nothing that could be opened.
+			if(real.size() >= PATH_MAX)
 				return false;
 			location = Core::URI::fromPath(real);
 			return true;
@@ -254,6 +255,20 @@ bool collectRodaridFiles(const Core::URI& location, std::vector<Core::URI>& fold
 			return collectRodaridFiles(Core::uriWithPath(location, Core::parentPath(location.path())), folders, leaveOut);
 	}
 	return false;
+}
+
+std::string pathLengthProblem(size_t pathBytes)
+{
+	if(pathBytes < size_t(PATH_MAX))
+		return std::string();
+	return std::to_string(pathBytes) + " bytes, more than the " + std::to_string(PATH_MAX - 1) + " the system takes";
+}
+
+std::string nameLengthProblem(size_t nameBytes)
+{
+	if(nameBytes <= size_t(NAME_MAX))
+		return std::string();
+	return std::to_string(nameBytes) + " bytes, more than the " + std::to_string(NAME_MAX) + " the system takes";
 }
 
 std::string pathBytes(const FPath& path)

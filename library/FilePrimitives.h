@@ -39,6 +39,11 @@ bool followSymbolicLinks(Core::URI& location, ResolvedFolders* folders = nullptr
 // link's target. False for anything else. Folders listed already or left out are not added.
 bool collectRodaridFiles(const Core::URI& location, std::vector<Core::URI>& folders,
                          const std::vector<Core::URI>* leaveOut = nullptr);
+// Why the system cannot take a path (or a name) of the bytes given, as the messages say it:
+// "<bytes> bytes, more than the <limit> the system takes". Empty when it can: the path's
+// bytes are fewer than PATH_MAX, the terminator's place; a name's at most NAME_MAX.
+std::string pathLengthProblem(size_t pathBytes);
+std::string nameLengthProblem(size_t nameBytes);
 // The path's bytes as they lie on disk (a name that is no UTF-8 keeps its bytes, which its text
 // does not); its text as UTF-8 where the bytes would not fit a system call.
 std::string pathBytes(const FPath& path);

@@ -323,9 +323,6 @@ std::string getRealPath(const std::string& path)
 		return std::string();
 	std::string result = resolved;
 	std::free(resolved);
-	// Callers keep paths in buffers of 1,024 bytes.
-	if(result.size() > 1023)
-		return std::string();
 	return result;
 }
 

@@ -4,10 +4,12 @@
 // the connection of the calling thread's HelperSession while it has one, and the plain file
 // queries and platform services that the library operations use beside them.
 // Paths go to the helper as their native POSIX text; a path that has none, or one longer than
-// kMaxNativePathLength bytes, is not sent and the call answers false.
+// kMaxNativePathLength bytes (the system takes no longer one), is not sent and the call
+// answers false.
 
 #include "base/Types.h"
 
+#include <climits>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -22,7 +24,7 @@ class FNPath;
 
 namespace WQD {
 
-constexpr size_t kMaxNativePathLength = 1022;
+constexpr size_t kMaxNativePathLength = PATH_MAX - 1;
 
 // The helper's version; -1/-1 when no answer came. When no connection can be made at all
 // the values are left as they are (callers preset them to -1).
@@ -73,7 +75,7 @@ int32 helperQuit(bool& connectionMade);
 bool fileExists(const FPath& path);
 bool isFileWritable(const FPath& path);
 uint64 getFileSize(const FPath& path);
-// The resolved absolute path; empty when it cannot be resolved or is longer than 1,023 bytes.
+// The resolved absolute path, whole; empty when it cannot be resolved.
 std::string getRealPath(const std::string& path);
 // Bytes available to the user on the volume of the (resolved) path.
 std::optional<uint64> getFreeDiskSpace(const std::string& path);

@@ -252,7 +252,14 @@ void JSonStreamWriter::appendText(std::string& out, std::string_view text)
 		size_t length = jsonUtf8SequenceLength(bytes + at, size - at);
 		if(length == 0)
 		{
-			out += "\xEF\xBF\xBD";
+			// A byte of no UTF-8 sequence (a file name in another encoding) is kept as the lone
+			// low surrogate that stands for it where file names are read as text with their odd
+			// bytes escaped: readers give it back as the byte, so the list names the file that
+			// is there. Valid UTF-8 never encodes a surrogate, so no text of its own reads alike.
+			static constexpr char kHexDigits[] = "0123456789abcdef";
+			out += "\\udc";
+			out += kHexDigits[byte >> 4];
+			out += kHexDigits[byte & 0x0F];
 			at++;
 			continue;
 		}

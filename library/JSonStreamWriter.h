@@ -63,8 +63,10 @@ public:
 	void flush();
 
 	// The text rules both writers share: a JSON string body of the text up to its first zero
-	// byte (quotes, backslashes and control characters escaped, a byte that begins no valid
-	// UTF-8 sequence as U+FFFD), and a number's text.
+	// byte (quotes, backslashes and control characters escaped, valid UTF-8 as it is, and each
+	// byte that begins no valid UTF-8 sequence as the escape "\udcXX" of its value, 80 to ff, the
+	// lone surrogate that readers of file names as escaped text give back as that byte), and a
+	// number's text.
 	static void appendText(std::string& out, std::string_view text);
 	static void appendNumber(std::string& out, bool isFloat, float value);
 

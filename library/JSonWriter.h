@@ -2,7 +2,8 @@
 // Writes a JSON value tree as the application's list text: one value per line, tab-indented,
 // every scalar with its name (also inside arrays), texts cut at their first zero byte and written
 // as JSON string bodies in UTF-8 (quotes, backslashes and control characters escaped, a byte of
-// no valid UTF-8 sequence as U+FFFD); the root's closing brace ends the text without a line end.
+// no valid UTF-8 sequence as the escape "\udcXX" of its value); the root's closing brace ends
+// the text without a line end.
 
 #include "library/JSonType.h"
 

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <optional>
 #include <sys/stat.h>
 #include <utility>
 
@@ -199,7 +200,8 @@ std::string deletionFailureText(const std::string& library, bool moveToTrash, in
 
 namespace {
 
-// What the content was given by: folders (resolved) and files (by their identity on disk).
+// What the content was given by, each path on its own: a folder (resolved) or a file (by its
+// identity on disk).
 class GivenPaths
 {
 public:
@@ -207,61 +209,101 @@ public:
 	{
 		for(const std::string& path : paths)
 		{
+			Given given;
 			struct stat info;
-			if(::stat(path.c_str(), &info) != 0)
-				continue;
-			if(S_ISDIR(info.st_mode))
+			if(::stat(path.c_str(), &info) == 0)
 			{
-				if(std::string real = getRealPath(path); !real.empty())
-					folders.push_back(real == "/" ? real : real + "/");
+				if(!S_ISDIR(info.st_mode))
+					given.file = std::make_pair(info.st_dev, info.st_ino);
+				else if(std::string real = getRealPath(path); !real.empty())
+					given.folder = real == "/" ? real : real + "/";
 			}
-			else
-				files.emplace_back(info.st_dev, info.st_ino);
+			entries.push_back(std::move(given));
 		}
 	}
 
-	bool names(const WQDKPXSound& container) const
+	// Marks each given path that names the container (it is that file, or lies at or below that
+	// folder) in `named`, which has an entry per given path; true when one does.
+	bool mark(const WQDKPXSound& container, std::vector<bool>& named) const
 	{
 		const std::string path(container.getFileLocation().getFilePath());
 		struct stat info;
-		if(::stat(path.c_str(), &info) == 0 &&
-		   std::find(files.begin(), files.end(), std::make_pair(info.st_dev, info.st_ino)) != files.end())
-			return true;
-		const std::string real = getRealPath(path);
-		return !real.empty() && std::any_of(folders.begin(), folders.end(), [&](const std::string& folder) {
-			return real.compare(0, folder.size(), folder) == 0;
-		});
+		const bool stated = ::stat(path.c_str(), &info) == 0;
+		std::string real;
+		bool resolved = false;
+		bool any = false;
+		for(size_t i = 0; i < entries.size(); i++)
+		{
+			const Given& given = entries[i];
+			bool names = stated && given.file && *given.file == std::make_pair(info.st_dev, info.st_ino);
+			if(!names && !given.folder.empty())
+			{
+				if(!resolved)
+				{
+					real = getRealPath(path);
+					resolved = true;
+				}
+				names = !real.empty() && real.compare(0, given.folder.size(), given.folder) == 0;
+			}
+			if(names)
+				named[i] = any = true;
+		}
+		return any;
 	}
 
+	size_t size() const { return entries.size(); }
+
 private:
-	std::vector<std::string> folders;
-	std::vector<std::pair<dev_t, ino_t>> files;
+	struct Given
+	{
+		// Empty for a file, or for a path that is no longer there.
+		std::string folder;
+		std::optional<std::pair<dev_t, ino_t>> file;
+	};
+	std::vector<Given> entries;
 };
 
 } // namespace
 
 std::vector<WQDKPXSound*> deleteRodarid(const WQDState& given, const WQDState& installed,
-                                        const std::vector<std::string>& givenPaths)
+                                        const std::vector<std::string>& givenPaths,
+                                        std::vector<std::string>* nothingInstalled)
 {
 	std::vector<WQDKPXSound*> twins;
 	const GivenPaths paths(givenPaths);
+	// Per given path: whether a library it names has an installed twin.
+	std::vector<bool> found(paths.size(), false);
 	WQDState::ModelGuard givenGuard = given.lockModel();
 	WQDState::ModelGuard installedGuard = installed.lockModel();
 	for(const auto& [name, manufacturer] : given.getManufacturers())
 		for(const auto& [key, library] : manufacturer->getLibraries())
 		{
-			if(!givenPaths.empty() &&
-			   !library->forEachKPXSound([&](const WQDKPXSound* container) { return paths.names(*container); }))
+			std::vector<bool> naming(paths.size(), false);
+			bool named = givenPaths.empty();
+			if(!named)
+				library->forEachKPXSound([&](const WQDKPXSound* container) {
+					named = paths.mark(*container, naming) || named;
+					return false;
+				});
+			if(!named)
 				continue;
+			bool twinned = false;
 			library->forEachKPXSound([&](const WQDKPXSound* container) {
 				WQDKPXSound* twin = installed.findKPXSoundByGUID(container->getArchiveInfo().getGUID());
+				twinned = twinned || twin;
 				// Two given copies of one archive name the same twin: it is removed once, so that
 				// the second removal cannot fail the whole deletion.
 				if(twin && std::find(twins.begin(), twins.end(), twin) == twins.end())
 					twins.push_back(twin);
 				return false;
 			});
+			for(size_t i = 0; twinned && i < naming.size(); i++)
+				found[i] = found[i] || naming[i];
 		}
+	if(nothingInstalled)
+		for(size_t i = 0; i < givenPaths.size(); i++)
+			if(!found[i])
+				nothingInstalled->push_back(givenPaths[i]);
 	return twins;
 }
 

@@ -37,9 +37,12 @@ std::string deletionFailureText(const std::string& library, bool moveToTrash, in
 // order, the installed container with its archive GUID; containers without one are skipped and
 // a twin is listed once. With the paths the content was given by, only the given libraries that
 // have a container at or below a given folder, or one that is a given file, count: a container
-// named by its own path names its library, not every library that shares its folder.
+// named by its own path names its library, not every library that shares its folder. The given
+// paths that name no library with an installed twin (nothing of them is installed) are added to
+// nothingInstalled when given, in the order given.
 std::vector<WQDKPXSound*> deleteRodarid(const WQDState& given, const WQDState& installed,
-                                        const std::vector<std::string>& givenPaths = {});
+                                        const std::vector<std::string>& givenPaths = {},
+                                        std::vector<std::string>* nothingInstalled = nullptr);
 
 } // namespace WQD
 } // namespace Quillmark

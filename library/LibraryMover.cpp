@@ -8,6 +8,7 @@
 #include "library/FilePrimitives.h"
 #include "library/HelperClient.h"
 #include "library/HelperConnection.h"
+#include "library/HelperGate.h"
 #include "library/HelperSession.h"
 #include "platform/host/HostFiles.h"
 #include "helper/protocol/HelperMessage.h"
@@ -205,31 +206,52 @@ std::string reasonOfFailedMove(MoveEnd end, const std::string& source, const std
 	return std::string();
 }
 
+// Why the system cannot take the destination's path or its name; empty when it can.
+std::string destinationLengthProblem(const std::string& destination)
+{
+	if(std::string why = pathLengthProblem(destination.size()); !why.empty())
+		return "Its path at the destination would have " + why + ".";
+	if(std::string why = nameLengthProblem(Core::fileName(destination).size()); !why.empty())
+		return "Its name at the destination would have " + why + ".";
+	return std::string();
+}
+
 enum class ExistingFile
 {
 	kReplace,
 	kRename,
-	kKeep
+	kKeep,
+	kRefuse // no file of the container's name: nothing goes there
 };
 
-// What to do with the file of the same name at the destination.
-ExistingFile decideAboutExistingFile(const std::string& destination, const QuMedia::ArchiveInfo& moving,
-                                     QuMedia::ArchiveInfo& existing)
+// What to do with the item at the destination. Only the container's own earlier copy is ever
+// replaced: a regular file under the container's own name that holds an older copy of its
+// archive, the very item looked at (replaced names it). Anything else there is somebody's and
+// stays: a file that is no container of that archive, or one under another name, leaves the
+// container a free name beside it; an item that is no file at all, under another name (the
+// destination's folder itself, handed over as a target), takes nothing.
+ExistingFile decideAboutExistingFile(const std::string& destination, const std::string& source,
+                                     const QuMedia::ArchiveInfo& moving, QuMedia::ArchiveInfo& existing,
+                                     PlacedItem& replaced)
 {
+	const bool ownName = Core::fileName(destination) == Core::fileName(source);
+	const PlacedItem before = placedAt(destination);
+	if(!before.regular)
+		return ownName ? ExistingFile::kRename : ExistingFile::kRefuse;
 	auto* pack = new QuMedia::RodaridPack(destination);
 	bool readable = pack->open() && pack->getArchiveInfo(&existing);
 	pack->close();
 	pack->release();
-	if(!readable)
-		return ExistingFile::kReplace;
-	if(existing.compare(&moving) != 0)
+	if(!readable || existing.compare(&moving) != 0)
 		return ExistingFile::kRename;
 	int32 version = existing.compareVersion(&moving);
-	if(version < 0)
-		return ExistingFile::kReplace;
-	if(version > 0)
+	if(version > 0 || (version == 0 && existing.compareCreationDateTime(&moving) >= 0))
 		return ExistingFile::kKeep;
-	return existing.compareCreationDateTime(&moving) >= 0 ? ExistingFile::kKeep : ExistingFile::kReplace;
+	// What was read is what lies there, under the container's own name.
+	if(!ownName || !placedAt(destination).isSameItemAs(before))
+		return ExistingFile::kRename;
+	replaced = before;
+	return ExistingFile::kReplace;
 }
 
 // The registration of the container's file at the path.
@@ -304,6 +326,13 @@ std::string destinationRefusesMore(const FNPath& destinationPath, const WQDKPXSo
 		cause = FailureCause::kFull;
 		return "The destination is full.";
 	}
+	// Room for the bytes is no room for a file without a free inode (a volume that counts none,
+	// as some do, has no such limit).
+	if(volume.f_files > 0 && volume.f_ffree == 0)
+	{
+		cause = FailureCause::kFull;
+		return "The destination is full: its volume has no room for another file (no free inodes).";
+	}
 	return std::string();
 }
 
@@ -344,6 +373,17 @@ std::string cannotRegisterThere(FailureCause& cause, const WQDKPXSound& containe
 // What it says of a move the helper failed or never answered, when nothing else tells why.
 constexpr const char* kHelperCouldNotMove = "The helper could not move it: its log says why.";
 constexpr const char* kHelperDidNotAnswer = "The helper ended before it answered: the file stays where it was.";
+// The gate this run speaks to the helper through ended (it was killed alone): the helper may well
+// go on, so its end is not the helper's.
+constexpr const char* kGateEnded = "This run's gate to the helper ended before the helper answered: the file stays where it was.";
+
+// What it says of a move the helper did not answer as done, when nothing else tells why.
+const char* unansweredMoveReason(bool answered)
+{
+	if(HelperGate::hasEnded())
+		return kGateEnded;
+	return answered ? kHelperCouldNotMove : kHelperDidNotAnswer;
+}
 
 } // namespace
 
@@ -801,7 +841,7 @@ void moveKPXSoundsInBatch(LibraryMover& mover, std::vector<BatchedMove>& batch,
 		{
 			entry.reason = reasonOfFailedMove(end, entry.sourceText, entry.destinationText, entry.destinationWasFree, entry.cause);
 			if(entry.reason.empty())
-				entry.reason = answered ? kHelperCouldNotMove : kHelperDidNotAnswer;
+				entry.reason = unansweredMoveReason(answered);
 		}
 		if(end == MoveEnd::kGoneElsewhere)
 		{
@@ -1392,6 +1432,13 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 	};
 	if(!somethingAt(sourceText))
 		return fail(prefix + "Can not read source file!", FailureCause::kOther);
+	// A path the system cannot take names nothing there: the container stays where it is,
+	// registered there (given content has no registration yet).
+	if(std::string why = destinationLengthProblem(destinationText); !why.empty())
+	{
+		registerWhereTheyLie({&container}, &mover);
+		return fail(prefix + why, FailureCause::kOther);
+	}
 	// Moved, the container would be registered nowhere: it stays where it is.
 	KPXSoundLinkPlan refused;
 	auto registrable = [&container, &sourceText, &refused](const std::string& path) {
@@ -1416,8 +1463,14 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 	if(somethingAt(destinationText))
 	{
 		QuMedia::ArchiveInfo existing;
-		switch(decideAboutExistingFile(destinationText, container.getArchiveInfo(), existing))
+		PlacedItem replaced;
+		switch(decideAboutExistingFile(destinationText, sourceText, container.getArchiveInfo(), existing, replaced))
 		{
+			case ExistingFile::kRefuse:
+				registerAt(mover, container, sourceText);
+				return fail(prefix + "Its destination '" + destinationText +
+				                "' is no file under its name: it stays as it is, and the container where it was.",
+				            FailureCause::kInTheWay);
 			case ExistingFile::kKeep:
 				changeUnderLibraryLock(container, [&] { container.setArchiveInfo(existing); });
 				log("moveKPXSound skipping newer file at destination.", 0);
@@ -1446,6 +1499,14 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 			}
 			case ExistingFile::kReplace:
 				log("moveKPXSound remove file at destination.", 0);
+				// The item decided about, still there: another one that took its place stays.
+				if(!placedAt(destinationText).isSameItemAs(replaced))
+				{
+					registerAt(mover, container, sourceText);
+					return fail(prefix + "Another file took the place of the one it was to replace '" + destinationText +
+					                "', and stays there.",
+					            FailureCause::kInTheWay);
+				}
 				if(!trashFile(destination))
 				{
 					// The links were removed: the container is registered at its old place again.
@@ -1510,7 +1571,7 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 			if(!moved && refusal.empty())
 				refusal = reasonOfFailedMove(end, sourceText, destinationText, destinationWasFree, cause);
 			if(!moved && refusal.empty())
-				refusal = kHelperCouldNotMove;
+				refusal = unansweredMoveReason(true);
 		}
 		if(!moved)
 		{
@@ -1546,7 +1607,8 @@ bool isBatchableMove(const WQDKPXSound& container, const FNPath& destinationPath
 {
 	std::string sourceText = container.getFileLocation().getFilePath();
 	std::string destinationText = pathBytes(destinationPath);
-	if(sourceText.empty() || destinationText.empty() || somethingAt(destinationText) ||
+	if(sourceText.empty() || destinationText.empty() || !destinationLengthProblem(destinationText).empty() ||
+	   somethingAt(destinationText) ||
 	   locationTextsEqualIgnoringCase(container.getFileLocation().toString(), Core::URI::fromPath(destinationText).toString()))
 		return false;
 	std::string_view folderText = Core::parentPath(destinationText);

@@ -102,6 +102,44 @@ TEST_F(LibraryRowsTest, AContainerLineShowsItsTexts)
 		EXPECT_EQ(WQD::KPXSoundInfoController::displayDate(c.stamp), c.shown) << c.stamp;
 }
 
+// Names that are no UTF-8 show as the alerts show them, their odd bytes as U+FFFD: the library's
+// name in its row, and its container's path and issue in the container's line, before and after
+// the container moves.
+TEST_F(LibraryRowsTest, NamesInNoEncodingShowWithTheirOddBytesReplaced)
+{
+	WQDLibrary* library = addLibrary({"Acme Audio", "Caf\xe9", 0, 1, 100, 1, 0});
+	ASSERT_TRUE(library);
+	WQDKPXSound* container = nullptr;
+	library->forEachKPXSoundMutable([&](WQDKPXSound* each) {
+		container = each;
+		return true;
+	});
+	ASSERT_TRUE(container);
+	const std::string folder = scratch->path() + "/content/Acme Audio/Caf\xe9";
+	const std::string shownFolder = scratch->path() + "/content/Acme Audio/Caf\xEF\xBF\xBD";
+	auto moveTo = [&](const std::string& name) {
+		const std::string from = container->getFileLocation().getFilePath();
+		ASSERT_EQ(std::rename(from.c_str(), (folder + "/" + name).c_str()), 0) << from;
+		container->setFileLocation(Core::URI::fromPath(folder + "/" + name));
+		container->setDuplicateText("'" + folder + "/" + name + "' duplicates another copy");
+	};
+	moveTo("Caf\xe9 part 0.kpxsound");
+	openWindow();
+	WQD::ProductInfoController* row = list->findRowByLibraryName("Caf\xe9");
+	ASSERT_TRUE(row);
+	EXPECT_EQ(text(row->getValue("LibraryName")), "Caf\xEF\xBF\xBD");
+	ASSERT_EQ(row->getContainerRows().size(), 1u);
+	WQD::KPXSoundInfoController* line = row->getContainerRows().front();
+	EXPECT_EQ(text(line->getValue("Path")), shownFolder + "/Caf\xEF\xBF\xBD part 0.kpxsound");
+	EXPECT_EQ(text(line->getValue("Issues")), "'" + shownFolder + "/Caf\xEF\xBF\xBD part 0.kpxsound' duplicates another copy");
+
+	moveTo("\xff\xfe moved.kpxsound");
+	container->broadcastChange();
+	EXPECT_EQ(text(line->getValue("Path")), shownFolder + "/\xEF\xBF\xBD\xEF\xBF\xBD moved.kpxsound");
+	EXPECT_EQ(text(line->getValue("Issues")),
+	          "'" + shownFolder + "/\xEF\xBF\xBD\xEF\xBF\xBD moved.kpxsound' duplicates another copy");
+}
+
 TEST_F(LibraryRowsTest, TheIssueButtonExplainsAndOffersTheRepair)
 {
 	addLibrary({"Acme Audio", "Strings", 0, 1, 100, 1, 0});

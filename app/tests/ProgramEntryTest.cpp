@@ -44,7 +44,7 @@ TEST(ProgramEntry, TheHelperInstallIsAskedForByItsNameInAnyCase)
 TEST(ProgramEntry, AnyFailureOfTheRunGivesExitStatusOne)
 {
 	EXPECT_EQ(exitStatus({}), 0);
-	for(int failure = 0; failure < 8; failure++)
+	for(int failure = 0; failure < 9; failure++)
 	{
 		RunFailures failures;
 		failures.movesFailed = failure == 0;
@@ -55,6 +55,7 @@ TEST(ProgramEntry, AnyFailureOfTheRunGivesExitStatusOne)
 		failures.stoppedBySignal = failure == 5;
 		failures.skinNotLoaded = failure == 6;
 		failures.progressNotWritten = failure == 7;
+		failures.givenNotInstalled = failure == 8;
 		EXPECT_EQ(exitStatus(failures), 1) << failure;
 	}
 	EXPECT_EQ(helperInstallExitStatus(true), 0);

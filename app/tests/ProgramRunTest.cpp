@@ -5,6 +5,7 @@
 
 #include "files/FMemoryStream.h"
 #include "files/SystemFolders.h"
+#include "files/tests/DeepPaths.h"
 #include "library/InstalledContentReport.h"
 #include "library/MissingDependencyReport.h"
 #include "library/RunSwitches.h"
@@ -478,6 +479,11 @@ TEST_F(ProgramRunTest, TheCommandLineRefusesWhatItCannotActOn)
 	std::string longPath = root;
 	while(longPath.size() <= 4096)
 		longPath += "/" + std::string(200, 'p');
+	// The limits the README gives, each at the most the system takes and one past it: a name of
+	// 255 bytes and a path of 4,095 are taken (and then named as not there), one byte more is not.
+	const std::string longestName = given + "/" + std::string(255, 'n');
+	const std::string longestPath = Testing::pathOfLength(missing, PATH_MAX - 1, "x", false);
+	const std::string pathPastIt = longestPath + "x";
 	const std::string tooLong = std::strerror(ENAMETOOLONG);
 	const std::string closed = root + "/closed";
 	std::filesystem::create_directories(closed + "/inside");
@@ -492,6 +498,9 @@ TEST_F(ProgramRunTest, TheCommandLineRefusesWhatItCannotActOn)
 	    {{"-unattended", "-hide", ""}, "A given path is empty"},
 	    {{"-unattended", "-hide", longName}, "The given path '" + longName + "' cannot be used: " + tooLong},
 	    {{"-unattended", "-hide", longPath}, "The given path '" + longPath + "' cannot be used: " + tooLong},
+	    {{"-unattended", "-hide", longestName}, "The given path '" + longestName + "' does not exist"},
+	    {{"-unattended", "-hide", longestPath}, "The given path '" + longestPath + "' does not exist"},
+	    {{"-unattended", "-hide", pathPastIt}, "The given path '" + pathPastIt + "' cannot be used: " + tooLong},
 	    {{"-unattended", "-hide", closed + "/inside"},
 	     "The given path '" + closed + "/inside' cannot be used: " + std::strerror(EACCES), true},
 	    {{"-unattended", "-hide", closed}, "The given path '" + closed + "' cannot be used: " + std::strerror(EACCES), true},

@@ -12,7 +12,9 @@
 #include "gui/controls/UControl.h"
 #include "gui/controls/UTextEditorDialog.h"
 #include "gui/menus/UKeyCode.h"
+#include "helper/protocol/HelperProtocol.h"
 #include "library/WQDState.h"
+#include "library/tests/support/ContainerFixtures.h"
 #include "platform/headless/tests/HeadlessTestSupport.h"
 
 #include <filesystem>
@@ -141,6 +143,23 @@ TEST_F(SupportInformationTest, CopyPutsExactlyTheBuiltTextOnTheClipboardAndOkLea
 		EXPECT_EQ(clipboardText(), c.copies ? built : std::string("before")) << c.name;
 		EXPECT_TRUE(desktop->getModalStack().empty()) << c.name;
 	}
+}
+
+// A log names files by their bytes: one whose name is no UTF-8 shows in the dialog and is copied
+// with U+FFFD for its odd bytes, and the rest of the text with it.
+TEST_F(SupportInformationTest, ALogNamingAFileInNoEncodingShowsAndCopiesTheWholeText)
+{
+	const std::string log = root + "/var/log/" + HelperProtocol::kLabel + ".log";
+	std::filesystem::create_directories(root + "/var/log");
+	ASSERT_TRUE(LibraryFixtures::writeBytes(log, "moved '/content/Caf\xe9 part 0.kpxsound'\n"));
+	std::string shown;
+	show([&](UTextEditorDialog& dialog) {
+		shown = toUtf8String(String(dialog.getText()));
+		dialog.onKeyDown(kEscape);
+	});
+	EXPECT_NE(shown.find("\n===== Installed Rodarid =====\n"), std::string::npos) << shown;
+	EXPECT_NE(shown.find("moved '/content/Caf\xEF\xBF\xBD part 0.kpxsound'"), std::string::npos) << shown;
+	EXPECT_EQ(clipboardText(), shown);
 }
 
 } // namespace Quillmark::WQD::supportinformation_test

@@ -11,6 +11,7 @@
 #include "library/HelperClient.h"
 #include "library/PrivilegedHelper.h"
 #include "library/tests/LibraryTestSupport.h"
+#include "library/tests/support/ListJson.h"
 #include "library/tests/support/OperationsFixture.h"
 
 #include <algorithm>
@@ -80,19 +81,17 @@ protected:
 	}
 	std::string errors() const { return fileText(root + "/program-errors"); }
 
-	// The "path" values of a content list, in its order.
+	// The "path" values of a content list, in its order, each read back as bytes; none for a text
+	// that is no JSON document.
 	static std::vector<std::string> listedPaths(const std::string& list)
 	{
 		std::vector<std::string> paths;
-		const std::string key = "\"path\"";
-		for(size_t at = list.find(key); at != std::string::npos; at = list.find(key, at + key.size()))
-		{
-			const size_t open = list.find('"', at + key.size());
-			const size_t close = open == std::string::npos ? open : list.find('"', open + 1);
-			if(close == std::string::npos)
-				break;
-			paths.push_back(list.substr(open + 1, close - open - 1));
-		}
+		ListJson::Value document;
+		if(!ListJson::Reader(list).read(document))
+			return paths;
+		for(const ListJson::Value* archive : ListJson::listedArchives(document))
+			if(const ListJson::Value* path = (*archive)["path"])
+				paths.push_back(path->text);
 		return paths;
 	}
 
@@ -718,6 +717,32 @@ TEST_F(UnattendedRunTest, TheDeletionRemovesExactlyTheInstalledTwins)
 	EXPECT_TRUE(isFile(b));
 	EXPECT_TRUE(isFile(given + "/a-copy.kpxsound")) << "the given files stay";
 	EXPECT_TRUE(isFile(given + "/new.kpxsound"));
+}
+
+// A deletion of given content that is installed nowhere deletes nothing for it and says so for
+// each such path, and the run fails; the paths whose content is installed are deleted as ever.
+TEST_F(UnattendedRunTest, ADeletionSaysOfEachGivenPathThatNothingOfItIsInstalled)
+{
+	const std::string installed = write("disk/installed/a.kpxsound", givenContainer(1, "Strings"));
+	registerAndScan({installed});
+	ASSERT_FALSE(HasFatalFailure());
+	const std::string lone = write(root + "/given/lone/new.kpxsound", givenContainer(9, "New"));
+	const std::string folder = root + "/given/folder";
+	write(folder + "/other.kpxsound", givenContainer(8, "Other"));
+	const std::string copy = write(root + "/given/copy/a.kpxsound", givenContainer(1, "Strings"));
+
+	Outcome outcome = runKeepingErrors({"-delete", lone, folder, copy});
+	EXPECT_EQ(outcome.status, 1) << programLog();
+	EXPECT_EQ(errors(), "Shelfwright: FAILED: nothing of '" + lone + "' is installed; nothing was deleted for it.\n"
+	                    "Shelfwright: FAILED: nothing of '" + folder + "' is installed; nothing was deleted for it.\n");
+	EXPECT_FALSE(isFile(installed)) << programLog();
+	for(const std::string& given : {lone, folder + "/other.kpxsound", copy})
+		EXPECT_TRUE(isFile(given)) << given;
+
+	// Once the twin is gone, the copy that named it names nothing installed either.
+	outcome = runKeepingErrors({"-delete", copy});
+	EXPECT_EQ(outcome.status, 1) << programLog();
+	EXPECT_EQ(errors(), "Shelfwright: FAILED: nothing of '" + copy + "' is installed; nothing was deleted for it.\n");
 }
 
 // A deletion of several libraries tries every one of them: a library on a volume mounted
@@ -1448,8 +1473,10 @@ TEST_F(UnattendedRunTest, ALibraryDeletedIntoAVolumesTrashInsideTheContentFolder
 	rescan();
 	EXPECT_FALSE(library("Big Strings"));
 
-	Outcome again = run({"-delete", given});
-	EXPECT_EQ(again.status, 0) << programLog();
+	// Nothing of it is installed any more: the run says so and fails, and moves nothing.
+	Outcome again = runKeepingErrors({"-delete", given});
+	EXPECT_EQ(again.status, 1) << programLog();
+	EXPECT_EQ(errors(), "Shelfwright: FAILED: nothing of '" + given + "' is installed; nothing was deleted for it.\n");
 	std::set<std::string> inTrash;
 	for(const auto& entry : std::filesystem::directory_iterator(trash))
 		inTrash.insert(entry.path().filename());
@@ -1481,6 +1508,26 @@ TEST_F(UnattendedRunTest, AnInstallLeavesTheTrashesInTheGivenFolderWhereTheyAre)
 	EXPECT_TRUE(library("Kept Strings")) << programLog();
 	for(size_t i = 0; i < trashed.size(); i++)
 		EXPECT_FALSE(library("Trashed " + std::to_string(i))) << i;
+}
+
+// The program's content list names registered containers whose names are no UTF-8 by their
+// bytes: each listed path read back (its odd bytes from their escapes) is a file that is there,
+// and no two files share one.
+TEST_F(UnattendedRunTest, TheContentListNamesFilesInNoEncodingByTheirBytes)
+{
+	std::vector<std::string> files;
+	uint8 guid = 0x61;
+	for(const std::string name : {"caf\xe9", "caf\xc3\xa9", "\xff\xfe", "\xc0\xaf", "\x80", "\xff"})
+		files.push_back(write("disk/Odd \xe9/" + name + ".kpxsound", givenContainer(guid++, "Odd Names")));
+	registerAndScan(files);
+	ASSERT_FALSE(HasFatalFailure());
+	const std::string list = root + "/list.json";
+	Outcome outcome = run({"-hide", "-createlist", list});
+	EXPECT_EQ(outcome.status, 0) << programLog();
+	const std::vector<std::string> listed = listedPaths(fileText(list));
+	EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()), std::set<std::string>(files.begin(), files.end()))
+	    << fileText(list);
+	EXPECT_EQ(listed.size(), files.size());
 }
 
 // The content list of a run that moves names where the moves left the containers, for given

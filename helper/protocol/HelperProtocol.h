@@ -46,6 +46,12 @@ constexpr int32_t kBatchMinor = 14;
 // A batch carries 1 to this many items (and, like every request, fits one frame).
 constexpr uint32_t kMaxBatchItems = 256;
 
+// The first byte of a refusal frame, which no method has: the reason follows as a C string. The
+// helper sends one, in place of any reply, to a caller that runs the recorded program's file when
+// the installation is what refuses it, then closes the connection; the application's gate sends
+// one, with a cause byte after the reason, before the reply of a call it refuses.
+constexpr uint8_t kRefusalFrame = 0xEE;
+
 // Move results as getMoveResult answers them.
 constexpr int32_t kMovePending = 0;
 constexpr int32_t kMoveDone = 1;

@@ -85,6 +85,18 @@ inline int countEntries(const std::string& folder)
 	return entries;
 }
 
+// A folder container that holds a pipe, which is no content: each attempt of its copy fails, and
+// the next comes a second later, so that a copy of it holds the helper (or a queue) for two
+// seconds before it fails. The folder and the pipe are the owner's.
+inline void makeSlowlyFailingCopySource(const std::string& folder, uid_t owner = 0, gid_t group = 0)
+{
+	::mkdir(folder.c_str(), 0755);
+	const std::string pipe = folder + "/pipe";
+	ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0) << pipe << ": " << std::strerror(errno);
+	for(const std::string& item : {folder, pipe})
+		ASSERT_EQ(::lchown(item.c_str(), owner, group), 0) << item;
+}
+
 inline ino_t inodeOf(const std::string& path)
 {
 	struct stat info;
@@ -270,6 +282,38 @@ inline Spawned spawn(const std::string& path, const std::vector<std::string>& ar
 	spawned.input = toChild[1];
 	spawned.output = fromChild[0];
 	return spawned;
+}
+
+struct Ended
+{
+	int status = -1; // -1 when it never ended (it is killed then)
+	std::string errors;
+};
+
+// Runs a program as root with its standard error in a file, and waits for its end (killing it
+// only when it never comes).
+inline Ended runToEnd(const std::string& program, const std::vector<std::string>& arguments, const std::string& errorsPath)
+{
+	::unlink(errorsPath.c_str());
+	pid_t child = ::fork();
+	if(child == 0)
+	{
+		int fd = ::open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+		::dup2(fd, 2);
+		execProgram(program, arguments, RunAs());
+	}
+	Ended ended;
+	int status = 0;
+	if(!StateWait::waitUntil([&] { return ::waitpid(child, &status, WNOHANG) != 0; }, std::chrono::milliseconds(5)))
+	{
+		::kill(child, SIGKILL);
+		::waitpid(child, &status, 0);
+		ended.errors = readFile(errorsPath);
+		return ended;
+	}
+	ended.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+	ended.errors = readFile(errorsPath);
+	return ended;
 }
 
 // A number from a line "key: <n> ..." of a /proc file of the process; -1 when missing.

@@ -12,38 +12,6 @@ using namespace Quillmark::HelperTest;
 
 namespace {
 
-struct Ended
-{
-	int status = -1; // -1 when it never ended (it is killed then)
-	std::string errors;
-};
-
-// Runs a program as root with its standard error in a file, and waits for its end (killing it
-// only when it never comes).
-Ended runToEnd(const std::string& program, const std::vector<std::string>& arguments, const std::string& errorsPath)
-{
-	::unlink(errorsPath.c_str());
-	pid_t child = ::fork();
-	if(child == 0)
-	{
-		int fd = ::open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-		::dup2(fd, 2);
-		execProgram(program, arguments, RunAs());
-	}
-	Ended ended;
-	int status = 0;
-	if(!StateWait::waitUntil([&] { return ::waitpid(child, &status, WNOHANG) != 0; }, std::chrono::milliseconds(5)))
-	{
-		::kill(child, SIGKILL);
-		::waitpid(child, &status, 0);
-		ended.errors = readFile(errorsPath);
-		return ended;
-	}
-	ended.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-	ended.errors = readFile(errorsPath);
-	return ended;
-}
-
 bool exists(const std::string& path)
 {
 	struct stat info;

@@ -92,7 +92,7 @@ TEST(JSonWriter, WritesTheListLayoutByteForByte)
 		     addString(root.members, "zero", std::string("ab\0cd", 5));
 	     },
 	     "{\n\t\"q\\\"uote\" : \"say \\\"hi\\\"\\\\\\t\\n\\r\\b\\f\\u0001\\u001F\x7f\",\n\t\"zero\" : \"ab\"\n}"},
-	    {"UTF-8 passes unchanged; a byte of no valid sequence becomes U+FFFD",
+	    {"UTF-8 passes unchanged; each byte of no valid sequence becomes the escape of its value",
 	     [](JSonObject& root) {
 		     addString(root.members, "\xCE\xA9mega", "\xE6\x97\xA5\xE2\x98\x83 \xF0\x9F\x8E\xB5");
 		     // Mac Roman omega, a lone continuation byte, a cut-off sequence, an overlong slash, a
@@ -100,8 +100,7 @@ TEST(JSonWriter, WritesTheListLayoutByteForByte)
 		     addString(root.members, "bad", "\xBD|\x80|\xE6\x97|\xC0\xAF|\xED\xA0\x80");
 	     },
 	     "{\n\t\"\xCE\xA9mega\" : \"\xE6\x97\xA5\xE2\x98\x83 \xF0\x9F\x8E\xB5\",\n\t\"bad\" : "
-	     "\"\xEF\xBF\xBD|\xEF\xBF\xBD|\xEF\xBF\xBD\xEF\xBF\xBD|\xEF\xBF\xBD\xEF\xBF\xBD|"
-	     "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\"\n}"},
+	     "\"\\udcbd|\\udc80|\\udce6\\udc97|\\udcc0\\udcaf|\\udced\\udca0\\udc80\"\n}"},
 	};
 	for(const Case& c : cases)
 		EXPECT_EQ(written(c.build), c.text) << c.what;

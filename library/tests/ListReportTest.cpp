@@ -2,6 +2,7 @@
 // content list of awkward models against the one value tree of the list written at once.
 #include "library/InstalledContentReport.h"
 #include "library/MissingDependencyReport.h"
+#include "library/tests/support/ListJson.h"
 #include "library/tests/support/ReportModel.h"
 
 #include "archive/Leftovers.h"
@@ -12,6 +13,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <set>
 
@@ -63,181 +65,6 @@ std::string missingEntry(const std::string& name, const FUID& guid, std::vector<
 		text += "\t\t\t\t\"name\" : \"" + keys[i] + "\"" + (i + 1 < keys.size() ? ",\n" : "\n");
 	return text + "\t\t\t]\n\t\t}" + (last ? "\n" : ",\n");
 }
-
-// A strict reader of standard JSON (objects, arrays, strings, numbers, literals), for checking
-// that a list is a document any JSON reader takes: strings are decoded from their escapes and
-// must be well-formed UTF-8 with no raw control characters.
-struct JsonValue
-{
-	enum Kind { kNull, kBool, kNumber, kString, kArray, kObject } kind = kNull;
-	std::string text;
-	// An array's items; an object's member values, named by `names`.
-	std::vector<JsonValue> items;
-	std::vector<std::string> names;
-
-	const JsonValue* operator[](const std::string& name) const
-	{
-		for(size_t i = 0; i < names.size(); i++)
-			if(names[i] == name)
-				return &items[i];
-		return nullptr;
-	}
-};
-
-class JsonReader
-{
-public:
-	explicit JsonReader(const std::string& text) : text(text) {}
-
-	// False for anything that is not exactly one JSON value with white space around it.
-	bool read(JsonValue& value)
-	{
-		return readValue(value, 0) && (skipSpace(), at == text.size());
-	}
-
-private:
-	void skipSpace()
-	{
-		while(at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\n' || text[at] == '\r'))
-			at++;
-	}
-
-	bool take(char c)
-	{
-		skipSpace();
-		if(at < text.size() && text[at] == c)
-		{
-			at++;
-			return true;
-		}
-		return false;
-	}
-
-	bool literal(const char* word)
-	{
-		size_t length = std::strlen(word);
-		if(text.compare(at, length, word) != 0)
-			return false;
-		at += length;
-		return true;
-	}
-
-	static void appendUtf8(std::string& out, uint32 code)
-	{
-		if(code < 0x80)
-			out += char(code);
-		else if(code < 0x800)
-			out += {char(0xC0 | code >> 6), char(0x80 | (code & 0x3F))};
-		else if(code < 0x10000)
-			out += {char(0xE0 | code >> 12), char(0x80 | (code >> 6 & 0x3F)), char(0x80 | (code & 0x3F))};
-		else
-			out += {char(0xF0 | code >> 18), char(0x80 | (code >> 12 & 0x3F)), char(0x80 | (code >> 6 & 0x3F)),
-			        char(0x80 | (code & 0x3F))};
-	}
-
-	bool readString(std::string& out)
-	{
-		if(!take('"'))
-			return false;
-		std::string raw;
-		while(at < text.size() && text[at] != '"')
-		{
-			auto byte = uint8(text[at]);
-			if(byte < 0x20)
-				return false;
-			if(byte != '\\')
-			{
-				raw += char(byte);
-				at++;
-				continue;
-			}
-			if(++at >= text.size())
-				return false;
-			char escape = text[at++];
-			const char* simple = std::strchr("\"\\/bfnrt", escape);
-			if(simple && escape != 0)
-				raw += "\"\\/\b\f\n\r\t"[simple - "\"\\/bfnrt"];
-			else if(escape == 'u' && at + 4 <= text.size())
-			{
-				uint32 code = uint32(std::stoul(text.substr(at, 4), nullptr, 16));
-				at += 4;
-				appendUtf8(raw, code);
-			}
-			else
-				return false;
-		}
-		if(at >= text.size())
-			return false;
-		at++;
-		// Well-formed UTF-8: what a JSON reader decoding the bytes needs.
-		String check(raw.c_str(), kCP_UTF8, int32(raw.size()), true);
-		if(!raw.empty() && toUtf8String(check) != raw)
-			return false;
-		out = raw;
-		return true;
-	}
-
-	bool readValue(JsonValue& value, int depth)
-	{
-		skipSpace();
-		if(at >= text.size() || depth > 64)
-			return false;
-		char c = text[at];
-		if(c == '{')
-		{
-			at++;
-			value.kind = JsonValue::kObject;
-			if(take('}'))
-				return true;
-			do
-			{
-				std::string name;
-				JsonValue member;
-				if(!readString(name) || !take(':') || !readValue(member, depth + 1))
-					return false;
-				value.names.push_back(name);
-				value.items.push_back(member);
-			} while(take(','));
-			return take('}');
-		}
-		if(c == '[')
-		{
-			at++;
-			value.kind = JsonValue::kArray;
-			if(take(']'))
-				return true;
-			do
-			{
-				JsonValue item;
-				if(!readValue(item, depth + 1))
-					return false;
-				value.items.push_back(item);
-			} while(take(','));
-			return take(']');
-		}
-		if(c == '"')
-		{
-			value.kind = JsonValue::kString;
-			return readString(value.text);
-		}
-		if(literal("true") || literal("false"))
-		{
-			value.kind = JsonValue::kBool;
-			return true;
-		}
-		if(literal("null"))
-			return true;
-		size_t start = at;
-		while(at < text.size() && std::strchr("+-.0123456789eE", text[at]) && text[at] != 0)
-			at++;
-		value.kind = JsonValue::kNumber;
-		value.text = text.substr(start, at - start);
-		return at > start;
-	}
-
-	const std::string& text;
-	size_t at = 0;
-};
 
 // The content list built as a whole value tree and written once by the tree writer: the bytes
 // the list is checked against, whatever way it is written.
@@ -523,10 +350,10 @@ TEST_F(ListReport, ContentListByFlags)
 	for(int64 flags : {0, 13})
 	{
 		const std::string text = contentList(state, flags);
-		JsonValue document;
-		ASSERT_TRUE(JsonReader(text).read(document)) << "'" << text << "'";
-		const JsonValue* vendors = document["vendors"];
-		ASSERT_TRUE(vendors && vendors->kind == JsonValue::kArray) << text;
+		ListJson::Value document;
+		ASSERT_TRUE(ListJson::Reader(text).read(document)) << "'" << text << "'";
+		const ListJson::Value* vendors = document["vendors"];
+		ASSERT_TRUE(vendors && vendors->kind == ListJson::Value::kArray) << text;
 		EXPECT_TRUE(vendors->items.empty()) << text;
 		EXPECT_EQ(text, "{\n\t\"vendors\" :\n\t[\n\t]\n}");
 	}
@@ -626,25 +453,71 @@ TEST_F(ListReport, ContentListIsJsonInUtf8WhateverTheTexts)
 	ReportModel::addContainer(state, plain);
 
 	std::string text = contentList(state, WQD::kListFileNames | WQD::kListEncryptionKeys);
-	JsonValue document;
-	ASSERT_TRUE(JsonReader(text).read(document)) << text;
-	const JsonValue* vendors = document["vendors"];
+	ListJson::Value document;
+	ASSERT_TRUE(ListJson::Reader(text).read(document)) << text;
+	const ListJson::Value* vendors = document["vendors"];
 	ASSERT_TRUE(vendors && vendors->items.size() == 1) << text;
-	const JsonValue& vendor = vendors->items[0];
+	const ListJson::Value& vendor = vendors->items[0];
 	ASSERT_TRUE(vendor["name"] && vendor["libraries"] && vendor["libraries"]->items.size() == 2) << text;
 	EXPECT_EQ(vendor["name"]->text, odd.manufacturer);
-	std::map<std::string, const JsonValue*> archivesByLibrary;
-	for(const JsonValue& library : vendor["libraries"]->items)
+	std::map<std::string, const ListJson::Value*> archivesByLibrary;
+	for(const ListJson::Value& library : vendor["libraries"]->items)
 		if(library["name"] && library["archives"] && library["archives"]->items.size() == 1)
 			archivesByLibrary[library["name"]->text] = &library["archives"]->items[0];
 	ASSERT_EQ(archivesByLibrary.count(odd.library), 1u) << text;
 	ASSERT_EQ(archivesByLibrary.count("Plain"), 1u) << text;
-	const JsonValue& archive = *archivesByLibrary[odd.library];
+	const ListJson::Value& archive = *archivesByLibrary[odd.library];
 	ASSERT_TRUE(archive["name"] && archive["path"] && archive["filename"] && archive["creationDate"]) << text;
 	EXPECT_EQ(archive["name"]->text, odd.shortName);
 	EXPECT_EQ(archive["filename"]->text, "\xCE\xA9mega \"1\".kpxsound");
 	EXPECT_EQ(archive["creationDate"]->text, "line\nbreak");
 	EXPECT_NE(archive["path"]->text.find("/\xCE\xA9mega \"1\".kpxsound"), std::string::npos) << archive["path"]->text;
+}
+
+// Names in no encoding, read from the disk by a scan: every listed path and file name reads
+// back, its odd bytes from their escapes, as the bytes of the file it names, so that distinct
+// files keep distinct paths. The 128 names of one byte 0x80 to 0xFF lie in a folder whose name
+// is no UTF-8 either, Latin-1 beside the same word in UTF-8, bytes that begin no sequence beside
+// an overlong slash.
+TEST_F(ListReport, EveryListedPathReadsBackAsTheBytesOfItsFile)
+{
+	const std::string folder = scratch / "names";
+	std::set<std::string> files;
+	for(int byte = 0x80; byte <= 0xFF; byte++)
+	{
+		char prefix[8];
+		std::snprintf(prefix, sizeof(prefix), "b%02x_", byte);
+		files.insert(folder + "/r\xe9gion\xff/" + prefix + char(byte) + ".kpxsound");
+	}
+	for(const char* name : {"caf\xe9", "caf\xc3\xa9", "\xff\xfe", "\xc0\xaf"})
+		files.insert(folder + "/" + name + ".kpxsound");
+	uint32 serial = 1;
+	for(const std::string& file : files)
+	{
+		std::filesystem::create_directories(file.substr(0, file.rfind('/')));
+		LibraryFixtures::SoundContainer container;
+		container.serial = serial++;
+		container.library = "Names";
+		container.payload = 16;
+		ASSERT_TRUE(LibraryFixtures::writeSoundContainer(file, container)) << file;
+	}
+	std::string errors;
+	state.scanPathLocked(Core::URI::fromPath(folder), false, nullptr, &errors);
+	EXPECT_EQ(errors, "");
+
+	const std::string text = contentList(state, WQD::kListFileNames);
+	ListJson::Value document;
+	ASSERT_TRUE(ListJson::Reader(text).read(document)) << text;
+	std::set<std::string> listed;
+	for(const ListJson::Value* archive : ListJson::listedArchives(document))
+	{
+		const ListJson::Value* path = (*archive)["path"];
+		const ListJson::Value* name = (*archive)["filename"];
+		ASSERT_TRUE(path && name) << text;
+		EXPECT_EQ(name->text, path->text.substr(path->text.rfind('/') + 1));
+		EXPECT_TRUE(listed.insert(path->text).second) << "listed twice: " << path->text;
+	}
+	EXPECT_EQ(listed, files);
 }
 
 TEST(ListReportFileName, LastSegmentOfThePathOrNothingForARoot)

@@ -470,7 +470,11 @@ TEST_F(PrivilegedHelperTest, AFailedInstallationSaysWhyInTheAlertAndTheLog)
 
 TEST_F(PrivilegedHelperTest, TheInstallHelperOptionPrintsItsOutcome)
 {
+	// The helper answers, but the installation lacks its launcher and units, and the program its
+	// mode: the option installs it again (here through a stand-in that ends well).
 	installFiles(true);
+	const std::string mender = standInInstaller(root + "/stand-ins", "mender", 0);
+	WQD::setHelperLauncherPath(mender);
 	std::FILE* out = std::tmpfile();
 	EXPECT_EQ(WQD::runInstallHelperOption(out), 0);
 	std::rewind(out);
@@ -478,6 +482,7 @@ TEST_F(PrivilegedHelperTest, TheInstallHelperOptionPrintsItsOutcome)
 	std::fread(text, 1, sizeof(text) - 1, out);
 	std::fclose(out);
 	EXPECT_STREQ(text, "\nInstall Helper success.");
+	EXPECT_FALSE(readFile(mender + ".ran").empty());
 
 	::kill(launcher, SIGTERM);
 	::waitpid(launcher, nullptr, 0);
