@@ -70,11 +70,11 @@ bool pumpFor(std::chrono::milliseconds time, const std::function<bool()>& done)
 	return true;
 }
 
-bool pumpUntil(const std::function<bool()>& done, std::source_location place)
+bool pumpUntil(const std::function<bool()>& done, const char* file, int line)
 {
 	if(pumpFor(std::chrono::duration_cast<std::chrono::milliseconds>(StateWait::kNeverAfter), done))
 		return true;
-	ADD_FAILURE_AT(place.file_name(), int(place.line())) << "the state waited for here never came";
+	ADD_FAILURE_AT(file, line) << "the state waited for here never came";
 	return false;
 }
 

@@ -14,7 +14,6 @@
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <source_location>
 #include <string>
 #include <vector>
 
@@ -39,7 +38,7 @@ bool pumpFor(std::chrono::milliseconds time, const std::function<bool()>& done =
 // Runs the main run loop until `done` answers true, however long a busy machine takes for the
 // state to come; false when it never came (StateWait::kNeverAfter), which it also reports at
 // the place of the wait.
-bool pumpUntil(const std::function<bool()>& done, std::source_location place = std::source_location::current());
+bool pumpUntil(const std::function<bool()>& done, const char* file = __builtin_FILE(), int line = __builtin_LINE());
 // A top-level window of that size shown and mapped (waited for).
 GtkWidget* showWindow(const char* title, int width, int height, int x = -1, int y = -1);
 // Presses or releases a key (an X key symbol) or a mouse button through the X server, as the
