@@ -173,9 +173,8 @@ TEST_F(HelperLeftoverCopy, AHelperKilledAsItGivesWayLeavesItsMovesAnsweredAndIts
 	ASSERT_EQ(run({"quit"}).output, "pid 0\n");
 	// Killed once the folder's copy is under way.
 	std::string cut;
-	for(const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-	    std::chrono::steady_clock::now() < deadline && (cut.empty() || countEntries(into + "/" + cut) == 0);)
-		cut = temporaryCopyIn(into, old);
+	StateWait::waitUntil([&] { return !(cut = temporaryCopyIn(into, old)).empty() && countEntries(into + "/" + cut) > 0; },
+	                     std::chrono::milliseconds(0));
 	ASSERT_FALSE(cut.empty()) << helperLog();
 	ASSERT_EQ(::kill(old, SIGKILL), 0);
 	ASSERT_TRUE(waitForLauncher("helper process " + std::to_string(old) + " ended by signal 9")) << launcherLog();
