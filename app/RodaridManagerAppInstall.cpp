@@ -2,7 +2,7 @@
 // register in place and queue the copies and moves that the library list carries out.
 #include "app/AppSwitches.h"
 #include "app/AppTexts.h"
-#include "app/ProgramEntry.h"
+#include "app/entry/ProgramEntry.h"
 #include "app/RodaridManagerApp.h"
 #include "app/RodaridManagerViewController.h"
 #include "base/ToUtf8String.h"
@@ -454,6 +454,10 @@ int32 RodaridManagerApp::installGivenRodarid(const std::vector<Core::URI>& files
 				log(targets[i] ? logText(source) + " -> " + logText(targets[i]->getFilePath()) : logText(source) + " skipped ", 1);
 			}
 		}
+		// An earlier run that moved only part of the given content left the rest registered
+		// outside the destination: it moves there with the new content.
+		if(alreadyInstalled > 0 && unattended && !settings->destination.isEmpty())
+			queueInstalledOutsideDestination(temporary, *settings);
 	}
 	return result;
 }

@@ -380,7 +380,10 @@ bool HelperInstaller::install(const HelperInstallation& installation, const Help
 	if(!AuthorizedClientRecord::hashFile(application.get(), record.sha256))
 		return installFailure(error, installation.application, errno ? errno : EIO);
 	const std::string recordName = std::string(HelperProtocol::kLabel) + ".client";
-	std::string installedHelper = HelperPaths::systemPath(HelperProtocol::kInstalledProgramPath);
+	// The service runs the launcher placed beside the helper, which starts that helper. Every
+	// install step writes both units anew, so that units of an earlier installation that ran the
+	// helper itself give way to these.
+	const std::string installedLauncher = HelperPaths::systemPath(HelperProtocol::kInstalledLauncherPath);
 	StagedFile stagedHelper, stagedLauncher, stagedPathRoot, stagedRecord, stagedSocketUnit, stagedServiceUnit;
 	// The gate of the program takes its path root from here: what a user sets in the environment
 	// must not choose the folders it treats as the maker's, nor the socket it speaks through.
@@ -390,7 +393,7 @@ bool HelperInstaller::install(const HelperInstallation& installation, const Help
 	                         installation.root + "\n", -1, 0644, error) ||
 	   !stagedRecord.write(tools.get(), recordName, record.text(), -1, 0644, error) ||
 	   !stagedSocketUnit.write(units.get(), job.label + ".socket", job.socketUnit(), -1, 0644, error) ||
-	   !stagedServiceUnit.write(units.get(), job.label + ".service", job.serviceUnit(installedHelper), -1, 0644, error))
+	   !stagedServiceUnit.write(units.get(), job.label + ".service", job.serviceUnit(installedLauncher), -1, 0644, error))
 		return false;
 
 	if(!putInPlace({&stagedPathRoot, &stagedRecord}, error))

@@ -69,7 +69,7 @@ void HelperLauncher::report(const char* format, ...)
 	std::fflush(stderr);
 }
 
-bool HelperLauncher::prepareSocket()
+bool HelperLauncher::prepareSocket(int handedOver)
 {
 	// The socket's folder belongs to the launcher's user (root) alone; the socket itself is
 	// open to everyone, because the helper decides per connection whom it serves.
@@ -93,6 +93,11 @@ bool HelperLauncher::prepareSocket()
 	}
 	if(!holdService(folder))
 		return false;
+	if(handedOver >= 0)
+	{
+		listeningFd = handedOver;
+		return true;
+	}
 	pid_t listener = 0;
 	listeningFd = HelperSocket::listenAt(socketPath, kBacklog, &listener);
 	if(listeningFd < 0)
@@ -108,6 +113,7 @@ bool HelperLauncher::prepareSocket()
 	struct stat bound;
 	if(::lstat(socketPath.c_str(), &bound) == 0)
 	{
+		madeSocket = true;
 		socketDevice = bound.st_dev;
 		socketInode = bound.st_ino;
 	}
@@ -313,10 +319,18 @@ int HelperLauncher::run()
 	sigaddset(&handled, SIGINT);
 	sigaddset(&handled, SIGHUP);
 	::sigprocmask(SIG_BLOCK, &handled, nullptr);
-	int signals = ::signalfd(-1, &handled, SFD_CLOEXEC);
-	if(signals < 0 || !trustsWhatItStarts(true) || !prepareSocket())
+	// Under a service manager that listens itself (systemd's socket unit), the socket is handed over
+	// as the launcher hands it to the helper; it then serves exactly as with a socket of its own.
+	const int handedOver = HelperListener::takeActivatedSocket();
+	if(handedOver < 0 && errno != 0)
+	{
+		report("refusing to start: what the service manager handed over (LISTEN_FDS) is no listening stream socket");
 		return 1;
-	report("listening at %s", socketPath.c_str());
+	}
+	int signals = ::signalfd(-1, &handled, SFD_CLOEXEC);
+	if(signals < 0 || !trustsWhatItStarts(true) || !prepareSocket(handedOver))
+		return 1;
+	report(handedOver >= 0 ? "listening at %s, the socket the service manager handed over" : "listening at %s", socketPath.c_str());
 
 	pid_t helper = -1;
 	// The read end of the running helper's give-way pipe.
@@ -432,9 +446,10 @@ int HelperLauncher::run()
 	if(giveWay >= 0)
 		::close(giveWay);
 	::close(listeningFd);
-	// The socket is removed only while it is the one this launcher made.
+	// The socket is removed only while it is the one this launcher made: a service manager's stays
+	// its own, to hand to the next launcher.
 	struct stat now;
-	if(::lstat(socketPath.c_str(), &now) == 0 && now.st_dev == socketDevice && now.st_ino == socketInode)
+	if(madeSocket && ::lstat(socketPath.c_str(), &now) == 0 && now.st_dev == socketDevice && now.st_ino == socketInode)
 		::unlink(socketPath.c_str());
 	report("stopped");
 	return exitStatus;

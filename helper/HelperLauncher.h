@@ -12,11 +12,17 @@
 // unless the helper, the record of the application and the launcher itself lie where only root
 // can change them.
 //
+// Where a service manager listens at the socket (systemd's socket unit), it hands the socket to the
+// launcher as the launcher hands it to the helper (descriptor 3, LISTEN_PID, LISTEN_FDS), and the
+// launcher serves through that socket exactly as through its own: so a helper that gives way has
+// the next one started beside it under either. The socket is then the service manager's, which
+// makes it, gives it its mode and removes it.
+//
 // One launcher serves at a time: each holds a lock in the socket's folder for its life, and one
 // that finds the lock held, or a socket that somebody listens at (a helper whose launcher was
-// killed, a service manager), refuses to start and says which process serves. A socket nobody
-// listens at any more is taken over. At its end a launcher removes the socket only when it is
-// still the one it made.
+// killed, a service manager that hands it to nobody), refuses to start and says which process
+// serves. A socket nobody listens at any more is taken over. At its end a launcher removes the
+// socket only when it is still the one it made, and stops every helper it started.
 
 #include "helper/HelperJob.h"
 
@@ -34,7 +40,8 @@ public:
 	int run();
 
 private:
-	bool prepareSocket();
+	// Takes the socket a service manager handed over (handedOver, when not -1), or makes it.
+	bool prepareSocket(int handedOver);
 	// Holds the lock of the service for the launcher's life; false (reported) when another
 	// launcher holds it.
 	bool holdService(const std::string& folder);
@@ -55,7 +62,9 @@ private:
 	std::string socketPath;
 	int listeningFd = -1;
 	int serviceLock = -1;
-	// The socket file the launcher made, which is the only one it removes.
+	// The socket file the launcher made, which is the only one it removes; none when a service
+	// manager handed the socket over.
+	bool madeSocket = false;
 	dev_t socketDevice = 0;
 	ino_t socketInode = 0;
 };

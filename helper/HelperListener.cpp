@@ -151,6 +151,7 @@ int HelperListener::takeActivatedSocket(int* giveWay)
 {
 	if(giveWay)
 		*giveWay = -1;
+	errno = 0;
 	const char* pidText = std::getenv("LISTEN_PID");
 	const char* countText = std::getenv("LISTEN_FDS");
 	if(!pidText || !countText)
@@ -177,8 +178,14 @@ int HelperListener::takeActivatedSocket(int* giveWay)
 		::fcntl(static_cast<int>(fd), F_SETFD, FD_CLOEXEC);
 	int type = 0;
 	socklen_t length = sizeof(type);
-	if(::getsockopt(kFirstActivatedFd, SOL_SOCKET, SO_TYPE, &type, &length) < 0 || type != SOCK_STREAM)
+	int listening = 0;
+	socklen_t listeningLength = sizeof(listening);
+	if(::getsockopt(kFirstActivatedFd, SOL_SOCKET, SO_TYPE, &type, &length) < 0 || type != SOCK_STREAM ||
+	   ::getsockopt(kFirstActivatedFd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &listeningLength) < 0 || !listening)
+	{
+		errno = ENOTSOCK;
 		return -1;
+	}
 	return kFirstActivatedFd;
 }
 

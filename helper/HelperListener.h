@@ -39,7 +39,7 @@ class HelperListener
 {
 public:
 	static constexpr int kMaxConnections = 32;
-	static constexpr int kMaxConnectionsPerUser = 8;
+	static constexpr int kMaxConnectionsPerUser = HelperProtocol::kMaxConnectionsPerUser;
 	// How the helper's process ends: 0 after a quit or a give-way, 1 without a handed-over socket,
 	// kListeningFailedStatus once its listening socket failed and its work under way was done.
 	static constexpr int kListeningFailedStatus = 2;
@@ -62,7 +62,8 @@ public:
 	HelperListener(int listeningFd, RodaridInstallerHelperObject& delegate, const Settings& settings);
 
 	// The socket handed over by socket activation (LISTEN_PID and LISTEN_FDS: the first
-	// descriptor, 3); -1 when the process was not started that way. giveWay (when given) gets the
+	// descriptor, 3); -1 with errno 0 when the process was not started that way, with ENOTSOCK
+	// when what was handed over is no listening stream socket. giveWay (when given) gets the
 	// descriptor named kGiveWayDescriptorName, or -1 when none was handed over.
 	static int takeActivatedSocket(int* giveWay = nullptr);
 

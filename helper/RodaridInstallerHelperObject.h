@@ -37,9 +37,9 @@ public:
 	// until it ends), folders held open for them, and threads running them (a batch's queue is one).
 	// Beyond these a move is refused, its reason logged. Root, who may end the helper anyway, has
 	// no such bound.
-	static constexpr size_t kMaxQueuedMovesPerUser = 512;
+	static constexpr size_t kMaxQueuedMovesPerUser = HelperProtocol::kMaxQueuedMovesPerUser;
 	static constexpr size_t kMaxHeldFoldersPerUser = 512;
-	static constexpr size_t kMaxMoveThreadsPerUser = 8;
+	static constexpr size_t kMaxMoveThreadsPerUser = HelperProtocol::kMaxMoveThreadsPerUser;
 
 	using BoolReply = std::function<void(bool)>;
 	using Int32Reply = std::function<void(int32_t)>;

@@ -2,8 +2,10 @@
 // The small file operations on which the library operations rest. Changes go through the
 // privileged helper, so they work on files the user may not write, and each change is logged.
 
+#include "base/Types.h"
 #include "core/URI.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,9 +50,15 @@ std::string nameLengthProblem(size_t nameBytes);
 // does not); its text as UTF-8 where the bytes would not fit a system call.
 std::string pathBytes(const FPath& path);
 // The path itself when nothing lies there, else the first free name beside it with a number
-// ("name-01.ext", a number the name carries taken off first), made from the name's bytes;
-// empty when no free name fits the folder.
-std::string uniqueFreePath(const std::string& path);
+// ("name-01.ext", a number the name carries taken off first, the name cut before the number as
+// numberedFileName cuts it), made from the name's bytes; empty when no free name fits the
+// folder. A name that alsoTaken (when given) answers true for is no free one either.
+std::string uniqueFreePath(const std::string& path, const std::function<bool(const std::string&)>& alsoTaken = nullptr);
+// "<stem>-NN<extension>" with the number in two digits at least (extension: with its dot, or
+// empty), the stem cut short where the name would not fit the system's 255 bytes, at the start
+// of a UTF-8 character where its bytes are one (as the trash cuts its names); empty when even the
+// number and the extension alone do not fit.
+std::string numberedFileName(std::string_view stem, std::string_view extension, uint64 number);
 // The extension without its dot; empty for ".", ".." and names without one.
 std::string fileExtension(std::string_view path);
 // On a volume that may go away or is no fixed disk, or in a temporary, cache or download folder.

@@ -9,6 +9,7 @@
 
 #include "base/Types.h"
 
+#include <chrono>
 #include <climits>
 #include <cstddef>
 #include <optional>
@@ -61,6 +62,29 @@ enum class HelperBatchOutcome
 HelperBatchOutcome helperBatch(const std::vector<HelperBatchItem>& items, std::vector<HelperBatchResult>& results);
 // Asks for the end of a queued move until it comes; false when it failed or no answer came.
 bool helperWaitForMove(int64 moveId);
+// Room for moves in the helper's queue of the calling user, held while they may be queued there:
+// the helper queues at most HelperProtocol::kMaxQueuedMovesPerUser moves of a user other than
+// root, run by at most kMaxMoveThreadsPerUser threads (the queued moves of a batch, or one move,
+// take one), and refuses the rest. The process's movers keep within both by waiting here until
+// the moves they hold room for have ended; root, whom the helper does not bound, never waits.
+class HelperMoveRoom
+{
+public:
+	// Waits for room for the moves and their thread; holds none for no move.
+	explicit HelperMoveRoom(size_t moves);
+	~HelperMoveRoom();
+	HelperMoveRoom(const HelperMoveRoom&) = delete;
+	HelperMoveRoom& operator=(const HelperMoveRoom&) = delete;
+
+	// The number of times any room of the process was given back; waitForReturn waits until it
+	// is more than seen, at most the time given, and answers whether it is.
+	static uint64 returns();
+	static bool waitForReturn(uint64 seen, std::chrono::milliseconds longest);
+
+private:
+	size_t moves = 0;
+	bool held = false;
+};
 // Whether the helper of the calling thread's session speaks batches; nothing when it does not
 // answer.
 std::optional<bool> helperSpeaksBatches();

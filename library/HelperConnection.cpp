@@ -50,6 +50,11 @@ bool HelperConnection::anyCallReached()
 	return callReached.load();
 }
 
+bool HelperConnection::hasRefusal()
+{
+	return !lastRefusal.empty();
+}
+
 std::string HelperConnection::takeRefusal(FailureCause* cause)
 {
 	std::string reason = std::move(lastRefusal);

@@ -51,6 +51,8 @@ public:
 	// empty when none was refused since the last look. cause (when given) gets the refusal's
 	// cause.
 	static std::string takeRefusal(FailureCause* cause = nullptr);
+	// Whether a refusal waits to be taken, without taking it.
+	static bool hasRefusal();
 
 	// Whether any call of this process reached the helper (or its gate): a run that never did
 	// has nothing of the helper's to end.

@@ -61,7 +61,7 @@ std::string installedServicePath()
 
 std::string installedLauncherPath()
 {
-	return Host::systemPath(std::string("/Library/PrivilegedHelperTools/") + kHelperLauncherName);
+	return Host::systemPath(HelperProtocol::kInstalledLauncherPath);
 }
 
 // Set once an installation put every file in place while nothing runs the launcher that would
@@ -245,8 +245,9 @@ bool recordedGroup(gid_t& group)
 // empty when all is. A helper that admits the program has compared the record with it (path, size
 // and bytes); what no connection shows is looked at here: root's admission asks no group, so the
 // program must be root's and set-group-id to the recorded group (mode 2755), the path root's
-// record beside it must name this run's root, and the launcher, the record and the units must be
-// in place.
+// record beside it must name this run's root, the launcher, the record and the units must be in
+// place, and the service must run the launcher (an earlier installation's ran the helper itself,
+// which has no launcher to start the next helper beside one that gives way).
 std::string installationFault()
 {
 	const std::string program = recordedProgram();
@@ -262,7 +263,11 @@ std::string installationFault()
 	if(readProcFile(pathRootRecord, 4097) != Host::pathRoot() + "\n")
 		return pathRootRecord + " does not name the path root " + Host::pathRoot();
 	const std::string missing = firstMissingOfInstallation();
-	return missing.empty() ? std::string() : missing + " is not in place";
+	if(!missing.empty())
+		return missing + " is not in place";
+	if(("\n" + readProcFile(installedServicePath(), 16384)).find("\nExecStart=" + installedLauncherPath() + "\n") == std::string::npos)
+		return installedServicePath() + " does not run the launcher " + installedLauncherPath();
+	return std::string();
 }
 
 

@@ -299,6 +299,10 @@ protected:
 		return startWindowClient(arguments, root + "/holder-output", "batch answered\n");
 	}
 
+	// A helper of an earlier version carries out a user's queue while root installs this version;
+	// nobody waits for the old helper (see the tests that run it).
+	void expectAGiveWayToLeaveNobodyWaitingAndEndItsQueue();
+
 	std::string program;
 	std::string userHome;
 	// The user that runs as a user are made as, and that user's home (empty: userHome).
@@ -323,6 +327,14 @@ class FreshInstallationTest : public InstalledProgramTest
 {
 protected:
 	FreshInstallationTest() { makerFolderByHand = false; }
+};
+
+// The launcher runs as systemd runs the service: on the socket the service manager listens at and
+// hands to each launcher it starts.
+class InstalledUnderAServiceManagerTest : public InstalledProgramTest
+{
+protected:
+	InstalledUnderAServiceManagerTest() { socketFromServiceManager = true; }
 };
 
 // The window image is a client of the gate's channel: what the user's own code in the window
@@ -478,15 +490,16 @@ TEST_F(InstalledProgramTest, OnlyTheGateKeepsTheGroupAndCodeBesideAProgramInAUse
 	StateWait::waitUntil([&] { return ::kill(gate, 0) != 0; }, std::chrono::milliseconds(20));
 	EXPECT_NE(::kill(gate, 0), 0) << "the gate ends with the program";
 
-	// The same program file, reached through a folder of the user's, beside a window image and a
-	// module the user put there: the window process runs neither, stays in secure mode and,
-	// asked for a display, does not load the module.
+	// The same program file, reached through a folder of the user's, beside a window image and
+	// modules the user put there: the window process runs none of them and stays in secure mode;
+	// without its application module it does nothing, and says why.
 	const std::string folder = userHome + "/Copy";
 	fs::create_directories(folder);
 	ASSERT_EQ(::link(program.c_str(), (folder + "/Shelfwright").c_str()), 0);
 	const fs::path image = fs::path(program).parent_path() / "ShelfwrightWindow";
 	ASSERT_EQ(::link(image.c_str(), (folder + "/ShelfwrightWindow").c_str()), 0);
-	fs::copy_file(fs::path(program).parent_path() / "libshelfwright-gtk3.so", folder + "/libshelfwright-gtk3.so");
+	for(const char* module : {"libshelfwright-app.so", "libshelfwright-gtk3.so"})
+		fs::copy_file(fs::path(program).parent_path() / module, folder + "/" + module);
 	ASSERT_EQ(::chown(folder.c_str(), kUser, HelperTest::kUserGroup), 0);
 	pid_t planted = start({"-unattended", "-hide"}, true, folder + "/Shelfwright", {"DISPLAY=:4242"});
 	Outcome outcome = finishProgram(planted, root + "/program-output", true);
@@ -494,8 +507,9 @@ TEST_F(InstalledProgramTest, OnlyTheGateKeepsTheGroupAndCodeBesideAProgramInAUse
 	                              "/ShelfwrightWindow; the window process stays in secure mode"),
 	          std::string::npos)
 	    << outcome.output;
-	EXPECT_NE(programLog().find("The GTK platform is not loaded: users other than root can change " + folder +
-	                            "/libshelfwright-gtk3.so"),
+	EXPECT_EQ(outcome.status, 1) << outcome.output;
+	EXPECT_NE(programLog().find("The application module is not loaded: users other than root can change " + folder +
+	                            "/libshelfwright-app.so"),
 	          std::string::npos)
 	    << outcome.output << programLog();
 }
@@ -756,6 +770,252 @@ TEST_F(InstalledProgramTest, AContainerOfTheSameNameTakesOverNoOtherContainersRe
 		EXPECT_EQ(containers.size(), where.second) << name;
 		for(const auto& [file, container] : containers)
 			EXPECT_EQ(container->getFileLocation().getFilePath(), where.first + "/" + file) << name;
+	}
+}
+
+namespace installedprogram_test {
+
+// Libraries of one maker whose containers share their file names ("P_0000.kpxsound", … in each
+// library's folder), moved by one run into one folder.
+class SharedNamesTest : public InstalledProgramTest
+{
+protected:
+	static constexpr const char* kRegistrations = "/KPX Sound/KPX Sound - Acme Audio";
+
+	// Writes the libraries below the given folder (the user's when asUser), each in a folder of
+	// its own; the bytes of each container by its path. round makes each call's GUIDs new.
+	std::map<std::string, std::string> writeSharedNames(const std::string& given, int libraries, int containers, bool asUser,
+	                                                    uint32 round, size_t payload = 4096)
+	{
+		std::map<std::string, std::string> bytes;
+		for(int l = 0; l < libraries; l++)
+			for(int i = 0; i < containers; i++)
+			{
+				LibraryFixtures::SoundContainer container = containerOf(uint8(0x50 + l), "Shared Lib " + std::to_string(l));
+				container.serial = round * 10000 + uint32(i + 1);
+				container.payload = payload;
+				container.zeroPayload = payload > 4096;
+				char name[32];
+				std::snprintf(name, sizeof name, "P_%04d.kpxsound", i);
+				const std::string path = write(given + "/L" + std::to_string(l) + "/" + name, container);
+				if(asUser)
+					giveToUser(path, kUser);
+				bytes[path] = fileText(path);
+			}
+		if(asUser)
+			EXPECT_EQ(::chown(given.c_str(), kUser, HelperTest::kUserGroup), 0);
+		return bytes;
+	}
+
+	// Each container given lies whole once, at the destination when moved (under its name or a
+	// numbered one) or else where it was given, and exactly one link of the registration folder
+	// names it where it lies; no link names what is no container. Answers how many lie at the
+	// destination.
+	size_t expectEachOnceAndRegistered(const std::map<std::string, std::string>& given, const std::string& destination,
+	                                   const std::string& context) const
+	{
+		std::vector<std::string> problems;
+		std::map<std::string, size_t> named;
+		std::error_code error;
+		for(fs::directory_iterator it(rodarid + kRegistrations, error), end; !error && it != end; it.increment(error))
+		{
+			if(!it->is_symlink())
+				continue;
+			const std::string target = fs::read_symlink(it->path()).string();
+			if(!fs::is_regular_file(fs::symlink_status(target)))
+				problems.push_back(it->path().string() + " names " + target + ", no container");
+			named[target]++;
+		}
+		std::map<std::string, std::vector<std::string>> byBytes;
+		for(fs::directory_iterator it(destination, error), end; !error && it != end; it.increment(error))
+			if(it->path().extension() == ".kpxsound" && fs::is_regular_file(fs::symlink_status(it->path())))
+				byBytes[fileText(it->path().string())].push_back(it->path().string());
+		size_t moved = 0;
+		for(const auto& [path, content] : given)
+		{
+			std::vector<std::string> places = byBytes[content];
+			moved += places.size();
+			if(fs::is_regular_file(fs::symlink_status(path)))
+				places.push_back(path);
+			if(places.size() != 1)
+				problems.push_back(path + " lies in " + std::to_string(places.size()) + " places");
+			else if(named[places[0]] != 1)
+				problems.push_back(places[0] + " is named by " + std::to_string(named[places[0]]) + " links");
+		}
+		std::string listed;
+		for(size_t i = 0; i < problems.size() && i < 20; i++)
+			listed += problems[i] + "\n";
+		EXPECT_TRUE(problems.empty()) << problems.size() << " wrong:\n" << listed << context;
+		return moved;
+	}
+
+	// Empties the folders, made when missing (the user's when asUser).
+	void emptyFolders(const std::vector<std::string>& folders, bool asUser)
+	{
+		for(const std::string& folder : folders)
+		{
+			fs::create_directories(folder);
+			for(const auto& entry : fs::directory_iterator(folder))
+				fs::remove_all(entry.path());
+			if(asUser)
+				EXPECT_EQ(::chown(folder.c_str(), kUser, HelperTest::kUserGroup), 0);
+		}
+	}
+};
+
+} // namespace installedprogram_test
+
+// Nine libraries whose containers share their names, moved into one folder by one run with
+// -parallelMoves 1, 2 and 9, by root and by the user, within a volume and onto another: every
+// container lies whole once at the destination, under its own name there, and is named by one
+// link of its own; the links of an earlier library of those names stay as they were.
+TEST_F(SharedNamesTest, ParallelMovesOfLibrariesThatShareNamesRegisterEveryContainerOnce)
+{
+	useSecondVolume();
+	ASSERT_FALSE(HasFatalFailure());
+	const std::string registrations = rodarid + kRegistrations;
+	constexpr int kLibraries = 9, kContainers = 20;
+	// The earlier library is root's, registered by links of those names.
+	const std::string earlier = root + "/disk/Earlier";
+	std::map<std::string, std::string> earlierBytes;
+	uint32 round = 0;
+	for(int i = 0; i < kContainers; i++)
+	{
+		LibraryFixtures::SoundContainer container = containerOf(0x4f, "Earlier Lib");
+		container.serial = uint32(i + 1);
+		char name[32];
+		std::snprintf(name, sizeof name, "P_%04d.kpxsound", i);
+		earlierBytes[write(earlier + "/" + name, container)] = "";
+	}
+	for(int parallel : {1, 2, 9})
+		for(bool asUser : {false, true})
+			for(bool acrossVolumes : {false, true})
+			{
+				SCOPED_TRACE("-parallelMoves " + std::to_string(parallel) + (asUser ? " by the user" : " by root") +
+				             (acrossVolumes ? " onto another volume" : " within a volume"));
+				const std::string given = (asUser ? userHome : root) + "/given";
+				const std::string destination =
+				    acrossVolumes ? volume + (asUser ? "/users" : "/roots") : (asUser ? userHome + "/Shared" : root + "/disk/Shared");
+				emptyFolders({registrations, given}, false);
+				emptyFolders({destination}, asUser);
+				for(const auto& [path, unused] : earlierBytes)
+					ASSERT_EQ(::symlink(path.c_str(), (registrations + "/" + fs::path(path).filename().string()).c_str()), 0);
+				const std::map<std::string, std::string> bytes = writeSharedNames(given, kLibraries, kContainers, asUser, ++round);
+				const Outcome outcome = runInstalled(
+				    {"-unattended", "-hide", "-parallelMoves", std::to_string(parallel), "-moveto", destination, given}, asUser);
+				const std::string context = outcome.output;
+				EXPECT_EQ(outcome.status, 0) << context;
+				EXPECT_EQ(expectEachOnceAndRegistered(bytes, destination, context), bytes.size());
+				for(const auto& [path, unused] : earlierBytes)
+					EXPECT_TRUE(LibraryTest::isLinkTo(registrations + "/" + fs::path(path).filename().string(), path)) << path;
+				if(HasFailure())
+				{
+					std::printf("%s\n%s\n", programLog().c_str(), helperLog().c_str());
+					return;
+				}
+			}
+}
+
+// An ordinary user's -parallelMoves 9 onto another volume of more containers than the helper
+// queues for one user at a time: the run ends well with every container at the destination, or
+// ends 1 naming what stayed, every container registered where it lies; the same command again
+// finishes the move into the destination given.
+TEST_F(SharedNamesTest, AUsersParallelMovesOfMoreThanTheHelperQueuesLeaveNothingUnregistered)
+{
+	constexpr int kLibraries = 9, kContainers = 150;
+	constexpr size_t kBytes = 96 * 1024;
+	useSecondVolume(uint64(kLibraries * kContainers) * (kBytes + 16 * 1024) + (uint64(16) << 20));
+	ASSERT_FALSE(HasFatalFailure());
+	const std::string given = userHome + "/given", destination = volume + "/users";
+	emptyFolders({rodarid + kRegistrations}, false);
+	emptyFolders({destination}, true);
+	const std::map<std::string, std::string> bytes = writeSharedNames(given, kLibraries, kContainers, true, 1, kBytes);
+	const std::vector<std::string> command{"-unattended", "-hide", "-parallelMoves", "9", "-moveto", destination, given};
+	const Outcome first = runInstalled(command, true);
+	const size_t moved = expectEachOnceAndRegistered(bytes, destination, first.output);
+	if(first.status == 0)
+		EXPECT_EQ(moved, bytes.size()) << first.output;
+	else
+	{
+		EXPECT_EQ(first.status, 1) << first.output;
+		// Each container that stayed is named, or counted with its library ("…/given/L3/…" is
+		// Shared Lib 3's).
+		std::vector<std::string> unnamed;
+		for(const auto& [path, content] : bytes)
+			if(fs::is_regular_file(fs::symlink_status(path)) && first.output.find(path) == std::string::npos &&
+			   first.output.find("of the library Shared Lib " + std::string(1, path[given.size() + 2])) == std::string::npos)
+				unnamed.push_back(path);
+		EXPECT_TRUE(unnamed.empty()) << unnamed.size() << " stayed unnamed, " << unnamed.front() << " first\n" << first.output;
+		const Outcome again = runInstalled(command, true);
+		EXPECT_EQ(again.status, 0) << again.output;
+		EXPECT_EQ(expectEachOnceAndRegistered(bytes, destination, again.output), bytes.size()) << again.output;
+	}
+	if(HasFailure())
+		std::printf("%s\n", programLog().c_str());
+}
+
+// A run that left part of the given content registered where it was given (its moves refused or
+// cut short) is repeated: the same command moves that part into the destination given too, with
+// the part that was never registered.
+TEST_F(SharedNamesTest, TheSameCommandAgainMovesWhatAnEarlierRunLeftRegisteredOutsideTheDestination)
+{
+	const std::string given = userHome + "/given", destination = usersFolder("Shared");
+	emptyFolders({rodarid + kRegistrations}, false);
+	const std::map<std::string, std::string> bytes = writeSharedNames(given, 2, 3, true, 1);
+	// What the earlier run left: one library registered where it lies.
+	Outcome outcome = runInstalled({"-unattended", "-hide", "-nocopy", given + "/L0"}, true);
+	ASSERT_EQ(outcome.status, 0) << outcome.output;
+	outcome = runInstalled({"-unattended", "-hide", "-moveto", destination, given}, true);
+	EXPECT_EQ(outcome.status, 0) << outcome.output;
+	EXPECT_EQ(expectEachOnceAndRegistered(bytes, destination, outcome.output), bytes.size()) << programLog();
+}
+
+// A hundred folders, each with one container of one name and maker, registered where they lie by
+// root's run, time after time: every run ends well with a numbered link of its own for each, or
+// ends 1 naming the one it could not register.
+TEST_F(SharedNamesTest, AHundredContainersOfOneNameAndMakerRegisteredWhereTheyLieGetALinkEach)
+{
+	constexpr int kFolders = 100, kRuns = 20;
+	const std::string registrations = rodarid + "/KPX Sound/KPX Sound - Chain Maker";
+	for(int run = 0; run < kRuns; run++)
+	{
+		SCOPED_TRACE("run " + std::to_string(run));
+		const std::string given = root + "/chain";
+		emptyFolders({given}, false);
+		fs::remove_all(registrations);
+		std::vector<std::string> command{"-unattended", "-hide", "-nocopy"};
+		std::set<std::string> containers;
+		for(int i = 0; i < kFolders; i++)
+		{
+			LibraryFixtures::SoundContainer container = containerOf(0x60, "Chain Lib " + std::to_string(i));
+			container.manufacturer = "Chain Maker";
+			container.serial = uint32(run * 1000 + i + 1);
+			char folder[32];
+			std::snprintf(folder, sizeof folder, "/F%03d", i);
+			containers.insert(write(given + folder + "/Chain_0000.kpxsound", container));
+			command.push_back(given + folder);
+		}
+		const Outcome outcome = runInstalled(command, false);
+		std::map<std::string, size_t> named;
+		std::error_code error;
+		for(fs::directory_iterator it(registrations, error), end; !error && it != end; it.increment(error))
+			if(it->is_symlink())
+				named[fs::read_symlink(it->path()).string()]++;
+		for(const std::string& container : containers)
+		{
+			const size_t links = named.count(container) ? named[container] : 0;
+			if(outcome.status == 0 || links != 0)
+				EXPECT_EQ(links, 1u) << container << "\n" << outcome.output;
+			else
+				EXPECT_NE(outcome.output.find(container), std::string::npos) << container << " unregistered, unnamed\n"
+				                                                             << outcome.output;
+		}
+		EXPECT_TRUE(outcome.status == 0 || outcome.status == 1) << outcome.output;
+		if(HasFailure())
+		{
+			std::printf("%s\n", programLog().c_str());
+			return;
+		}
 	}
 }
 
@@ -1062,7 +1322,7 @@ bool processRuns(pid_t pid)
 // so is every next call of a window that asks the version again and again, without a call going
 // unanswered. The gate of the queue gets every copy's end, polled through the new helper, and then
 // reaches the new version. The old helper ends once its queue is done.
-TEST_F(InstalledProgramTest, AHelperThatGivesWayLeavesNobodyWaitingAndEndsItsQueue)
+void installedprogram_test::InstalledProgramTest::expectAGiveWayToLeaveNobodyWaitingAndEndItsQueue()
 {
 	constexpr int kCopies = 8;
 	const std::string copies = usersFolder("copies");
@@ -1106,6 +1366,18 @@ TEST_F(InstalledProgramTest, AHelperThatGivesWayLeavesNobodyWaitingAndEndsItsQue
 	EXPECT_EQ(HelperTest::countEntries(copies), 0) << "a failed copy left something behind";
 	// Every copy was carried out once, by the old helper alone: three attempts each.
 	EXPECT_EQ(HelperTest::countOf(helperLog(), "Operation not supported. Retry "), 3 * kCopies) << helperLog();
+}
+
+TEST_F(InstalledProgramTest, AHelperThatGivesWayLeavesNobodyWaitingAndEndsItsQueue)
+{
+	expectAGiveWayToLeaveNobodyWaitingAndEndItsQueue();
+}
+
+// Where systemd runs the service, the same: its service runs the launcher on the socket unit's
+// socket, which starts the new helper beside the old one as on a socket of its own.
+TEST_F(InstalledUnderAServiceManagerTest, AHelperThatGivesWayLeavesNobodyWaitingAndEndsItsQueue)
+{
+	expectAGiveWayToLeaveNobodyWaitingAndEndItsQueue();
 }
 
 // The user's run is killed while the helper of an earlier version carries out its queue of copies
@@ -2823,6 +3095,24 @@ TEST_F(InstallationRepairTest, AProgramReplacedByAPackageIsNamedByEveryRunAndRec
 		::kill(holder, SIGKILL);
 		finishProgram(holder, root + "/holder-output", true);
 	}
+}
+
+// An earlier installation's service ran the helper itself, so that the next helper could not start
+// beside one that gives way. Although the helper answers as required, root's -installHelper
+// installs again, and the service then runs the launcher.
+TEST_F(InstallationRepairTest, AServiceThatRunsTheHelperItselfIsWrittenAnewByInstallHelper)
+{
+	const std::string service = root + "/etc/systemd/system/com.quillmark.CarvelLibraryInstallerHelper.service";
+	const std::string runsTheLauncher = "\nExecStart=" + tools() + "CarvelLibraryInstallerHelperLauncher\n";
+	std::string earlier = fileText(service);
+	const size_t at = earlier.find(runsTheLauncher);
+	ASSERT_NE(at, std::string::npos) << earlier;
+	earlier.replace(at, runsTheLauncher.size(), "\nExecStart=" + installedHelper() + "\n");
+	std::ofstream(service, std::ios::binary | std::ios::trunc) << earlier;
+
+	installHelperAsRoot();
+	EXPECT_NE(fileText(service).find(runsTheLauncher), std::string::npos) << fileText(service) << programLog();
+	EXPECT_NE(programLog().find(service + " does not run the launcher"), std::string::npos) << programLog();
 }
 
 // The launcher was killed: nothing listens at its socket any more. A user's run says that nothing

@@ -610,3 +610,63 @@ TEST_F(HelperProgram, OneLauncherServesAtATimeAndTakesOverOnlyADeadSocket)
 	ASSERT_TRUE(waitForLauncher("listening at ", listening + 1)) << launcherLog();
 	EXPECT_EQ(run({"version"}).output, "version 1 14\n") << launcherLog();
 }
+
+namespace {
+
+// The launcher as systemd runs the service: the socket unit listens, and hands the socket to each
+// launcher it starts (descriptor 3, LISTEN_PID, LISTEN_FDS=1).
+class HelperUnderAServiceManager : public HelperTestRoot
+{
+protected:
+	HelperUnderAServiceManager() { socketFromServiceManager = true; }
+};
+
+bool helperProcessRuns(pid_t pid)
+{
+	const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+	const size_t close = stat.rfind(')');
+	return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z' && stat[close + 2] != 'X';
+}
+
+} // namespace
+
+// The launcher serves through the socket the service manager handed it as through its own: a
+// helper that gives way while a queue of copies holds it has the installed helper started beside
+// it at once, which serves the next call. The service's stop (SIGTERM to the launcher) ends both
+// helpers and leaves the socket to the service manager, which hands it to the next launcher.
+TEST_F(HelperUnderAServiceManager, AHelperThatGivesWayHasTheNextStartedBesideItAndTheStopEndsBoth)
+{
+	const std::string socket = HelperPaths::socketPath();
+	ASSERT_EQ(run({"version"}).output, "version 1 14\n") << launcherLog();
+	EXPECT_TRUE(waitForLauncher("listening at " + socket + ", the socket the service manager handed over")) << launcherLog();
+	const pid_t old = helperPid();
+	ASSERT_GT(old, 0);
+	// Copies that fail slowly, one after another: a queue of about 20 s.
+	std::vector<std::string> copies{"copies"};
+	for(int i = 0; i < 10; i++)
+	{
+		copies.push_back(root + "/slow-" + std::to_string(i) + ".kpxsound");
+		makeSlowlyFailingCopySource(copies.back());
+		copies.push_back(root + "/copy-" + std::to_string(i) + ".kpxsound");
+	}
+	ASSERT_EQ(run(copies).status, 0);
+
+	const std::string next = helperProgram + ".new";
+	installProgram(next, HELPER_PROGRAM);
+	ASSERT_EQ(::rename(next.c_str(), helperProgram.c_str()), 0);
+	EXPECT_EQ(run({"quit"}).status, 0);
+	ASSERT_TRUE(waitForLauncher("helper process " + std::to_string(old) + " gives way")) << launcherLog() << helperLog();
+	EXPECT_EQ(run({"version"}).output, "version 1 14\n") << launcherLog();
+	const pid_t beside = helperPid();
+	EXPECT_NE(beside, old) << launcherLog();
+	ASSERT_TRUE(helperProcessRuns(old)) << "the old helper ended before the next one served: nothing was shown\n" << launcherLog();
+
+	const ino_t listening = inodeOf(socket);
+	stopLauncher();
+	EXPECT_FALSE(helperProcessRuns(old)) << launcherLog();
+	EXPECT_FALSE(helperProcessRuns(beside)) << launcherLog();
+	EXPECT_EQ(inodeOf(socket), listening) << "the service manager's socket was removed";
+	startLauncher();
+	EXPECT_EQ(run({"version"}).output, "version 1 14\n") << launcherLog();
+	EXPECT_NE(helperPid(), beside) << launcherLog();
+}

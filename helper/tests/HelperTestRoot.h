@@ -6,6 +6,8 @@
 #include "helper/HelperFileManager.h"
 #include "helper/HelperPaths.h"
 #include "helper/HelperProtectedPath.h"
+#include "helper/protocol/HelperProtocol.h"
+#include "helper/protocol/HelperSocket.h"
 #include "platform/host/tests/support/StateWait.h"
 
 #include <gtest/gtest.h>
@@ -363,6 +365,12 @@ protected:
 	void TearDown() override
 	{
 		stopLauncher();
+		if(serviceSocket >= 0)
+		{
+			::close(serviceSocket);
+			::unlink(HelperPaths::socketPath().c_str());
+			serviceSocket = -1;
+		}
 		if(!root.empty() && !HasFailure())
 			HelperFileManager::removeItem(root);
 		::unsetenv("SHELFWRIGHT_ROOT");
@@ -414,6 +422,15 @@ protected:
 	void startLauncher(const std::vector<std::string>& environment = {})
 	{
 		std::string errors = root + "/launcher.err";
+		// As systemd's socket unit does: the socket is made once, root's folder 0755 and the socket
+		// 0666, and every launcher started is handed the same one.
+		if(socketFromServiceManager && serviceSocket < 0)
+		{
+			ASSERT_TRUE(HelperFileManager::createDirectory(HelperPaths::socketFolder(HelperProtocol::kMachServiceName)).ok());
+			serviceSocket = HelperSocket::listenAt(HelperPaths::socketPath(), 128);
+			ASSERT_GE(serviceSocket, 0) << std::strerror(errno);
+			ASSERT_EQ(::chmod(HelperPaths::socketPath().c_str(), 0666), 0);
+		}
 		launcher = ::fork();
 		ASSERT_GE(launcher, 0);
 		if(launcher == 0)
@@ -426,6 +443,14 @@ protected:
 			int fd = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
 			::dup2(fd, 1);
 			::dup2(fd, 2);
+			if(serviceSocket >= 0)
+			{
+				if(serviceSocket == 3 ? ::fcntl(3, F_SETFD, 0) != 0 : ::dup2(serviceSocket, 3) != 3)
+					::_exit(127);
+				::setenv("LISTEN_PID", std::to_string(::getpid()).c_str(), 1);
+				::setenv("LISTEN_FDS", "1", 1);
+				::setenv("LISTEN_FDNAMES", HelperProtocol::kMachServiceName, 1);
+			}
 			::prctl(PR_SET_PDEATHSIG, SIGTERM);
 			for(const std::string& setting : environment)
 				::putenv(const_cast<char*>(setting.c_str()));
@@ -510,6 +535,10 @@ protected:
 
 	std::string root;
 	std::string client;
+	// Whether the fixture runs the launcher as systemd runs the service: the fixture listens at the
+	// socket and hands it to each launcher it starts (serviceSocket, kept until the test ends).
+	bool socketFromServiceManager = false;
+	int serviceSocket = -1;
 	// The helper the launcher runs; a fixture may run a copy of it from elsewhere.
 	std::string helperProgram = HELPER_PROGRAM;
 	// The copy of the launcher the fixture runs.

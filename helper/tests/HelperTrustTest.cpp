@@ -4,6 +4,7 @@
 // its code from.
 
 #include "helper/protocol/HelperProtocol.h"
+#include "helper/protocol/HelperSocket.h"
 
 #include "HelperTestRoot.h"
 
@@ -36,7 +37,41 @@ private:
 
 } // namespace
 
-using HelperTrust = HelperTestRoot;
+class HelperTrust : public HelperTestRoot
+{
+protected:
+	// While no helper runs, the user is given the folder above the record: the launcher's next
+	// start of the helper is refused, and the launcher ends with status 1.
+	void expectTheLauncherToLookAgainBeforeTheNextStart()
+	{
+		ClientRun quit = run({"quit"});
+		ASSERT_EQ(quit.status, 0);
+		ASSERT_TRUE(waitForLauncher("exited with status 0")) << launcherLog();
+
+		GivenToUser given(root + "/Library");
+		// A connection that waits has the launcher start the helper.
+		const int waiting = HelperSocket::connectTo(HelperPaths::socketPath());
+		ASSERT_GE(waiting, 0) << std::strerror(errno);
+		int status = 0;
+		pid_t ended = 0;
+		StateWait::waitUntil([&] { return (ended = ::waitpid(launcher, &status, WNOHANG)) != 0; }, std::chrono::milliseconds(5));
+		::close(waiting);
+		ASSERT_EQ(ended, launcher) << launcherLog();
+		launcher = -1;
+		EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << launcherLog();
+		EXPECT_NE(launcherLog().find("refusing to start the helper: the record of the application " + HelperPaths::clientRecordPath()),
+		          std::string::npos)
+		    << launcherLog();
+		EXPECT_EQ(countOf(launcherLog(), "started the helper"), 1) << launcherLog();
+	}
+};
+
+// The launcher as systemd runs it, on the socket the service manager hands it.
+class HelperTrustUnderAServiceManager : public HelperTrust
+{
+protected:
+	HelperTrustUnderAServiceManager() { socketFromServiceManager = true; }
+};
 
 TEST_F(HelperTrust, TheLauncherRefusesToStartWhatAUserCouldHaveSwapped)
 {
@@ -75,23 +110,17 @@ TEST_F(HelperTrust, TheLauncherRefusesToStartWhatAUserCouldHaveSwapped)
 
 TEST_F(HelperTrust, TheLauncherLooksAgainBeforeEveryStartOfTheHelper)
 {
-	ClientRun quit = run({"quit"});
-	ASSERT_EQ(quit.status, 0);
-	ASSERT_TRUE(waitForLauncher("exited with status 0")) << launcherLog();
+	expectTheLauncherToLookAgainBeforeTheNextStart();
+	EXPECT_FALSE(exists(HelperPaths::socketPath())) << "the launcher removes its own socket";
+}
 
-	// While no helper runs, the user is given the folder above the record.
-	GivenToUser given(root + "/Library");
-	EXPECT_EQ(run({"version"}).output, "no reply\n");
-	int status = 0;
-	pid_t ended = 0;
-	StateWait::waitUntil([&] { return (ended = ::waitpid(launcher, &status, WNOHANG)) != 0; }, std::chrono::milliseconds(5));
-	ASSERT_EQ(ended, launcher) << launcherLog();
-	launcher = -1;
-	EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << launcherLog();
-	EXPECT_NE(launcherLog().find("refusing to start the helper: the record of the application " + HelperPaths::clientRecordPath()),
-	          std::string::npos)
-	    << launcherLog();
-	EXPECT_EQ(countOf(launcherLog(), "started the helper"), 1) << launcherLog();
+// On the service manager's socket the launcher trusts no more than on its own, and leaves that
+// socket to the service manager.
+TEST_F(HelperTrustUnderAServiceManager, TheLauncherLooksAgainBeforeEveryStartOfTheHelper)
+{
+	const ino_t socket = inodeOf(HelperPaths::socketPath());
+	expectTheLauncherToLookAgainBeforeTheNextStart();
+	EXPECT_EQ(inodeOf(HelperPaths::socketPath()), socket);
 }
 
 TEST_F(HelperTrust, TheInstallationRefusesFoldersAndBundlesAUserCouldChange)

@@ -599,7 +599,8 @@ TEST_F(LibraryMoverTest, ARegistrationFolderThatCannotBeMadeIsNamedWithItsCause)
 	ASSERT_NE(mover, nullptr);
 	const std::string error = mover->getErrorText();
 	EXPECT_EQ(error, "Move '" + files[1] + "' to '" + root + "/dest' failed!\nIt could not be registered there: the "
-	                 "registration folder '" + registrationFolder() + "' cannot be made: a file is in its place.");
+	                 "registration folder '" + registrationFolder() + "' cannot be made: a file is in its place.\n\n"
+	                 "2 KPX Sounds of the library Strings were not moved.");
 	for(const std::string& file : files)
 		EXPECT_TRUE(existsAt(file)) << file;
 }
@@ -1530,7 +1531,7 @@ TEST_F(LibraryMoverFaultTest, AFullDestinationStopsTheMoveAtOnce)
 	ASSERT_NE(mover, nullptr);
 
 	std::string error = mover->getErrorText();
-	EXPECT_EQ(error.substr(error.size() - 24), "The destination is full.") << error;
+	EXPECT_NE(error.find("' failed!\nThe destination is full.\n\n"), std::string::npos) << error;
 	int moved = 0;
 	for(const auto& [name, container] : containers)
 	{
@@ -1566,9 +1567,8 @@ TEST_F(LibraryMoverFaultTest, ADestinationWithoutFreeInodesStopsTheMoveAndSaysWh
 	auto mover = moveTo(*library("Strings"), volume + "/dest");
 	ASSERT_NE(mover, nullptr);
 	const std::string error = mover->getErrorText();
-	const std::string said = "failed!\nThe destination is full: its volume has no room for another file (no free inodes).";
-	ASSERT_GE(error.size(), said.size());
-	EXPECT_EQ(error.substr(error.size() - said.size()), said) << error;
+	const std::string said = "failed!\nThe destination is full: its volume has no room for another file (no free inodes).\n\n";
+	EXPECT_NE(error.find(said), std::string::npos) << error;
 	EXPECT_EQ(mover->getErrorCause(), WQD::FailureCause::kFull);
 	int moved = 0;
 	for(const auto& [name, container] : containers)

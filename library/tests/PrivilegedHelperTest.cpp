@@ -219,7 +219,9 @@ TEST_F(PrivilegedHelperTest, OnlyTheToolInstallsThroughTheLauncher)
 	                                    KeptProgramDigest::Identity::of(program), kept, ignored))
 	    << ignored;
 	EXPECT_EQ(kept, record.sha256);
-	EXPECT_NE(readFile(installedService()).find("ExecStart=" + installedTool()), std::string::npos);
+	// The service runs the installed launcher, which starts the installed helper beside it.
+	EXPECT_NE(readFile(installedService()).find("\nExecStart=" + tools + "CarvelLibraryInstallerHelperLauncher\n"), std::string::npos)
+	    << readFile(installedService());
 	struct stat socketUnit;
 	EXPECT_EQ(::stat((root + "/etc/systemd/system/" + HelperProtocol::kLabel + ".socket").c_str(), &socketUnit), 0);
 }
