@@ -276,6 +276,17 @@ bool decodeText(TextEncoding encoding, const char* bytes, size_t length, std::u1
 	return true;
 }
 
+size_t utf8CutPoint(std::string_view bytes, size_t at)
+{
+	if(at >= bytes.size())
+		return bytes.size();
+	auto continues = [&bytes](size_t i) { return (static_cast<unsigned char>(bytes[i]) & 0xC0) == 0x80; };
+	size_t start = at;
+	for(int back = 0; back < 3 && start > 0 && continues(start); back++)
+		start--;
+	return continues(start) ? at : start;
+}
+
 std::u16string decodeUtf8Lossy(const char* bytes, size_t length)
 {
 	std::u16string out;
