@@ -83,10 +83,7 @@ int runListsOnly(const ListOnlyRequest& request)
 	// A stop ends the wait for another run, or the run once its lists are written.
 	catchStopSignals();
 	if(!waitForOtherRuns())
-	{
-		reportRunFailure("Stopped by signal " + std::to_string(stopSignal()) + " while waiting for another run.");
 		return 1;
-	}
 	// The scan's log entries wait behind the run's opening lines, which read as every hidden
 	// run's: the platform it would have had, the program and the command line.
 	holdOtherThreadsLogEntries();
@@ -125,15 +122,8 @@ int runListsOnly(const ListOnlyRequest& request)
 	static WQDState* keptUntilExit = nullptr;
 	keptUntilExit = scan.model.release();
 	log("--- closed ----", 0);
-	if(const int signal = stopSignal(); signal && !getRunFailures().stoppedBySignal)
-	{
-		reportRunFailure("Stopped by signal " + std::to_string(signal) + " before the run's work was done.");
-		getRunFailures().stoppedBySignal = true;
-	}
-	const int status = exitStatus(getRunFailures());
-	if(status != 0)
-		log("Exit status 1: a requested step of the run failed.", 0);
-	return status;
+	failOnUnreportedStop();
+	return loggedExitStatus();
 }
 
 } // namespace Quillmark::WQD
