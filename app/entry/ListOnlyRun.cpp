@@ -92,15 +92,9 @@ int runListsOnly(const ListOnlyRequest& request)
 	StartupScan scan = StartupScan::begin();
 	log(headlessPlatformLine(headlessIsForced(), !headlessIsForced() && displayIsSet()), 0);
 	log(runOpeningLine("Shelfwright", SHELFWRIGHT_VERSION, SHELFWRIGHT_BUILD), 0);
-	std::string joined;
-	if(Model::ICommandLine* commandLine = Model::getCommandLine(); commandLine && commandLine->count() > 0)
-		for(Model::ICommandLine::Position argument = commandLine->begin() + 1; argument < commandLine->end(); ++argument)
-		{
-			if(argument > commandLine->begin() + 1)
-				joined += ' ';
-			joined += *argument;
-		}
-	log("readCommandLine : '" + logText(joined) + "'", 0);
+	Model::ICommandLine* commandLine = Model::getCommandLine();
+	CommandLine::logCommandLine(commandLine ? std::vector<std::string>(commandLine->begin(), commandLine->end())
+	                                        : std::vector<std::string>());
 	Core::URI contentList, missingList;
 	for(const ListOnlyRequest::List& list : request.lists)
 		(list.missing ? missingList : contentList) =
