@@ -113,7 +113,7 @@ int runListsOnly(const ListOnlyRequest& request)
 	// taking its libraries and containers apart one by one would hold up whoever waits for the
 	// run (tens of milliseconds for tens of thousands of containers). Kept reachable until then,
 	// never destroyed.
-	static WQDState* keptUntilExit = nullptr;
+	[[maybe_unused]] static WQDState* keptUntilExit = nullptr;
 	keptUntilExit = scan.model.release();
 	log("--- closed ----", 0);
 	failOnUnreportedStop();
