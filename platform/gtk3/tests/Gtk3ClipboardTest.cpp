@@ -87,20 +87,32 @@ std::string pathOf(FUnknown* item)
 }
 
 // A second program on the same display that owns the clipboard as SW_CLIPBOARD_SERVE says.
+// It is there once our clipboard has seen its taking of the selection, however long a busy
+// machine takes to bring it.
 class OtherProgram
 {
 public:
-	explicit OtherProgram(const std::string& mode)
-	: program("Gtk3ClipboardOtherProgram.Serve", {{"SW_CLIPBOARD_SERVE", mode}, {"SW_CLIPBOARD_PRIVATE", privateTargetName()}})
+	OtherProgram(const std::string& mode, const Gtk3Clipboard& watched)
+	: changesBefore(settledChangeCount(watched)),
+	  program("Gtk3ClipboardOtherProgram.Serve", {{"SW_CLIPBOARD_SERVE", mode}, {"SW_CLIPBOARD_PRIVATE", privateTargetName()}})
 	{
-		// It says "ready" once it owns the clipboard.
-		ready = program.waitForLine("ready");
-		// Its taking of the clipboard reaches us as a change of owner.
-		Gtk3Testing::pumpFor(std::chrono::milliseconds(300));
+		// It says "ready" once the X server has made it the owner, so the notice of that change
+		// is on its way to us by then.
+		ready = program.waitForLine("ready") && settledChangeCount(watched) != changesBefore;
 	}
 	bool ready = false;
 
 private:
+	// The count once every change of owner that our earlier acts caused has reached us: after
+	// a round trip to the server their notices are queued, and the loop takes them.
+	static int64 settledChangeCount(const Gtk3Clipboard& watched)
+	{
+		gdk_display_sync(gdk_display_get_default());
+		while(gtk_events_pending())
+			gtk_main_iteration_do(false);
+		return watched.getChangeCount();
+	}
+	int64 changesBefore;
 	Gtk3Testing::OtherTestProgram program;
 };
 
@@ -310,7 +322,7 @@ TEST_F(Gtk3ClipboardTest, FilesTextRichTextPictureAndObjectsRoundTrip)
 
 TEST_F(Gtk3ClipboardTest, AnotherProgramsContentIsReadAndKept)
 {
-	OtherProgram other("text");
+	OtherProgram other("text", clipboard());
 	ASSERT_TRUE(other.ready);
 	EXPECT_FALSE(clipboard().ownsSelection());
 	IDataSource* reader = clipboard().getData();
@@ -338,7 +350,7 @@ TEST_F(Gtk3ClipboardTest, ForgedObjectsAndSilentOwnersGiveNothing)
 {
 	{
 		// It knows our target's name and offers addresses under it.
-		OtherProgram forger("forged");
+		OtherProgram forger("forged", clipboard());
 		ASSERT_TRUE(forger.ready);
 		IDataSource* reader = clipboard().getData();
 		ASSERT_NE(reader, nullptr);
@@ -346,7 +358,7 @@ TEST_F(Gtk3ClipboardTest, ForgedObjectsAndSilentOwnersGiveNothing)
 		EXPECT_EQ(reader->getObjectCount(), 0u);
 		EXPECT_EQ(reader->getObject(0), nullptr);
 	}
-	OtherProgram silent("silent");
+	OtherProgram silent("silent", clipboard());
 	ASSERT_TRUE(silent.ready);
 	const auto start = std::chrono::steady_clock::now();
 	IDataSource* reader = clipboard().getData();
@@ -394,7 +406,8 @@ TEST(Gtk3ClipboardOtherProgram, Serve)
 		                           reinterpret_cast<const guchar*>(bytes.data()), gint(bytes.size()));
 	    },
 	    nullptr, nullptr);
-	gdk_display_flush(gdk_display_get_default());
+	// Made the owner by the server before it says so.
+	gdk_display_sync(gdk_display_get_default());
 	std::printf("ready\n");
 	std::fflush(stdout);
 	if(modeText == "silent")

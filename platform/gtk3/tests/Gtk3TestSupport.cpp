@@ -25,6 +25,8 @@ namespace Quillmark::Gtk3Testing {
 namespace {
 
 bool displayStarted = false;
+// How often a pumped wait looks at a state that nothing in the loop announces.
+constexpr std::chrono::milliseconds kPumpLookInterval{10};
 
 Display* xDisplay()
 {
@@ -64,10 +66,22 @@ bool pumpFor(std::chrono::milliseconds time, const std::function<bool()>& done)
 	std::unique_ptr<UI::Platform::Gtk3::Gtk3MainLoop> glib;
 	if(!Host::RunLoop::main().getPollPartner())
 		glib = std::make_unique<UI::Platform::Gtk3::Gtk3MainLoop>(false);
-	if(done)
-		return Host::RunLoop::main().runUntil(done, time) == Host::RunLoop::RunResult::finished;
-	Host::RunLoop::main().run(time);
-	return true;
+	if(!done)
+	{
+		Host::RunLoop::main().run(time);
+		return true;
+	}
+	// The state may come from outside the loop (another program's output, a file), which wakes
+	// nothing here: it is looked at after every round and at least every few milliseconds.
+	const auto end = std::chrono::steady_clock::now() + time;
+	for(;;)
+	{
+		const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+		if(left <= std::chrono::milliseconds(0))
+			return done();
+		if(Host::RunLoop::main().runUntil(done, std::min(left, kPumpLookInterval)) == Host::RunLoop::RunResult::finished)
+			return true;
+	}
 }
 
 bool pumpUntil(const std::function<bool()>& done, const char* file, int line)
