@@ -275,6 +275,16 @@ void releaseMainBundle()
 	mainBundleCache.computed = false;
 }
 
+bool setMainBundleFolderForTesting(const std::string& folder)
+{
+	releaseMainBundle();
+	if(folder.empty())
+		return true;
+	mainBundleCache.computed = true;
+	mainBundleCache.bundle = Host::Bundle::open(folder);
+	return mainBundleCache.bundle != nullptr;
+}
+
 // Languages -------------------------------------------------------------------------------
 
 const char16* getLanguageName(int32 index)

@@ -38,6 +38,11 @@ const AppTexts& getAppName();
 // The bundle that contains the running code (computed once); null when it cannot be made.
 Host::Bundle* getMainBundle();
 void releaseMainBundle();
+// Tests only: from now on the main bundle is the folder given instead of the program's own, so
+// that a test process writes its bundle's files where no other process looks; empty gives the
+// program's own back. False when the folder is none. initAppFolders must run again for the
+// application's folders to follow.
+bool setMainBundleFolderForTesting(const std::string& folder);
 // The file of the executable or library that contains this code.
 bool getModulePath(Core::String& path);
 

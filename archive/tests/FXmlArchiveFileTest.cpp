@@ -4,6 +4,7 @@
 #include "core/AlertDialog.h"
 #include "core/ComponentContext.h"
 #include "core/System.h"
+#include "core/tests/TemporaryBundle.h"
 #include "files/FNPath.h"
 
 #include <gtest/gtest.h>
@@ -264,12 +265,9 @@ TEST_F(XmlArchiveFiles, BackupAndRestore)
 
 TEST_F(XmlArchiveFiles, BundleCopyIsTheFallBack)
 {
-	const std::string& contentsFolder = System::getAppName().contentsFolder;
-	if(contentsFolder.empty())
-		GTEST_SKIP() << "no bundle";
-	bool madeFolder = mkdir(contentsFolder.c_str(), 0755) == 0;
-	std::string name = "XmlFallBack" + std::to_string(getpid());
-	std::string bundled = contentsFolder + "/" + name + ".xml";
+	const Testing::TemporaryBundle bundle;
+	std::string name = "XmlFallBack";
+	std::string bundled = bundle.contentsFolder() + "/" + name + ".xml";
 	put(bundled, "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r<Doc>\r   <int name=\"value\" value=\"7\"/>\r</Doc>\r");
 	String wide(name.c_str());
 	wide.toWideString();
@@ -279,9 +277,6 @@ TEST_F(XmlArchiveFiles, BundleCopyIsTheFallBack)
 	put(file((name + ".xml").c_str()), "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r<Doc>\r   <int name=\"value\" "
 	                                    "value=\"8\"/>\r</Doc>\r");
 	bool fromPreferences = FXmlArchive::loadFromFile(wide.text16(), "Doc", &back);
-	unlink(bundled.c_str());
-	if(madeFolder)
-		rmdir(contentsFolder.c_str());
 	EXPECT_TRUE(fromBundle);
 	EXPECT_EQ(bundledValue, 7);
 	EXPECT_TRUE(fromPreferences);

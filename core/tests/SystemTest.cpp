@@ -1,6 +1,8 @@
 #include "core/System.h"
 
 #include "core/ApplicationIdentity.h"
+#include "core/tests/TemporaryBundle.h"
+#include "components/tests/ChildProcess.h"
 #include "platform/host/HostLibrary.h"
 #include "platform/host/HostLocale.h"
 
@@ -8,7 +10,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -188,6 +192,43 @@ TEST_F(SystemTest, AppFoldersLieInTheUserAndLocalDomains)
 	ASSERT_TRUE(System::getModulePath(module));
 	EXPECT_EQ(module.rfind(bundle->path() + "/", 0), 0u);
 	EXPECT_EQ(std::count(module.begin() + static_cast<std::ptrdiff_t>(bundle->path().size()), module.end(), '/'), 3);
+}
+
+// Run only as the child of SystemTest.ATemporaryBundleIsTheProcessesOwn.
+TEST(TemporaryBundleChild, PutsAndRemovesItsFile)
+{
+	if(!std::getenv("SW_BUNDLE_CHILD"))
+		GTEST_SKIP();
+	const Testing::TemporaryBundle bundle;
+	const std::string contents = System::getAppName().contentsFolder;
+	EXPECT_FALSE(std::filesystem::exists(contents + "/Key Commands.bin")) << "another process's file is seen";
+	std::ofstream(contents + "/Key Commands.bin") << "theirs";
+	// Tests end by removing what they put into their bundle, the contents folder included.
+	std::filesystem::remove_all(contents);
+}
+
+// Every test program finds its bundle in the same place of the build tree, and their tests run
+// at once: with a temporary bundle no other process sees or removes the test's files.
+TEST_F(SystemTest, ATemporaryBundleIsTheProcessesOwn)
+{
+	System::initAppFolders("Shelfwright");
+	const std::string own = System::getAppName().contentsFolder;
+	{
+		const Testing::TemporaryBundle bundle;
+		const std::string contents = System::getAppName().contentsFolder;
+		EXPECT_EQ(contents, bundle.contentsFolder());
+		EXPECT_EQ(System::getMainBundle()->path() + "/Rodarids", contents);
+		std::ofstream(contents + "/Key Commands.bin") << "mine";
+		EXPECT_EQ(ChildProcess::run(ChildProcess::ownProgram(), "TemporaryBundleChild.PutsAndRemovesItsFile",
+		                            {{"SW_BUNDLE_CHILD", "1"}}),
+		          0);
+		std::ifstream file(contents + "/Key Commands.bin");
+		EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "mine");
+	}
+	// The program's own bundle again.
+	EXPECT_EQ(System::getAppName().contentsFolder, own);
+	ASSERT_NE(System::getMainBundle(), nullptr);
+	EXPECT_EQ(System::getMainBundle()->path() + "/Rodarids", own);
 }
 
 TEST_F(SystemTest, CommandLineIsTheProcessArguments)

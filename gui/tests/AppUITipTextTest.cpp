@@ -2,6 +2,7 @@
 // with their accessors and a provider, translated escapes and the key of the assigned command.
 
 #include "gui/tests/CommandTestSupport.h"
+#include "gui/tests/TemporaryHome.h"
 #include "gui/tests/TranslatingScope.h"
 
 #include "base/values/IntValue.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -356,6 +358,22 @@ TEST_F(TipTextTest, OnlyProductsWithSomethingToShowHaveATip)
 	String text(u"kept");
 	buildTipText(bare.get(), text);
 	EXPECT_EQ(std::u16string(text.text16()), u"kept");
+}
+
+// Tests of every program run at once with one user's home: translating files the language it
+// loads as the user's choice in a home of its own.
+TEST(TranslatingScopeTest, LeavesTheUsersHomeAlone)
+{
+	const Testing::TemporaryHome user(std::string(System::getAppName().name).c_str());
+	{
+		TranslatingScope translating;
+		translating.add(u"Plain", u"Schlicht");
+	}
+	std::vector<std::string> files;
+	for(const auto& entry : std::filesystem::recursive_directory_iterator(user.path()))
+		if(!entry.is_directory())
+			files.push_back(entry.path().string());
+	EXPECT_EQ(files, std::vector<std::string>{});
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "components/FDefaultPool.h"
 #include "TemporaryHome.h"
 #include "core/System.h"
+#include "core/tests/TemporaryBundle.h"
 #include "gui/app/UController.h"
 #include "gui/controls/UControl.h"
 #include "gui/tests/PreferenceTestSupport.h"
@@ -267,8 +268,8 @@ TEST_F(EditModifiersStorage, StoreRestoreRevertAndReset)
 
 TEST_F(EditModifiersStorage, TheOlderFileIsAppliedOnceAndOnlyTheSettingsCopyGoes)
 {
+	const Testing::TemporaryBundle bundle;
 	const std::string settingsFile = std::string(System::getAppName().preferencesFolder) + "/Edit Modifiers.xml";
-	const std::string contents = System::getAppName().contentsFolder;
 	IPtr<FDefaultPool> settings = owned(new FDefaultPool);
 
 	writeFile(settingsFile, 0x05);
@@ -279,20 +280,11 @@ TEST_F(EditModifiersStorage, TheOlderFileIsAppliedOnceAndOnlyTheSettingsCopyGoes
 	EXPECT_FALSE(preference->readDefaults(*settings));
 	EXPECT_EQ(set->getModifiers("Copy"), 0x02);
 
-	if(contents.empty())
-		GTEST_SKIP() << "no bundle";
-	const bool madeFolder = fs::create_directories(contents);
-	const std::string shipped = contents + "/Edit Modifiers.xml";
-	ASSERT_FALSE(fs::exists(shipped));
+	const std::string shipped = bundle.contentsFolder() + "/Edit Modifiers.xml";
 	writeFile(shipped, 0x08);
-	const bool applied = preference->readDefaults(*settings);
-	const bool kept = fs::exists(shipped);
-	fs::remove(shipped);
-	if(madeFolder)
-		fs::remove(contents);
-	EXPECT_TRUE(applied);
+	EXPECT_TRUE(preference->readDefaults(*settings));
 	EXPECT_EQ(set->getModifiers("Copy"), 0x08);
-	EXPECT_TRUE(kept);
+	EXPECT_TRUE(fs::exists(shipped));
 }
 
 } // namespace Quillmark

@@ -7,6 +7,7 @@
 #include "archive/FAttributes.h"
 #include "archive/FXmlArchive.h"
 #include "core/System.h"
+#include "core/tests/TemporaryBundle.h"
 #include "files/FMemoryStream.h"
 #include "gui/controls/UTextEdit.h"
 #include "gui/dialogs/UStandardDialog.h"
@@ -130,11 +131,8 @@ using KeyCommandSetsTesting::kAnySet;
 
 TEST_F(KeySetsTest, TheFactorySetsAreCopiedOnlyWhileTheUserHasNoSetFolder)
 {
+	const Testing::TemporaryBundle bundle;
 	const std::string factory = GCommandEditController::getFactorySetFolder();
-	const std::string resources(System::getAppName().contentsFolder);
-	if(factory.empty() || std::filesystem::exists(factory))
-		GTEST_SKIP() << "no bundle to put the factory sets in";
-	const bool madeResources = !std::filesystem::exists(resources);
 	std::filesystem::create_directories(factory + "/Deeper");
 	std::ofstream(factory + "/Factory.xml") << kAnySet;
 	std::ofstream(factory + "/Deeper/Inner.xml") << kAnySet;
@@ -146,7 +144,6 @@ TEST_F(KeySetsTest, TheFactorySetsAreCopiedOnlyWhileTheUserHasNoSetFolder)
 	std::filesystem::remove_all(folder + "/Deeper");
 	EXPECT_TRUE(GCommandEditController::installAlternateSets());
 	EXPECT_TRUE(files(folder).empty());
-	std::filesystem::remove_all(madeResources ? resources : factory);
 }
 
 TEST_F(KeySetsTest, TheMenuListsNoneASeparatorAndTheSetFilesOnly)

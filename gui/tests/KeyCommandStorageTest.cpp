@@ -10,6 +10,7 @@
 #include "core/AlertDialog.h"
 #include "TemporaryHome.h"
 #include "core/System.h"
+#include "core/tests/TemporaryBundle.h"
 #include "files/FMemoryStream.h"
 
 #include <expat.h>
@@ -744,7 +745,7 @@ TEST_F(StorageFixture, MenusShowTheFirstStoredKeyAfterReading)
 	setCommandMenus(nullptr);
 }
 
-// The user's settings folder and the bundle's resources, in a temporary home.
+// The user's settings folder and the bundle's resources, in a temporary home and bundle.
 class KeyCommandFiles : public StorageFixture
 {
 protected:
@@ -752,31 +753,26 @@ protected:
 	{
 		StorageFixture::SetUp();
 		home.emplace("KeyCommandFilesTest");
+		bundle.emplace();
 		settings = System::getAppName().preferencesFolder;
 		resources = System::getAppName().contentsFolder;
-		madeResources = !resources.empty() && mkdir(resources.c_str(), 0755) == 0;
 	}
 	void TearDown() override
 	{
-		if(!resources.empty())
-			unlink((resources + "/Key Commands.bin").c_str());
-		if(madeResources)
-			rmdir(resources.c_str());
+		bundle.reset();
 		home.reset();
 		StorageFixture::TearDown();
 	}
 	static void put(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 	static std::string contents(const std::string& path) { return Testing::TemporaryHome::contents(path); }
 	std::optional<Testing::TemporaryHome> home;
+	std::optional<Testing::TemporaryBundle> bundle;
 	std::string settings;
 	std::string resources;
-	bool madeResources = false;
 };
 
 TEST_F(KeyCommandFiles, TheSettingsFileGoesFirstThenTheBinaryResourceWhichIsKept)
 {
-	if(resources.empty() || access((resources + "/Key Commands.bin").c_str(), F_OK) == 0)
-		GTEST_SKIP() << "no bundle to put the binary file in";
 	std::string body;
 	putRecord(body, "Edit", "Cut", 'q', 0, UKeyCode::kControl);
 	put(resources + "/Key Commands.bin", records(1, body));
