@@ -38,9 +38,9 @@ protected:
 		return user == 0 || (::setgroups(0, nullptr) == 0 && ::setresgid(group, group, group) == 0 && ::setresuid(user, user, user) == 0);
 	}
 
-	// A process of the user that takes the library's lock as a run does and holds it until the
-	// test lets it go (or kills it); its pid, -1 when it could not take the lock.
-	pid_t holdAs(uid_t user, const WQDLibrary& library, int& release)
+	// A process that takes a lock (true from take) and holds it until the test lets it go (or
+	// kills it); its pid, -1 when it could not take the lock.
+	static pid_t holdInAChild(const std::function<bool()>& take, int& release)
 	{
 		int ready[2], done[2];
 		if(::pipe(ready) != 0 || ::pipe(done) != 0)
@@ -50,14 +50,9 @@ protected:
 		{
 			::close(ready[0]);
 			::close(done[1]);
-			if(!becomeUser(user))
-				::_exit(1);
-			WQD::LibraryRunLock lock(library);
-			if(!lock.refusal().empty())
-				::_exit(2);
 			char byte = 1;
-			if(::write(ready[1], &byte, 1) != 1)
-				::_exit(3);
+			if(!take() || ::write(ready[1], &byte, 1) != 1)
+				::_exit(1);
 			[[maybe_unused]] ssize_t n = ::read(done[0], &byte, 1);
 			::_exit(0);
 		}
@@ -73,6 +68,17 @@ protected:
 			::waitpid(child, nullptr, 0);
 		}
 		return locked ? child : -1;
+	}
+
+	// A process of the user that takes the library's lock as a run does.
+	pid_t holdAs(uid_t user, const WQDLibrary& library, int& release)
+	{
+		return holdInAChild(
+		    [&] {
+			    // Held until the child ends.
+			    return becomeUser(user) && (new WQD::LibraryRunLock(library))->refusal().empty();
+		    },
+		    release);
 	}
 
 	// What a run of the user is told when it tries the library's lock ("" when it takes it).
@@ -132,37 +138,15 @@ protected:
 	}
 
 	// A process of root's that holds the file locked as flock's operation (LOCK_SH as the helper
-	// holds a moves lock, LOCK_EX as a run of root's tries one) until the test lets it go; its
-	// pid, -1 when it could not lock it.
-	pid_t lockAsRoot(const std::string& path, int operation, int& release)
+	// holds a moves lock, LOCK_EX as a run of root's tries one).
+	static pid_t lockAsRoot(const std::string& path, int operation, int& release)
 	{
-		int ready[2], done[2];
-		if(::pipe(ready) != 0 || ::pipe(done) != 0)
-			return -1;
-		const pid_t child = ::fork();
-		if(child == 0)
-		{
-			::close(ready[0]);
-			::close(done[1]);
-			const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-			char byte = 1;
-			if(fd < 0 || ::flock(fd, operation | LOCK_NB) != 0 || ::write(ready[1], &byte, 1) != 1)
-				::_exit(1);
-			[[maybe_unused]] ssize_t n = ::read(done[0], &byte, 1);
-			::_exit(0);
-		}
-		::close(ready[1]);
-		::close(done[0]);
-		char byte = 0;
-		const bool locked = ::read(ready[0], &byte, 1) == 1;
-		::close(ready[0]);
-		release = done[1];
-		if(!locked)
-		{
-			::close(release);
-			::waitpid(child, nullptr, 0);
-		}
-		return locked ? child : -1;
+		return holdInAChild(
+		    [&] {
+			    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+			    return fd >= 0 && ::flock(fd, operation | LOCK_NB) == 0;
+		    },
+		    release);
 	}
 
 	// Whether a run of the user sees the helper's moves for the owner under way.
