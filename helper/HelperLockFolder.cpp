@@ -15,6 +15,14 @@
 
 namespace Quillmark {
 
+namespace {
+
+// Up to 100 ms: a root run's test holds the lock for the microseconds of two system calls.
+constexpr int kMovesLockTestWaits = 1000;
+constexpr useconds_t kMovesLockTestWaitMicroseconds = 100;
+
+} // namespace
+
 HelperLockFolder& HelperLockFolder::shared()
 {
 	static auto* folder = new HelperLockFolder;
@@ -83,7 +91,15 @@ void HelperLockFolder::hold(uid_t user)
 	// root's processes ever hold it. The helpers of two versions side by side share it.
 	const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
 	::close(folder);
-	if(fd < 0 || ::flock(fd, LOCK_SH | LOCK_NB) != 0)
+	// A run of root's tries the lock exclusively for a moment to see that nobody holds it (no
+	// look at /proc/locks, which waits for the kernel): that moment is waited out, boundedly.
+	int locked = fd < 0 ? -1 : ::flock(fd, LOCK_SH | LOCK_NB);
+	for(int attempt = 0; locked != 0 && fd >= 0 && errno == EWOULDBLOCK && attempt < kMovesLockTestWaits; attempt++)
+	{
+		::usleep(kMovesLockTestWaitMicroseconds);
+		locked = ::flock(fd, LOCK_SH | LOCK_NB);
+	}
+	if(locked != 0)
 	{
 		HelperLog::log("the moves lock of user %lld cannot be held: %s", static_cast<long long>(user), std::strerror(errno));
 		if(fd >= 0)

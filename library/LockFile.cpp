@@ -100,7 +100,25 @@ bool LockFile::helperMovesUnderWay(uid_t user)
 	const std::string path = movesLockPath(user);
 	if(::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != 0)
 		return false;
-	for(pid_t holder : holders(info.st_dev, info.st_ino))
+	// Reading /proc/locks waits for the kernel's grace period, tens of milliseconds of every run's
+	// start on a busy machine. Root can open the lock: an exclusive lock it gets at once is held
+	// by nobody. It holds it for no longer than the test, and the helper's shared hold waits that
+	// moment out; a lock held shared is one that the helper holds.
+	if(::geteuid() == 0)
+	{
+		const int fd = ::open(path.c_str(), kLockFlags);
+		struct stat opened;
+		if(fd >= 0 && ::fstat(fd, &opened) == 0 && opened.st_dev == info.st_dev && opened.st_ino == info.st_ino &&
+		   ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+		{
+			::close(fd);
+			return false;
+		}
+		if(fd >= 0)
+			::close(fd);
+	}
+	// Shared holders only: root's test of the lock, a moment's exclusive hold, moves nothing.
+	for(pid_t holder : holders(info.st_dev, info.st_ino, true))
 		if(holder != ::getpid() && realUserOf(holder) == 0)
 			return true;
 	return false;
@@ -239,7 +257,7 @@ void LockFile::Exclusive::release()
 	folder = -1;
 }
 
-std::vector<pid_t> LockFile::holders(dev_t device, ino_t inode)
+std::vector<pid_t> LockFile::holders(dev_t device, ino_t inode, bool sharedOnly)
 {
 	std::vector<pid_t> found;
 	std::ifstream locks("/proc/locks");
@@ -254,7 +272,7 @@ std::vector<pid_t> LockFile::holders(dev_t device, ino_t inode)
 		if(kind == "->")
 			continue;
 		fields >> advisory >> mode >> pid >> place;
-		if(place == file)
+		if(place == file && (!sharedOnly || mode == "READ"))
 			found.push_back(static_cast<pid_t>(std::atol(pid.c_str())));
 	}
 	return found;

@@ -25,7 +25,9 @@ public:
 	static int open(const std::string& path);
 	// The processes that hold a lock on the file, from /proc/locks (waiters are not holders). A
 	// lock whose description another process inherited names the process that took it.
-	static std::vector<pid_t> holders(dev_t device, ino_t inode);
+	// sharedOnly: only those that hold it shared. Each look waits for the kernel's grace period
+	// (tens of milliseconds on a busy machine).
+	static std::vector<pid_t> holders(dev_t device, ino_t inode, bool sharedOnly = false);
 	// The real user of a process, from its status (readable also for processes that are not
 	// dumpable); -1 when it has ended.
 	static long realUserOf(pid_t pid);
@@ -42,7 +44,8 @@ public:
 	// root's (or, there, the caller's) and the owner's folder the owner's, neither writable by
 	// group or others: -1, why set, otherwise.
 	static int openFolderOf(uid_t owner, std::string& why);
-	// The user's moves lock, which only the helper holds; looked at, never opened.
+	// The user's moves lock, which only the helper holds (shared); looked at, and by root tried
+	// for a moment.
 	static std::string movesLockPath(uid_t user);
 	// Whether the helper holds the user's moves lock: it still carries out moves of a run of the
 	// user's, whether or not that run (and its gate) still lives.

@@ -245,7 +245,8 @@ namespace programentry_lock {
 // The moves of a run whose program ended (killed while the helper moved its containers, with its
 // gate or without) may still be under way: the helper holds the moves lock of the run's user until
 // they have ended. Root's and this user's are waited for, as for the run lock. The lock is only
-// looked at, never taken: it is root's alone, and a wait needs no lock of its own.
+// looked at (root tries it for a moment), never held: it is root's alone, and a wait needs no
+// lock of its own.
 bool movesOfEndedRunsUnderWay()
 {
 	return LockFile::helperMovesUnderWay(::getuid()) || (::getuid() != 0 && LockFile::helperMovesUnderWay(0));

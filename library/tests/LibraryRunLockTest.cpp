@@ -34,9 +34,9 @@ protected:
 	// Root stays root; any other user is become as the helper's tests become one.
 	static bool becomeUser(uid_t user) { return user == 0 || HelperTest::becomeUser(user); }
 
-	// A process of the user that takes the library's lock as a run does and holds it until the
-	// test lets it go (or kills it); its pid, -1 when it could not take the lock.
-	pid_t holdAs(uid_t user, const WQDLibrary& library, int& release)
+	// A process that takes a lock (true from take) and holds it until the test lets it go (or
+	// kills it); its pid, -1 when it could not take the lock.
+	static pid_t holdInAChild(const std::function<bool()>& take, int& release)
 	{
 		int ready[2], done[2];
 		if(::pipe(ready) != 0 || ::pipe(done) != 0)
@@ -46,14 +46,9 @@ protected:
 		{
 			::close(ready[0]);
 			::close(done[1]);
-			if(!becomeUser(user))
-				::_exit(1);
-			WQD::LibraryRunLock lock(library);
-			if(!lock.refusal().empty())
-				::_exit(2);
 			char byte = 1;
-			if(::write(ready[1], &byte, 1) != 1)
-				::_exit(3);
+			if(!take() || ::write(ready[1], &byte, 1) != 1)
+				::_exit(1);
 			[[maybe_unused]] ssize_t n = ::read(done[0], &byte, 1);
 			::_exit(0);
 		}
@@ -69,6 +64,17 @@ protected:
 			::waitpid(child, nullptr, 0);
 		}
 		return locked ? child : -1;
+	}
+
+	// A process of the user that takes the library's lock as a run does.
+	pid_t holdAs(uid_t user, const WQDLibrary& library, int& release)
+	{
+		return holdInAChild(
+		    [&] {
+			    // Held until the child ends.
+			    return becomeUser(user) && (new WQD::LibraryRunLock(library))->refusal().empty();
+		    },
+		    release);
 	}
 
 	// What a run of the user is told when it tries the library's lock ("" when it takes it).
@@ -125,6 +131,34 @@ protected:
 		::mkdir(folder.c_str(), 0700);
 		EXPECT_EQ(::chown(folder.c_str(), user, HelperTest::kUserGroup), 0);
 		return folder;
+	}
+
+	// A process of root's that holds the file locked as flock's operation (LOCK_SH as the helper
+	// holds a moves lock, LOCK_EX as a run of root's tries one).
+	static pid_t lockAsRoot(const std::string& path, int operation, int& release)
+	{
+		return holdInAChild(
+		    [&] {
+			    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+			    return fd >= 0 && ::flock(fd, operation | LOCK_NB) == 0;
+		    },
+		    release);
+	}
+
+	// Whether a run of the user sees the helper's moves for the owner under way.
+	static bool movesUnderWayAs(uid_t user, uid_t owner)
+	{
+		const pid_t child = ::fork();
+		if(child == 0)
+		{
+			if(!becomeUser(user))
+				::_exit(255);
+			::_exit(WQD::LockFile::helperMovesUnderWay(owner) ? 1 : 0);
+		}
+		int status = 0;
+		::waitpid(child, &status, 0);
+		EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) <= 1) << status;
+		return WIFEXITED(status) && WEXITSTATUS(status) == 1;
 	}
 
 	// The errno with which the user's act on the path fails; 0 when it succeeds.
@@ -300,6 +334,43 @@ TEST_F(LibraryRunLockTest, AUsersLockOnALibraryThatIsNotTheirsAloneHoldsRootsRun
 	}
 	::close(release);
 	::waitpid(held, nullptr, 0);
+}
+
+// The helper holds a user's moves lock shared while it moves for the user: root's runs and the
+// user's see those moves under way. Root looks by trying the lock exclusively for a moment, which
+// leaves it free for the helper, and such a moment of another run of root's is no moves for
+// anyone's look.
+TEST_F(LibraryRunLockTest, TheHelpersSharedMovesLockIsSeenAndRootsMomentaryTryOfItIsNot)
+{
+	usersFolderOfLocks(kUnprivilegedUser);
+	const std::string path = WQD::LockFile::movesLockPath(kUnprivilegedUser);
+	const int made = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
+	ASSERT_GE(made, 0);
+	::close(made);
+	const struct
+	{
+		int operation; // 0: nobody holds it
+		bool underWay;
+	} cases[] = {{0, false}, {LOCK_SH, true}, {LOCK_EX, false}};
+	for(const auto& [operation, underWay] : cases)
+	{
+		SCOPED_TRACE(operation == 0 ? "held by nobody" : operation == LOCK_SH ? "held shared" : "held exclusively");
+		int release = -1;
+		const pid_t holder = operation == 0 ? 0 : lockAsRoot(path, operation, release);
+		ASSERT_GE(holder, 0);
+		EXPECT_EQ(movesUnderWayAs(0, kUnprivilegedUser), underWay);
+		EXPECT_EQ(movesUnderWayAs(kUnprivilegedUser, kUnprivilegedUser), underWay);
+		if(holder > 0)
+		{
+			::close(release);
+			::waitpid(holder, nullptr, 0);
+			continue;
+		}
+		// Root's look left nothing held: the helper takes the lock at once.
+		const int helper = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+		EXPECT_EQ(::flock(helper, LOCK_SH | LOCK_NB), 0);
+		::close(helper);
+	}
 }
 
 } // namespace Quillmark::LibraryTest
