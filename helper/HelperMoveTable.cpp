@@ -182,6 +182,7 @@ void HelperMoveTable::queued(int64_t moveId, uid_t caller, const std::string& de
 	ownBytes += line.size();
 	untold[moveId] = line;
 	untoldBytes += line.size();
+	newestQueued = moveId;
 }
 
 void HelperMoveTable::ended(int64_t moveId, bool done)
@@ -223,11 +224,11 @@ void HelperMoveTable::told(int64_t moveId)
 
 void HelperMoveTable::compactOwn()
 {
-	// The new file appears locked and whole, under a name of its own (its newest move's id, which
+	// The new file appears locked and whole, under a name of its own (the newest move's id, which
 	// no other process's file has: ids start from the clock at each start), before the old one
 	// goes; a helper that reads the old one meanwhile reads what it held. Where it cannot be made,
-	// the old file serves on.
-	const std::string name = std::to_string(untold.rbegin()->first);
+	// or no move came since the last time, the old file serves on.
+	const std::string name = std::to_string(newestQueued);
 	if(name == ownName)
 		return;
 	const int made = ::openat(folder, ".", O_TMPFILE | O_RDWR | O_APPEND | O_CLOEXEC, 0600);

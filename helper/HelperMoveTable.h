@@ -103,8 +103,9 @@ private:
 	// This process's moves that are queued and not told yet, with their lines in the file.
 	std::map<int64_t, std::string> untold;
 	size_t untoldBytes = 0;
-	// What this process wrote to its file since it began it.
+	// What this process wrote to its file since it began it, and the last move it queued.
 	size_t ownBytes = 0;
+	int64_t newestQueued = 0;
 };
 
 } // namespace Quillmark
