@@ -12,6 +12,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <set>
 #include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -23,6 +24,10 @@ namespace Quillmark {
 namespace movetable_detail {
 
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+// A file is written anew once it is past this size and the lines of its moves still to be told
+// take less than half of it: every other helper reads it whole at each poll of a move it does not
+// know.
+constexpr size_t kCompactedFrom = 64 * 1024;
 
 // The names of the folder's files that tables could be: a move id, nothing else.
 std::vector<std::string> tableNames(int folder, const std::string& own)
@@ -142,6 +147,7 @@ bool HelperMoveTable::open(int64_t firstMoveId)
 	{
 		own = made;
 		append(own, header);
+		ownBytes = header.size();
 	}
 	if(ok && anonymous)
 		ok = ::linkat(own, "", folder, ownName.c_str(), AT_EMPTY_PATH) == 0;
@@ -165,34 +171,88 @@ void HelperMoveTable::append(int fd, const std::string& line)
 	while(written < 0 && errno == EINTR);
 }
 
-void HelperMoveTable::queued(int64_t moveId, const std::string& destinationFolder)
+void HelperMoveTable::queued(int64_t moveId, uid_t caller, const std::string& destinationFolder)
 {
 	std::lock_guard<std::mutex> guard(mutex);
 	if(own < 0)
 		return;
-	append(own, std::to_string(moveId) + " queued " + std::to_string(destinationFolder.size()) + ":" + destinationFolder + "\n");
-	untold.insert(moveId);
+	const std::string line = std::to_string(moveId) + " queued " + std::to_string(caller) + " " +
+	                         std::to_string(destinationFolder.size()) + ":" + destinationFolder + "\n";
+	append(own, line);
+	ownBytes += line.size();
+	untold[moveId] = line;
+	untoldBytes += line.size();
+	newestQueued = moveId;
 }
 
 void HelperMoveTable::ended(int64_t moveId, bool done)
 {
 	std::lock_guard<std::mutex> guard(mutex);
-	if(own >= 0 && untold.count(moveId))
-		append(own, std::to_string(moveId) + (done ? " done\n" : " failed\n"));
+	auto move = untold.find(moveId);
+	if(own < 0 || move == untold.end())
+		return;
+	const std::string line = std::to_string(moveId) + (done ? " done\n" : " failed\n");
+	append(own, line);
+	ownBytes += line.size();
+	move->second += line;
+	untoldBytes += line.size();
 }
 
 void HelperMoveTable::told(int64_t moveId)
 {
 	std::lock_guard<std::mutex> guard(mutex);
-	if(own < 0 || untold.erase(moveId) == 0)
+	auto move = untold.find(moveId);
+	if(own < 0 || move == untold.end())
 		return;
+	untoldBytes -= move->second.size();
+	untold.erase(move);
 	// Nothing in the file is anybody's to ask for any more.
 	if(untold.empty())
 	{
 		if(::ftruncate(own, static_cast<off_t>(header.size())) == 0)
+		{
+			ownBytes = header.size();
 			return;
+		}
 	}
-	append(own, std::to_string(moveId) + " told\n");
+	const std::string line = std::to_string(moveId) + " told\n";
+	append(own, line);
+	ownBytes += line.size();
+	if(ownBytes > movetable_detail::kCompactedFrom && ownBytes > 2 * (header.size() + untoldBytes))
+		compactOwn();
+}
+
+void HelperMoveTable::compactOwn()
+{
+	// The new file appears locked and whole, under a name of its own (the newest move's id, which
+	// no other process's file has: ids start from the clock at each start), before the old one
+	// goes; a helper that reads the old one meanwhile reads what it held. Where it cannot be made,
+	// or no move came since the last time, the old file serves on.
+	const std::string name = std::to_string(newestQueued);
+	if(name == ownName)
+		return;
+	const int made = ::openat(folder, ".", O_TMPFILE | O_RDWR | O_APPEND | O_CLOEXEC, 0600);
+	if(made < 0)
+		return;
+	std::string text = header;
+	for(const auto& entry : untold)
+		text += entry.second;
+	bool ok = ::flock(made, LOCK_EX) == 0;
+	if(ok)
+	{
+		append(made, text);
+		ok = ::linkat(made, "", folder, name.c_str(), AT_EMPTY_PATH) == 0;
+	}
+	if(!ok)
+	{
+		::close(made);
+		return;
+	}
+	::unlinkat(folder, ownName.c_str(), 0);
+	::close(own);
+	own = made;
+	ownName = name;
+	ownBytes = text.size();
 }
 
 bool HelperMoveTable::readMoves(int fd, Moves& moves) const
@@ -208,11 +268,14 @@ bool HelperMoveTable::readMoves(int fd, Moves& moves) const
 			break;
 		Move& move = moves[id];
 		long long length = 0;
+		long long caller = 0;
 		if(movetable_detail::takeText(text, at, "queued "))
 		{
-			if(!movetable_detail::takeNumber(text, at, length) || !movetable_detail::takeText(text, at, ":") ||
+			if(!movetable_detail::takeNumber(text, at, caller) || !movetable_detail::takeText(text, at, " ") ||
+			   !movetable_detail::takeNumber(text, at, length) || !movetable_detail::takeText(text, at, ":") ||
 			   at + static_cast<size_t>(length) >= text.size())
 				break;
+			move.caller = static_cast<uid_t>(caller);
 			move.folder = text.substr(at, static_cast<size_t>(length));
 			at += static_cast<size_t>(length);
 			move.state = Move::kQueued;
@@ -291,7 +354,7 @@ void HelperMoveTable::settleEnded()
 	}
 }
 
-int32_t HelperMoveTable::resultOfOthers(int64_t moveId, std::chrono::steady_clock::time_point deadline)
+int32_t HelperMoveTable::resultOfOthers(int64_t moveId, uid_t caller, std::chrono::steady_clock::time_point deadline)
 {
 	if(folder < 0)
 		return -1;
@@ -306,6 +369,12 @@ int32_t HelperMoveTable::resultOfOthers(int64_t moveId, std::chrono::steady_cloc
 			::close(fd);
 			continue;
 		}
+		// Another caller's move: as if unknown, and left for its own caller to learn.
+		if(moves[moveId].caller != caller)
+		{
+			::close(fd);
+			return HelperProtocol::kMoveFailed;
+		}
 		int watch = -1;
 		int32_t result = HelperProtocol::kMovePending;
 		for(;;)
@@ -319,6 +388,17 @@ int32_t HelperMoveTable::resultOfOthers(int64_t moveId, std::chrono::steady_cloc
 			}
 			if(move->second.state == Move::kQueued && movetable_detail::ownerHasEnded(fd))
 			{
+				// Its process wrote its file anew meanwhile, and let this one go: the move is looked
+				// for where it is now.
+				struct stat info;
+				if(::fstat(fd, &info) == 0 && info.st_nlink == 0)
+				{
+					::flock(fd, LOCK_UN);
+					if(watch >= 0)
+						::close(watch);
+					::close(fd);
+					return resultOfOthers(moveId, caller, deadline);
+				}
 				settle(fd, moves);
 				::flock(fd, LOCK_UN);
 			}

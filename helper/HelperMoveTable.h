@@ -7,24 +7,28 @@
 // ended first as failed, once the copies it left are cleared.
 //
 // The folder is root's alone (mode 0700), beside the installed helper. Each process keeps a file
-// of its own there, named by its first move id, which it holds locked (flock) for its life: a file
-// that nobody holds belongs to a process that has ended, whatever became of its process id. The
-// file names the boot it was made in, then holds one line per change, appended:
+// of its own there, named by one of its move ids (its first, to begin with), which it holds locked
+// (flock) for its life: a file that nobody holds belongs to a process that has ended, whatever
+// became of its process id. The file names the boot it was made in, then holds one line per
+// change, appended:
 //
 //     boot <the kernel's boot id>
-//     <id> queued <length>:<the destination's folder, as the kernel names it>
+//     <id> queued <uid> <length>:<the destination's folder, as the kernel names it>
 //     <id> done | <id> failed
 //     <id> told
 //
-// A file starts afresh once every move in it was told; what a process that ended left goes with
-// the clean end of a later helper, and a file of another boot at once.
+// A move's result is its caller's alone (the user it was queued for): nobody else learns it or
+// takes it. A file starts afresh once every move in it was told; while some are still to be told,
+// a file grown well past what they need is written anew with their lines alone, so that a helper
+// that serves for long keeps no more than its moves under way. What a process that ended left
+// goes with the clean end of a later helper, and a file of another boot at once.
 
 #include <chrono>
 #include <cstdint>
 #include <map>
 #include <mutex>
-#include <set>
 #include <string>
+#include <sys/types.h>
 
 namespace Quillmark {
 
@@ -45,17 +49,18 @@ public:
 	// on it is one across them.
 	int folderDescriptor() const { return folder; }
 
-	// This process's moves: queued (with the folder of its destination), ended (done or failed)
-	// and told to a caller.
-	void queued(int64_t moveId, const std::string& destinationFolder);
+	// This process's moves: queued (for its caller, with the folder of its destination), ended
+	// (done or failed) and told to that caller.
+	void queued(int64_t moveId, uid_t caller, const std::string& destinationFolder);
 	void ended(int64_t moveId, bool done);
 	void told(int64_t moveId);
 
 	// The result of another process's move as its file tells it: pending, done or failed, waiting
 	// until the deadline while it is under way; a move whose process ended before the move did
 	// failed, and the copies that process left in its destination folder are cleared first. A
-	// result of done or failed is told once. -1 when no file names the move.
-	int32_t resultOfOthers(int64_t moveId, std::chrono::steady_clock::time_point deadline);
+	// result of done or failed is told once, to the move's caller alone: another caller's move is
+	// failed to this one, and stays as it is. -1 when no file names the move.
+	int32_t resultOfOthers(int64_t moveId, uid_t caller, std::chrono::steady_clock::time_point deadline);
 
 	// At the process's clean end: the files of processes that ended go, and its own unless it
 	// keeps it for the next helper (it gave way, and its callers may still ask for its moves).
@@ -71,6 +76,7 @@ private:
 			kFailed,
 			kTold,
 		} state = kQueued;
+		uid_t caller = 0;
 		std::string folder;
 	};
 	using Moves = std::map<int64_t, Move>;
@@ -85,14 +91,21 @@ private:
 	void settle(int fd, Moves& moves);
 	// Settles every file of a process that has ended; drops those of another boot.
 	void settleEnded();
+	// Writes this process's file anew with the lines of the moves still to be told alone, when
+	// the told ones take most of it. Called with mutex held.
+	void compactOwn();
 
 	std::mutex mutex;
 	int folder = -1;
 	int own = -1;
 	std::string ownName;
 	std::string header;
-	// This process's moves that are queued and not told yet.
-	std::set<int64_t> untold;
+	// This process's moves that are queued and not told yet, with their lines in the file.
+	std::map<int64_t, std::string> untold;
+	size_t untoldBytes = 0;
+	// What this process wrote to its file since it began it, and the last move it queued.
+	size_t ownBytes = 0;
+	int64_t newestQueued = 0;
 };
 
 } // namespace Quillmark

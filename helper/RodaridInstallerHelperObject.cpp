@@ -182,6 +182,7 @@ int64_t RodaridInstallerHelperObject::startMove(const char* source, const char* 
 	const bool takesThread = bounded && (!queue || queue->empty());
 	const char* refusal = nullptr;
 	size_t bound = 0;
+	int64_t forgotten = HelperProtocol::kNoMoveId;
 	{
 		std::lock_guard<std::mutex> guard(mutex);
 		UserLoad& load = userLoads[caller.user];
@@ -198,9 +199,12 @@ int64_t RodaridInstallerHelperObject::startMove(const char* source, const char* 
 		else
 		{
 			moveId = ++startid;
-			moveResults.emplace_back(moveId, renamed   ? HelperProtocol::kMoveDone
+			moveResults[moveId] = MoveResult{renamed   ? HelperProtocol::kMoveDone
 			                                 : refused ? HelperProtocol::kMoveFailed
-			                                           : HelperProtocol::kMovePending);
+			                                           : HelperProtocol::kMovePending,
+			                                 caller.user};
+			if(renamed || refused)
+				forgotten = keepUnasked(moveId, caller.user);
 			if(bounded)
 			{
 				load.moves++;
@@ -212,6 +216,8 @@ int64_t RodaridInstallerHelperObject::startMove(const char* source, const char* 
 		if(load.moves == 0 && load.threads == 0)
 			userLoads.erase(caller.user);
 	}
+	if(forgotten != HelperProtocol::kNoMoveId)
+		moveTable.told(forgotten);
 	if(refusal)
 	{
 		logBound(source, caller.user, refusal, bound);
@@ -249,11 +255,11 @@ int64_t RodaridInstallerHelperObject::startMove(const char* source, const char* 
 		if(!overBudget)
 			return moveId;
 		// Refused as the other bounds refuse: nothing of it was queued.
-		waitForMoveResult(moveId, std::chrono::steady_clock::now());
+		waitForMoveResult(moveId, caller.user, std::chrono::steady_clock::now());
 		return HelperProtocol::kNoMoveId;
 	}
 	// From here the move ends in this process, whoever asks for its end.
-	moveTable.queued(moveId, destinationFolderText(to));
+	moveTable.queued(moveId, caller.user, destinationFolderText(to));
 	if(queue)
 	{
 		queue->push_back(QueuedMove{from, to, moveId, doCopy, caller, source});
@@ -563,6 +569,7 @@ void RodaridInstallerHelperObject::setMoveResult(int64_t moveId, int32_t resultC
 	bool lookForIdle = false;
 	std::optional<uid_t> lockedFor;
 	std::optional<LinkAfterMove> linkAfter;
+	int64_t forgotten = HelperProtocol::kNoMoveId;
 	{
 		std::lock_guard<std::mutex> guard(mutex);
 		if(auto waiting = linksAfterMoves.find(moveId); waiting != linksAfterMoves.end() && resultCode != HelperProtocol::kMovePending)
@@ -598,16 +605,18 @@ void RodaridInstallerHelperObject::setMoveResult(int64_t moveId, int32_t resultC
 			lockedFor = locked->second;
 			lockedMoves.erase(locked);
 		}
-		auto entry = moveResults.begin();
-		while(entry != moveResults.end() && entry->first != moveId)
-			++entry;
+		auto entry = moveResults.find(moveId);
 		if(entry == moveResults.end())
 			return;
-		entry->second = resultCode;
+		entry->second.code = resultCode;
+		if(resultCode != HelperProtocol::kMovePending)
+			forgotten = keepUnasked(moveId, entry->second.caller);
 		moveEnded.notify_all();
 		// Only the listener's object, which lives as long as the process, has the hook.
 		lookForIdle = resultCode != HelperProtocol::kMovePending && quitAsked && whenIdle;
 	}
+	if(forgotten != HelperProtocol::kNoMoveId)
+		moveTable.told(forgotten);
 	// Let go once everything of the move is done, its result included.
 	if(lockedFor)
 		HelperLockFolder::shared().release(*lockedFor);
@@ -616,45 +625,61 @@ void RodaridInstallerHelperObject::setMoveResult(int64_t moveId, int32_t resultC
 		whenIdle();
 }
 
-int32_t RodaridInstallerHelperObject::waitForMoveResult(int64_t moveId, std::chrono::steady_clock::time_point deadline, bool* known)
+int64_t RodaridInstallerHelperObject::keepUnasked(int64_t moveId, uid_t caller)
+{
+	// Root, whose runs are bounded by nothing, asks for every result it has.
+	if(caller == 0)
+		return HelperProtocol::kNoMoveId;
+	std::set<int64_t>& ended = unasked[caller];
+	ended.insert(moveId);
+	if(ended.size() <= kMaxUnaskedResultsPerUser)
+		return HelperProtocol::kNoMoveId;
+	// Ids grow with every move: the first is the oldest.
+	const int64_t oldest = *ended.begin();
+	ended.erase(ended.begin());
+	moveResults.erase(oldest);
+	return oldest;
+}
+
+int32_t RodaridInstallerHelperObject::waitForMoveResult(int64_t moveId, uid_t caller, std::chrono::steady_clock::time_point deadline,
+                                                        bool* known)
 {
 	int32_t answer = HelperProtocol::kMoveFailed;
 	std::unique_lock<std::mutex> guard(mutex);
-	auto find = [&] {
-		auto entry = moveResults.begin();
-		while(entry != moveResults.end() && entry->first != moveId)
-			++entry;
-		return entry;
-	};
-	// Entries come and go while the mutex is let go: each look finds the entry anew.
-	moveEnded.wait_until(guard, deadline, [&] {
-		auto entry = find();
-		return entry == moveResults.end() || entry->second > 0;
-	});
-	auto entry = find();
+	auto entry = moveResults.find(moveId);
 	if(known)
 		*known = entry != moveResults.end();
+	// Another caller's move is no concern of this one's: it is failed to it, and stays.
+	if(entry == moveResults.end() || entry->second.caller != caller)
+		return answer;
+	// Entries come and go while the mutex is let go: each look finds the entry anew.
+	moveEnded.wait_until(guard, deadline, [&] {
+		entry = moveResults.find(moveId);
+		return entry == moveResults.end() || entry->second.code > 0;
+	});
 	if(entry == moveResults.end())
 		return answer;
-	answer = entry->second;
+	answer = entry->second.code;
 	if(answer <= 0)
 		return answer;
 	moveResults.erase(entry);
+	if(auto ended = unasked.find(caller); ended != unasked.end() && ended->second.erase(moveId) && ended->second.empty())
+		unasked.erase(ended);
 	guard.unlock();
 	moveTable.told(moveId);
 	return answer;
 }
 
-void RodaridInstallerHelperObject::getMoveResult(int64_t moveId, const Int32Reply& reply)
+void RodaridInstallerHelperObject::getMoveResult(int64_t moveId, const Int32Reply& reply, const HelperFileOwner& caller)
 {
 	const auto deadline = std::chrono::steady_clock::now() + kMoveResultWait;
 	bool known = false;
-	int32_t result = waitForMoveResult(moveId, deadline, &known);
+	int32_t result = waitForMoveResult(moveId, caller.user, deadline, &known);
 	// A move of the helper this one took over from (it gave way, or was killed) is answered as
 	// that helper's table tells it.
 	if(!known)
 	{
-		const int32_t others = moveTable.resultOfOthers(moveId, deadline);
+		const int32_t others = moveTable.resultOfOthers(moveId, caller.user, deadline);
 		if(others >= 0)
 			result = others;
 	}
@@ -812,7 +837,7 @@ void RodaridInstallerHelperObject::performRodaridBatch(const std::vector<HelperB
 	auto deadline = std::chrono::steady_clock::now() + kMoveResultWait;
 	for(HelperBatchResult& result : results)
 		if(result.method == HelperMethod::moveRodaridFile && result.moveId != HelperProtocol::kNoMoveId)
-			result.value = waitForMoveResult(result.moveId, deadline);
+			result.value = waitForMoveResult(result.moveId, caller.user, deadline);
 }
 
 void RodaridInstallerHelperObject::moveRodaridFileWithResult(const char* source, const char* destination,
@@ -825,7 +850,7 @@ void RodaridInstallerHelperObject::moveRodaridFileWithResult(const char* source,
 		reply(moveId, HelperProtocol::kMoveFailed);
 		return;
 	}
-	getMoveResult(moveId, [&](int32_t result) { reply(moveId, result); });
+	getMoveResult(moveId, [&](int32_t result) { reply(moveId, result); }, caller);
 }
 
 void RodaridInstallerHelperObject::getVersion(const VersionReply& reply)
@@ -854,7 +879,7 @@ bool RodaridInstallerHelperObject::hasRunningMoves()
 {
 	std::lock_guard<std::mutex> guard(mutex);
 	return std::any_of(moveResults.begin(), moveResults.end(),
-	                   [](const std::pair<int64_t, int32_t>& entry) { return entry.second == HelperProtocol::kMovePending; });
+	                   [](const auto& entry) { return entry.second.code == HelperProtocol::kMovePending; });
 }
 
 void RodaridInstallerHelperObject::doQuit(const Int32Reply& reply)
@@ -928,7 +953,7 @@ void RodaridInstallerHelperObject::perform(const HelperRequest& request, const s
 		                request.doCopy, caller);
 		break;
 	case HelperMethod::getMoveResult:
-		getMoveResult(request.moveId, sendInt);
+		getMoveResult(request.moveId, sendInt, caller);
 		break;
 	case HelperMethod::moveRodaridFileWithResult:
 		moveRodaridFileWithResult(request.path.c_str(), request.secondPath.c_str(),

@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <sys/types.h>
 #include <utility>
@@ -40,6 +41,12 @@ public:
 	static constexpr size_t kMaxQueuedMovesPerUser = HelperProtocol::kMaxQueuedMovesPerUser;
 	static constexpr size_t kMaxHeldFoldersPerUser = 512;
 	static constexpr size_t kMaxMoveThreadsPerUser = HelperProtocol::kMaxMoveThreadsPerUser;
+	// The ended moves of one user other than root whose results nobody asked for yet: beyond these
+	// the oldest is forgotten (a poll of it answers failed, as for an unknown id). The application
+	// asks for every result as its move ends, and has at most its queued moves unasked; what stays
+	// unasked beyond is a killed run's, or a caller's that never asks, and must not grow the helper
+	// without end.
+	static constexpr size_t kMaxUnaskedResultsPerUser = 2 * kMaxQueuedMovesPerUser;
 
 	using BoolReply = std::function<void(bool)>;
 	using Int32Reply = std::function<void(int32_t)>;
@@ -64,8 +71,9 @@ public:
 	void moveRodaridFile(const char* source, const char* destination, const MoveIdReply& reply, bool doCopy,
 	                     const HelperFileOwner& caller = {});
 	// Waits for the move to end, at most kMoveResultWait, so that a client learns of the end
-	// without polling in a loop; a move still running then answers pending, as before.
-	void getMoveResult(int64_t moveId, const Int32Reply& reply);
+	// without polling in a loop; a move still running then answers pending, as before. A move is
+	// its caller's: the move of another is failed to this caller, and stays to be asked for.
+	void getMoveResult(int64_t moveId, const Int32Reply& reply, const HelperFileOwner& caller = {});
 	// moveRodaridFile and the first getMoveResult in one exchange: answers the id with the
 	// result after the same bounded wait. A move still running then answers pending, and its
 	// id is polled as any other; a refused one answers kNoMoveId and failed.
@@ -152,9 +160,13 @@ private:
 	                                   HelperFolderHandles& folders, const HelperFileOwner& caller);
 	static void setMovedItemMode(const std::string& destination, const HelperFileOwner& caller);
 	static void logMovedItemMode(const std::string& destination, const HelperFileResult& permissions);
-	// The result of the move once it ended or the deadline passed: done and failed are collected.
-	// known (when given) tells whether this process has the move at all.
-	int32_t waitForMoveResult(int64_t moveId, std::chrono::steady_clock::time_point deadline, bool* known = nullptr);
+	// The result of the caller's move once it ended or the deadline passed: done and failed are
+	// collected. known (when given) tells whether this process has the move at all.
+	int32_t waitForMoveResult(int64_t moveId, uid_t caller, std::chrono::steady_clock::time_point deadline, bool* known = nullptr);
+	// The move ended (with mutex held): its result waits for its caller, within that caller's bound
+	// of unasked results. Answers the move a caller over the bound no longer gets to ask for, or
+	// kNoMoveId.
+	int64_t keepUnasked(int64_t moveId, uid_t caller);
 	struct QueuedMove
 	{
 		std::string source;
@@ -196,7 +208,14 @@ private:
 	// Says, at most once per refusal interval, that a move was refused for its user's bound.
 	void logBound(const char* source, uid_t user, const char* what, size_t bound);
 
-	std::vector<std::pair<int64_t, int32_t>> moveResults;
+	struct MoveResult
+	{
+		int32_t code = HelperProtocol::kMovePending;
+		uid_t caller = 0;
+	};
+	std::map<int64_t, MoveResult> moveResults;
+	// The ended moves of each user other than root whose results are not asked for yet.
+	std::map<uid_t, std::set<int64_t>> unasked;
 	std::atomic<bool> quitAsked{false};
 	std::function<bool()> servesOthers;
 	std::function<void()> whenIdle;

@@ -1226,28 +1226,14 @@ void LibraryMover::work()
 {
 	finished = false;
 	// Root moves a user's library: a run of that user's that died with its gate may have left the
-	// helper moving its containers. The user's own runs wait for that at their start; root's run
-	// waits here, holding the library's lock. What it looked at before may have moved meanwhile:
-	// it leaves the library as it is then, for a run that looks at it anew.
-	std::string waitedFor;
+	// helper moving its containers, and what this run looked at may be moving still. It leaves the
+	// library as it is then, for a run that looks at it once those moves have ended, and does not
+	// wait for their end: the user (or another whose container the library holds) could keep moves
+	// going for as long as they like, and hold root's run with them.
+	std::string movingFor;
 	for(long owner : runLock->owners())
-	{
-		bool said = false;
-		while(owner > 0 && !stopRequest && LockFile::helperMovesUnderWay(static_cast<uid_t>(owner)))
-		{
-			waitedFor = LockFile::userText(owner);
-			if(!said)
-			{
-				const std::string waiting = "the moves of an earlier Shelfwright run of " + LockFile::userText(owner) +
-				                            " are still under way: this run waits until they have ended before it moves " +
-				                            library.getName() + ".";
-				log(logText(waiting), 0);
-				std::fprintf(stderr, "Shelfwright: %s\n", waiting.c_str());
-				said = true;
-			}
-			Threading::sleep(100);
-		}
-	}
+		if(owner > 0 && movingFor.empty() && LockFile::helperMovesUnderWay(static_cast<uid_t>(owner)))
+			movingFor = LockFile::userText(owner);
 	// The library's lock keeps another run from moving it now, not from having moved it while
 	// this run looked at it: a container whose file lay in the local content folder, and whose
 	// place holds a registration link now, went with another run's move. Moving on from such a
@@ -1257,14 +1243,14 @@ void LibraryMover::work()
 		struct stat info;
 		return liesInRegistrations(at) && ::lstat(at.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
 	});
-	if(movedMeanwhile || !waitedFor.empty())
+	if(movedMeanwhile || !movingFor.empty())
 	{
 		const std::string reason =
 		    movedMeanwhile ? "Another run (or somebody else) moved the library " + library.getName() +
 		                         " since this run looked at it: this run leaves it as it is."
 		                   : "This run looked at the library " + library.getName() +
-		                         " while the helper still moved content of an earlier run of " + waitedFor +
-		                         ": this run leaves it as it is, for a run that looks at it anew.";
+		                         " while the helper still moves content of an earlier run of " + movingFor +
+		                         ": this run leaves it as it is, for a run that looks at it once those moves have ended.";
 		setErrorText("Moving " + library.getName() + " failed!\n" + reason, FailureCause::kOther);
 		log("LibraryMover FAILED: " + logText(reason), 0);
 		runLock.reset();

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <string>
 #include <sys/file.h>
@@ -66,10 +67,32 @@ HeldLock& heldLock()
 	return held;
 }
 
-bool isTrusted(pid_t holder)
+// Whether the process has the file open. The system names a lock's holder by the process that
+// took it, also once that process has ended and left the lock to a child of its, and its number
+// may go to another process by then. Where its files cannot be looked at (a run that is not
+// root's, looking at another program's process), it is taken at its word.
+bool hasOpen(pid_t process, const struct stat& file)
+{
+	const std::string folder = "/proc/" + std::to_string(process) + "/fd";
+	DIR* files = ::opendir(folder.c_str());
+	if(!files)
+		return errno == EACCES || errno == EPERM;
+	bool found = false;
+	for(const dirent* entry = nullptr; !found && (entry = ::readdir(files)) != nullptr;)
+	{
+		struct stat info;
+		found = entry->d_name[0] != '.' && ::stat((folder + "/" + entry->d_name).c_str(), &info) == 0 &&
+		        info.st_dev == file.st_dev && info.st_ino == file.st_ino;
+	}
+	::closedir(files);
+	return found;
+}
+
+// A run of root's or of this user's that holds the lock file.
+bool isTrusted(pid_t holder, const struct stat& file)
 {
 	const long user = LockFile::realUserOf(holder);
-	return user == 0 || user == static_cast<long>(::getuid());
+	return (user == 0 || user == static_cast<long>(::getuid())) && hasOpen(holder, file);
 }
 
 // A lock file this run may wait on: a plain file with no other name, of root's or of the
@@ -319,7 +342,7 @@ bool takeRunLock()
 			// Only a run of root's or of this user's is waited on: any user may lock a file they
 			// can read, and must not hold root's installs up that way.
 			std::vector<pid_t> holders = LockFile::holders(info.st_dev, info.st_ino);
-			if(!holders.empty() && std::none_of(holders.begin(), holders.end(), isTrusted))
+			if(!holders.empty() && std::none_of(holders.begin(), holders.end(), [&](pid_t holder) { return isTrusted(holder, info); }))
 			{
 				::close(lock);
 				if(!root)

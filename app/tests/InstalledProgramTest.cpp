@@ -1825,11 +1825,10 @@ TEST_F(InstalledProgramTest, AStoppedRunKeepsItsLibraryAndTheRunsItHoldsBackName
 }
 
 // Root's run of a user's library while the helper still carries out moves of that user's (here the
-// test holds the user's moves lock in the helper's stead, so that the run meets it at a moment of
-// the test's choosing) waits for them, saying so. What it looked at
-// before may have moved meanwhile: it leaves the library as it is and says why; its next run,
-// which looks anew, moves it whole.
-TEST_F(InstalledProgramTest, RootsRunOfAUsersLibraryWaitsForTheHelpersMovesOfThatUser)
+// test holds the user's moves lock in the helper's stead, for as long as the user could keep moves
+// going) does not wait for them: what it looked at may be moving still, so it leaves the library as
+// it is at once and says why; its next run, once the moves have ended, moves it whole.
+TEST_F(InstalledProgramTest, RootsRunOfAUsersLibraryLeavesItWhileTheHelpersMovesOfThatUserGoOn)
 {
 	const std::string mine = usersFolder("Waited"), roots = root + "/disk/Waited";
 	fs::create_directories(roots);
@@ -1847,19 +1846,10 @@ TEST_F(InstalledProgramTest, RootsRunOfAUsersLibraryWaitsForTheHelpersMovesOfTha
 	const int held = ::open(lock.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
 	ASSERT_GE(held, 0) << std::strerror(errno);
 	ASSERT_EQ(::flock(held, LOCK_SH), 0);
-	outputFile = root + "/waiting-output";
-	const pid_t run = start({"-unattended", "-hide", "-movelibrary", "Waited Lib", roots}, false);
-	outputFile.clear();
-	const std::string waits = "the moves of an earlier Shelfwright run of " + LibraryTest::refusedUser(kUser) +
-	                          " are still under way: this run waits until they have ended before it moves Waited Lib.";
-	const auto deadline = std::chrono::steady_clock::now() + StateWait::kNeverAfter;
-	while(fileText(root + "/waiting-output").find(waits) == std::string::npos && runs(run) && std::chrono::steady_clock::now() < deadline)
-		std::this_thread::sleep_for(std::chrono::milliseconds(5));
+	outcome = runInstalled({"-unattended", "-hide", "-movelibrary", "Waited Lib", roots}, false);
 	::close(held);
-	outcome = finishProgram(run, root + "/waiting-output", 120);
-	EXPECT_NE(outcome.output.find(waits), std::string::npos) << outcome.output;
 	EXPECT_EQ(outcome.status, 1) << outcome.output;
-	EXPECT_NE(outcome.output.find("This run looked at the library Waited Lib while the helper still moved content of an earlier run of " +
+	EXPECT_NE(outcome.output.find("This run looked at the library Waited Lib while the helper still moves content of an earlier run of " +
 	                              LibraryTest::refusedUser(kUser) + ": this run leaves it as it is"),
 	          std::string::npos)
 	    << outcome.output;

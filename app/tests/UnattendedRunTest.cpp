@@ -9,6 +9,7 @@
 
 #include "helper/protocol/HelperProtocol.h"
 #include "library/HelperClient.h"
+#include "library/LockFile.h"
 #include "library/PrivilegedHelper.h"
 #include "library/tests/LibraryTestSupport.h"
 #include "library/tests/support/ListJson.h"
@@ -1217,6 +1218,92 @@ TEST_F(UnattendedRunTest, ALockAnotherUserMadeHoldsNoRunUp)
 	struct stat info;
 	ASSERT_EQ(::stat(path.c_str(), &info), 0);
 	EXPECT_EQ(info.st_uid, 0u);
+}
+
+// The system names a lock's holder by the process that took it, also once that process has ended
+// and left the lock to a child of its: a user who takes root's run lock that way, and then gets a
+// process of root's started under the ended one's number (the helper, which a connection starts),
+// holds root's runs up by it for as long as both live. A holder that does not hold the file is
+// nobody's run: root's run makes a lock of its own.
+TEST_F(UnattendedRunTest, AUsersLockLeftToAChildHoldsNoRootsRunUpUnderANumberOfRoots)
+{
+	if(::geteuid() != 0 || ::access("/proc/sys/kernel/ns_last_pid", W_OK) != 0)
+		GTEST_SKIP() << "root gives a process of its own the number of an ended one";
+	std::filesystem::create_directories(root + "/tmp");
+	const std::string path = root + "/tmp/Shelfwright.lock";
+	::close(::open(path.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+	struct stat before;
+	ASSERT_EQ(::stat(path.c_str(), &before), 0);
+	// The user's locking process hands the lock to a child and ends; the child lives until the
+	// pipe closes.
+	int child[2], rootsOwn[2];
+	ASSERT_EQ(::pipe2(child, O_CLOEXEC), 0);
+	ASSERT_EQ(::pipe2(rootsOwn, O_CLOEXEC), 0);
+	const pid_t taker = ::fork();
+	if(taker == 0)
+	{
+		if(::setgid(LibraryTest::kUnprivilegedUser) != 0 || ::setuid(LibraryTest::kUnprivilegedUser) != 0)
+			::_exit(1);
+		const int fd = ::open(path.c_str(), O_RDONLY);
+		if(fd < 0 || ::flock(fd, LOCK_EX) != 0)
+			::_exit(1);
+		if(::fork() == 0)
+		{
+			::close(child[1]);
+			::close(rootsOwn[1]);
+			char byte;
+			while(::read(child[0], &byte, 1) != 0)
+				;
+			::_exit(0);
+		}
+		::_exit(0);
+	}
+	int status = 0;
+	ASSERT_EQ(::waitpid(taker, &status, 0), taker);
+	ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+	::close(child[0]);
+	// A process of root's under the ended taker's number; other processes of the machine may take
+	// the numbers just before it, so it is asked for a few times.
+	pid_t roots = -1;
+	for(int attempt = 0; attempt < 100 && roots != taker; attempt++)
+	{
+		if(roots > 0)
+		{
+			::kill(roots, SIGKILL);
+			::waitpid(roots, nullptr, 0);
+		}
+		std::ofstream("/proc/sys/kernel/ns_last_pid") << taker - 1;
+		roots = ::fork();
+		if(roots == 0)
+		{
+			::close(child[1]);
+			::close(rootsOwn[1]);
+			char byte;
+			while(::read(rootsOwn[0], &byte, 1) != 0)
+				;
+			::_exit(0);
+		}
+	}
+	::close(rootsOwn[0]);
+	const std::vector<pid_t> holders = WQD::LockFile::holders(before.st_dev, before.st_ino);
+	const bool staged = roots == taker && holders == std::vector<pid_t>{taker};
+	Outcome outcome;
+	if(staged)
+	{
+		const std::string lists = root + "/lists";
+		std::filesystem::create_directories(lists);
+		outcome = finishProgram(startProgram(program, {"-hide", "-createlist", lists}, root + "/output"), root + "/output", true);
+	}
+	::close(child[1]);
+	::close(rootsOwn[1]);
+	::waitpid(roots, nullptr, 0);
+	if(!staged)
+		GTEST_SKIP() << "the ended taker's number went to another process";
+	EXPECT_EQ(outcome.status, 0) << programLog();
+	EXPECT_EQ(programLog().find("another Shelfwright run is under way"), std::string::npos) << programLog();
+	struct stat after;
+	ASSERT_EQ(::stat(path.c_str(), &after), 0);
+	EXPECT_NE(after.st_ino, before.st_ino) << "root's run made a lock of its own";
 }
 
 // Root's deletion of a container another user installed puts it into that user's trash on its

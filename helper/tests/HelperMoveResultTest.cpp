@@ -491,3 +491,48 @@ TEST(HelperMoveResult, AQueuedMoveActsInTheFolderItsNameLedToWhenTheRequestCame)
 	::close(named);
 	HelperFileManager::removeItem(base);
 }
+
+// The results of one user's renames that nobody asks for are kept to a bound, the oldest going
+// first, and another user's result is never among those that go.
+TEST(HelperMoveResult, AUsersResultsNobodyAsksForAreBoundedAndNeverCrowdOutAnothers)
+{
+	if(::geteuid() != 0)
+		GTEST_SKIP() << "the helper acts as its callers";
+	char pattern[] = "/tmp/swh-unasked-XXXXXX";
+	ASSERT_NE(::mkdtemp(pattern), nullptr);
+	const std::string base = pattern;
+	ASSERT_EQ(::chmod(base.c_str(), 0755), 0);
+	const HelperFileOwner asker{kUserId, kUserGroup, {}}, flooder{kOtherUserId, kUserGroup, {}};
+	for(const HelperFileOwner* user : {&asker, &flooder})
+	{
+		const std::string folder = base + "/" + std::to_string(user->user);
+		ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+		writeFile(folder + "/0.kpxsound", "content");
+		for(const std::string& item : {folder, folder + "/0.kpxsound"})
+			ASSERT_EQ(::chown(item.c_str(), user->user, user->group), 0);
+	}
+	RodaridInstallerHelperObject helper;
+	auto rename = [&](const HelperFileOwner& user, int from) {
+		const std::string folder = base + "/" + std::to_string(user.user) + "/";
+		int64_t id = HelperProtocol::kNoMoveId;
+		helper.moveRodaridFile((folder + std::to_string(from) + ".kpxsound").c_str(),
+		                       (folder + std::to_string(1 - from) + ".kpxsound").c_str(), [&](int64_t moveId) { id = moveId; }, false,
+		                       user);
+		return id;
+	};
+	auto poll = [&](int64_t id, const HelperFileOwner& user) {
+		int32_t result = HelperProtocol::kMovePending;
+		helper.getMoveResult(id, [&](int32_t value) { result = value; }, user);
+		return result;
+	};
+	const int64_t asked = rename(asker, 0);
+	std::vector<int64_t> flood;
+	for(size_t i = 0; i < RodaridInstallerHelperObject::kMaxUnaskedResultsPerUser + 100; i++)
+		flood.push_back(rename(flooder, int(i % 2)));
+	ASSERT_NE(flood.back(), HelperProtocol::kNoMoveId);
+	EXPECT_EQ(poll(flood.front(), flooder), HelperProtocol::kMoveFailed) << "the oldest unasked result went";
+	EXPECT_EQ(poll(flood[100], flooder), HelperProtocol::kMoveDone);
+	EXPECT_EQ(poll(flood.back(), flooder), HelperProtocol::kMoveDone);
+	EXPECT_EQ(poll(asked, asker), HelperProtocol::kMoveDone);
+	HelperFileManager::removeItem(base);
+}

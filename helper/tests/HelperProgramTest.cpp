@@ -399,6 +399,50 @@ TEST_F(HelperProgram, AMoveAcrossFileSystemsCopiesThenRemovesTheSource)
 	::unlink(source.c_str());
 }
 
+// A move's result is its caller's: another user who asks for its id, in the helper that did it or
+// in the next one (which answers from the killed one's table), hears "failed" and takes nothing,
+// and the caller still learns that its move was done.
+TEST_F(HelperProgram, AMovesResultIsAnsweredToItsCallerAloneInThisHelperAndTheNext)
+{
+	const std::string home = root + "/home";
+	ASSERT_EQ(::mkdir(home.c_str(), 0755), 0);
+	ASSERT_EQ(::chown(home.c_str(), kUserId, kUserGroup), 0);
+	writeFile(home + "/a.kpxsound", "theirs");
+	ASSERT_EQ(::chown((home + "/a.kpxsound").c_str(), kUserId, kUserGroup), 0);
+	RunAs owner;
+	owner.user = true;
+	RunAs other = owner;
+	other.userId = kOtherUserId;
+
+	// A rename, answered at once; then a copy, queued, whose end the killed helper's table holds.
+	const long long renamed = numberAfter(runAs(owner, {"move", home + "/a.kpxsound", home + "/b.kpxsound", "move"}).output, "id");
+	ASSERT_GT(renamed, 0);
+	EXPECT_EQ(runAs(other, {"result", std::to_string(renamed)}).output, "result 2\n");
+	EXPECT_EQ(runAs(owner, {"result", std::to_string(renamed)}).output, "result 1\n");
+
+	const long long copied = numberAfter(runAs(owner, {"move", home + "/b.kpxsound", home + "/c.kpxsound", "copy"}).output, "id");
+	ASSERT_GT(copied, 0);
+	const std::string ended = "\n" + std::to_string(copied) + " done\n";
+	auto tableHoldsTheEnd = [&] {
+		bool found = false;
+		if(DIR* tables = ::opendir(HelperPaths::moveTableFolder().c_str()))
+		{
+			while(dirent* entry = ::readdir(tables))
+				found = found || readFile(HelperPaths::moveTableFolder() + "/" + entry->d_name).find(ended) != std::string::npos;
+			::closedir(tables);
+		}
+		return found;
+	};
+	ASSERT_TRUE(StateWait::waitUntil(tableHoldsTheEnd)) << helperLog();
+	const pid_t killed = helperPid();
+	ASSERT_EQ(::kill(killed, SIGKILL), 0);
+	ASSERT_TRUE(waitForLauncher("helper process " + std::to_string(killed) + " ended by signal 9")) << launcherLog();
+	EXPECT_EQ(runAs(other, {"result", std::to_string(copied)}).output, "result 2\n");
+	EXPECT_NE(helperPid(), killed);
+	EXPECT_EQ(runAs(owner, {"result", std::to_string(copied)}).output, "result 1\n");
+	EXPECT_EQ(readFile(home + "/c.kpxsound"), "theirs");
+}
+
 TEST_F(HelperProgram, AMissingSourceFailsItsThreeCopies)
 {
 	ClientRun copy = run({"move", root + "/none.kpxsound", root + "/c.kpxsound", "copy", "poll"});
