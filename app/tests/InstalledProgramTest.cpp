@@ -1739,14 +1739,19 @@ TEST_F(InstalledProgramTest, ARunKilledDuringAMoveAcrossVolumesLeavesNothingItsR
 }
 
 // The gate of a run is killed alone while the helper copies the run's containers to another
-// volume: the run fails saying that its gate ended, not that the helper did, which runs on, and
-// no container is lost.
+// volume (the helper held in its third copy, so that the run cannot end before the kill): the
+// run fails saying that its gate ended, not that the helper did, which runs on, and no
+// container is lost.
 TEST_F(InstalledProgramTest, AGateKilledAloneIsReportedAsTheGateThatEnded)
 {
+	copyHold = std::make_unique<HelperTest::CopyHold>();
 	useSecondVolume(uint64(96) << 20);
 	ASSERT_FALSE(HasFatalFailure());
 	constexpr int kContainers = 40;
 	const std::string given = usersFolder("given"), destination = volume + "/users";
+	if(!copyHold->start(given))
+		GTEST_SKIP() << "the system holds no copy of the helper's for the test";
+	copyHold->allow(2);
 	fs::create_directories(destination);
 	ASSERT_EQ(::chown(destination.c_str(), kUser, HelperTest::kUserGroup), 0);
 	std::map<std::string, std::string> bytes;
@@ -1774,11 +1779,11 @@ TEST_F(InstalledProgramTest, AGateKilledAloneIsReportedAsTheGateThatEnded)
 		}
 		return pid_t(-1);
 	};
-	pid_t gate = -1;
-	while(::waitpid(run, nullptr, WNOHANG) == 0 && (entriesIn(destination) < 2 || (gate = gateOf(run)) < 0))
-		std::this_thread::sleep_for(std::chrono::milliseconds(1));
-	ASSERT_GT(gate, 0) << "the run ended before its copies were under way";
+	ASSERT_TRUE(copyHold->waitUntilHolding()) << fileText(root + "/program-output");
+	const pid_t gate = gateOf(run);
+	ASSERT_GT(gate, 0) << "the run has no gate";
 	ASSERT_EQ(::kill(gate, SIGKILL), 0);
+	copyHold->allowAll();
 	const Outcome outcome = finishProgram(run, root + "/program-output", true);
 	EXPECT_EQ(outcome.status, 1) << outcome.output;
 	EXPECT_NE(outcome.output.find("This run's gate to the helper ended before the helper answered"), std::string::npos)

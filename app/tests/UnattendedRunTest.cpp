@@ -8,7 +8,6 @@
 #include "ProgramRunSupport.h"
 
 #include "helper/protocol/HelperProtocol.h"
-#include "helper/tests/CopyHold.h"
 #include "library/HelperClient.h"
 #include "library/PrivilegedHelper.h"
 #include "library/tests/LibraryTestSupport.h"
@@ -24,7 +23,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <memory>
 #include <set>
 #include <sstream>
 #include <sys/file.h>
@@ -101,24 +99,7 @@ protected:
 		return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 	}
 
-	// The launcher started after this is set hands the helper's copies to it, which holds those
-	// of one folder's files until the test lets them go on.
-	void prepareLauncherProcess() override
-	{
-		OperationsModelRoot::prepareLauncherProcess();
-		if(copyHold)
-			copyHold->installHere();
-	}
-
-	// No copy is left held for the launcher's end to wait on.
-	void TearDown() override
-	{
-		copyHold.reset();
-		OperationsModelRoot::TearDown();
-	}
-
 	std::string program;
-	std::unique_ptr<HelperTest::CopyHold> copyHold;
 };
 
 } // namespace unattendedrun_test
