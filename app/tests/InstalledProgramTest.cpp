@@ -1749,13 +1749,18 @@ TEST_F(InstalledProgramTest, ARunKilledWithItsGateDuringAMoveAcrossVolumesIsWait
 // terminal's Ctrl-Z stops it) while it holds the library's lock. Root's run of that library and
 // the user's second run leave it as it is and name the stopped run; once it goes on, it ends well.
 // Before all this another user put folders of theirs (with something in them) where the library's
-// lock was once taken, in the temporary folder: they change nothing.
+// lock was once taken, in the temporary folder: they change nothing. The helper is held in its
+// third copy until the run is stopped, so that no machine is fast enough to end the move first.
 TEST_F(InstalledProgramTest, AStoppedRunKeepsItsLibraryAndTheRunsItHoldsBackNameIt)
 {
+	copyHold = std::make_unique<HelperTest::CopyHold>();
 	useSecondVolume(uint64(192) << 20);
 	ASSERT_FALSE(HasFatalFailure());
 	constexpr int kContainers = 60;
 	const std::string given = usersFolder("StopGiven"), first = usersFolder("Stopped"), destination = volume + "/stopped";
+	if(!copyHold->start(first))
+		GTEST_SKIP() << "the system holds no copy of the helper's for the test";
+	copyHold->allow(2);
 	const std::string roots = root + "/disk/Stopped";
 	fs::create_directories(roots);
 	fs::create_directories(destination);
@@ -1806,11 +1811,11 @@ TEST_F(InstalledProgramTest, AStoppedRunKeepsItsLibraryAndTheRunsItHoldsBackName
 	const pid_t stopped = start({"-unattended", "-hide", "-movelibrary", "Stop Lib", destination}, true);
 	outputFile.clear();
 	ownProcessGroup = false;
-	const auto deadline = std::chrono::steady_clock::now() + StateWait::kNeverAfter;
-	while(containersIn(destination) < 2 && runs(stopped) && std::chrono::steady_clock::now() < deadline)
-		std::this_thread::sleep_for(std::chrono::microseconds(200));
+	ASSERT_TRUE(copyHold->waitUntilHolding()) << fileText(root + "/stopped-output");
 	ASSERT_EQ(::kill(-stopped, SIGSTOP), 0);
 	ASSERT_LT(containersIn(destination), size_t(kContainers)) << "the move ended before it was stopped";
+	// What the run handed the helper before it stopped goes on meanwhile, as it would.
+	copyHold->allowAll();
 
 	const std::string holds = "Another run (process " + std::to_string(stopped) + " of " + LibraryTest::refusedUser(kUser) +
 	                          ") is moving or copying the library Stop Lib now: this run leaves it as it is.";
