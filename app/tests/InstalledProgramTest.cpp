@@ -1741,13 +1741,18 @@ TEST_F(InstalledProgramTest, ARunKilledWithItsGateDuringAMoveAcrossVolumesIsWait
 // terminal's Ctrl-Z stops it) while it holds the library's lock. Root's run of that library and
 // the user's second run leave it as it is and name the stopped run; once it goes on, it ends well.
 // Before all this another user put folders of theirs (with something in them) where the library's
-// lock was once taken, in the temporary folder: they change nothing.
+// lock was once taken, in the temporary folder: they change nothing. The helper is held in its
+// third copy until the run is stopped, so that no machine is fast enough to end the move first.
 TEST_F(InstalledProgramTest, AStoppedRunKeepsItsLibraryAndTheRunsItHoldsBackNameIt)
 {
+	copyHold = std::make_unique<HelperTest::CopyHold>();
 	useSecondVolume(uint64(192) << 20);
 	ASSERT_FALSE(HasFatalFailure());
 	constexpr int kContainers = 60;
 	const std::string given = usersFolder("StopGiven"), first = usersFolder("Stopped"), destination = volume + "/stopped";
+	if(!copyHold->start(first))
+		GTEST_SKIP() << "the system holds no copy of the helper's for the test";
+	copyHold->allow(2);
 	const std::string roots = root + "/disk/Stopped";
 	fs::create_directories(roots);
 	fs::create_directories(destination);
@@ -1798,11 +1803,11 @@ TEST_F(InstalledProgramTest, AStoppedRunKeepsItsLibraryAndTheRunsItHoldsBackName
 	const pid_t stopped = start({"-unattended", "-hide", "-movelibrary", "Stop Lib", destination}, true);
 	outputFile.clear();
 	ownProcessGroup = false;
-	const auto deadline = std::chrono::steady_clock::now() + StateWait::kNeverAfter;
-	while(containersIn(destination) < 2 && runs(stopped) && std::chrono::steady_clock::now() < deadline)
-		std::this_thread::sleep_for(std::chrono::microseconds(200));
+	ASSERT_TRUE(copyHold->waitUntilHolding()) << fileText(root + "/stopped-output");
 	ASSERT_EQ(::kill(-stopped, SIGSTOP), 0);
 	ASSERT_LT(containersIn(destination), size_t(kContainers)) << "the move ended before it was stopped";
+	// What the run handed the helper before it stopped goes on meanwhile, as it would.
+	copyHold->allowAll();
 
 	const std::string holds = "Another run (process " + std::to_string(stopped) + " of " + LibraryTest::refusedUser(kUser) +
 	                          ") is moving or copying the library Stop Lib now: this run leaves it as it is.";
@@ -1896,14 +1901,19 @@ TEST_F(InstalledProgramTest, ManyLibrariesMovedLeaveNoLockFileBehind)
 }
 
 // The gate of a run is killed alone while the helper copies the run's containers to another
-// volume: the run fails saying that its gate ended, not that the helper did, which runs on, and
-// no container is lost.
+// volume (the helper held in its third copy, so that the run cannot end before the kill): the
+// run fails saying that its gate ended, not that the helper did, which runs on, and no
+// container is lost.
 TEST_F(InstalledProgramTest, AGateKilledAloneIsReportedAsTheGateThatEnded)
 {
+	copyHold = std::make_unique<HelperTest::CopyHold>();
 	useSecondVolume(uint64(96) << 20);
 	ASSERT_FALSE(HasFatalFailure());
 	constexpr int kContainers = 40;
 	const std::string given = usersFolder("given"), destination = volume + "/users";
+	if(!copyHold->start(given))
+		GTEST_SKIP() << "the system holds no copy of the helper's for the test";
+	copyHold->allow(2);
 	fs::create_directories(destination);
 	ASSERT_EQ(::chown(destination.c_str(), kUser, HelperTest::kUserGroup), 0);
 	std::map<std::string, std::string> bytes;
@@ -1931,11 +1941,11 @@ TEST_F(InstalledProgramTest, AGateKilledAloneIsReportedAsTheGateThatEnded)
 		}
 		return pid_t(-1);
 	};
-	pid_t gate = -1;
-	while(::waitpid(run, nullptr, WNOHANG) == 0 && (entriesIn(destination) < 2 || (gate = gateOf(run)) < 0))
-		std::this_thread::sleep_for(std::chrono::milliseconds(1));
-	ASSERT_GT(gate, 0) << "the run ended before its copies were under way";
+	ASSERT_TRUE(copyHold->waitUntilHolding()) << fileText(root + "/program-output");
+	const pid_t gate = gateOf(run);
+	ASSERT_GT(gate, 0) << "the run has no gate";
 	ASSERT_EQ(::kill(gate, SIGKILL), 0);
+	copyHold->allowAll();
 	const Outcome outcome = finishProgram(run, root + "/program-output", true);
 	EXPECT_EQ(outcome.status, 1) << outcome.output;
 	EXPECT_NE(outcome.output.find("This run's gate to the helper ended before the helper answered"), std::string::npos)

@@ -877,9 +877,16 @@ TEST_F(ProgramRunTest, AStopSignalEndsARunBlockedInAReadOfTheHelpersInstaller)
 {
 	const std::string programs = root + "/stand-ins", started = root + "/tmp/installer-started";
 	std::filesystem::create_directories(programs);
-	std::ofstream(programs + "/pkexec") << "#!/bin/sh\necho $$ > " << started << "\nexec /bin/sleep 30\n";
-	::chmod((programs + "/pkexec").c_str(), 0755);
 	::chmod((root + "/tmp").c_str(), 01777);
+	// The installer's stand-in reads a pipe that the test holds open and never writes: it never
+	// ends on its own, so a run that waited for it would not end either.
+	const std::string never = root + "/tmp/installer-never";
+	ASSERT_EQ(::mkfifo(never.c_str(), 0666), 0) << std::strerror(errno);
+	::chmod(never.c_str(), 0666);
+	const int holding = ::open(never.c_str(), O_RDWR | O_CLOEXEC);
+	ASSERT_GE(holding, 0) << std::strerror(errno);
+	std::ofstream(programs + "/pkexec") << "#!/bin/sh\necho $$ > '" << started << "'\nexec /bin/cat '" << never << "'\n";
+	::chmod((programs + "/pkexec").c_str(), 0755);
 	const std::string given = givenContent(1);
 	const pid_t child = ProgramRunTesting::startProgram(SHELFWRIGHT_PROGRAM, {"-unattended", "-hide", "-moveto", root + "/disk", given},
 	                                                    root + "/program-output", programs.c_str(),
@@ -887,18 +894,15 @@ TEST_F(ProgramRunTest, AStopSignalEndsARunBlockedInAReadOfTheHelpersInstaller)
 	StateWait::waitUntil([&] { return !fileText(started).empty(); }, std::chrono::milliseconds(10));
 	ASSERT_FALSE(fileText(started).empty()) << "the installer never started\n" << programLog();
 	const pid_t installer = pid_t(std::stol(fileText(started)));
-	const auto stopped = std::chrono::steady_clock::now();
 	::kill(child, SIGTERM);
 	Outcome outcome = ProgramRunTesting::finishProgram(child, root + "/program-output", true);
-	const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - stopped).count();
-	EXPECT_EQ(outcome.status, 1) << programLog();
-	// Without waiting for the installer, whose sleep lasts 30 seconds: however slow the machine,
-	// the run's own end takes far less.
-	EXPECT_LT(seconds, 20) << programLog();
+	EXPECT_EQ(outcome.status, 1) << (outcome.status == -1 ? "the run waited for its installer\n" : "") << programLog();
 	EXPECT_NE(errors().find("Shelfwright: Stopped by signal 15"), std::string::npos) << errors();
+	// Gone while its pipe is still held open: the run ended it.
 	EXPECT_NE(::kill(installer, 0), 0) << "the installer was left running";
 	EXPECT_TRUE(std::filesystem::exists(given + "/given0.kpxsound"));
 	::kill(installer, SIGKILL);
+	::close(holding);
 }
 
 TEST_F(ProgramRunTest, TheHelperInstallWithoutPkexecFails)

@@ -22,14 +22,12 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <cmath>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 #include <sys/file.h>
 #include <sys/mount.h>
-#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -220,67 +218,18 @@ void addPixel(std::vector<std::string>& arguments, int x, int y)
 	arguments.insert(arguments.end(), {"--pixel", std::to_string(x), std::to_string(y)});
 }
 
-// Bytes a second of a copy from one folder to another, synced to its medium as the helper syncs
-// the containers it copies; 0 when the trial file could not be copied.
-// The memory the system could give without swapping (MemAvailable), in bytes; 0 when unknown.
-uint64 availableMemory()
-{
-	std::ifstream info("/proc/meminfo");
-	std::string key;
-	uint64 kilobytes = 0;
-	while(info >> key >> kilobytes)
-	{
-		if(key == "MemAvailable:")
-			return kilobytes << 10;
-		info.ignore(64, '\n');
-	}
-	return 0;
-}
-
-double syncedCopyRate(const std::string& from, const std::string& to)
-{
-	constexpr size_t kTrialBytes = size_t(64) << 20;
-	const std::string source = from + "/copy-trial", target = to + "/copy-trial";
-	{
-		std::ofstream out(source, std::ios::binary);
-		const std::string block(size_t(1) << 20, '\0');
-		for(size_t written = 0; written < kTrialBytes; written += block.size())
-			out.write(block.data(), std::streamsize(block.size()));
-	}
-	const auto started = std::chrono::steady_clock::now();
-	int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
-	int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-	size_t copied = 0;
-	for(ssize_t n = 1; in >= 0 && out >= 0 && n > 0 && copied < kTrialBytes; copied += size_t(n > 0 ? n : 0))
-		n = ::sendfile(out, in, nullptr, kTrialBytes - copied);
-	const bool whole = copied == kTrialBytes && ::fsync(out) == 0;
-	const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-	if(in >= 0)
-		::close(in);
-	if(out >= 0)
-		::close(out);
-	::unlink(source.c_str());
-	::unlink(target.c_str());
-	return whole && seconds > 0 ? double(kTrialBytes) / seconds : 0;
-}
-
-// Ends the started program when the test ends before it, and removes the large containers
-// wherever they lie then, so that a failed run keeps no gigabytes in the root it leaves behind.
-struct LargeMoveCleanup
+// Ends the started program when the test ends before it.
+struct StartedProgramEnd
 {
 	pid_t program = -1;
-	std::vector<std::string> folders;
 
-	~LargeMoveCleanup()
+	~StartedProgramEnd()
 	{
 		if(program > 0)
 		{
 			::kill(program, SIGKILL);
 			::waitpid(program, nullptr, 0);
 		}
-		std::error_code error;
-		for(const std::string& folder : folders)
-			std::filesystem::remove_all(folder, error);
 	}
 };
 
@@ -297,8 +246,9 @@ std::string hexColour(uint32 colour)
 // shows on its line: the line's progress bar appears with its empty track, its filled part
 // grows while the containers go one after another, and the bar is gone when the move has
 // ended; the other line never shows one. The library's containers lie on a second volume, so
-// that each is copied (not renamed) to the destination, and they are large enough for the move
-// to last seconds.
+// that each is copied (not renamed) to the destination, and the helper's copies are held until
+// the window has shown each stage: however fast or slow the machine copies, the window shows
+// the move at every stage the test looks at.
 TEST_F(UnattendedRunTest, AMovingLineShowsItsProgressOnTheXServer)
 {
 	if(!std::getenv("DISPLAY") || !*std::getenv("DISPLAY"))
@@ -308,67 +258,52 @@ TEST_F(UnattendedRunTest, AMovingLineShowsItsProgressOnTheXServer)
 	std::filesystem::create_directories(screenshots);
 
 	// The helper copies the containers one after another, each taking its place whole, so the
-	// line's bar moves on in steps. How long a copy takes depends on the machine's disk: the
-	// containers hold as much as this machine copies in about 4.5 seconds, since the window shows
-	// its bar about 2 seconds after the program's start (40 MB at least, 256 MB at most each; a
-	// fast disk gets more of them, up to 24, as far as a third of the free memory holds them),
-	// so that the line's half-second ticks see several steps.
-	// The faster of two trials counts: a trial slowed by other work would make the move too short.
-	constexpr int kLeastContainers = 12, kMostContainers = 24;
-	constexpr size_t kLeast = size_t(40) << 20, kMost = size_t(256) << 20;
-	useSecondVolume(uint64(kMostContainers) * kMost + (uint64(80) << 20));
+	// line's bar moves on in steps of a twelfth.
+	constexpr int kContainers = 12;
+	copyHold = std::make_unique<HelperTest::CopyHold>();
+	useSecondVolume();
 	ASSERT_FALSE(HasFatalFailure());
-	const double rate = std::max(syncedCopyRate(volume, root + "/disk"), syncedCopyRate(volume, root + "/disk"));
-	ASSERT_GT(rate, 0) << "no trial copy from " << volume << " to " << root << "/disk";
-	const double wanted = rate * 4.5;
-	const int roomFor = int(std::min<uint64>(availableMemory() / 3 / kMost, kMostContainers));
-	const int kContainers = std::clamp(int(std::ceil(wanted / double(kMost))), kLeastContainers,
-	                                   std::max(kLeastContainers, roomFor));
-	const size_t kContainerBytes = std::clamp(size_t(wanted / kContainers), kLeast, kMost);
+	const std::string held = volume + "/Held Strings";
+	if(!copyHold->start(held))
+		GTEST_SKIP() << "the system holds no copy of the helper's for the test";
 	std::vector<std::string> files;
 	for(int i = 0; i < kContainers; i++)
 	{
-		LibraryFixtures::SoundContainer container = givenContainer(0x70, "Large Strings", kContainerBytes);
+		LibraryFixtures::SoundContainer container = givenContainer(0x70, "Held Strings");
 		container.serial = uint32(i + 1);
-		container.zeroPayload = true;
-		files.push_back(write(volume + "/Large Strings/Part " + std::to_string(i) + ".kpxsound", container));
+		files.push_back(write(held + "/Part " + std::to_string(i) + ".kpxsound", container));
 	}
 	files.push_back(write("disk/Winds/Winds.kpxsound", givenContainer(0x6F, "Small Winds")));
 	registerAndScan(files);
 	ASSERT_FALSE(HasFatalFailure());
 	const std::string destination = root + "/disk/Moved";
 	std::filesystem::create_directories(destination);
-	LargeMoveCleanup cleanup;
-	cleanup.folders = {destination, volume + "/Large Strings"};
 
 	recordClient(program);
-	const auto started = std::chrono::steady_clock::now();
-	// Printed before the program's start: its child would print what is still buffered again.
-	std::printf("%d containers of %zu MB; the disk takes %.0f MB a second\n", kContainers, kContainerBytes >> 20,
-	            rate / double(1 << 20));
-	std::fflush(stdout);
-	const pid_t shelfwright = startProgram(program, {"-movelibrary", "Large Strings", destination},
+	const pid_t shelfwright = startProgram(program, {"-movelibrary", "Held Strings", destination},
 	                                       root + "/program-output", nullptr, -1, true);
 	ASSERT_GT(shelfwright, 0);
+	StartedProgramEnd cleanup;
 	cleanup.program = shelfwright;
 	auto shoot = [&](const std::string& name, const std::vector<std::string>& arguments) {
 		return probeMainWindow(screenshots + "/shelfwright-progress-" + name + ".png", arguments, root + "/probe-answer");
 	};
-	auto seconds = [&started] {
-		return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-	};
 
 	// A bar above the window's view (a menu bar) moves the skin's drawing down: the header's
-	// accent line, 54 pixels below the view's top, tells by how much.
-	std::vector<std::string> column{"--keep"};
+	// accent line, 54 pixels below the view's top, tells by how much, once the window is drawn.
+	std::vector<std::string> column{"--at-once", "--keep"};
 	for(int y = 40; y <= 100; y++)
 		addPixel(column, 3, y);
-	ProbeShot first = shoot("first", column);
+	ProbeShot first;
 	int top = -1;
-	for(int y = 40; y <= 100 && top < 0; y++)
-		if(first.at(3, y) == 0x2F6FD0)
-			top = y - 54;
-	// The lines are sorted by name, "Large Strings" first; each line is 72 pixels high below the
+	StateWait::waitUntil([&] {
+		first = shoot("first", column);
+		for(int y = 40; y <= 100 && top < 0; y++)
+			if(first.at(3, y) == 0x2F6FD0)
+				top = y - 54;
+		return top >= 0 || first.status != 0;
+	}, std::chrono::milliseconds(50));
+	// The lines are sorted by name, "Held Strings" first; each line is 72 pixels high below the
 	// 56 of the header. Its bar lies 40 pixels below its top, right of the size: a frame of 156
 	// by 14 around the track, on which the percentage is written at the left, clear of the
 	// track's bottom row.
@@ -424,26 +359,10 @@ TEST_F(UnattendedRunTest, AMovingLineShowsItsProgressOnTheXServer)
 	auto until = [&waitFor](int x, int y, uint32 colour, const char* last) {
 		return waitFor("--until", x, y, colour, last);
 	};
-	// A machine that copies far faster than its trial showed (the trial is short, and the
-	// containers' size is bounded by memory) may end the whole move before the window shows it:
-	// then there is no bar to follow here.
-	auto moveEnded = [&] {
-		std::error_code error;
-		for(int i = 0; i < kContainers; i++)
-			if(!std::filesystem::exists(destination + "/Part " + std::to_string(i) + ".kpxsound", error) ||
-			   std::filesystem::exists(volume + "/Large Strings/Part " + std::to_string(i) + ".kpxsound", error))
-				return false;
-		return true;
-	};
-	if(moveEnded())
-		GTEST_SKIP() << "the move of " << kContainers << " containers of " << (kContainerBytes >> 20)
-		             << " MB ended before the window showed it";
+	// The move has begun, and the helper holds its first copy.
+	ASSERT_TRUE(copyHold->waitUntilHolding()) << programLog();
 	ProbeShot shown = shoot("shown", barPixels(until(trackRight, row, track, "--keep")));
-	if(shown.status != 0 && moveEnded())
-		GTEST_SKIP() << "the move of " << kContainers << " containers of " << (kContainerBytes >> 20)
-		             << " MB ended before the window showed its bar";
 	ASSERT_EQ(shown.status, 0) << "the moving line showed no progress bar\n" << report(shown);
-	const double shownAt = seconds();
 	const uint32 ground = shown.at(beside, row);
 	for(int y : {barTop, barTop + 6, barBottom})
 		EXPECT_EQ(shown.at(barLeft, y), frame) << "the bar's left edge at " << y;
@@ -453,44 +372,34 @@ TEST_F(UnattendedRunTest, AMovingLineShowsItsProgressOnTheXServer)
 	EXPECT_NE(ground, frame);
 	EXPECT_EQ(shown.at(barLeft + 100, line1 + 52), shown.at(beside, line1 + 52)) << "the line not moving shows a bar";
 
-	// The first containers arrive: the track fills from its left end, short of its right end.
-	// The shot is taken a moment after the probe saw the fill: on a loaded machine the move may
-	// have ended in between, and then the line's ground stands where the bar was.
+	// The first four containers arrive: the track fills from its left end, a third of it at most.
+	copyHold->allow(4);
 	ProbeShot filling = shoot("filling", barPixels(until(trackLeft, row, fill, "--keep")));
 	ASSERT_EQ(filling.status, 0) << "the bar never filled\n" << report(filling);
-	const bool endedBeforeTheShot = filling.at(barLeft, row) == ground && filling.at(barRight, row) == ground;
-	const int part = endedBeforeTheShot ? 0 : filled(filling, fill);
-	if(!endedBeforeTheShot)
-	{
-		ASSERT_LT(part, trackRight - trackLeft + 1) << "the bar was full at once: the move was too quick to follow\n"
-		                                            << report(filling);
-		for(int x = trackLeft + part; x <= trackRight; x++)
-			if(!underPercentage(x))
-				ASSERT_EQ(filling.at(x, row), track) << "x " << x << ": the bar's empty part is not its track";
-		EXPECT_EQ(filling.at(barLeft, row), frame);
-		EXPECT_EQ(filling.at(barRight, row), frame);
-	}
+	const int part = filled(filling, fill);
+	ASSERT_LE(part, (trackRight - trackLeft + 1) / 3 + 1) << "the bar filled beyond the containers that arrived\n"
+	                                                      << report(filling);
+	for(int x = trackLeft + part; x <= trackRight; x++)
+		if(!underPercentage(x))
+			ASSERT_EQ(filling.at(x, row), track) << "x " << x << ": the bar's empty part is not its track";
+	EXPECT_EQ(filling.at(barLeft, row), frame);
+	EXPECT_EQ(filling.at(barRight, row), frame);
 
-	// More containers arrive: the filled part grows. The first pixel of the empty part right of
-	// the percentage changes either way: to the fill's colour, or to the line's ground when the move ended within one
-	// tick, which a machine that copies far faster than its trial showed may do; then the fill
-	// between empty and full above is all that was seen of the move.
-	const int next = trackLeft + std::max(part, kPercentageWidth);
-	ProbeShot grown = shoot("grown", barPixels(waitFor("--until-not", next, row, track, "--keep")));
-	ASSERT_EQ(grown.status, 0) << "the bar neither grew nor went\n" << report(grown);
-	const double grownAt = seconds();
-	const bool sawGrowth = !endedBeforeTheShot && grown.at(next, row) != ground;
-	if(sawGrowth)
-	{
-		EXPECT_TRUE(near(grown.at(next, row), fill)) << "the bar's track changed to another colour than its fill's";
-		EXPECT_GT(filled(grown, fill), part);
-		EXPECT_EQ(grown.at(barLeft, row), frame);
-	}
+	// Four more arrive: the filled part grows to two thirds of the track, short of its end.
+	copyHold->allow(8);
+	const int twoThirds = 2 * (trackRight - trackLeft + 1) / 3;
+	ProbeShot grown = shoot("grown", barPixels(until(trackLeft + twoThirds - 2, row, fill, "--keep")));
+	ASSERT_EQ(grown.status, 0) << "the bar did not grow\n" << report(grown);
+	EXPECT_GT(filled(grown, fill), part);
+	EXPECT_LE(filled(grown, fill), twoThirds + 1);
+	EXPECT_EQ(grown.at(trackRight, row), track);
+	EXPECT_EQ(grown.at(barLeft, row), frame);
+	EXPECT_EQ(grown.at(barRight, row), frame);
 
 	// The move ends: the bar is gone, frame and all, the line's ground where it was.
+	copyHold->allowAll();
 	ProbeShot done = shoot("done", barPixels(until(trackLeft, row, ground, "--keep")));
 	ASSERT_EQ(done.status, 0) << "the bar stayed after the move\n" << report(done);
-	const double doneAt = seconds();
 	for(int x = barLeft; x <= barRight; x++)
 		ASSERT_EQ(done.at(x, row), ground) << "x " << x << ": the bar was left over after the move";
 	for(int y : {barTop, barTop + 6, barBottom})
@@ -520,11 +429,8 @@ TEST_F(UnattendedRunTest, AMovingLineShowsItsProgressOnTheXServer)
 	{
 		const std::string name = "Part " + std::to_string(i) + ".kpxsound";
 		EXPECT_TRUE(isFile(destination + "/" + name)) << name << "\n" << programLog();
-		EXPECT_FALSE(isFile(volume + "/Large Strings/" + name)) << name;
+		EXPECT_FALSE(isFile(held + "/" + name)) << name;
 	}
-	std::printf("bar shown at %.1f s, %s at %.1f s, gone at %.1f s; filled %d of %d pixels at first\n", shownAt,
-	            sawGrowth ? "grown" : "(the move ended before it grew again)", grownAt, doneAt, part,
-	            trackRight - trackLeft + 1);
 }
 
 // On an X server (the GUI hidden-run test runs this one there): a hidden run whose registration
@@ -651,7 +557,7 @@ TEST_F(UnattendedRunTest, AHiddenRunGoesOnWhileItsAlertOnTheXServerWaits)
 	recordClient(program);
 	const pid_t shelfwright = startProgram(program, {"-unattended", "-hide", "-moveto", "default", "-progressFile", progress, given},
 	                                       root + "/program-output", nullptr, -1, true);
-	LargeMoveCleanup cleanup;
+	StartedProgramEnd cleanup;
 	cleanup.program = shelfwright;
 	const Outcome seen = runProgram(SHELFWRIGHT_GUI_PROBE, {"Error", screenshots + "/shelfwright-hidden-move-alert.png", "--keep"}, root + "/probe-answer",
 	                                nullptr, -1, true);

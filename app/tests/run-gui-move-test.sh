@@ -6,8 +6,8 @@
 #     main window up while the real helper moves given containers, and each run ends by itself
 #     with the containers at their destination, as it does headless.
 #   AMovingLineShowsItsProgressOnTheXServer: a library's line shows its progress bar while its
-#     large containers are copied to another volume; the screenshots the GUI probe takes of it
-#     are kept in the folder given fourth.
+#     containers are copied to another volume, each copy held until the window has shown the
+#     stage before; the screenshots the GUI probe takes of it are kept in the folder given fourth.
 # Answers 77 (skipped) where no virtual X server is installed.
 tests=$1
 suppressions=$2

@@ -27,6 +27,24 @@ std::string waitForClosed(Spawned& stalling, int closed)
 	return report;
 }
 
+// The sockets the process holds open: its listening socket and the connections it serves.
+int socketsOf(pid_t process)
+{
+	const std::string folder = "/proc/" + std::to_string(process) + "/fd";
+	int sockets = 0;
+	if(DIR* listing = ::opendir(folder.c_str()))
+	{
+		while(dirent* entry = ::readdir(listing))
+		{
+			char target[64] = {};
+			const std::string link = folder + "/" + entry->d_name;
+			sockets += ::readlink(link.c_str(), target, sizeof target - 1) > 0 && std::strncmp(target, "socket:", 7) == 0;
+		}
+		::closedir(listing);
+	}
+	return sockets;
+}
+
 long long sumOfCounts(const std::string& log, const std::string& before)
 {
 	long long sum = 0;
@@ -88,14 +106,18 @@ TEST_F(HelperConnections, AConnectionWithoutAWholeFrameIsClosedAfterTheIdleTime)
 	EXPECT_EQ(run({"versions", "3"}).output, "versions 3\n");
 }
 
+// The helper's threads take turns at accepting: a connection is served by the thread that
+// accepted it, and the last thread that accepts makes the next one first. The held connection is
+// the helper's first, so its thread has made the one other thread there is, which now accepts
+// alone; a connection whose thread is done counts again only once the helper has closed it.
 TEST_F(HelperConnections, AThreadThatCannotBeMadeRefusesOnlyItsConnection)
 {
-	ASSERT_EQ(run({"version"}).output, "version 1 14\n");
-	pid_t helper = helperPid();
-	ASSERT_GT(helper, 0);
-	// One connection held open uses the one thread stack the helper has made so far.
 	Spawned holding = spawn(client, {"hold"});
 	ASSERT_NE(holding.readLine().find(" answered"), std::string::npos);
+	pid_t helper = helperPid();
+	ASSERT_GT(helper, 0);
+	const int servingNone = socketsOf(helper) - 1;
+	auto connectionsEnded = [&] { return StateWait::waitUntil([&] { return socketsOf(helper) == servingNone; }); };
 	// Room for small allocations, none for another thread's stack.
 	long long sizeKiB = processStatus(helper, "VmSize");
 	ASSERT_GT(sizeKiB, 0);
@@ -110,6 +132,7 @@ TEST_F(HelperConnections, AThreadThatCannotBeMadeRefusesOnlyItsConnection)
 	// unlike a rename within one file system, runs on a thread of its own) that cannot have its
 	// thread fails, and the source stays as it was.
 	EXPECT_EQ(holding.finish(), 0);
+	ASSERT_TRUE(connectionsEnded()) << socketsOf(helper) << " sockets";
 	std::string source = root + "/stays.kpxsound";
 	writeFile(source, "content");
 	std::string moved = run({"move", source, root + "/moved.kpxsound", "copy", "poll"}).output;
@@ -118,12 +141,14 @@ TEST_F(HelperConnections, AThreadThatCannotBeMadeRefusesOnlyItsConnection)
 	struct stat info;
 	EXPECT_NE(::lstat((root + "/moved.kpxsound").c_str(), &info), 0);
 	// A move within one file system needs no thread: it is done by the first poll.
+	ASSERT_TRUE(connectionsEnded()) << socketsOf(helper) << " sockets";
 	moved = run({"move", source, root + "/moved.kpxsound", "move", "poll"}).output;
 	EXPECT_NE(moved.find("results 1\nagain 2\n"), std::string::npos) << moved;
 	EXPECT_EQ(readFile(root + "/moved.kpxsound"), "content");
 	EXPECT_NE(::lstat(source.c_str(), &info), 0);
 	std::string line = "] cannot start the move of '" + source + "': Resource temporarily unavailable\n";
 	EXPECT_NE(helperLogWith(line).find(line), std::string::npos) << helperLog();
+	ASSERT_TRUE(connectionsEnded()) << socketsOf(helper) << " sockets";
 	EXPECT_EQ(run({"version"}).output, "version 1 14\n");
 	rlimit open{RLIM_INFINITY, RLIM_INFINITY};
 	::prlimit(helper, RLIMIT_AS, &open, nullptr);

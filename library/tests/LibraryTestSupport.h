@@ -3,6 +3,7 @@
 // behind its launcher with this test program recorded as the application it admits, a stand-in
 // listener on the helper's socket, and a child run under an unprivileged user.
 
+#include "helper/tests/CopyHold.h"
 #include "helper/tests/HelperTestRoot.h"
 #include "platform/host/tests/support/JoinedThread.h"
 #include "helper/protocol/HelperFrameReader.h"
@@ -19,6 +20,7 @@
 #include <csignal>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <grp.h>
 #include <pwd.h>
 #include <linux/filter.h>
@@ -141,6 +143,8 @@ protected:
 
 	void TearDown() override
 	{
+		// No copy is left held for the launcher's end to wait on.
+		copyHold.reset();
 		if(kind == VolumeKind::kPrivateMount && !volume.empty())
 			::umount2(volume.c_str(), MNT_DETACH);
 		if(kind == VolumeKind::kMachineMemory && !volume.empty())
@@ -187,6 +191,8 @@ protected:
 
 	void prepareLauncherProcess() override
 	{
+		if(copyHold)
+			copyHold->installHere();
 		if(kind == VolumeKind::kRenameFilter)
 			answerRenamesWithCrossDevice();
 		if(limit && kind != VolumeKind::kPrivateMount)
@@ -214,6 +220,9 @@ protected:
 	std::string volume;
 	VolumeKind kind = VolumeKind::kPrivateMount;
 	uint64 limit = 0;
+	// Made before useSecondVolume, the hold of the helper's copies: the launcher started then
+	// hands them to it, and the test starts it once the volume is there.
+	std::unique_ptr<HelperTest::CopyHold> copyHold;
 };
 
 // Listens on the helper's socket in the helper's place and answers every request through the

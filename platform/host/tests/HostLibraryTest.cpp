@@ -43,7 +43,8 @@ TEST(HostLibrary, ImagePathOfOwnCodeIsThisProgram)
 
 // The loader's own answer is the reference for a library opened later, the C library, and an
 // address in no image at all; for the program it is the kernel's, which no name it was started
-// by changes.
+// by changes. The loader names the program by that name, so an address in the program (a
+// sanitizer's stand-in for a C library function lies there too) is told by its image's base.
 TEST(HostLibrary, ImagePathOfAnAddressIsTheImageTheLoaderNames)
 {
 	void* handle = Host::openLibrary(SW_FIXTURE_DIR "/hostfixture.so");
@@ -51,22 +52,22 @@ TEST(HostLibrary, ImagePathOfAnAddressIsTheImageTheLoaderNames)
 	int onTheStack = 0;
 	const void* addresses[] = {reinterpret_cast<const void*>(&Host::folderOf), Host::findSymbol(handle, "swFixtureAnswer"),
 	                           reinterpret_cast<const void*>(&std::fflush), &onTheStack};
+	Dl_info program{};
+	ASSERT_NE(dladdr(addresses[0], &program), 0);
+	const std::string programPath = std::filesystem::read_symlink("/proc/self/exe").string();
 	for(const void* address : addresses)
 	{
 		Dl_info info{};
 		const bool known = dladdr(address, &info) != 0 && info.dli_fname && *info.dli_fname;
+		const bool inProgram = known && info.dli_fbase == program.dli_fbase;
 		std::string path;
-		if(address == addresses[0])
-		{
-			ASSERT_TRUE(Host::imagePathOf(address, path));
-			EXPECT_EQ(path, std::filesystem::read_symlink("/proc/self/exe").string());
-			EXPECT_EQ(path, Host::runningProgramPath());
-			continue;
-		}
 		ASSERT_EQ(Host::imagePathOf(address, path), known) << address;
 		if(known)
-			EXPECT_EQ(path, info.dli_fname);
+			EXPECT_EQ(path, inProgram ? programPath : std::string(info.dli_fname)) << address;
 	}
+	std::string path;
+	ASSERT_TRUE(Host::imagePathOf(addresses[0], path));
+	EXPECT_EQ(path, Host::runningProgramPath());
 	Host::closeLibrary(handle);
 }
 

@@ -1,0 +1,235 @@
+#pragma once
+// Holding the helper's copies of the files in one folder until the test lets them go on, so that
+// a test follows a move container by container however fast or slow the machine copies. The
+// launcher's process installs a filter before it starts (the helper inherits it) that hands
+// every copy_file_range call, the first step of each file's copy, to the test; the test lets a
+// call go on at once unless it reads a file of the held folder beyond the number allowed so far,
+// counted in the order the helper first reads them. Whatever way the test ends, the hold lets
+// every copy go on.
+
+#include "platform/host/tests/support/StateWait.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <mutex>
+#include <poll.h>
+#include <string>
+#include <sys/eventfd.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/syscall.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace Quillmark::HelperTest {
+
+class CopyHold
+{
+public:
+	CopyHold()
+	{
+		if(::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, channel) != 0)
+			channel[0] = channel[1] = -1;
+	}
+
+	~CopyHold()
+	{
+		allowAll();
+		if(answerer.joinable())
+		{
+			const uint64_t one = 1;
+			[[maybe_unused]] ssize_t n = ::write(stopping, &one, sizeof one);
+			answerer.join();
+		}
+		for(int fd : {listener, stopping, channel[0], channel[1]})
+			if(fd >= 0)
+				::close(fd);
+	}
+
+	CopyHold(const CopyHold&) = delete;
+	CopyHold& operator=(const CopyHold&) = delete;
+
+	// In the launcher's process, just before it starts: installs the filter and hands its
+	// listener to the test, or tells the test that the system refused it.
+	void installHere()
+	{
+		sock_filter filter[] = {
+		    BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+		    BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_copy_file_range, 0, 1),
+		    BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_USER_NOTIF),
+		    BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+		};
+		sock_fprog program{static_cast<unsigned short>(sizeof(filter) / sizeof(filter[0])), filter};
+		const int made = static_cast<int>(::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, SECCOMP_FILTER_FLAG_NEW_LISTENER, &program));
+		char byte = made >= 0 ? 'y' : 'n';
+		iovec data{&byte, 1};
+		alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+		msghdr message{};
+		message.msg_iov = &data;
+		message.msg_iovlen = 1;
+		if(made >= 0)
+		{
+			message.msg_control = control;
+			message.msg_controllen = sizeof control;
+			cmsghdr* header = CMSG_FIRSTHDR(&message);
+			header->cmsg_level = SOL_SOCKET;
+			header->cmsg_type = SCM_RIGHTS;
+			header->cmsg_len = CMSG_LEN(sizeof(int));
+			std::memcpy(CMSG_DATA(header), &made, sizeof(int));
+		}
+		[[maybe_unused]] ssize_t sent = ::sendmsg(channel[1], &message, MSG_NOSIGNAL);
+		// Neither the launcher nor the helper may hold the listener: a test that ends must
+		// leave no copy waiting for an answer.
+		if(made >= 0)
+			::close(made);
+	}
+
+	// In the test, once the launcher has started: takes the listener and answers the calls from
+	// now on, holding the copies of what lies below the folder; false when the launcher's
+	// process had no listener to give.
+	bool start(const std::string& heldFolder)
+	{
+		std::error_code error;
+		folder = std::filesystem::weakly_canonical(heldFolder, error).string() + "/";
+		char byte = 0;
+		iovec data{&byte, 1};
+		alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+		msghdr message{};
+		message.msg_iov = &data;
+		message.msg_iovlen = 1;
+		message.msg_control = control;
+		message.msg_controllen = sizeof control;
+		// The launcher's process sends it before it starts the launcher.
+		pollfd sent{channel[0], POLLIN, 0};
+		const int bound = static_cast<int>(std::chrono::milliseconds(StateWait::kNeverAfter).count());
+		if(::poll(&sent, 1, bound) != 1 || ::recvmsg(channel[0], &message, MSG_DONTWAIT | MSG_CMSG_CLOEXEC) != 1 || byte != 'y')
+			return false;
+		const cmsghdr* header = CMSG_FIRSTHDR(&message);
+		if(!header || header->cmsg_type != SCM_RIGHTS)
+			return false;
+		std::memcpy(&listener, CMSG_DATA(header), sizeof(int));
+		stopping = ::eventfd(0, EFD_CLOEXEC);
+		if(listener < 0 || stopping < 0)
+			return false;
+		answerer = std::thread([this] { answer(); });
+		return true;
+	}
+
+	// Lets the copies of so many files of the folder go on in all, those the helper reads first.
+	void allow(size_t count)
+	{
+		std::lock_guard<std::mutex> guard(lock);
+		allowed = count;
+		std::vector<Held> stillHeld;
+		for(const Held& call : held)
+		{
+			if(call.file < allowed)
+				goOn(call.id);
+			else
+				stillHeld.push_back(call);
+		}
+		held = std::move(stillHeld);
+	}
+
+	void allowAll() { allow(static_cast<size_t>(-1)); }
+
+	// Waits until the helper waits in the copy of a file that is not allowed yet: it has got as
+	// far as the hold lets it.
+	bool waitUntilHolding()
+	{
+		return StateWait::waitUntil([&] {
+			std::lock_guard<std::mutex> guard(lock);
+			return !held.empty();
+		});
+	}
+
+	// The files of the folder whose copy the helper began, in the order it began them.
+	std::vector<std::string> begun() const
+	{
+		std::lock_guard<std::mutex> guard(lock);
+		return files;
+	}
+
+private:
+	struct Held
+	{
+		uint64_t id = 0;
+		size_t file = 0;
+	};
+
+	void answer()
+	{
+		seccomp_notif_sizes sizes{};
+		if(::syscall(SYS_seccomp, SECCOMP_GET_NOTIF_SIZES, 0, &sizes) != 0)
+			return;
+		std::vector<char> buffer(std::max<size_t>(sizes.seccomp_notif, sizeof(seccomp_notif)));
+		for(;;)
+		{
+			pollfd watched[2] = {{listener, POLLIN, 0}, {stopping, POLLIN, 0}};
+			if(::poll(watched, 2, -1) < 0 && errno != EINTR)
+				return;
+			// Ended by the test, or no process left that the filter could hand a call.
+			if((watched[1].revents & POLLIN) || (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)))
+				return;
+			if(!(watched[0].revents & POLLIN))
+				continue;
+			std::fill(buffer.begin(), buffer.end(), 0);
+			auto* call = reinterpret_cast<seccomp_notif*>(buffer.data());
+			if(::ioctl(listener, SECCOMP_IOCTL_NOTIF_RECV, call) != 0)
+				continue;
+			// The file the call reads from, named by the caller's descriptor, which is the caller's
+			// still while its call waits here.
+			std::string read;
+			char target[4096];
+			const std::string link = "/proc/" + std::to_string(call->pid) + "/fd/" + std::to_string(int(call->data.args[0]));
+			const ssize_t length = ::readlink(link.c_str(), target, sizeof target);
+			if(length > 0 && size_t(length) < sizeof target)
+				read.assign(target, size_t(length));
+			std::lock_guard<std::mutex> guard(lock);
+			if(read.compare(0, folder.size(), folder) != 0 || ::ioctl(listener, SECCOMP_IOCTL_NOTIF_ID_VALID, &call->id) != 0)
+			{
+				goOn(call->id);
+				continue;
+			}
+			size_t file = 0;
+			while(file < files.size() && files[file] != read)
+				file++;
+			if(file == files.size())
+				files.push_back(read);
+			if(file < allowed)
+				goOn(call->id);
+			else
+				held.push_back({call->id, file});
+		}
+	}
+
+	// Answers the call: the system carries it out as it would have without the filter.
+	void goOn(uint64_t id)
+	{
+		seccomp_notif_resp response{};
+		response.id = id;
+		response.flags = SECCOMP_USER_NOTIF_FLAG_CONTINUE;
+		// A caller that was ended meanwhile has no call to answer any more.
+		::ioctl(listener, SECCOMP_IOCTL_NOTIF_SEND, &response);
+	}
+
+	std::string folder;
+	int channel[2] = {-1, -1};
+	int listener = -1;
+	int stopping = -1;
+	mutable std::mutex lock;
+	size_t allowed = 0;
+	std::vector<std::string> files;
+	std::vector<Held> held;
+	std::thread answerer;
+};
+
+} // namespace Quillmark::HelperTest
