@@ -31,11 +31,9 @@ using namespace CommandLine;
 // Why the run cannot use the given path, empty when it can: a name or a whole path longer than
 // the system takes, or what the system answers when asked for the item ("it does not exist" for
 // one that is not there: a link that leads nowhere names nothing), or a folder the user may not
-// list. A URI text with a scheme is taken as it is.
+// list.
 std::string unusablePath(const std::string& text)
 {
-	if(text.find("://") != std::string::npos)
-		return std::string();
 	const std::string path = pathOfArgument(text);
 	bool tooLong = path.size() >= PATH_MAX;
 	for(size_t start = 0; !tooLong && start < path.size();)
@@ -139,10 +137,17 @@ int32 readCommandLine(StartupRequest& request)
 			switches.detailedOutput = true;
 			break;
 		case Option::kProgressFile:
+		{
 			if(!(reading = takeValue(value)) || !named(argument, value))
 				break;
-			request.makeRunSettings().progressFile = uriOfArgument(value);
+			std::string reason;
+			const Core::URI progressFile = progressFileOfArgument(value, reason);
+			if(!reason.empty())
+				refuse("The option " + logText(argument) + " is given '" + logText(value) + "', which " + reason);
+			else
+				request.makeRunSettings().progressFile = progressFile;
 			break;
+		}
 		case Option::kUnattended:
 			request.makeRunSettings().unattended = 1;
 			break;

@@ -2,6 +2,7 @@
 
 #include "app/entry/ProgramEntry.h"
 #include "archive/ReplaceFile.h"
+#include "base/HexDigit.h"
 #include "core/ICommandLine.h"
 #include "files/fs/Resolver.h"
 #include "library/ApplicationLog.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -67,6 +69,48 @@ bool leadingNumber(const std::string& text, int32& value)
 		if(c < '0' || c > '9')
 			break;
 		value = std::min<int32>(value * 10 + (c - '0'), 1000);
+	}
+	return true;
+}
+
+// The length of the URI scheme that begins the text and is followed by "://"; 0 when the text
+// begins otherwise (a path: "/…", "./…", "Sounds/a://b").
+size_t uriSchemeLength(std::string_view text)
+{
+	auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+	size_t length = 0;
+	while(length < text.size() &&
+	      (letter(text[length]) || (length > 0 && ((text[length] >= '0' && text[length] <= '9') || text[length] == '+' ||
+	                                                 text[length] == '-' || text[length] == '.'))))
+		length++;
+	return length > 0 && text.substr(length, 3) == "://" ? length : 0;
+}
+
+bool isFileScheme(std::string_view scheme)
+{
+	return scheme.size() == 4 && (scheme[0] | 0x20) == 'f' && (scheme[1] | 0x20) == 'i' && (scheme[2] | 0x20) == 'l' &&
+	       (scheme[3] | 0x20) == 'e';
+}
+
+// A URI's path with its escapes decoded; false for a '%' without two hexadecimal digits after
+// it and for an escaped 0 byte, which no path can hold.
+bool strictlyDecoded(std::string_view text, std::string& decoded)
+{
+	decoded.clear();
+	for(size_t i = 0; i < text.size(); i++)
+	{
+		if(text[i] != '%')
+		{
+			decoded += text[i];
+			continue;
+		}
+		const bool whole = i + 2 < text.size();
+		const int32 high = whole ? hexDigitValue(text[i + 1]) : -1;
+		const int32 low = whole ? hexDigitValue(text[i + 2]) : -1;
+		if(high < 0 || low < 0 || (high == 0 && low == 0))
+			return false;
+		decoded += static_cast<char>(high * 16 + low);
+		i += 2;
 	}
 	return true;
 }
@@ -140,9 +184,29 @@ std::string pathOfArgument(const std::string& text)
 
 Core::URI uriOfArgument(const std::string& text)
 {
-	if(text.find("://") != std::string::npos)
-		return Core::URI(text);
 	return Core::URI::fromPath(pathOfArgument(text));
+}
+
+Core::URI progressFileOfArgument(const std::string& text, std::string& reason)
+{
+	reason.clear();
+	const size_t scheme = uriSchemeLength(text);
+	if(scheme == 0)
+		return uriOfArgument(text);
+	const std::string_view rest = std::string_view(text).substr(scheme + 3);
+	const size_t slash = rest.find('/');
+	const std::string_view host = rest.substr(0, slash);
+	// What follows the path ("?…", "#…") names nothing of the file.
+	const std::string_view path =
+	    slash == std::string_view::npos ? std::string_view() : rest.substr(slash, rest.find_first_of("?#", slash) - slash);
+	std::string decoded;
+	if(!isFileScheme(std::string_view(text).substr(0, scheme)) || !(host.empty() || host == "localhost") || path.empty())
+		reason = "names no file of this machine";
+	else if(!strictlyDecoded(path, decoded))
+		reason = "holds a broken escape or an escaped 0 byte";
+	if(!reason.empty())
+		return Core::URI();
+	return Core::URI::fromPath(decoded);
 }
 
 Core::URI listPath(const std::string& value, const char* fileName)

@@ -58,8 +58,14 @@ void logCommandLine(const std::vector<std::string>& arguments);
 // A path as given; a relative one counts from the working folder, taken while the command line
 // is read (the application works from its bundle later on).
 std::string pathOfArgument(const std::string& text);
-// A path as pathOfArgument takes it, or a URI text with a scheme.
+// A path as pathOfArgument takes it, its bytes as they are: a "://", a '%' or a '?' in it is part
+// of a name (a folder "x:" is an ordinary folder).
 Core::URI uriOfArgument(const std::string& text);
+// The value of "-progressFile", which may be URI text: a text that begins with a scheme and
+// "://" is a file URI of this machine ("file:///…", "file://localhost/…"), its escapes decoded;
+// any other text is a path as uriOfArgument takes it. Empty, and the reason set, for URI text
+// that names no local file or holds a broken escape.
+Core::URI progressFileOfArgument(const std::string& text, std::string& reason);
 // Where a list asked for by the value goes: a folder gets the list's file name; a device or a
 // pipe is taken as named; any other path gets the extension "json". A file left there by an
 // earlier run goes at once, so that a run ending early leaves no stale list. Only a plain file or

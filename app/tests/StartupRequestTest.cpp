@@ -3,6 +3,7 @@
 // request's paths field by field.
 #include "app/AppSwitches.h"
 #include "app/StartupRequest.h"
+#include "app/entry/ProgramEntry.h"
 #include "core/ComponentProvider.h"
 #include "core/ICommandLine.h"
 #include "core/System.h"
@@ -108,6 +109,21 @@ void expectSameSwitches(const SwitchState& expected, const SwitchState& actual)
 	EXPECT_EQ(expected.showCreationDate, actual.showCreationDate);
 }
 
+using RunSettingsChange = std::function<void(AppCommands&)>;
+
+struct CommandLineCase
+{
+	const char* name = "";
+	std::vector<std::string> arguments{};
+	// Null: no run settings are made. Otherwise applied to the defaults.
+	RunSettingsChange settings{};
+	std::function<void(SwitchState&)> switches{};
+	std::vector<Core::URI> filesToInstall{};
+	std::vector<Core::URI> filesAtDestinations{};
+	Core::URI contentList{};
+	Core::URI missingList{};
+};
+
 class CommandLineRoot : public ::testing::Test
 {
 protected:
@@ -157,27 +173,39 @@ protected:
 
 	Core::URI at(const std::string& path) const { return Core::URI::fromPath(root + path); }
 
+	// Reads the case's command line and compares what it set with what the case expects.
+	void expectReading(const CommandLineCase& entry)
+	{
+		SCOPED_TRACE(entry.name);
+		resetAppSwitches();
+		UIWizard::getInstance()->undefineSymbol("ShowCreationDate");
+		read(entry.arguments);
+		if(entry.settings)
+		{
+			AppCommands expected;
+			entry.settings(expected);
+			EXPECT_TRUE(request.runSettings);
+			if(request.runSettings)
+				expectSameRunSettings(expected, *request.runSettings);
+		}
+		else
+			EXPECT_FALSE(request.runSettings);
+		SwitchState expectedSwitches;
+		if(entry.switches)
+			entry.switches(expectedSwitches);
+		expectSameSwitches(expectedSwitches, SwitchState::current());
+		EXPECT_EQ(texts(entry.filesToInstall), texts(request.filesToInstall));
+		EXPECT_EQ(texts(entry.filesAtDestinations), texts(request.filesAtDestinations));
+		EXPECT_EQ(entry.contentList.toString(), request.contentListPath.toString());
+		EXPECT_EQ(entry.missingList.toString(), request.missingListPath.toString());
+	}
+
 	std::string root;
 	std::optional<std::string> savedHome;
 	ScriptedCommandLineProvider provider;
 	Core::ITProvider<Model::ICommandLine>* savedProvider = nullptr;
 	StartupRequest request;
 	bool emptyCommandLine = false;
-};
-
-using RunSettingsChange = std::function<void(AppCommands&)>;
-
-struct CommandLineCase
-{
-	const char* name = "";
-	std::vector<std::string> arguments{};
-	// Null: no run settings are made. Otherwise applied to the defaults.
-	RunSettingsChange settings{};
-	std::function<void(SwitchState&)> switches{};
-	std::vector<Core::URI> filesToInstall{};
-	std::vector<Core::URI> filesAtDestinations{};
-	Core::URI contentList{};
-	Core::URI missingList{};
 };
 
 } // namespace startuprequest_test
@@ -267,30 +295,49 @@ TEST_F(CommandLineRoot, OptionsFillTheRunSettingsAndSwitches)
 	};
 
 	for(const CommandLineCase& entry : cases)
+		expectReading(entry);
+}
+
+// A folder named "x:" is an ordinary folder: a path through it, absolute or relative, with an
+// escape-like "%41" after it, names that folder for every option that takes a path; only the
+// progress file's value may be URI text, and only a file URI of this machine at its start.
+TEST_F(CommandLineRoot, APathHoldingASchemeSeparatorIsItsOwnBytes)
+{
+	for(const char* folder : {"/x:/y%41", "/d:/e%41", "/l:/m%41"})
+		std::filesystem::create_directories(root + folder);
+	const std::filesystem::path working = std::filesystem::current_path();
+	std::filesystem::current_path(root);
+	const CommandLineCase cases[] = {
+	    {"content to install", {"@/x://y%41"}, nullptr, nullptr, {at("/x:/y%41")}},
+	    {"relative content to install", {"x://y%41"}, nullptr, nullptr, {at("/x:/y%41")}},
+	    {"a destination", {"-moveto", "@/d://e%41"}, [&](AppCommands& s) { s.ask = 0, s.destination = at("/d:/e%41"); }, nullptr,
+	     {}, {at("/d:/e%41")}},
+	    {"a relative library destination", {"-movelibrary", "Strings", "d://e%41"},
+	     [&](AppCommands& s) { s.libraryMovesByName.push_back({"Strings", at("/d:/e%41")}); }, nullptr, {}, {at("/d:/e%41")}},
+	    {"list paths", {"-createlist", "@/l://m%41", "-createmissinglist", "@/l://m%41/n?x.txt"}, nullptr, nullptr, {}, {},
+	     at("/l:/m%41/contentlist.json"), at("/l:/m%41/n?x.json")},
+	    {"a progress file's path", {"-progressFile", "@/l://m%41/p#1.txt"},
+	     [&](AppCommands& s) { s.progressFile = at("/l:/m%41/p#1.txt"); }, nullptr},
+	    {"a progress file's URI", {"-progressFile", "FILE://localhost" + root + "/l:/m%2541/with%20space.txt?query"},
+	     [&](AppCommands& s) { s.progressFile = at("/l:/m%41/with space.txt"); }, nullptr},
+	};
+	for(const CommandLineCase& entry : cases)
 	{
-		SCOPED_TRACE(entry.name);
-		resetAppSwitches();
-		UIWizard::getInstance()->undefineSymbol("ShowCreationDate");
-		read(entry.arguments);
-		if(entry.settings)
-		{
-			AppCommands expected;
-			entry.settings(expected);
-			EXPECT_TRUE(request.runSettings);
-			if(request.runSettings)
-				expectSameRunSettings(expected, *request.runSettings);
-		}
-		else
-			EXPECT_FALSE(request.runSettings);
-		SwitchState expectedSwitches;
-		if(entry.switches)
-			entry.switches(expectedSwitches);
-		expectSameSwitches(expectedSwitches, SwitchState::current());
-		EXPECT_EQ(texts(entry.filesToInstall), texts(request.filesToInstall));
-		EXPECT_EQ(texts(entry.filesAtDestinations), texts(request.filesAtDestinations));
-		EXPECT_EQ(entry.contentList.toString(), request.contentListPath.toString());
-		EXPECT_EQ(entry.missingList.toString(), request.missingListPath.toString());
+		expectReading(entry);
+		EXPECT_FALSE(request.refused);
 	}
+
+	// URI text that names no file here is refused, not written somewhere else.
+	for(const std::string& text : {"http://host/p.txt", "file://elsewhere/p.txt", "file://", "file:///p%2", "file:///p%G1",
+	                               "file:///p%00.txt"})
+	{
+		SCOPED_TRACE(text);
+		read({"-progressFile", text});
+		EXPECT_TRUE(request.refused);
+		EXPECT_TRUE(!request.runSettings || request.runSettings->progressFile.isEmpty());
+	}
+	getRunFailures() = RunFailures();
+	std::filesystem::current_path(working);
 }
 
 // The switches the scan needs are read ahead of the rest: they must come out as the whole

@@ -139,6 +139,32 @@ TEST_F(UnattendedRunTest, AnUnattendedInstallRegistersAndMovesTheGivenContent)
 	EXPECT_TRUE(library("Given Brass"));
 }
 
+// Folders named "x:" are ordinary folders: given content, the destination, the list's folder and
+// the progress file's folder, each behind a "://" and with a "%41" after it, are the folders the
+// run acts on, not the ones their text would name as URIs.
+TEST_F(UnattendedRunTest, PathsThatReadLikeURIsAreTheFoldersTheyName)
+{
+	const std::string given = root + "/x:/y%41", destination = root + "/d:/e%41", lists = root + "/l:/m%41";
+	const std::string name = "odd.kpxsound";
+	write(given + "/" + name, givenContainer(0x44, "Odd Strings"));
+	std::filesystem::create_directories(destination);
+	std::filesystem::create_directories(lists);
+
+	Outcome outcome = run({"-unattended", "-hide", "-moveto", root + "/d://e%41", "-progressFile", root + "/l://m%41/p?1.txt",
+	                       "-createlist", root + "/l://m%41", root + "/x://y%41"});
+	EXPECT_EQ(outcome.status, 0) << programLog();
+	EXPECT_TRUE(isFile(destination + "/" + name)) << programLog();
+	EXPECT_FALSE(isFile(given + "/" + name));
+	EXPECT_EQ(fileText(lists + "/p?1.txt"), "complete\n");
+	EXPECT_NE(fileText(lists + "/contentlist.json").find("Odd Strings"), std::string::npos) << programLog();
+	rescan();
+	WQDLibrary* library = this->library("Odd Strings");
+	ASSERT_TRUE(library) << programLog();
+	std::map<std::string, WQDKPXSound*> containers = containersOf(*library);
+	ASSERT_EQ(containers.size(), 1u);
+	EXPECT_EQ(containers[name]->getFileLocation().getFilePath(), destination + "/" + name);
+}
+
 // On an X server (the GUI move test starts one and runs this test there) the GTK platform's
 // window, its main loop and its modal records take part: a move of given content and then a
 // move of the library it registered, each with the main window up, start, end and end the run.

@@ -45,7 +45,9 @@ private:
 	FNPath* path;
 };
 
-// The path part of the item's full text read as a URI; empty when the text cannot be read.
+// The item's full text as a path, normalised with its bytes kept: the names are the archive's
+// data, so a '%' or a '?' in them is part of a name, never URI text. Empty when the text cannot
+// be read.
 Core::String entryPath(FPath* item)
 {
 	IPath2* face = nullptr;
@@ -59,7 +61,7 @@ Core::String entryPath(FPath* item)
 	text.toWideString();
 	std::string utf8;
 	Host::encodeText(Host::kTextEncodingUTF8, text.text16(), size_t(text.length()), utf8, true);
-	return Core::URI(Core::StringView(utf8)).path();
+	return Core::URI::fromPath(Core::StringView(utf8)).path();
 }
 
 // True when the entry names something inside the listed folder. An archive's entry names come

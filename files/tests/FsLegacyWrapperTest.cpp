@@ -8,6 +8,7 @@
 #include "files/tests/FilesTestSupport.h"
 #include "files/tests/FsFakeFilesystem.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -238,6 +239,34 @@ TEST_F(FsLegacyWrapper, Listing)
 	    {"/top/sub/c.bin", FileType::regular},
 	};
 	EXPECT_EQ(seen, expected);
+}
+
+// An entry's name is its bytes from the archive's data: a '%', a '?', a '#' or a "://" in it is
+// part of the name, and the listed path opens that very entry.
+TEST_F(FsLegacyWrapper, AListedEntryIsNamedByItsBytes)
+{
+	archive.items["/odd"] = {"", FPath::kFolder};
+	const std::vector<std::string> names = {"/odd/a%41.txt", "/odd/q?x.txt", "/odd/h#1.txt", "/odd/s:"};
+	for(const std::string& name : names)
+		archive.items[name] = {name, FPath::kFile};
+	archive.items["/odd/aA.txt"] = {"another entry", FPath::kFile};
+	std::vector<Core::String> seen;
+	ASSERT_TRUE(wrapper.iterate(P("/odd"), IterationOption::none, [&](const FilesystemBase&, const DirectoryEntry& entry) {
+		seen.push_back(entry.path.text());
+		return true;
+	}));
+	std::vector<Core::String> expected = names;
+	expected.push_back("/odd/aA.txt");
+	std::sort(expected.begin(), expected.end());
+	EXPECT_EQ(seen, expected);
+	for(const Core::String& path : seen)
+	{
+		Result<std::shared_ptr<IStream>> opened = wrapper.open(P(path.c_str()), OpenMode::read, true);
+		ASSERT_TRUE(opened) << path;
+		char8 bytes[32] = {};
+		const size_t count = opened.value()->read(bytes, sizeof bytes);
+		EXPECT_EQ(std::string(bytes, count), archive.items[path].content) << path;
+	}
 }
 
 TEST_F(FsLegacyWrapper, StreamsGoBackThroughTheArchive)
