@@ -141,6 +141,11 @@ ProductInfoListController::ProductInfoListController(RodaridManagerViewControlle
 	total = owned(new Binding::StringValue);
 	dragAdapter = std::make_unique<DragAdapter>(*this);
 	mainTimer = Timer::create(this, kTickInterval);
+	stopCheck = Host::RunLoop::main().addIdleHandler(kStopCheckOrder, [this] {
+		if(stopSignal() && !stoppingOnSignal)
+			requestTick();
+		return false;
+	});
 	if(scanner)
 		scanner->setEndNotice([this] { requestTick(); });
 	buildRows();
@@ -150,6 +155,7 @@ ProductInfoListController::~ProductInfoListController()
 {
 	if(scanner)
 		scanner->setEndNotice({});
+	Host::RunLoop::main().removeIdleHandler(stopCheck);
 	if(FMessenger* messenger = FMessenger::instance())
 		messenger->removeMessages(static_cast<FUnknown*>(static_cast<CmObject*>(this)));
 	moveRequests.clear();
@@ -768,6 +774,7 @@ void ProductInfoListController::startScan()
 {
 	if(scanner)
 		scanner->start();
+	requestTick();
 }
 
 bool ProductInfoListController::isScanning() const
@@ -789,6 +796,7 @@ void ProductInfoListController::removeRow(ProductInfoController* row)
 	if(!row)
 		return;
 	releasedRows.emplace_back(row);
+	requestTick();
 	auto drop = [row](std::vector<IPtr<ProductInfoController>>& list) {
 		list.erase(std::remove_if(list.begin(), list.end(), [row](const IPtr<ProductInfoController>& entry) {
 			           return entry.get() == row;
@@ -1000,6 +1008,24 @@ void ProductInfoListController::tick()
 		issuesWanted = false;
 		_updateIssues();
 	}
+	// An idle window sleeps: the timer goes only while there is work for the ticks.
+	if(!hasWorkForTicks())
+	{
+		if(mainTimer)
+		{
+			mainTimer->stop();
+			mainTimer->release();
+			mainTimer = nullptr;
+		}
+	}
+	else if(!mainTimer)
+		mainTimer = Timer::create(this, kTickInterval);
+}
+
+bool ProductInfoListController::hasWorkForTicks() const
+{
+	return isScanning() || scanWasRunning || !moveRequests.empty() || isAnyRowMoving() || progressTimer || closeWhenDone ||
+	       movesEndedAction || !messageBuffer.empty() || issuesWanted || resolveActions != 0 || !releasedRows.empty();
 }
 
 } // namespace Quillmark::WQD
