@@ -555,8 +555,9 @@ void ProductInfoListController::rebuildList(int32 width, bool showAll)
 	int32 count = 0;
 	int64 bytes = 0;
 	int32 rowHeight = -1;
-	// The column lays its children out again on every change: the lines are ordered, opened and
-	// closed with its layout suspended and laid out once at the end.
+	// A view scrolled to the end of the lines made so far (End, or the scroll bar's end) while
+	// passes still make lines keeps its end as they come, so that it reaches the last library.
+	const bool keepsEnd = linesPending && isScrolledToTheEnd();
 	std::optional<URowColumn::Suspender> suspended(std::in_place, *list, list, false);
 	std::vector<UView*> front;
 	front.reserve(size_t(list->getChildCount()) + 2);
@@ -684,7 +685,18 @@ void ProductInfoListController::rebuildList(int32 width, bool showAll)
 	if(rowHeight > 0)
 		if(UScrollView* scroll = scrollView.get())
 			scroll->setScrollSteps(-1, rowHeight);
+	if(keepsEnd)
+		if(UScrollView* scroll = scrollView.get())
+			if(Binding::Value* position = scroll->getVScrollValue())
+				position->setValue(position->getMax());
 	showTotal(count, bytes);
+}
+
+bool ProductInfoListController::isScrolledToTheEnd() const
+{
+	UScrollView* scroll = scrollView.get();
+	Binding::Value* position = scroll ? scroll->getVScrollValue() : nullptr;
+	return position && position->getMax() > position->getMin() && position->getValue() >= position->getMax();
 }
 
 void ProductInfoListController::updateTotal()

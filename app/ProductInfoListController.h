@@ -271,6 +271,8 @@ private:
 	class DragAdapter;
 
 	void buildRows();
+	// The list's vertical position is at the end of what it holds (and it holds more than it shows).
+	bool isScrolledToTheEnd() const;
 	// The tick's scan steps: the containers found since the last one and, when the scan has
 	// ended, the rows enabled, the dates and issues brought up to date and the list ordered.
 	// Whether the scan runs.
