@@ -208,7 +208,10 @@ double plainToFirstRows(int64& rows)
 	return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? said : -1;
 }
 
-void BM_WindowFirstPaintedListAgainstPlainGtk(benchmark::State& state)
+// Runs the body with the run's X server ($DISPLAY) and a content tree of that many containers in
+// a scratch root; skipped without a server.
+template<class Body>
+void overATreeOnTheDisplay(benchmark::State& state, int total, int perLibrary, const Body& body)
 {
 	const char* name = std::getenv("DISPLAY");
 	Display* display = name && *name ? XOpenDisplay(name) : nullptr;
@@ -220,37 +223,41 @@ void BM_WindowFirstPaintedListAgainstPlainGtk(benchmark::State& state)
 	XErrorHandler previous = XSetErrorHandler(ignoreXError);
 	{
 		Fixtures::ScratchRoot root;
-		const int total = int(state.range(0));
-		if(writeContentTree(state, total, int(state.range(1))))
-		{
-			double program = 0, plain = 0;
-			int64 rows = 0;
-			for(auto _ : state)
-			{
-				const double line = programToFirstLine(display);
-				const double plainRows = plainToFirstRows(rows);
-				if(line < 0 || plainRows < 0)
-				{
-					state.SkipWithError(line < 0 ? "the program's window showed no list line" : "the plain GTK program failed");
-					break;
-				}
-				program += line;
-				plain += plainRows;
-				state.SetIterationTime(line);
-			}
-			if(!state.error_occurred())
-			{
-				if(rows != total)
-					state.SkipWithError("the plain GTK program did not read every container");
-				const double runs = double(state.iterations());
-				state.counters["vs_plain_gtk"] = plain > 0 ? program / plain : 0;
-				state.counters["window_ms"] = program * 1000.0 / runs;
-				state.counters["plain_gtk_ms"] = plain * 1000.0 / runs;
-			}
-		}
+		if(writeContentTree(state, total, perLibrary))
+			body(display);
 	}
 	XSetErrorHandler(previous);
 	XCloseDisplay(display);
+}
+
+void BM_WindowFirstPaintedListAgainstPlainGtk(benchmark::State& state)
+{
+	const int total = int(state.range(0));
+	overATreeOnTheDisplay(state, total, int(state.range(1)), [&](Display* display) {
+		double program = 0, plain = 0;
+		int64 rows = 0;
+		for(auto _ : state)
+		{
+			const double line = programToFirstLine(display);
+			const double plainRows = plainToFirstRows(rows);
+			if(line < 0 || plainRows < 0)
+			{
+				state.SkipWithError(line < 0 ? "the program's window showed no list line" : "the plain GTK program failed");
+				break;
+			}
+			program += line;
+			plain += plainRows;
+			state.SetIterationTime(line);
+		}
+		if(state.error_occurred())
+			return;
+		if(rows != total)
+			state.SkipWithError("the plain GTK program did not read every container");
+		const double runs = double(state.iterations());
+		state.counters["vs_plain_gtk"] = plain > 0 ? program / plain : 0;
+		state.counters["window_ms"] = program * 1000.0 / runs;
+		state.counters["plain_gtk_ms"] = plain * 1000.0 / runs;
+	});
 }
 
 // The plain program with its window kept up once it has painted its rows; -1 when it failed.
@@ -324,49 +331,34 @@ double idleWakeUps(Display* display, pid_t child)
 // (goal: at most 2; a window ticking 60 times a second gives about 60).
 void BM_IdleWindowWakeUpsAgainstPlainGtk(benchmark::State& state)
 {
-	const char* name = std::getenv("DISPLAY");
-	Display* display = name && *name ? XOpenDisplay(name) : nullptr;
-	if(!display)
-	{
-		state.SkipWithError("skipped: no X server ($DISPLAY) to show the windows on");
-		return;
-	}
-	XErrorHandler previous = XSetErrorHandler(ignoreXError);
-	{
-		Fixtures::ScratchRoot root;
-		if(writeContentTree(state, Bench::smokeSize(2000, 200), kContainersPerLibrary))
+	overATreeOnTheDisplay(state, Bench::smokeSize(2000, 200), kContainersPerLibrary, [&](Display* display) {
+		double program = 0, plain = 0;
+		for(auto _ : state)
 		{
-			double program = 0, plain = 0;
-			for(auto _ : state)
+			pid_t window = -1;
+			const bool shown = programToFirstLine(display, &window) >= 0;
+			const double ours = shown ? idleWakeUps(display, window) : -1;
+			if(shown)
+				endChild(window);
+			const pid_t plainWindow = shown ? plainIdleWindow() : -1;
+			const double theirs = plainWindow > 0 ? idleWakeUps(display, plainWindow) : -1;
+			if(plainWindow > 0)
+				endChild(plainWindow);
+			if(ours < 0 || theirs < 0)
 			{
-				pid_t window = -1;
-				const bool shown = programToFirstLine(display, &window) >= 0;
-				const double ours = shown ? idleWakeUps(display, window) : -1;
-				if(shown)
-					endChild(window);
-				const pid_t plainWindow = shown ? plainIdleWindow() : -1;
-				const double theirs = plainWindow > 0 ? idleWakeUps(display, plainWindow) : -1;
-				if(plainWindow > 0)
-					endChild(plainWindow);
-				if(ours < 0 || theirs < 0)
-				{
-					state.SkipWithError(ours < 0 ? "the program's window showed no list line" : "the plain GTK program failed");
-					break;
-				}
-				program += ours;
-				plain += theirs;
+				state.SkipWithError(ours < 0 ? "the program's window showed no list line" : "the plain GTK program failed");
+				break;
 			}
-			if(!state.error_occurred())
-			{
-				const double runs = double(state.iterations());
-				state.counters["wakeups_per_s"] = program / runs;
-				state.counters["plain_wakeups_per_s"] = plain / runs;
-				state.counters["vs_plain_gtk"] = (program / runs + 1) / (plain / runs + 1);
-			}
+			program += ours;
+			plain += theirs;
 		}
-	}
-	XSetErrorHandler(previous);
-	XCloseDisplay(display);
+		if(state.error_occurred())
+			return;
+		const double runs = double(state.iterations());
+		state.counters["wakeups_per_s"] = program / runs;
+		state.counters["plain_wakeups_per_s"] = plain / runs;
+		state.counters["vs_plain_gtk"] = (program / runs + 1) / (plain / runs + 1);
+	});
 }
 
 } // namespace

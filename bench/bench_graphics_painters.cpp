@@ -31,9 +31,11 @@ const std::string kPainterDocument = R"svg(<svg xmlns="http://www.w3.org/2000/sv
   <rect id="mark" x="30" y="6" width="4" height="16" rx="2" fill="#ff6000"/>
 </svg>)svg";
 
-class OneFile : public PictureMill::IFileAccessor
+// A document of the generator's, read from bytes.
+class BytesFile : public PictureMill::IFileAccessor
 {
 public:
+	explicit BytesFile(std::string bytes) : bytes(std::move(bytes)) {}
 	tresult queryInterface(const FUID&, void** obj) override
 	{
 		*obj = nullptr;
@@ -45,7 +47,7 @@ public:
 	{
 		auto* memory = new FMemoryStream;
 		int32 written = 0;
-		memory->write(kPainterDocument.data(), static_cast<int32>(kPainterDocument.size()), &written);
+		memory->write(bytes.data(), static_cast<int32>(bytes.size()), &written);
 		memory->rewind();
 		*stream = memory;
 		return ResultOk;
@@ -55,6 +57,9 @@ public:
 		stream->release();
 		return ResultOk;
 	}
+
+private:
+	std::string bytes;
 };
 
 Core::RefPtr<Painters::Painter> benchPainter()
@@ -70,7 +75,7 @@ Core::RefPtr<Painters::Painter> benchPainter()
 	{
 		IPtr<PictureMill::IGenerator> generator = owned(PictureMill::createGenerator(factory));
 		Painters::PicMill::instance().setGenerator(generator);
-		OneFile file;
+		BytesFile file(kPainterDocument);
 		Painters::PicMill::instance().getRegistry().addPainter(
 		    Painters::PainterData{"knob", owned(generator->loadDocument(&file, "knob.svg")), {}});
 	}
@@ -136,37 +141,6 @@ void BM_PainterCacheHit(benchmark::State& state)
 	Bench::reportAgainst(state, "cache_hit", ours, "librsvg", theirs);
 }
 BENCHMARK(BM_PainterCacheHit);
-
-// A document of the generator's, read from bytes.
-class BytesFile : public PictureMill::IFileAccessor
-{
-public:
-	explicit BytesFile(std::string bytes) : bytes(std::move(bytes)) {}
-	tresult queryInterface(const FUID&, void** obj) override
-	{
-		*obj = nullptr;
-		return ResultNoInterface;
-	}
-	uint32 addRef() override { return 1; }
-	uint32 release() override { return 1; }
-	tresult openFile(const char8*, IBStream** stream) override
-	{
-		auto* memory = new FMemoryStream;
-		int32 written = 0;
-		memory->write(bytes.data(), static_cast<int32>(bytes.size()), &written);
-		memory->rewind();
-		*stream = memory;
-		return ResultOk;
-	}
-	tresult closeFile(IBStream* stream) override
-	{
-		stream->release();
-		return ResultOk;
-	}
-
-private:
-	std::string bytes;
-};
 
 void BM_CostlyPicturesAgainstAFlatPicture(benchmark::State& state)
 {
