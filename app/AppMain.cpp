@@ -1,9 +1,9 @@
 #include "app/AppMain.h"
 
-#include "app/ProgramEntry.h"
+#include "app/entry/ProgramEntry.h"
 #include "app/RodaridManagerApp.h"
 #include "app/StartupRequest.h"
-#include "app/StartupScan.h"
+#include "app/entry/StartupScan.h"
 #include "app/gtk/DisplayedAlert.h"
 #include "core/ICommandLine.h"
 #include "gui/app/UController.h"
@@ -62,19 +62,6 @@ std::string besideTheProgram(const char* name)
 	std::string program(path, size_t(length));
 	const size_t slash = program.rfind('/');
 	return (slash == std::string::npos ? std::string(".") : program.substr(0, slash)) + "/" + name;
-}
-
-bool hasDisplay()
-{
-	const char* x11 = std::getenv("DISPLAY");
-	const char* wayland = std::getenv("WAYLAND_DISPLAY");
-	return (x11 && *x11) || (wayland && *wayland);
-}
-
-bool headlessForced()
-{
-	const char* forced = std::getenv("SHELFWRIGHT_PLATFORM");
-	return forced && std::strcmp(forced, "headless") == 0;
 }
 
 bool headlessRun = false;
@@ -439,8 +426,8 @@ void takeTheDisplaysScreens()
 const char* choosePlatform()
 {
 	using namespace appmain_detail;
-	const bool wantsHeadless = headlessForced();
-	if(!wantsHeadless && hasDisplay() && !hiddenOnADisplay && startGtkPlatform())
+	const bool wantsHeadless = headlessIsForced();
+	if(!wantsHeadless && displayIsSet() && !hiddenOnADisplay && startGtkPlatform())
 	{
 		headlessRun = false;
 		log("Platform: GTK", 0);
@@ -457,15 +444,12 @@ const char* choosePlatform()
 		log("Alert: " + text, 0);
 		std::fprintf(stderr, "Shelfwright: %s\n", text.c_str());
 	};
-	alertsOnTheDisplay = !wantsHeadless && hasDisplay() && hiddenOnADisplay;
+	alertsOnTheDisplay = !wantsHeadless && displayIsSet() && hiddenOnADisplay;
 	if(alertsOnTheDisplay)
 		options.showAlert = showAlertOnTheDisplay;
 	UI::Platform::Headless::registerMaker(options);
 	headlessRun = true;
-	log(wantsHeadless        ? "Platform: headless (SHELFWRIGHT_PLATFORM)"
-	    : alertsOnTheDisplay ? "Platform: headless (hidden; alerts on the display)"
-	                         : "Platform: headless (no display)",
-	    0);
+	log(headlessPlatformLine(wantsHeadless, alertsOnTheDisplay), 0);
 	return "headless";
 }
 
@@ -513,7 +497,7 @@ int AppMain()
 	// wait for GTK and its libraries.
 	appmain_detail::hiddenOnADisplay = asksForAHiddenRunWithAlertsOnly();
 	const bool triesGtk =
-	    !appmain_detail::headlessForced() && appmain_detail::hasDisplay() && !appmain_detail::hiddenOnADisplay;
+	    !headlessIsForced() && displayIsSet() && !appmain_detail::hiddenOnADisplay;
 	if(triesGtk)
 		choosePlatform();
 	// The scan finds the vendor's folders by the identity's company.

@@ -5,7 +5,7 @@
 #include "app/KPXSoundInfoController.h"
 #include "app/ProductInfoListController.h"
 #include "app/ProductPictures.h"
-#include "app/ProgramEntry.h"
+#include "app/entry/ProgramEntry.h"
 #include "base/CmDate.h"
 #include "base/CmUID.h"
 #include "base/FMessage.h"

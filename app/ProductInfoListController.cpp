@@ -4,7 +4,7 @@
 
 #include "app/AppTexts.h"
 #include "app/ProductInfoController.h"
-#include "app/ProgramEntry.h"
+#include "app/entry/ProgramEntry.h"
 #include "app/RodaridManagerViewController.h"
 #include "base/FMessage.h"
 #include "base/FMessenger.h"

@@ -6,10 +6,10 @@
 
 #include "app/AppTexts.h"
 #include "app/ProductInfoController.h"
-#include "app/ProgramEntry.h"
+#include "app/entry/ProgramEntry.h"
 #include "base/Timer.h"
 #include "base/values/StringValue.h"
-#include "gui/app/ReplaceFile.h"
+#include "archive/ReplaceFile.h"
 #include "gui/values/FloatValue.h"
 #include "library/ApplicationLog.h"
 #include "library/LibraryChecks.h"

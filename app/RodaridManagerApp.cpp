@@ -5,7 +5,7 @@
 #include "app/AppSwitches.h"
 #include "app/AppTexts.h"
 #include "app/ProductInfoListController.h"
-#include "app/ProgramEntry.h"
+#include "app/entry/ProgramEntry.h"
 #include "app/ReportAlert.h"
 #include "app/RodaridManagerViewController.h"
 #include "app/RodaridManagerWindowView.h"
@@ -245,10 +245,7 @@ bool RodaridManagerApp::initialize(ApplicationDescription& description)
 		return initialized;
 	}
 	const ApplicationIdentity& identity = getApplicationIdentity();
-	log("\n========================   " + std::string(identity.productName.c_str()) + " " +
-	        std::string(identity.version.c_str()) + "." + description.build +
-	        "    ===========================",
-	    0);
+	log(runOpeningLine(identity.productName.c_str(), identity.version.c_str(), description.build), 0);
 	readCommandLine(request);
 	return true;
 }

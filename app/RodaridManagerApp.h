@@ -5,7 +5,7 @@
 // platform has launched, and the install flow for given content.
 
 #include "app/StartupRequest.h"
-#include "app/StartupScan.h"
+#include "app/entry/StartupScan.h"
 #include "app/TScheme.h"
 #include "base/Timer.h"
 #include "gui/app/GApplication.h"

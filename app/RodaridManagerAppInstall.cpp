@@ -2,7 +2,7 @@
 // register in place and queue the copies and moves that the library list carries out.
 #include "app/AppSwitches.h"
 #include "app/AppTexts.h"
-#include "app/ProgramEntry.h"
+#include "app/entry/ProgramEntry.h"
 #include "app/RodaridManagerApp.h"
 #include "app/RodaridManagerViewController.h"
 #include "base/ToUtf8String.h"
@@ -344,11 +344,16 @@ int32 RodaridManagerApp::installGivenRodarid(const std::vector<Core::URI>& files
 				targets[i] = Core::URI();
 			else if(!registerInPlace && destinationFolder && record.path && !isSameOrInside(*record.path, *destinationFolder))
 			{
-				const std::string source = FNPath(*record.path).getPosixText();
+				// The name from the path's bytes, whole: a target without a name would be the
+				// destination folder itself.
+				const std::string source = pathBytes(*record.path);
+				const std::string name(Core::fileName(source));
+				if(name.empty())
+					continue;
 				std::string target = settings->destination.getFilePath().c_str();
 				if(!target.empty() && target.back() != '/')
 					target += '/';
-				target += source.substr(source.rfind('/') + 1);
+				target += name;
 				targets[i] = Core::URI::fromPath(target);
 			}
 		}
@@ -445,10 +450,14 @@ int32 RodaridManagerApp::installGivenRodarid(const std::vector<Core::URI>& files
 			}
 			if(getLogLevel() > 0)
 			{
-				const std::string source = records[i].path ? FNPath(*records[i].path).getPosixText() : std::string();
+				const std::string source = records[i].path ? pathBytes(*records[i].path) : std::string();
 				log(targets[i] ? logText(source) + " -> " + logText(targets[i]->getFilePath()) : logText(source) + " skipped ", 1);
 			}
 		}
+		// An earlier run that moved only part of the given content left the rest registered
+		// outside the destination: it moves there with the new content.
+		if(alreadyInstalled > 0 && unattended && !settings->destination.isEmpty())
+			queueInstalledOutsideDestination(temporary, *settings);
 	}
 	return result;
 }

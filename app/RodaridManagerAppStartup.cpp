@@ -1,7 +1,8 @@
 // The startup actions: the install information, the deletion of given content, or the main
 // window with the install of given content and the lists the command line asked for.
 #include "app/AppSwitches.h"
-#include "app/ProgramEntry.h"
+#include "app/entry/ProgramEntry.h"
+#include "app/entry/RunLists.h"
 #include "app/RodaridManagerApp.h"
 #include "app/AppTexts.h"
 #include "app/ProductInfoListController.h"
@@ -11,7 +12,6 @@
 #include "components/FGlobalDefaultPool.h"
 #include "core/ProcessClock.h"
 #include "files/FMemoryStream.h"
-#include "gui/app/ReplaceFile.h"
 #include "gui/app/UController.h"
 #include "gui/skin/UIWizard.h"
 #include "library/ApplicationLog.h"
@@ -19,53 +19,14 @@
 #include "library/InstalledContentReport.h"
 #include "library/LibraryDeletion.h"
 #include "library/LibraryMover.h"
-#include "library/MissingDependencyReport.h"
 #include "library/PrivilegedHelper.h"
 #include "library/RodaridInfo.h"
 #include "library/WQDStateScanner.h"
 
 #include <cstdio>
-#include <string_view>
 
 
 namespace Quillmark::WQD {
-
-namespace rodaridmanagerstartup_detail {
-
-// The detail of the content list: file names and keys with "-Verbose".
-constexpr int64 kVerboseListFlags = kListFileNames | kListEncryptionKeys;
-
-// The stream's bytes where they lie: a list is written straight from them, without a copy.
-std::string_view streamText(const FMemoryStream& stream)
-{
-	return std::string_view(reinterpret_cast<const char*>(stream.getData()), size_t(stream.getSize()));
-}
-
-// The whole text beside the target, then renamed over it: an interrupted run never leaves a
-// half-written file. A script that asked for the file learns on standard error why it is not
-// there. The report is made anew by every run that asks for it: it is not put on the disk
-// before it is renamed into place (ReplaceFile::Flush).
-bool writeWhole(const Core::URI& target, std::string_view text)
-{
-	const std::string path = target.getFilePath().c_str();
-	if(path.empty())
-	{
-		reportRunFailure("Could not write '" + logText(target.toString()) + "': it names no file.");
-		return false;
-	}
-	std::string reason;
-	// A terminal or a pipe that was named ("/dev/stdout", a named pipe) takes the text as it is.
-	const bool written = ReplaceFile::isDeviceOrPipe(path)
-	                         ? ReplaceFile::writeIntoDeviceOrPipe(path, text.data(), text.size(), &reason)
-	                         : ReplaceFile::write(path, text.data(), text.size(), &reason, 0666, ReplaceFile::Flush::kNone);
-	if(!written)
-		reportRunFailure("Could not write '" + logText(path) + "': " + logText(reason));
-	return written;
-}
-
-} // namespace rodaridmanagerstartup_detail
-
-using namespace rodaridmanagerstartup_detail;
 
 std::string RodaridManagerApp::getConfiguredDefaultPath()
 {
@@ -270,27 +231,7 @@ void RodaridManagerApp::writeLists()
 	else if(contentChangedThisRun)
 		scanner->start();
 	waitForScan();
-	// The lists leave out what lay in a folder the scan could not read: the script that asked
-	// for them learns which.
-	{
-		WQDState::ModelGuard guard = model.lockModel();
-		for(const std::string& unread : model.getUnreadFolders())
-			std::fprintf(stderr, "Shelfwright: %s\n", unread.c_str());
-	}
-	if(!request.missingListPath.isEmpty())
-	{
-		FMemoryStream stream;
-		logMissingDependencies(&stream, model);
-		if(!writeWhole(request.missingListPath, streamText(stream)))
-			getRunFailures().listNotWritten = true;
-	}
-	if(!request.contentListPath.isEmpty())
-	{
-		FMemoryStream stream;
-		logInstalledRodarid(&stream, model, getAppSwitches().detailedOutput ? kVerboseListFlags : 0);
-		if(!writeWhole(request.contentListPath, streamText(stream)))
-			getRunFailures().listNotWritten = true;
-	}
+	writeRunLists(model, request.contentListPath, request.missingListPath, getAppSwitches().detailedOutput);
 }
 
 void RodaridManagerApp::writeInstallInformation()
@@ -313,7 +254,7 @@ void RodaridManagerApp::writeInstallInformation()
 		FMemoryStream stream;
 		logInstalledRodarid(&stream, temporary, kVerboseListFlags);
 		text += '\n';
-		text += streamText(stream);
+		text.append(reinterpret_cast<const char*>(stream.getData()), size_t(stream.getSize()));
 	}
 	Core::URI target = Core::URI::fromPath(switches.installInfoFilePath);
 	if(!writeWhole(target, text))

@@ -59,12 +59,7 @@ bool firstDroppedPath(const UI::DragEvent& event, String& text, std::string& byt
 	if(item->queryInterface(IPath::iid, reinterpret_cast<void**>(&path)) == ResultOk && path)
 	{
 		IPtr<IPath> held = owned(path);
-		char16 buffer[IPath::kPathBufferSize] = {};
-		if(path->getPath(buffer) != ResultOk)
-			return false;
-		buffer[IPath::kPathBufferSize - 1] = 0;
-		text.assign(buffer);
-		return !text.isEmpty();
+		return getPathText(path, text) && !text.isEmpty();
 	}
 	IString* string = nullptr;
 	if(item->queryInterface(IString::iid, reinterpret_cast<void**>(&string)) == ResultOk && string)

@@ -1,10 +1,11 @@
 #include "app/StartupRequest.h"
 
 #include "app/AppSwitches.h"
-#include "app/ProgramEntry.h"
+#include "app/entry/CommandLineOptions.h"
+#include "app/entry/ProgramEntry.h"
 #include "core/ICommandLine.h"
 #include "files/fs/Resolver.h"
-#include "gui/app/ReplaceFile.h"
+#include "archive/ReplaceFile.h"
 #include "gui/skin/UIWizard.h"
 #include "library/ApplicationLog.h"
 #include "library/FilePrimitives.h"
@@ -25,156 +26,7 @@ namespace Quillmark::WQD {
 
 namespace startuprequest_detail {
 
-// In the order in which the first match decides.
-enum class Option
-{
-	kAutoClose,
-	kCreateInstallInfoFile,
-	kVerbose,
-	kProgressFile,
-	kUnattended,
-	kHide,
-	kShowCreationDate,
-	kShowAll,
-	kCorrectDefaultPath,
-	kNoCopy,
-	kMoveTo,
-	kCopyTo,
-	kAskMove,
-	kRemoveDuplicates,
-	kLibrarySubFolder,
-	kManufacturerSubFolder,
-	kProductSubFolder,
-	kMoveLibrary,
-	kDelete,
-	kCreateList,
-	kCreateMissingList,
-	kSupportAnyFamily,
-	kInstaller,
-	kParallelMoves,
-	kLogLevel,
-	kNone
-};
-
-struct OptionName
-{
-	const char* name;
-	Option option;
-};
-
-constexpr OptionName kOptionTable[] = {
-    {"-autoclose", Option::kAutoClose},
-    {"-CreateInstallInfoFile", Option::kCreateInstallInfoFile},
-    {"-Verbose", Option::kVerbose},
-    {"-progressFile", Option::kProgressFile},
-    {"-unattended", Option::kUnattended},
-    {"-hide", Option::kHide},
-    {"-showcreationdate", Option::kShowCreationDate},
-    {"-showall", Option::kShowAll},
-    {"-correctdefaultpath", Option::kCorrectDefaultPath},
-    {"-nocopy", Option::kNoCopy},
-    {"-moveto", Option::kMoveTo},
-    {"-copyto", Option::kCopyTo},
-    {"-askmove", Option::kAskMove},
-    {"-removeDuplicates", Option::kRemoveDuplicates},
-    {"-LibrarySubFolder", Option::kLibrarySubFolder},
-    {"-ManufacturerSubFolder", Option::kManufacturerSubFolder},
-    {"-ProductSubFolder", Option::kProductSubFolder},
-    {"-movelibrary", Option::kMoveLibrary},
-    {"-delete", Option::kDelete},
-    {"-createlist", Option::kCreateList},
-    {"-createmissinglist", Option::kCreateMissingList},
-    {"-supportanyfamily", Option::kSupportAnyFamily},
-    {"-installer", Option::kInstaller},
-    {"-parallelMoves", Option::kParallelMoves},
-    {"-logLevel", Option::kLogLevel},
-};
-
-Option findOption(const std::string& argument)
-{
-	for(const OptionName& entry : kOptionTable)
-		if(isOptionName(argument, entry.name))
-			return entry.option;
-	return Option::kNone;
-}
-
-// An option of the program's, "-installHelper" included: never an option's value. A script
-// that left a value out ("-moveto -hide") means the option that follows, not a path of that name.
-bool isAnOption(const std::string& argument)
-{
-	return findOption(argument) != Option::kNone || isOptionName(argument, "-installHelper");
-}
-
-// How many arguments after the option are its values.
-size_t valueCount(Option option)
-{
-	switch(option)
-	{
-	case Option::kCreateInstallInfoFile:
-	case Option::kProgressFile:
-	case Option::kMoveTo:
-	case Option::kCopyTo:
-	case Option::kCreateList:
-	case Option::kCreateMissingList:
-	case Option::kParallelMoves:
-	case Option::kLogLevel:
-		return 1;
-	case Option::kMoveLibrary:
-		return 2;
-	default:
-		return 0;
-	}
-}
-
-// A path as given; a relative one counts from the working folder, taken while the command line
-// is read (the application works from its bundle later on).
-std::string pathOfArgument(const std::string& text)
-{
-	std::string path = text;
-	if(!path.empty() && path.front() != '/')
-	{
-		std::error_code error;
-		std::filesystem::path working = std::filesystem::current_path(error);
-		if(!error)
-			path = working.string() + "/" + path;
-	}
-	return path;
-}
-
-// A path as pathOfArgument takes it, or a URI text with a scheme.
-Core::URI uriOfArgument(const std::string& text)
-{
-	if(text.find("://") != std::string::npos)
-		return Core::URI(text);
-	return Core::URI::fromPath(pathOfArgument(text));
-}
-
-bool answeredYes(const FS::Result<bool>& answer)
-{
-	return answer.hasValue() && answer.value();
-}
-
-// The value of the leading decimal digits; false when the text does not start with one. Large
-// values stay large enough to be refused.
-bool leadingNumber(const std::string& text, int32& value)
-{
-	if(text.empty() || text.front() < '0' || text.front() > '9')
-		return false;
-	value = 0;
-	for(char c : text)
-	{
-		if(c < '0' || c > '9')
-			break;
-		value = std::min<int32>(value * 10 + (c - '0'), 1000);
-	}
-	return true;
-}
-
-// A count of "-parallelMoves" or "-logLevel": 1 to 9 in its leading digits.
-bool countOf(const std::string& text, int32& value)
-{
-	return leadingNumber(text, value) && value >= 1 && value <= 9;
-}
+using namespace CommandLine;
 
 // Why the run cannot use the given path, empty when it can: a name or a whole path longer than
 // the system takes, or what the system answers when asked for the item ("it does not exist" for
@@ -213,43 +65,6 @@ bool isHexadecimalId(const std::string& text)
 		if(!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')))
 			return false;
 	return true;
-}
-
-// A folder gets the list's file name; a device or a pipe is taken as named; any other path gets
-// the extension "json". A file left there by an earlier run goes at once, so that a run ending
-// early leaves no stale list. Only a plain file or a link is removed: a folder, a device or a
-// pipe of that name stays untouched.
-Core::URI listPath(const std::string& value, const char* fileName)
-{
-	FS::IFilesystem* filesystem = FS::getFilesystem();
-	Core::URI location = uriOfArgument(value);
-	std::string path = location.path();
-	// A terminal or a pipe ("/dev/stdout", a shell's process substitution, a named pipe) takes
-	// the list as it is named.
-	if(ReplaceFile::isDeviceOrPipe(location.getFilePath().c_str()))
-		return location;
-	if(answeredYes(filesystem->isDirectory(location)))
-	{
-		if(path.empty() || path.back() != '/')
-			path += '/';
-		path += fileName;
-		location = Core::uriWithPath(location, path);
-	}
-	else
-	{
-		Core::StringView extension = Core::pathExtension(Core::StringView(path));
-		if(extension.view() != ".json")
-		{
-			path = path.substr(0, path.size() - extension.size()) + ".json";
-			location = Core::uriWithPath(location, path);
-		}
-	}
-	// Removed through its folder's descriptor: a folder on the way swapped for a link after the
-	// check cannot turn the removal elsewhere.
-	std::string reason;
-	if(!ReplaceFile::removeFileOrLink(location.getFilePath().c_str(), &reason))
-		log("Could not remove the old list: " + logText(reason), 0);
-	return location;
 }
 
 } // namespace startuprequest_detail
@@ -515,60 +330,6 @@ int32 readCommandLine(StartupRequest& request)
 	if(askMove)
 		request.makeRunSettings().ask = 1;
 	return 0;
-}
-
-void readScanSwitches()
-{
-	using namespace startuprequest_detail;
-	Model::ICommandLine* commandLine = Model::getCommandLine();
-	if(!commandLine || commandLine->count() == 0)
-		return;
-	std::vector<std::string> arguments(commandLine->begin(), commandLine->end());
-	for(size_t index = 1; index < arguments.size(); index++)
-	{
-		const Option option = findOption(arguments[index]);
-		const size_t values = valueCount(option);
-		if(index + values >= arguments.size())
-			return;
-		for(size_t value = 1; value <= values; value++)
-			if(isAnOption(arguments[index + value]))
-				return;
-		if(option == Option::kShowAll)
-			setShowAll(true);
-		else if(option == Option::kSupportAnyFamily)
-			setSupportAnyFamily(true);
-		else if(option == Option::kLogLevel)
-		{
-			int32 number = 0;
-			if(countOf(arguments[index + 1], number))
-				setLogLevel(number);
-		}
-		index += values;
-	}
-}
-
-bool asksForAHiddenRunWithAlertsOnly()
-{
-	using namespace startuprequest_detail;
-	Model::ICommandLine* commandLine = Model::getCommandLine();
-	if(!commandLine || commandLine->count() == 0)
-		return false;
-	std::vector<std::string> arguments(commandLine->begin(), commandLine->end());
-	bool hidden = false, unattended = false, contentGiven = false;
-	for(size_t index = 1; index < arguments.size(); index++)
-	{
-		const Option option = findOption(arguments[index]);
-		if(option == Option::kAskMove)
-			return false;
-		hidden = hidden || option == Option::kHide;
-		unattended = unattended || option == Option::kUnattended;
-		contentGiven = contentGiven || (option == Option::kNone && !isAnOption(arguments[index]));
-		// An option's values, as far as they are there and no option of their own.
-		for(size_t value = 0; value < valueCount(option) && index + 1 < arguments.size() && !isAnOption(arguments[index + 1]);
-		    value++)
-			index++;
-	}
-	return hidden && (unattended || !contentGiven);
 }
 
 } // namespace Quillmark::WQD

@@ -3,6 +3,7 @@
 // to write. The application object keeps it from `initialize` until its startup actions.
 
 #include "app/AppCommands.h"
+#include "app/entry/CommandLineOptions.h"
 
 #include <memory>
 #include <string>
@@ -45,17 +46,5 @@ struct StartupRequest
 // too, and the reading goes on. An unknown option is said to be ignored. Each is named
 // on standard error. Answers 0.
 int32 readCommandLine(StartupRequest& request);
-
-// Only the switches that change what the content scan finds or logs ("-showall",
-// "-supportanyfamily", "-logLevel"), taken as readCommandLine takes them (an option's values are
-// no switches; an option without its values, or followed by another option, ends the reading), so that the scan can start
-// before the rest of the command line is read. Touches nothing else; readCommandLine sets the
-// same switches again.
-void readScanSwitches();
-
-// Whether the command line asks for a hidden run ("-hide") that can show nothing but alerts:
-// it gives no content to install through the register dialog (unless "-unattended") and asks
-// for no destination ("-askmove"). Read as readScanSwitches reads it; touches nothing.
-bool asksForAHiddenRunWithAlertsOnly();
 
 } // namespace Quillmark::WQD

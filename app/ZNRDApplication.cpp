@@ -1,6 +1,6 @@
 #include "app/ZNRDApplication.h"
 
-#include "app/ProgramEntry.h"
+#include "app/entry/ProgramEntry.h"
 #include "core/ApplicationIdentity.h"
 #include "files/FNPath.h"
 #include "gui/app/GApplication.h"

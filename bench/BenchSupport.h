@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -137,6 +138,38 @@ inline double timedFind(const std::string& folder)
 {
 	return timed([&] { return runCommand("find '" + folder + "' -mindepth 1 > /dev/null"); });
 }
+
+// The middle value (the mean of the two middle ones for an even count); 0 for none.
+inline double medianOf(std::vector<double> values)
+{
+	if(values.empty())
+		return 0;
+	std::sort(values.begin(), values.end());
+	const size_t middle = values.size() / 2;
+	return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// Our side against a plain tool, run by run in turn as an outside timer runs them: the ratio is
+// the median of each round's ratio, which a round that the machine slowed for one side alone
+// does not move.
+struct PairedRounds
+{
+	std::vector<double> ours, tool, ratios;
+
+	void add(double ourSeconds, double toolSeconds)
+	{
+		ours.push_back(ourSeconds);
+		tool.push_back(toolSeconds);
+		ratios.push_back(toolSeconds > 0 ? ourSeconds / toolSeconds : 0);
+	}
+	// "<ours>_ms" and "<tool>_ms", the medians of the rounds, and "vs_<tool>", the median ratio.
+	void report(benchmark::State& state, const std::string& ourName, const std::string& toolName) const
+	{
+		state.counters[ourName + "_ms"] = medianOf(ours) * 1000.0;
+		state.counters[toolName + "_ms"] = medianOf(tool) * 1000.0;
+		state.counters["vs_" + toolName] = medianOf(ratios);
+	}
+};
 
 // The mean seconds per run of our side and of the tool ("<ours>_s", "<tool>_s") and their ratio
 // ("vs_<tool>", below 1: we are faster; 0 when the tool took no time).

@@ -5,7 +5,10 @@
 // a second volume (a memory file system mounted in a private mount namespace, which the launcher
 // and every program started later share). The root itself may be a memory file system too, so
 // that the program's own files (its settings, its log, the links of the maker's folders) cost
-// no disk either. Needs root; says "skipped" where the launcher would refuse to run.
+// no disk either. Installed, the copy is installed as users get it: by the launcher's install
+// step, which makes the program set-group-id to a group of its own and records it, and with the
+// installed launcher listening, so that its runs split into the gate and the window process.
+// Needs root; says "skipped" where the launcher would refuse to run.
 
 #include "BenchSupport.h"
 #include "files/SystemFolders.h"
@@ -19,6 +22,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <grp.h>
 #include <sched.h>
 #include <string>
 #include <sys/mount.h>
@@ -26,6 +30,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace Quillmark::Bench {
 
@@ -66,8 +71,9 @@ struct HelperRoot
 	std::string error;
 
 	// client: the program the helper admits; empty for the bundle's program. inMemory: the root
-	// is a memory file system of its own (the second volume always is one).
-	bool start(const std::string& client = std::string(), bool inMemory = false)
+	// is a memory file system of its own (the second volume always is one). installed: the
+	// bundle's program installed by the install step (the helper then admits it alone).
+	bool start(const std::string& client = std::string(), bool inMemory = false, bool installed = false)
 	{
 		if(::geteuid() != 0)
 			return fail("the helper's caller check needs root");
@@ -93,6 +99,8 @@ struct HelperRoot
 		           "'");
 		if(::mount("bench-volume", volume.c_str(), "tmpfs", 0, "size=3g") != 0)
 			return fail("no second volume");
+		if(installed)
+			return install();
 		std::string recordError;
 		if(!AuthorizedClientRecord::write(root + "/Library/PrivilegedHelperTools/com.quillmark.CarvelLibraryInstallerHelper.client",
 		                                  client.empty() ? bundle.program : client, ::getegid(), recordError))
@@ -103,10 +111,20 @@ struct HelperRoot
 		runCommand("mkdir -p '" + tool.substr(0, tool.rfind('/')) + "' '" + service.substr(0, service.rfind('/')) + "'");
 		if(!HelperFileManager::copyItem(bundle.helper, tool).ok() || !runCommand("echo '[Service]' > '" + service + "'"))
 			return fail("the helper could not be installed");
+		return listen(bundle.launcher, {"--helper", bundle.helper});
+	}
+
+	// The launcher started with the arguments, listening on the helper's socket.
+	bool listen(const std::string& program, const std::vector<std::string>& arguments)
+	{
 		launcher = ::fork();
 		if(launcher == 0)
 		{
-			::execl(bundle.launcher.c_str(), bundle.launcher.c_str(), "--helper", bundle.helper.c_str(), static_cast<char*>(nullptr));
+			std::vector<char*> argv{const_cast<char*>(program.c_str())};
+			for(const std::string& argument : arguments)
+				argv.push_back(const_cast<char*>(argument.c_str()));
+			argv.push_back(nullptr);
+			::execv(program.c_str(), argv.data());
 			::_exit(127);
 		}
 		auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -118,6 +136,21 @@ struct HelperRoot
 			std::this_thread::sleep_for(std::chrono::milliseconds(5));
 		}
 		return true;
+	}
+
+	// The launcher's install step for the bundle's program, with a group nobody belongs to (a
+	// number without an entry in the group database), then the installed launcher listening.
+	bool install()
+	{
+		gid_t group = 47031;
+		while(::getgrgid(group))
+			group++;
+		const std::string step = "'" + bundle.launcher + "' --install '" + bundle.program + "' --root '" + root + "' --group " +
+		                         std::to_string(group) + " --helper '" + bundle.helper + "' > '" + root + "/install.log' 2>&1";
+		struct stat info;
+		if(!runCommand(step) || ::stat(bundle.program.c_str(), &info) != 0 || !(info.st_mode & S_ISGID))
+			return fail("the install step did not make the program set-group-id (" + root + "/install.log)");
+		return listen(root + "/Library/PrivilegedHelperTools/CarvelLibraryInstallerHelperLauncher", {});
 	}
 
 	void stop()

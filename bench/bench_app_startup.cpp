@@ -1,25 +1,29 @@
-// Program start to the end of its first scan: Shelfwright run headless as installers run it
-// ("-unattended -hide -createlist") over a generated tree of 2,000 containers (each with all four
-// hidden text entries), against a plain program that does only the library layer's own scan of
-// the same tree and writes the same list (which must be byte for byte the program's). The program's scan has ended when its
-// content list, made from the scan's model, is renamed into place; the plain program's when,
-// its list in place, it prints the number of containers it found. "startup_ratio" is the
-// first time over the second (goal: at most 1.2); "whole_run_ratio" compares the two runs up to
-// their exits, teardown included. BM_ProgramStartToFirstScanOnAMemoryVolume runs the same as an
-// installed program runs: as root, from a copy of the bundle in a root only root can change,
-// with the helper's launcher listening, and with that whole root (the content included) on a
-// memory file system, so that no disk's cost hides the program's own;
-// BM_ProgramStartToFirstScanInstalledOnDisk the same with the root on the disk. Both at 2,000 and
-// 20,000 containers. BM_ScanAgainstMinimalReader... run the plain program against a minimal
-// reader of the same containers (open, read the header, close), both whole programs:
-// "reader_speed_ratio" is the reader's time over the scan's (goal: at least 0.6);
-// BM_ScanOnManyCoresAgainstOne the plain program writing its list pinned to all the benchmark's
-// cores against the same pinned to one of them ("vs_one_core", goal: at most 1 at 2,000, at most
-// 0.75 at 20,000). The list and the counts are checked, so that a run that did nothing cannot
-// pass for a fast one.
-// BM_ListOnlyRunOfAnEmptyTree measures the program's fixed cost: a list-only run of an empty tree
-// against the minimal reader walking it and writing the same empty list; BM_HiddenRunWithADisplay
-// a hidden list-only run started with a display set against the same run without one.
+// Program start to the end of its first scan: Shelfwright as installers run it ("-unattended
+// -hide -createlist") over a generated tree of 2,000 containers (each with all four hidden text
+// entries), against a plain program that does only the library layer's own scan of the same
+// tree and writes the same list (which must be byte for byte the program's). The program's scan
+// has ended when its content list, made from the scan's model, is renamed into place; the plain
+// program's when, its list in place, it prints the number of containers it found.
+// "startup_ratio" is the median of each round's first time over the second (goal: at most 1.2);
+// "whole_run_ratio" compares the two runs up to their exits, teardown included.
+// BM_ProgramStartToFirstScan runs the build's bundle; ...InstalledOnAMemoryVolume and
+// ...InstalledOnDisk the program as users get it: installed set-group-id by the launcher's
+// install step in a root only root can change, run as root with the installed launcher
+// listening, that whole root (the content included) on a memory file system, so that no disk's
+// cost hides the program's own, or on the disk. Both at 2,000 and 20,000 containers.
+// BM_ScanAgainstMinimalReader... run the plain program against the minimal walk (a program in
+// C that reads every container's header: open, read, close, on one thread), both whole
+// programs: "reader_speed_ratio" is the walk's time over the scan's (goal: at least 1.2 at 2,000
+// containers, 2 at 20,000); BM_ScanOnManyCoresAgainstOne the plain program writing its list
+// pinned to all the benchmark's cores against the same pinned to one of them ("vs_one_core",
+// goal: at most 1 at 2,000, at most 0.25 at 20,000). The lists and the counts are checked, so that
+// a run that did nothing cannot pass for a fast one.
+// BM_ListOnlyRunOfAnEmptyTree measures the program's fixed cost as the README's demo runs it (the
+// build's bundle, its roots in the environment): a list-only run of an empty tree against the
+// minimal walk of the same tree writing the same empty list, whole processes in turn
+// ("vs_minimal_walk", goal: at most 3); ...Installed the same of the installed program run as
+// root; BM_HiddenRunWithADisplay a hidden list-only run started with a display set against the
+// same run without one.
 #include "bench/BenchSupport.h"
 #include "bench/HelperRootBench.h"
 #include "bench/ContentTreeBench.h"
@@ -78,7 +82,10 @@ RunTimes runProgram(const std::string& program, const std::string& folder, const
 	pid_t child = ::fork();
 	if(child == 0)
 	{
-		::setenv("SHELFWRIGHT_PLATFORM", "headless", 1);
+		// As an installer runs it, without a display.
+		::unsetenv("SHELFWRIGHT_PLATFORM");
+		::unsetenv("DISPLAY");
+		::unsetenv("WAYLAND_DISPLAY");
 		::execl(program.c_str(), program.c_str(), "-unattended", "-hide", "-createlist", listPath.c_str(), nullptr);
 		::_exit(121);
 	}
@@ -161,8 +168,7 @@ void startToFirstScan(benchmark::State& state, const std::string& programPath)
 	const std::string listName = "contentlist.json";
 	const std::string listPath = folder + "/" + listName;
 	const std::string plainListPath = folder + "/plainlist.json";
-	double program = 0, programRun = 0;
-	double scan = 0, scanRun = 0;
+	Bench::PairedRounds toList, toExit;
 	int64 containers = 0;
 	for(auto _ : state)
 	{
@@ -184,64 +190,50 @@ void startToFirstScan(benchmark::State& state, const std::string& programPath)
 			state.SkipWithError("the program's list is not the plain scan's");
 			return;
 		}
-		program += times.scanEnded;
-		programRun += times.exited;
-		scan += plain.scanEnded;
-		scanRun += plain.exited;
+		toList.add(times.scanEnded, plain.scanEnded);
+		toExit.add(times.exited, plain.exited);
 		state.SetIterationTime(times.scanEnded);
 	}
 	if(containers != total)
 		state.SkipWithError("the scan did not find every container");
-	const double runs = double(state.iterations());
-	state.counters["startup_ratio"] = scan > 0 ? program / scan : 0;
-	state.counters["whole_run_ratio"] = scanRun > 0 ? programRun / scanRun : 0;
-	state.counters["program_ms"] = program * 1000.0 / runs;
-	state.counters["scan_ms"] = scan * 1000.0 / runs;
+	toList.report(state, "program", "scan");
+	state.counters["startup_ratio"] = Bench::medianOf(toList.ratios);
+	state.counters["whole_run_ratio"] = Bench::medianOf(toExit.ratios);
+	state.counters.erase("vs_scan");
 }
 
-// The plain scan against the minimal reader of the same tree, both whole programs, alternating;
-// "reader_speed_ratio" is the reader's time over the scan's (goal: at least 0.6).
+// The plain scan against the minimal walk reading the same tree, both whole programs, in turn;
+// "reader_speed_ratio" is the median of each round's walk time over its scan time.
 void scanAgainstReader(benchmark::State& state)
 {
 	const int total = int(state.range(0));
 	if(!writeContentTree(state, total))
 		return;
-	double scan = 0, reader = 0;
+	Bench::PairedRounds rounds;
 	int64 scanned = 0, read = 0;
 	for(auto _ : state)
 	{
 		const RunTimes plain = runPlainScan(scanned);
-		const RunTimes minimal = runPlainScan(read, MINIMAL_READER_PROGRAM);
+		const RunTimes minimal = runPlainScan(read, MINIMAL_WALK_PROGRAM);
 		if(plain.scanEnded < 0 || minimal.scanEnded < 0)
 		{
 			state.SkipWithError("a program failed");
 			return;
 		}
-		scan += plain.scanEnded;
-		reader += minimal.scanEnded;
+		rounds.add(minimal.scanEnded, plain.scanEnded);
 		state.SetIterationTime(plain.scanEnded);
 	}
 	if(scanned != total || read != total)
 		state.SkipWithError("a program did not find every container");
-	const double runs = double(state.iterations());
-	state.counters["reader_speed_ratio"] = scan > 0 ? reader / scan : 0;
-	state.counters["scan_ms"] = scan * 1000.0 / runs;
-	state.counters["reader_ms"] = reader * 1000.0 / runs;
-	state.counters["scan_us_per_container"] = scan * 1e6 / runs / double(total);
-}
-
-double medianOf(std::vector<double> values)
-{
-	if(values.empty())
-		return 0;
-	std::sort(values.begin(), values.end());
-	const size_t middle = values.size() / 2;
-	return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+	rounds.report(state, "reader", "scan");
+	state.counters["reader_speed_ratio"] = state.counters["vs_scan"];
+	state.counters.erase("vs_scan");
+	state.counters["scan_us_per_container"] = state.counters["scan_ms"] * 1e3 / double(total);
 }
 
 // The plain scan writing its list, pinned to all the cores the benchmark may use and to one of
 // them, alternating, both whole programs on a memory volume: "vs_one_core" is the median time on
-// all over the median on one (goal: at most 1 at 2,000 containers, at most 0.75 at 20,000). Run
+// all over the median on one (goal: at most 1 at 2,000 containers, at most 0.25 at 20,000). Run
 // it with other work on the machine too: the threads must not cost more than they bring.
 void BM_ScanOnManyCoresAgainstOne(benchmark::State& state)
 {
@@ -286,7 +278,7 @@ void BM_ScanOnManyCoresAgainstOne(benchmark::State& state)
 			single.push_back(narrow.scanEnded);
 			state.SetIterationTime(wide.scanEnded);
 		}
-		const double manyTime = medianOf(many), oneTime = medianOf(single);
+		const double manyTime = Bench::medianOf(many), oneTime = Bench::medianOf(single);
 		state.counters["vs_one_core"] = oneTime > 0 ? manyTime / oneTime : 0;
 		state.counters["cores"] = double(CPU_COUNT(&all));
 		state.counters["many_ms"] = manyTime * 1000.0;
@@ -315,7 +307,7 @@ void BM_ScanAgainstMinimalReaderOnAMemoryVolume(benchmark::State& state)
 void BM_ProgramStartToFirstScanInstalledOnDisk(benchmark::State& state)
 {
 	Bench::HelperRoot bench;
-	if(bench.start(std::string(), false))
+	if(bench.start(std::string(), false, true))
 		startToFirstScan(state, bench.bundle.program);
 	else
 		state.SkipWithError(bench.error.c_str());
@@ -328,10 +320,11 @@ void BM_ProgramStartToFirstScan(benchmark::State& state)
 	startToFirstScan(state, SHELFWRIGHT_PROGRAM);
 }
 
+// The program installed set-group-id, run as root, its whole root on a memory volume.
 void BM_ProgramStartToFirstScanOnAMemoryVolume(benchmark::State& state)
 {
 	Bench::HelperRoot bench;
-	if(bench.start(std::string(), true))
+	if(bench.start(std::string(), true, true))
 		startToFirstScan(state, bench.bundle.program);
 	else
 		state.SkipWithError(bench.error.c_str());
@@ -340,7 +333,7 @@ void BM_ProgramStartToFirstScanOnAMemoryVolume(benchmark::State& state)
 
 // A whole run of the program to its exit, with its output thrown away: its seconds, or -1 when
 // it did not end with the wanted status. On a display it runs as a user's from a desktop session
-// does (the X server of `display`); else headless, without a display.
+// does (the X server of `display`); else without a display, as a script or an installer runs it.
 double wholeRun(const std::string& program, const std::vector<std::string>& arguments, const std::string& display = "",
                 int wantedStatus = 0)
 {
@@ -349,14 +342,11 @@ double wholeRun(const std::string& program, const std::vector<std::string>& argu
 	if(child == 0)
 	{
 		::unsetenv("WAYLAND_DISPLAY");
+		::unsetenv("SHELFWRIGHT_PLATFORM");
 		if(display.empty())
-		{
-			::setenv("SHELFWRIGHT_PLATFORM", "headless", 1);
 			::unsetenv("DISPLAY");
-		}
 		else
 		{
-			::unsetenv("SHELFWRIGHT_PLATFORM");
 			::setenv("DISPLAY", display.c_str(), 1);
 			::setenv("GDK_BACKEND", "x11", 1);
 			::setenv("NO_AT_BRIDGE", "1", 1);
@@ -377,40 +367,54 @@ double wholeRun(const std::string& program, const std::vector<std::string>& argu
 	return secondsSince(start);
 }
 
-// A list-only run of an empty content tree ("-hide -createlist"), the program's whole fixed
-// cost, against the minimal reader walking the same empty tree and writing the same empty list,
-// both whole processes, alternating: "vs_minimal_walk" (goal: at most 3). A refused command line
-// ("-logLevel abc") against the same walk: "refused_vs_minimal_walk" (no goal).
-void BM_ListOnlyRunOfAnEmptyTree(benchmark::State& state)
+// A list-only run of an empty content tree ("-hide -createlist") below the current roots, the
+// program's whole fixed cost, against the minimal walk of the same empty tree writing the same
+// empty list, whole processes in turn: "vs_minimal_walk", the median of the rounds' ratios (goal:
+// at most 3). A refused command line ("-logLevel abc") against the same walk:
+// "refused_vs_minimal_walk" (no goal).
+void listOnlyRunOfAnEmptyTree(benchmark::State& state, const std::string& program, const std::string& folder)
 {
-	Fixtures::ScratchRoot root;
-	const std::string list = root / "contentlist.json", walked = root / "walked.json";
-	double program = 0, refused = 0, walk = 0;
+	const std::string list = folder + "/contentlist.json", walked = folder + "/walked.json";
+	Bench::PairedRounds listed, refused;
 	for(auto _ : state)
 	{
 		std::filesystem::remove(list);
-		const double run = wholeRun(SHELFWRIGHT_PROGRAM, {"-hide", "-createlist", list});
-		const double refusal = wholeRun(SHELFWRIGHT_PROGRAM, {"-logLevel", "abc"}, "", 1);
+		const double run = wholeRun(program, {"-hide", "-createlist", list});
+		const double refusal = wholeRun(program, {"-logLevel", "abc"}, "", 1);
 		std::filesystem::remove(walked);
 		int64 read = -1;
-		const RunTimes minimal = runPlainScan(read, MINIMAL_READER_PROGRAM, walked);
-		if(run < 0 || !std::filesystem::exists(list) || refusal < 0 || minimal.exited < 0 || read != 0 ||
-		   !std::filesystem::exists(walked))
+		const RunTimes minimal = runPlainScan(read, MINIMAL_WALK_PROGRAM, walked);
+		if(run < 0 || refusal < 0 || minimal.exited < 0 || read != 0 || !std::filesystem::exists(list) ||
+		   readWhole(list) != readWhole(walked))
 		{
-			state.SkipWithError("a run failed or wrote no list");
+			state.SkipWithError("a run failed, or the program's list is not the empty one the walk wrote");
 			return;
 		}
-		program += run;
-		refused += refusal;
-		walk += minimal.exited;
+		listed.add(run, minimal.exited);
+		refused.add(refusal, minimal.exited);
 		state.SetIterationTime(run);
 	}
-	const double runs = double(state.iterations());
-	state.counters["vs_minimal_walk"] = walk > 0 ? program / walk : 0;
-	state.counters["refused_vs_minimal_walk"] = walk > 0 ? refused / walk : 0;
-	state.counters["program_ms"] = program * 1000.0 / runs;
-	state.counters["refused_ms"] = refused * 1000.0 / runs;
-	state.counters["walk_ms"] = walk * 1000.0 / runs;
+	listed.report(state, "program", "minimal_walk");
+	state.counters["refused_vs_minimal_walk"] = Bench::medianOf(refused.ratios);
+	state.counters["refused_ms"] = Bench::medianOf(refused.ours) * 1000.0;
+}
+
+// The build's bundle, its roots in the environment, as the README's demo runs it.
+void BM_ListOnlyRunOfAnEmptyTree(benchmark::State& state)
+{
+	Fixtures::ScratchRoot root;
+	listOnlyRunOfAnEmptyTree(state, SHELFWRIGHT_PROGRAM, root.path());
+}
+
+// The program installed set-group-id, run as root.
+void BM_ListOnlyRunOfAnEmptyTreeInstalled(benchmark::State& state)
+{
+	Bench::HelperRoot bench;
+	if(bench.start(std::string(), false, true))
+		listOnlyRunOfAnEmptyTree(state, bench.bundle.program, bench.root);
+	else
+		state.SkipWithError(bench.error.c_str());
+	bench.stop();
 }
 
 // An X server of the benchmark's own (Xvfb on a display it picks itself); empty when none starts.
@@ -497,26 +501,27 @@ void BM_HiddenRunWithADisplay(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_ListOnlyRunOfAnEmptyTree)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(Bench::smokeSize(20, 1));
+BENCHMARK(BM_ListOnlyRunOfAnEmptyTree)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(Bench::smokeSize(21, 1));
+BENCHMARK(BM_ListOnlyRunOfAnEmptyTreeInstalled)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(Bench::smokeSize(21, 1));
 BENCHMARK(BM_HiddenRunWithADisplay)
     ->Arg(0)
     ->Arg(Bench::smokeSize(2000, 200))
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(Bench::smokeSize(10, 1));
-BENCHMARK(BM_ProgramStartToFirstScan)->Arg(2000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ProgramStartToFirstScan)->Arg(2000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(Bench::smokeSize(5, 1));
 BENCHMARK(BM_ProgramStartToFirstScanOnAMemoryVolume)
     ->Arg(Bench::smokeSize(2000, 200))
     ->Arg(Bench::smokeSize(20000, 400))
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(Bench::smokeSize(5, 1));
 BENCHMARK(BM_ProgramStartToFirstScanInstalledOnDisk)
     ->Arg(Bench::smokeSize(2000, 200))
     ->Arg(Bench::smokeSize(20000, 400))
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(Bench::smokeSize(5, 1));
 BENCHMARK(BM_ScanAgainstMinimalReaderOnAMemoryVolume)
     ->Arg(Bench::smokeSize(2000, 200))
     ->Arg(Bench::smokeSize(20000, 400))

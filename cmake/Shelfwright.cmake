@@ -70,7 +70,7 @@ set(SW_TESTS_PCH <gtest/gtest.h> <gmock/gmock.h> ${SW_LAYER_PCH})
 # GCC takes the sources that a unity batch includes for headers and then warns about every test
 # fixture kept in an anonymous namespace.
 if(SHELFWRIGHT_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  add_compile_options(-Wno-subobject-linkage)
+  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
 endif()
 
 function(_sw_fast_build target)
@@ -194,6 +194,15 @@ function(_sw_layer_closure out)
     endif()
   endforeach()
   set(${out} ${_static} PARENT_SCOPE)
+endfunction()
+
+# sw_layers_beyond(OUT TARGET BASE): the layer libraries TARGET reaches that BASE does not, in
+# the order of TARGET's closure: what a module of TARGET holds when a program of BASE loads it.
+function(sw_layers_beyond out target base)
+  _sw_layer_closure(_all ${target})
+  _sw_layer_closure(_below ${base})
+  list(REMOVE_ITEM _all ${_below})
+  set(${out} ${_all} PARENT_SCOPE)
 endfunction()
 
 function(sw_apply_whole_archive)

@@ -9,10 +9,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iterator>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -406,8 +407,17 @@ CommandLineBase::Position CommandLineBase::find(Core::StringView argument) const
 
 MacCommandLine::MacCommandLine()
 {
-	std::ifstream file("/proc/self/cmdline", std::ios::binary);
-	std::string all((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+	// Read with the system's calls: a stream would set up the C++ locales, which nothing else of
+	// a run that only writes its lists needs.
+	std::string all;
+	if(const int file = ::open("/proc/self/cmdline", O_RDONLY | O_CLOEXEC); file >= 0)
+	{
+		char buffer[4096];
+		for(ssize_t got; (got = ::read(file, buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR);)
+			if(got > 0)
+				all.append(buffer, size_t(got));
+		::close(file);
+	}
 	size_t start = 0;
 	while(start < all.size())
 	{

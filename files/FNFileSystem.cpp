@@ -602,9 +602,23 @@ bool FNFileSystem::makeValidName(String& name, char16 replacement, bool trim)
 	String original(name);
 	if(trim)
 		name.trim();
-	if(name.length() > kMaxNameLength)
-		name.remove(kMaxNameLength);
 	name.toWideString();
+	// A valid name is one the system takes: at most kMaxNameLength bytes of UTF-8, ended before
+	// a whole character.
+	int32 bytes = 0;
+	for(int32 i = 0; i < name.length(); i++)
+	{
+		const char16 unit = name.getChar16(uint32(i));
+		const bool pair = unit >= 0xD800 && unit <= 0xDBFF && i + 1 < name.length();
+		const int32 size = pair ? 4 : unit < 0x80 ? 1 : unit < 0x800 ? 2 : 3;
+		if(bytes + size > kMaxNameLength)
+		{
+			name.remove(uint32(i));
+			break;
+		}
+		bytes += size;
+		i += pair ? 1 : 0;
+	}
 	char16 with = replacement ? replacement : u'_';
 	for(const char16* bad : {u"/", u"*", u"?", u"\t", u"\n", u"\r"})
 	{

@@ -4,6 +4,7 @@
 
 #include "files/FFileSystem.h"
 
+#include <climits>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -22,7 +23,8 @@ public:
 	SW_CLASS_RECORD
 
 	static constexpr int32 kNoCreatorCode = 0x003F3F3F;
-	static constexpr int32 kMaxNameLength = 1024;
+	// UTF-8 bytes of a valid name: what the system takes of one.
+	static constexpr int32 kMaxNameLength = NAME_MAX;
 	// stdio buffer of the buffered file streams.
 	static constexpr int32 kStreamBufferSize = 16384;
 

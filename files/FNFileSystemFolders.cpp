@@ -9,6 +9,7 @@
 #include "platform/host/HostText.h"
 
 #include <atomic>
+#include <climits>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -36,6 +37,18 @@ std::string utf8Of(const ConstString& text)
 	if(const char16* units = copy.text16())
 		Host::encodeText(Host::kTextEncodingUTF8, units, size_t(copy.length()), out, true);
 	return out;
+}
+
+// The whole target text of the link: a link holds as much as the system takes of a path, and a
+// text cut to a buffer would name another item. False when it cannot be read whole.
+bool linkTargetOf(const std::string& link, std::string& target)
+{
+	char buffer[PATH_MAX];
+	const ssize_t length = ::readlink(link.c_str(), buffer, sizeof buffer);
+	if(length < 0 || size_t(length) >= sizeof buffer)
+		return false;
+	target.assign(buffer, size_t(length));
+	return true;
 }
 
 } // namespace
@@ -316,14 +329,10 @@ bool FNFileSystem::isSymbolicLink(FPath* path)
 bool FNFileSystem::readSymbolicLink(FPath* path, String& target)
 {
 	std::string posix = posixOf(path);
-	if(posix.empty())
+	std::string text;
+	if(posix.empty() || !linkTargetOf(posix, text))
 		return false;
-	char buffer[1024];
-	ssize_t length = ::readlink(posix.c_str(), buffer, sizeof buffer - 1);
-	if(length < 0)
-		return false;
-	buffer[length] = 0;
-	target = String(buffer);
+	target = String(text.c_str());
 	return true;
 }
 
@@ -333,11 +342,9 @@ bool FNFileSystem::resolveLink(FPath* path)
 	if(!native || !isSymbolicLink(native))
 		return false;
 	std::string posix = native->getPosixText();
-	char buffer[1024];
-	ssize_t length = ::readlink(posix.c_str(), buffer, sizeof buffer - 1);
-	if(length <= 0)
+	std::string text;
+	if(!linkTargetOf(posix, text) || text.empty())
 		return false;
-	std::string text(buffer, size_t(length));
 	// A relative link text names its target from the link's own folder, not from the
 	// process's current folder.
 	if(text[0] != '/')

@@ -218,6 +218,13 @@ FNPath::FNPath(IPath* other)
 {
 	if(!other)
 		return;
+	// One of ours is taken whole, with its bytes on disk: the interface's buffer holds only part
+	// of a long path.
+	if(FPath* own = objectCast<FPath>(other))
+	{
+		*this = FNPath(*own);
+		return;
+	}
 	int32 type = kFile;
 	other->getPathType(&type);
 	char16 text[IPath::kPathBufferSize] = {};
@@ -356,7 +363,8 @@ std::string FNPath::getPosixText() const
 {
 	const String& currentFolder = getFolder();
 	const String& currentName = getName();
-	if(currentFolder.length() + currentName.length() >= kPosixBufferSize - 1)
+	// The bytes are at least as many as the units: a text this long has no POSIX form.
+	if(currentFolder.length() + currentName.length() >= kPosixBufferSize)
 		return std::string();
 	String text = getFullText();
 	std::string bytes;
@@ -515,12 +523,9 @@ void FNPath::applyExtension(bool replace)
 		if(start > 0)
 			name.remove(uint32(start - 1));
 	}
+	// The name is never cut to make room: one the system cannot take is refused with its cause
+	// where it is used, rather than another, shorter name acted on.
 	const String& dosType = fileType.getExtension();
-	int32 limit = 1023 - dosType.length();
-	if(limit < 0)
-		limit = 0;
-	if(name.length() > limit)
-		name.remove(uint32(limit));
 	name.toWideString();
 	name.append(u'.');
 	name.append(dosType);

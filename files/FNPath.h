@@ -7,6 +7,7 @@
 #include "files/FPath.h"
 #include "platform/host/HostFiles.h"
 
+#include <climits>
 #include <string>
 
 namespace Quillmark {
@@ -17,8 +18,9 @@ public:
 	SW_OBJECT_CLASS(FNPath, FPath)
 	SW_CLASS_RECORD
 
-	// Callers' buffers for getPosixPath: the text plus its terminator.
-	static constexpr int32 kPosixBufferSize = 1024;
+	// Callers' buffers for getPosixPath: the text plus its terminator, as long as the system
+	// takes a path (a longer one names nothing the system can reach).
+	static constexpr int32 kPosixBufferSize = PATH_MAX;
 	// Base folders of locateIn.
 	enum FolderType : int32
 	{
@@ -81,7 +83,8 @@ public:
 	bool makeFSRef(Host::FileRef& ref) const;
 	bool setFromFSRef(const Host::FileRef& ref);
 
-	// The POSIX bytes; empty when they would not fit a caller's buffer.
+	// The POSIX bytes; empty when they would not fit a caller's buffer (the system takes no such
+	// path either).
 	std::string getPosixText() const;
 
 	// Platform URLs are file URL texts: "file://" and the POSIX bytes, percent-escaped, with a

@@ -5,6 +5,7 @@
 #include "platform/host/HostText.h"
 
 #include <cctype>
+#include <vector>
 
 namespace Quillmark {
 
@@ -39,17 +40,39 @@ const char16* directoryDisplayName()
 
 } // namespace
 
-void copyToPathBuffer(char16* buffer, const ConstString& text, int32 maxUnits)
+bool copyToPathBuffer(char16* buffer, const ConstString& text, int32 maxUnits)
 {
 	if(!buffer || maxUnits <= 0)
-		return;
-	int32 length = text.length();
+		return false;
+	const int32 length = text.length();
 	if(length > maxUnits - 1)
-		length = maxUnits - 1;
+	{
+		buffer[0] = 0;
+		return false;
+	}
 	const char16* units = text.text16();
 	for(int32 i = 0; i < length; i++)
 		buffer[i] = units[i];
 	buffer[length] = 0;
+	return true;
+}
+
+bool getPathText(IPath* path, String& text)
+{
+	text = String();
+	if(!path)
+		return false;
+	if(FPath* own = objectCast<FPath>(path))
+	{
+		text = own->getFullText();
+		return true;
+	}
+	std::vector<char16> buffer(size_t(IPath::kPathBufferSize), 0);
+	if(path->getPath(buffer.data()) != ResultOk)
+		return false;
+	buffer.back() = 0;
+	text.assign(buffer.data());
+	return true;
 }
 
 // Construction --------------------------------------------------------------------------------
@@ -84,6 +107,12 @@ FPath::FPath(IPath* other)
 {
 	if(!other)
 		return;
+	// One of ours is taken whole: the interface's buffer holds only part of a long path.
+	if(FPath* own = objectCast<FPath>(other))
+	{
+		FPath::operator=(*own);
+		return;
+	}
 	int32 type = kFile;
 	other->getPathType(&type);
 	char16 text[IPath::kPathBufferSize] = {};
@@ -511,8 +540,7 @@ String FPath::wrapText(const char16* text, int32 width)
 
 tresult FPath::pathGetPath(char16* buffer)
 {
-	copyToPathBuffer(buffer, getFullText());
-	return ResultOk;
+	return copyToPathBuffer(buffer, getFullText()) ? ResultOk : ResultFalse;
 }
 
 tresult FPath::pathSetPath(const char16* text, int32 type)
@@ -529,14 +557,12 @@ tresult FPath::pathSetName(const char16* text)
 
 tresult FPath::pathGetName(char16* buffer)
 {
-	copyToPathBuffer(buffer, getName());
-	return ResultOk;
+	return copyToPathBuffer(buffer, getName()) ? ResultOk : ResultFalse;
 }
 
 tresult FPath::pathGetFolder(char16* buffer)
 {
-	copyToPathBuffer(buffer, getFolder());
-	return ResultOk;
+	return copyToPathBuffer(buffer, getFolder()) ? ResultOk : ResultFalse;
 }
 
 tresult FPath::pathGetPathType(int32* type)
@@ -619,8 +645,7 @@ tresult FPath::pathGetNameWithoutExtension(char16* buffer)
 {
 	String result;
 	getNameWithoutExtension(result, false);
-	copyToPathBuffer(buffer, result);
-	return ResultOk;
+	return copyToPathBuffer(buffer, result) ? ResultOk : ResultFalse;
 }
 
 } // namespace Quillmark

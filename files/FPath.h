@@ -7,6 +7,7 @@
 #include "files/FFileType.h"
 #include "files/IPath.h"
 
+#include <climits>
 #include <string>
 
 namespace Quillmark {
@@ -33,8 +34,9 @@ public:
 	// The whole word: a native path asks the disk for its type.
 	static constexpr uint16 kTypeFromDisk = 0xFFFF;
 	static constexpr uint16 kHiddenFlag = 0x100;
-	// Full texts never exceed this many units.
-	static constexpr int32 kMaxPathLength = 1024;
+	// Full texts of paths the system can reach never exceed this many units: a path takes at most
+	// PATH_MAX bytes with its terminator, and no character takes more units than bytes.
+	static constexpr int32 kMaxPathLength = PATH_MAX - 1;
 
 	FPath(uint16 type = kFile);
 	// Both texts are taken as given.
@@ -179,8 +181,14 @@ private:
 	friend class FNPath;
 };
 
-// Copies the text and a terminator into a caller's buffer of maxUnits units, cutting what would
-// not fit.
-void copyToPathBuffer(char16* buffer, const ConstString& text, int32 maxUnits = IPath::kPathBufferSize);
+// Copies the text and a terminator into a caller's buffer of maxUnits units. A text that does
+// not fit is never cut, which would name another item: the buffer gets an empty text and the
+// answer is false.
+bool copyToPathBuffer(char16* buffer, const ConstString& text, int32 maxUnits = IPath::kPathBufferSize);
+
+// The whole full text of a path object: from the object itself when it is one of ours, which
+// holds any path the system takes, else through the interface's buffer of kPathBufferSize
+// units. False (and an empty text) when it cannot be had whole.
+bool getPathText(IPath* path, String& text);
 
 } // namespace Quillmark

@@ -159,10 +159,10 @@ bool UniqueFilenameHelper::exists(const String& candidate, const String& extensi
 
 bool UniqueFilenameHelper::isLengthValid(const String& candidate, const String& extension)
 {
-	int32 length = path.getFolder().length() + candidate.length();
-	if(!extension.isEmpty())
-		length += 1 + extension.length();
-	return length <= 1023;
+	// As long as the system takes a path: the candidate's path has its POSIX form.
+	FNPath probe(path);
+	probe.setName(joinedName(candidate, extension).text16());
+	return !probe.getPosixText().empty();
 }
 
 } // namespace Quillmark

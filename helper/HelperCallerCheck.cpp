@@ -192,6 +192,37 @@ bool sameTime(const timespec& a, const timespec& b)
 	return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
+constexpr const char* kProgramNotRecorded = "the installation does not name this program: run -installHelper as root";
+constexpr const char* kProgramWithoutGroup =
+    "the installation does not give this program the group of the helper's callers: run -installHelper as root";
+
+// A caller refused for its group whose program is the recorded file, root's, but without the
+// set-group-id bit of the recorded group: the installation, not the caller, is at fault (an
+// install step cut short between the owner and the mode, a package update that put a plain
+// program in its place). A program that has the bit and a caller without the group (it connected
+// before it executed the program) are told nothing.
+bool lacksRecordedGroup(pid_t pid, const AuthorizedClientRecord& record)
+{
+	char exeLink[64];
+	std::snprintf(exeLink, sizeof(exeLink), "/proc/%ld/exe", static_cast<long>(pid));
+	char target[4096 + 1];
+	const ssize_t length = ::readlink(exeLink, target, sizeof(target));
+	struct stat program;
+	struct stat recorded;
+	if(length <= 0 || static_cast<size_t>(length) >= sizeof(target) || std::string(target, static_cast<size_t>(length)) != record.path ||
+	   ::stat(exeLink, &program) != 0 || ::stat(record.path.c_str(), &recorded) != 0 || program.st_dev != recorded.st_dev ||
+	   program.st_ino != recorded.st_ino || program.st_uid != 0 || (program.st_mode & (S_IWGRP | S_IWOTH)))
+		return false;
+	return !(program.st_mode & S_ISGID) || program.st_gid != record.group;
+}
+
+HelperCallerCheckOutcome rejectInstallation(int status, const char* fault)
+{
+	HelperCallerCheckOutcome outcome = reject(4, 381, status);
+	outcome.installationFault = fault;
+	return outcome;
+}
+
 } // namespace
 
 bool HelperCallerCheck::readRecord(const std::string& recordFile, AuthorizedClientRecord& record, int& status)
@@ -310,7 +341,8 @@ HelperCallerCheckOutcome HelperCallerCheck::check(int connectionFd, const std::s
 	// The application is installed set-group-id to a group of its own, so only a process that
 	// runs it (from its start, in the kernel's secure mode) has that effective group.
 	if(credentials.uid != 0 && credentials.gid != record.group)
-		return reject(4, 381, kOtherGroup);
+		return lacksRecordedGroup(credentials.pid, record) ? rejectInstallation(kOtherGroup, kProgramWithoutGroup)
+		                                                   : reject(4, 381, kOtherGroup);
 
 	// Who is on the other end, pinned so that a reused process id cannot pass for it.
 	Descriptor pidfd(pinPeer(connectionFd, credentials.pid));
@@ -342,8 +374,10 @@ HelperCallerCheckOutcome HelperCallerCheck::check(int connectionFd, const std::s
 		return reject(4, 381, kOtherFile);
 	if(programInfo.st_uid != 0 || (programInfo.st_mode & (S_IWGRP | S_IWOTH)))
 		return reject(4, 381, kUnsafeOwner);
+	// The recorded program's file, root's alone, with other bytes: it was replaced or changed
+	// since it was recorded (a package update), and recording it again mends that.
 	if(programInfo.st_size < 0 || static_cast<uint64_t>(programInfo.st_size) != record.size)
-		return reject(4, 381, kOtherContent);
+		return rejectInstallation(kOtherContent, kProgramNotRecorded);
 
 	ProcessStatus process;
 	if(!readProcessStatus(credentials.pid, process))
@@ -363,7 +397,7 @@ HelperCallerCheckOutcome HelperCallerCheck::check(int connectionFd, const std::s
 		return error == ESRCH ? reject(1, 315, error) : reject(2, 328, error);
 	}
 	if(digest != record.sha256)
-		return reject(4, 381, kOtherContent);
+		return rejectInstallation(kOtherContent, kProgramNotRecorded);
 
 	// Everything above was read from /proc by number; it describes the pinned process only
 	// when that process still runs now.

@@ -48,6 +48,11 @@ struct HelperCallerCheckOutcome
 	std::vector<gid_t> groups;
 	// The umask of its process ("Umask:" of its status; 022 where the kernel does not tell it).
 	mode_t umask = 022;
+	// Why a refused caller that runs the recorded program's file is refused, when that is the
+	// installation's to mend (the record names other bytes than the program has now, or the
+	// program lacks the callers' group): the caller is told, so that its run can say so. Empty
+	// for every other refusal.
+	std::string installationFault;
 
 	bool admitted() const { return logCode == 0; }
 };

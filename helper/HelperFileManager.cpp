@@ -21,6 +21,7 @@
 #include <set>
 #include <sys/random.h>
 #include <sys/sendfile.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -157,11 +158,42 @@ const HelperFileOwner* guardedIn(int folder, const HelperFileOwner& caller)
 
 // Held while root looks at an item of a caller's in a folder of root's in the maker's folder and
 // acts on it by its name: no user changes a name there but through the helper, so nothing can
-// take the name in between.
-std::mutex& rootsFolderLock()
+// take the name in between. Two helpers run side by side while one gives way to the next, so the
+// lock is one across them too: a flock of the folder they share, taken inside the process's own.
+class RootsFolderLock
 {
-	static std::mutex lock;
-	return lock;
+public:
+	void lock()
+	{
+		threads.lock();
+		const int fd = shared.load();
+		if(fd >= 0)
+			while(::flock(fd, LOCK_EX) < 0 && errno == EINTR)
+			{
+			}
+	}
+	void unlock()
+	{
+		const int fd = shared.load();
+		if(fd >= 0)
+			::flock(fd, LOCK_UN);
+		threads.unlock();
+	}
+	void share(int fd)
+	{
+		std::lock_guard<std::mutex> guard(threads);
+		shared.store(fd);
+	}
+
+private:
+	std::mutex threads;
+	std::atomic<int> shared{-1};
+};
+
+RootsFolderLock& rootsFolderLock()
+{
+	static auto* lock = new RootsFolderLock;
+	return *lock;
 }
 
 // The mode given to what the caller's moves and copies land as: with the caller's rights, so
@@ -452,9 +484,12 @@ void writeCopyRecord(const std::string& name, const std::string& text)
 	FileDescriptor record(::openat(records.get(), written.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
 	if(!record.valid())
 		return;
-	if(::write(record.get(), text.data(), text.size()) != static_cast<ssize_t>(text.size()) ||
+	// On disk before its name, and its name on disk too, as a safe save leaves a file.
+	if(::write(record.get(), text.data(), text.size()) != static_cast<ssize_t>(text.size()) || ::fsync(record.get()) < 0 ||
 	   ::renameat(records.get(), written.c_str(), records.get(), name.c_str()) < 0)
 		::unlinkat(records.get(), written.c_str(), 0);
+	else
+		::fsync(records.get());
 }
 
 // Begins the record of a copy about to be made: its first line, under the name, in place of any
@@ -463,7 +498,7 @@ void writeCopyRecord(const std::string& name, const std::string& text)
 // meanwhile leaves it whole or no line at all; either way nothing was made yet. The second line
 // goes into the same file rather than into a new one renamed over it: on a journalling disk such
 // a rename waits for the new file's data, one write to the disk for each copy.
-int beginCopyRecord(const std::string& name, const std::string& text, int& error)
+int beginCopyRecord(const std::string& name, const std::string& text, int& error, bool durable)
 {
 	HelperActingAs root(nullptr);
 	error = EPERM;
@@ -483,8 +518,11 @@ int beginCopyRecord(const std::string& name, const std::string& text, int& error
 		error = errno;
 		return -1;
 	}
+	// A record that must outlive a power loss (durable) is on disk, its name too, before the item
+	// it names is made.
 	size_t written = 0;
-	if(!writeAll(record.get(), text.data(), text.size(), written))
+	if(!writeAll(record.get(), text.data(), text.size(), written) ||
+	   (durable && (::fsync(record.get()) < 0 || ::fsync(records.get()) < 0)))
 	{
 		error = errno;
 		::unlinkat(records.get(), name.c_str(), 0);
@@ -544,7 +582,8 @@ int recordCopyToBeMade(int folder, const std::string& name, bool isFolder)
 		return pendingCopyRecord.recordNeeded ? errno : 0;
 	int error = 0;
 	pendingCopyRecord.record =
-	    beginCopyRecord(name, copyToBeMadeText(folderInfo, HelperActingAs::currentUser(), isFolder), error);
+	    beginCopyRecord(name, copyToBeMadeText(folderInfo, HelperActingAs::currentUser(), isFolder), error,
+	                    pendingCopyRecord.recordNeeded);
 	return pendingCopyRecord.record < 0 && pendingCopyRecord.recordNeeded ? error : 0;
 }
 
@@ -585,11 +624,12 @@ int recordMadeCopy(int folder, const std::string& name, int made)
 	}
 	// The item's identity follows the first line; a line that does not reach the record whole is
 	// taken back, so that the record stays the first line alone.
+	// A record that must outlive a power loss is on disk before anything is put into the item.
 	struct stat begun;
 	size_t written = 0;
 	if(::fstat(record.get(), &begun) < 0)
 		return errno;
-	if(!writeAll(record.get(), line.data(), line.size(), written))
+	if(!writeAll(record.get(), line.data(), line.size(), written) || (needed && ::fsync(record.get()) < 0))
 	{
 		const int error = errno;
 		(void)::ftruncate(record.get(), begun.st_size);
@@ -671,7 +711,7 @@ void removeUnfilledCopy(int folder, const std::string& name, const struct stat& 
 	HelperActingAs as(item.st_uid == 0 ? nullptr : &maker);
 	if(!as.ok())
 		return;
-	std::lock_guard<std::mutex> guard(rootsFolderLock());
+	std::lock_guard<RootsFolderLock> guard(rootsFolderLock());
 	struct stat now;
 	if(::fstatat(folder, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) < 0 || now.st_ino != item.st_ino || now.st_dev != item.st_dev)
 		return;
@@ -828,7 +868,7 @@ int removeOwnedAt(int folder, const std::string& name, const HelperFileOwner& ow
 	HelperActingAs root(nullptr);
 	if(!root.ok())
 		return EPERM;
-	std::unique_lock<std::mutex> guard(rootsFolderLock());
+	std::unique_lock<RootsFolderLock> guard(rootsFolderLock());
 	struct stat info;
 	if(::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) < 0)
 		return errno;
@@ -921,7 +961,7 @@ int copyFolderAt(int fromFolder, const std::string& fromName, const struct stat&
 	}
 	const HelperFileOwner* inner = handTo ? handTo : writer;
 
-	int listFd = ::dup(from.get());
+	int listFd = ::fcntl(from.get(), F_DUPFD_CLOEXEC, 0);
 	DIR* entries = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
 	int error = entries ? 0 : errno;
 	if(!entries && listFd >= 0)
@@ -989,7 +1029,7 @@ int copyAt(int fromFolder, const std::string& fromName, int toFolder, const std:
 // Empties the open folder; nothing inside is ever followed.
 int removeContents(int folderFd)
 {
-	int listFd = ::dup(folderFd);
+	int listFd = ::fcntl(folderFd, F_DUPFD_CLOEXEC, 0);
 	if(listFd < 0)
 		return errno;
 	DIR* entries = ::fdopendir(listFd);
@@ -1145,7 +1185,7 @@ void removeProvenCopy(int folder, const std::string& name, const struct stat& it
 	HelperActingAs as(rootsFolder ? nullptr : ownersRights);
 	if(!as.ok())
 		return;
-	std::unique_lock<std::mutex> guard(rootsFolderLock(), std::defer_lock);
+	std::unique_lock<RootsFolderLock> guard(rootsFolderLock(), std::defer_lock);
 	if(rootsFolder)
 		guard.lock();
 	ItemIdentity now;
@@ -1167,7 +1207,7 @@ void dropRecordsOfGoneCopies(int folder, const struct stat& folderInfo)
 	CopyRecordsFolder records;
 	if(!records.valid())
 		return;
-	int listFd = ::dup(records.get());
+	int listFd = ::fcntl(records.get(), F_DUPFD_CLOEXEC, 0);
 	DIR* entries = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
 	if(!entries)
 	{
@@ -1202,20 +1242,21 @@ void dropRecordsOfGoneCopies(int folder, const struct stat& folderInfo)
 		::unlinkat(records.get(), name.c_str(), 0);
 }
 
-// Removes the temporary copies that processes which have ended left in the folder. Only one
-// helper runs at a time and none leaves copies behind while it runs, so each folder is looked
-// through once per process.
-void removeLeftoverCopies(int folder)
+// Removes the temporary copies that processes which have ended left in the folder. A helper
+// leaves none behind when it ends by itself, and one that gives way ends its copies before it
+// ends, so each folder is looked through once per process; again: once more, for a helper that
+// was killed beside this one since (HelperMoveTable tells which folders).
+void removeLeftoverCopies(int folder, bool again = false)
 {
 	struct stat info;
 	if(::fstat(folder, &info) < 0)
 		return;
 	{
 		std::lock_guard<std::mutex> guard(clearedFoldersLock());
-		if(!clearedFolders().insert({info.st_dev, info.st_ino}).second)
+		if(!clearedFolders().insert({info.st_dev, info.st_ino}).second && !again)
 			return;
 	}
-	int listFd = ::dup(folder);
+	int listFd = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
 	DIR* entries = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
 	if(!entries)
 	{
@@ -1264,9 +1305,9 @@ void removeLeftoverCopies(int folder)
 }
 
 // Copies the item under a temporary name and renames it into place when it is whole; an
-// existing item of the destination's name is never replaced. forMove: the folder's new entry
-// is on disk too before the answer, since the source is removed next.
-int copyIntoPlace(int fromFolder, const std::string& fromName, int toFolder, const std::string& toName, bool forMove,
+// existing item of the destination's name is never replaced. The folder's new entry is on disk
+// too before the answer: a copy is answered done, and a move removes its source next.
+int copyIntoPlace(int fromFolder, const std::string& fromName, int toFolder, const std::string& toName,
                   mode_t* copiedType, const HelperFileOwner& caller)
 {
 	// The copy is made as whoever acts in its folder; in a folder of root's in the maker's, root
@@ -1305,7 +1346,7 @@ int copyIntoPlace(int fromFolder, const std::string& fromName, int toFolder, con
 	// What was handed over goes again as the caller's own item.
 	auto removeMade = [&](const std::string& name) { return handTo ? removeOwnedAt(toFolder, name, *handTo) : removeAt(toFolder, name); };
 	error = renameWithoutReplacing(toFolder, temporary, toFolder, toName);
-	if(!error && forMove && ::fsync(toFolder) < 0)
+	if(!error && ::fsync(toFolder) < 0)
 	{
 		error = errno;
 		removeMade(toName);
@@ -1376,7 +1417,7 @@ int renameAcross(int from, const std::string& fromName, int to, const std::strin
 	HelperActingAs root(nullptr);
 	if(!root.ok())
 		return EPERM;
-	std::lock_guard<std::mutex> guard(rootsFolderLock());
+	std::lock_guard<RootsFolderLock> guard(rootsFolderLock());
 	if(before.st_uid != caller.user)
 		return EPERM;
 	// In root's folder the name may have been taken again since the item was held.
@@ -1475,7 +1516,7 @@ HelperFileResult HelperFileResult::fromErrno(int code)
 
 void HelperFileManager::runWhileRootsFoldersRest(const std::function<void()>& act)
 {
-	std::lock_guard<std::mutex> guard(rootsFolderLock());
+	std::lock_guard<RootsFolderLock> guard(rootsFolderLock());
 	act();
 }
 
@@ -1508,6 +1549,16 @@ HelperFileManager::CopyRecordsHeld::~CopyRecordsHeld()
 	}
 }
 
+void HelperFileManager::shareRootsFoldersLock(int folder)
+{
+	rootsFolderLock().share(folder);
+}
+
+void HelperFileManager::clearLeftoverCopiesIn(int folder)
+{
+	removeLeftoverCopies(folder, true);
+}
+
 void HelperFileManager::forgetClearedFolders()
 {
 	std::lock_guard<std::mutex> guard(clearedFoldersLock());
@@ -1522,7 +1573,7 @@ HelperFileResult HelperFileManager::copyItem(const std::string& source, const st
 	if(!error)
 		error = openParentFolder(destination, toFolder, toName);
 	if(!error)
-		error = copyIntoPlace(fromFolder.get(), fromName, toFolder.get(), toName, false, nullptr, owner);
+		error = copyIntoPlace(fromFolder.get(), fromName, toFolder.get(), toName, nullptr, owner);
 	return HelperFileResult::fromErrno(error);
 }
 
@@ -1637,7 +1688,7 @@ HelperFileResult HelperFileManager::moveItem(const std::string& source, const st
 		return HelperFileResult::fromErrno(error);
 
 	mode_t copied = 0;
-	error = copyIntoPlace(from, fromName, to, toName, true, &copied, owner);
+	error = copyIntoPlace(from, fromName, to, toName, &copied, owner);
 	if(error)
 		return HelperFileResult::fromErrno(error);
 	// A folder (or a link that leads to one) goes before the answer, as it always did: other
@@ -1856,7 +1907,7 @@ HelperFileResult HelperFileManager::createLink(const std::string& target, const 
 	HelperFileOwner containersOwner;
 	if(caller.isRoot() && usersContainerAt(folder, target, containersOwner) && isRootsAloneInTheMakers(folder))
 		handTo = &containersOwner;
-	std::unique_lock<std::mutex> guard(rootsFolderLock(), std::defer_lock);
+	std::unique_lock<RootsFolderLock> guard(rootsFolderLock(), std::defer_lock);
 	if(handTo)
 		guard.lock();
 	if(::symlinkat(target.c_str(), folder, name.c_str()) < 0)

@@ -157,6 +157,15 @@ public:
 	// starts none until the act returns: one that ends the process there leaves nothing root made
 	// for a caller still root's.
 	static void runWhileRootsFoldersRest(const std::function<void()>& act);
+	// The descriptor of a folder of root's alone that every helper process holds open (the
+	// folder of the helpers' move tables): the lock on acts in root's folders is taken on it too
+	// (flock), so that it holds across the helpers that run side by side while one gives way.
+	// -1 (the default) keeps it the process's own.
+	static void shareRootsFoldersLock(int folder);
+	// Clears the left-over copies of processes that have ended from the open folder now, as the
+	// first copy into it would, though this process has looked at it before: a helper that was
+	// killed beside this one left them since.
+	static void clearLeftoverCopiesIn(int folder);
 
 	// Called before each entry of a folder is copied, with the entry's name; lets a test change
 	// the file system between entries. Empty: nothing is called.

@@ -11,8 +11,10 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <initializer_list>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -157,50 +159,108 @@ bool writeAllBytes(int fd, const char* data, size_t size)
 	return true;
 }
 
-// Writes a new file beside its place in the folder and renames it into place: root's, with
-// the mode, whole or not at all. The content comes from the text, or from the source
-// descriptor when one is given.
-bool placeFile(int folder, const std::string& name, const std::string& text, int source, mode_t mode, std::string& error)
+// The temporaries of an install step that ended before it put them in place: a new install
+// step of another process clears them, so that a step cut short leaves nothing behind for good.
+void removeStaleTemporaries(int folder, const std::string& name)
 {
-	std::string temporary = "." + name + ".new-" + std::to_string(::getpid());
-	::unlinkat(folder, temporary.c_str(), 0);
-	InstallerDescriptor out(::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-	if(out.get() < 0)
-		return installFailure(error, name, errno);
-	bool ok = true;
-	if(source < 0)
-		ok = writeAllBytes(out.get(), text.data(), text.size());
-	else
+	const std::string prefix = "." + name + ".new-";
+	const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+	DIR* listing = listed >= 0 ? ::fdopendir(listed) : nullptr;
+	if(!listing)
 	{
-		std::vector<char> buffer(1 << 16);
-		off_t offset = 0;
-		for(;;)
+		if(listed >= 0)
+			::close(listed);
+		return;
+	}
+	while(const dirent* entry = ::readdir(listing))
+	{
+		const std::string entryName = entry->d_name;
+		if(entryName.compare(0, prefix.size(), prefix) != 0)
+			continue;
+		const std::string pid = entryName.substr(prefix.size());
+		if(pid.empty() || pid.size() > 9 || pid.find_first_not_of("0123456789") != std::string::npos)
+			continue;
+		const pid_t writer = static_cast<pid_t>(std::stol(pid));
+		if(writer != ::getpid() && ::kill(writer, 0) != 0 && errno == ESRCH)
+			::unlinkat(folder, entryName.c_str(), 0);
+	}
+	::closedir(listing);
+}
+
+// A new file written whole beside its place, root's, with its mode and on disk, which nothing
+// reads until it is put in place; removed when it never is.
+class StagedFile
+{
+public:
+	StagedFile() = default;
+	~StagedFile()
+	{
+		if(folder >= 0)
+			::unlinkat(folder, temporary.c_str(), 0);
+	}
+	StagedFile(const StagedFile&) = delete;
+	StagedFile& operator=(const StagedFile&) = delete;
+
+	// The content comes from the text, or from the source descriptor when one is given.
+	bool write(int into, const std::string& fileName, const std::string& text, int source, mode_t mode, std::string& error)
+	{
+		removeStaleTemporaries(into, fileName);
+		temporary = "." + fileName + ".new-" + std::to_string(::getpid());
+		::unlinkat(into, temporary.c_str(), 0);
+		InstallerDescriptor out(::openat(into, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+		if(out.get() < 0)
+			return installFailure(error, fileName, errno);
+		folder = into;
+		name = fileName;
+		bool ok = true;
+		if(source < 0)
+			ok = writeAllBytes(out.get(), text.data(), text.size());
+		else
 		{
-			ssize_t n = ::pread(source, buffer.data(), buffer.size(), offset);
-			if(n < 0 && errno == EINTR)
-				continue;
-			if(n <= 0)
+			std::vector<char> buffer(1 << 16);
+			off_t offset = 0;
+			for(;;)
 			{
-				ok = n == 0;
-				break;
+				ssize_t n = ::pread(source, buffer.data(), buffer.size(), offset);
+				if(n < 0 && errno == EINTR)
+					continue;
+				if(n <= 0)
+				{
+					ok = n == 0;
+					break;
+				}
+				offset += n;
+				if(!(ok = writeAllBytes(out.get(), buffer.data(), static_cast<size_t>(n))))
+					break;
 			}
-			offset += n;
-			if(!(ok = writeAllBytes(out.get(), buffer.data(), static_cast<size_t>(n))))
-				break;
 		}
+		ok = ok && ::fchown(out.get(), 0, 0) == 0 && ::fchmod(out.get(), mode) == 0 && ::fsync(out.get()) == 0;
+		return ok || installFailure(error, fileName, errno ? errno : EIO);
 	}
-	ok = ok && ::fchown(out.get(), 0, 0) == 0 && ::fchmod(out.get(), mode) == 0 && ::fsync(out.get()) == 0;
-	int code = errno;
-	if(ok && ::renameat(folder, temporary.c_str(), folder, name.c_str()) != 0)
+
+	// Renames the file into its place, and puts that on disk before anything that relies on it.
+	bool putInPlace(std::string& error)
 	{
-		ok = false;
-		code = errno;
+		if(::renameat(folder, temporary.c_str(), folder, name.c_str()) != 0)
+			return installFailure(error, name, errno);
+		::fsync(folder);
+		folder = -1;
+		return true;
 	}
-	if(!ok)
-	{
-		::unlinkat(folder, temporary.c_str(), 0);
-		return installFailure(error, name, code);
-	}
+
+private:
+	int folder = -1;
+	std::string name;
+	std::string temporary;
+};
+
+// Puts each staged file in place in order: a step cut short leaves the earlier ones in place and
+// the later ones as they were.
+bool putInPlace(std::initializer_list<StagedFile*> files, std::string& error)
+{
+	for(StagedFile* file : files)
+		if(!file->putInPlace(error))
+			return false;
 	return true;
 }
 
@@ -290,60 +350,79 @@ bool HelperInstaller::install(const HelperInstallation& installation, const Help
 	if(systemRoot && !systemGroup(group, error))
 		return false;
 
+	// Every file is staged first, nothing of it visible; then each goes in place in an order that
+	// leaves every step cut short an installation that a run names the fault of and that the next
+	// install step mends (docs/HELPER.md, "A cut-short install step"): the record of the program
+	// before the program is given the callers' group (a user's run is admitted only then), and the
+	// helper, the launcher and the units (by which a run finds the helper installed) after both,
+	// so that a helper of this version never meets the record of an earlier program.
 	InstallerDescriptor tools;
-	if(!openFolderBelow(root.get(), kToolsFolder, tools, error) ||
-	   !placeFile(tools.get(), HelperProtocol::kLabel, std::string(), helper.get(), 0755, error) ||
-	   !placeFile(tools.get(), kLauncherName, std::string(), launcher.get(), 0755, error))
-		return false;
-
-	// The application runs with the callers' group: set-group-id puts the loader in secure
-	// mode, and the helper admits that group. Changing the owner clears the mode's special bits,
-	// so the mode comes second.
-	if(::fchown(application.get(), 0, group) != 0 || ::fchmod(application.get(), 02755) != 0)
-		return installFailure(error, installation.application, errno);
-	// The gate of the program takes its path root from here: what a user sets in the environment
-	// must not choose the folders it treats as the maker's, nor the socket it speaks through.
+	InstallerDescriptor units;
+	InstallerDescriptor content;
 	const size_t slash = installation.application.rfind('/');
 	InstallerDescriptor programFolder(
 	    ::open(slash == 0 ? "/" : installation.application.substr(0, slash).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
 	if(programFolder.get() < 0)
 		return installFailure(error, installation.application, errno);
-	if(!placeFile(programFolder.get(), installation.application.substr(slash + 1) + HelperProtocol::kPathRootSuffix,
-	              installation.root + "\n", -1, 0644, error))
+	// Nothing else makes the content folder: without it the gate would refuse every user's first
+	// registration folder, and a fresh installation could register nothing a user moves.
+	if(!openFolderBelow(root.get(), kToolsFolder, tools, error) || !openFolderBelow(root.get(), kUnitsFolder, units, error) ||
+	   !openFolderBelow(root.get(), kContentFolder, content, error))
 		return false;
+
 	AuthorizedClientRecord record;
 	record.path = installation.application;
 	record.group = group;
-	struct stat recorded;
-	if(::fstat(application.get(), &recorded) != 0)
+	struct stat hashed;
+	if(::fstat(application.get(), &hashed) != 0)
 		return installFailure(error, installation.application, errno);
-	record.size = static_cast<uint64_t>(recorded.st_size);
+	record.size = static_cast<uint64_t>(hashed.st_size);
 	if(!AuthorizedClientRecord::hashFile(application.get(), record.sha256))
 		return installFailure(error, installation.application, errno ? errno : EIO);
-	std::string recordName = std::string(HelperProtocol::kLabel) + ".client";
-	if(!placeFile(tools.get(), recordName, record.text(), -1, 0644, error))
+	const std::string recordName = std::string(HelperProtocol::kLabel) + ".client";
+	// The service runs the launcher placed beside the helper, which starts that helper. Every
+	// install step writes both units anew, so that units of an earlier installation that ran the
+	// helper itself give way to these.
+	const std::string installedLauncher = HelperPaths::systemPath(HelperProtocol::kInstalledLauncherPath);
+	StagedFile stagedHelper, stagedLauncher, stagedPathRoot, stagedRecord, stagedSocketUnit, stagedServiceUnit;
+	// The gate of the program takes its path root from here: what a user sets in the environment
+	// must not choose the folders it treats as the maker's, nor the socket it speaks through.
+	if(!stagedHelper.write(tools.get(), HelperProtocol::kLabel, std::string(), helper.get(), 0755, error) ||
+	   !stagedLauncher.write(tools.get(), kLauncherName, std::string(), launcher.get(), 0755, error) ||
+	   !stagedPathRoot.write(programFolder.get(), installation.application.substr(slash + 1) + HelperProtocol::kPathRootSuffix,
+	                         installation.root + "\n", -1, 0644, error) ||
+	   !stagedRecord.write(tools.get(), recordName, record.text(), -1, 0644, error) ||
+	   !stagedSocketUnit.write(units.get(), job.label + ".socket", job.socketUnit(), -1, 0644, error) ||
+	   !stagedServiceUnit.write(units.get(), job.label + ".service", job.serviceUnit(installedLauncher), -1, 0644, error))
 		return false;
+
+	if(!putInPlace({&stagedPathRoot, &stagedRecord}, error))
+		return false;
+	// The application runs with the callers' group: set-group-id puts the loader in secure mode,
+	// and the helper admits that group. Changing the owner clears the mode's special bits, so the
+	// mode comes second, and an owner that is right already is left alone, bit and all.
+	struct stat current;
+	if(::fstat(application.get(), &current) != 0)
+		return installFailure(error, installation.application, errno);
+	const bool owned = current.st_uid == 0 && current.st_gid == group;
+	if((!owned && ::fchown(application.get(), 0, group) != 0) ||
+	   ((!owned || (current.st_mode & 07777) != 02755) && ::fchmod(application.get(), 02755) != 0) || ::fsync(application.get()) != 0)
+		return installFailure(error, installation.application, errno);
 	// The first run of the application after the installation then finds its program hashed;
 	// without the kept digest the helper hashes it, so a failure here is no failure to install.
-	struct stat hashed;
-	std::string keptText;
-	if(::fstat(application.get(), &hashed) == 0 && KeptProgramDigest::Identity::of(hashed) == KeptProgramDigest::Identity::of(recorded))
-		keptText = KeptProgramDigest::text(KeptProgramDigest::Identity::of(recorded), record.sha256);
-	std::string keptError;
-	if(!keptText.empty())
-		placeFile(tools.get(), KeptProgramDigest::pathFor(recordName), keptText, -1, 0644, keptError);
-
-	// Nothing else makes the content folder: without it the gate would refuse every user's first
-	// registration folder, and a fresh installation could register nothing a user moves.
-	InstallerDescriptor content;
-	if(!openFolderBelow(root.get(), kContentFolder, content, error))
-		return false;
-
-	InstallerDescriptor units;
-	std::string installedHelper = HelperPaths::systemPath(HelperProtocol::kInstalledProgramPath);
-	if(!openFolderBelow(root.get(), kUnitsFolder, units, error) ||
-	   !placeFile(units.get(), job.label + ".socket", job.socketUnit(), -1, 0644, error) ||
-	   !placeFile(units.get(), job.label + ".service", job.serviceUnit(installedHelper), -1, 0644, error))
+	// The digest names the program as it is now that its mode is given, if its bytes stayed.
+	struct stat given;
+	if(::fstat(application.get(), &given) == 0 && given.st_dev == hashed.st_dev && given.st_ino == hashed.st_ino &&
+	   given.st_size == hashed.st_size && given.st_mtim.tv_sec == hashed.st_mtim.tv_sec &&
+	   given.st_mtim.tv_nsec == hashed.st_mtim.tv_nsec)
+	{
+		const std::string keptText = KeptProgramDigest::text(KeptProgramDigest::Identity::of(given), record.sha256);
+		StagedFile stagedDigest;
+		std::string keptError;
+		if(!keptText.empty() && stagedDigest.write(tools.get(), KeptProgramDigest::pathFor(recordName), keptText, -1, 0644, keptError))
+			stagedDigest.putInPlace(keptError);
+	}
+	if(!putInPlace({&stagedHelper, &stagedLauncher, &stagedSocketUnit, &stagedServiceUnit}, error))
 		return false;
 
 	struct stat booted;

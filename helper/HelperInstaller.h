@@ -3,11 +3,14 @@
 // (`CarvelLibraryInstallerHelperLauncher --install APPLICATION --root ROOT [--group GID]`).
 //
 // Below the path root it places the helper and the launcher in /Library/PrivilegedHelperTools
-// (root's, 0755, each written beside its place and renamed into it), gives the application
-// program the helper's caller group and mode 2755, records the application, and writes the
-// systemd units into /etc/systemd/system; only for the root "/" on a system run by systemd are
-// the units enabled. Every file is written through descriptors of folders opened without
-// following links, so nothing is written outside the root.
+// (root's, 0755), gives the application program the helper's caller group and mode 2755, records
+// the application, and writes the systemd units into /etc/systemd/system; only for the root "/"
+// on a system run by systemd are the units enabled. Every file is written whole beside its place
+// first; then the path root's record and the application's record are put in place, the program
+// is given its group and mode, and the helper, the launcher and the units follow, each on disk
+// before the next: a step cut short at any point leaves what a run names and the next install
+// step mends. Every file is written through descriptors of folders opened without following
+// links, so nothing is written outside the root.
 
 #include <string>
 #include <sys/types.h>

@@ -77,7 +77,7 @@ std::string HelperJob::socketUnit() const
 	return unit;
 }
 
-std::string HelperJob::serviceUnit(const std::string& programPath) const
+std::string HelperJob::serviceUnit(const std::string& launcherPath) const
 {
 	std::string unit;
 	unit += "[Unit]\n";
@@ -87,9 +87,14 @@ std::string HelperJob::serviceUnit(const std::string& programPath) const
 	unit += "\n[Service]\n";
 	unit += "Type=simple\n";
 	unit += "User=root\n";
-	unit += "ExecStart=" + programPath + "\n";
+	// The launcher, not the helper: a service runs one main process at a time, and a helper that
+	// gives way must have the next one started beside it while it ends its queue.
+	unit += "ExecStart=" + launcherPath + "\n";
 	unit += "WorkingDirectory=/\n";
 	unit += "UMask=0022\n";
+	// The stop goes to the launcher, which stops its helpers and reports their ends; whatever
+	// outlives it is killed.
+	unit += "KillMode=mixed\n";
 	// systemd's default of 1,024 open files would let a few callers' queued moves take them all;
 	// each user's share is bounded by the helper, and these hold many users' shares.
 	unit += "LimitNOFILE=" + std::to_string(kOpenFilesLimit) + "\n";
@@ -105,7 +110,7 @@ std::string HelperJob::serviceUnit(const std::string& programPath) const
 	return unit;
 }
 
-bool HelperJob::writeSystemdUnits(const std::string& folder, const std::string& programPath, std::string& error) const
+bool HelperJob::writeSystemdUnits(const std::string& folder, const std::string& launcherPath, std::string& error) const
 {
 	HelperFileResult made = HelperFileManager::createDirectory(folder);
 	if(!made.ok())
@@ -115,7 +120,7 @@ bool HelperJob::writeSystemdUnits(const std::string& folder, const std::string& 
 	}
 	const std::pair<std::string, std::string> units[] = {
 	    {folder + "/" + label + ".socket", socketUnit()},
-	    {folder + "/" + label + ".service", serviceUnit(programPath)},
+	    {folder + "/" + label + ".service", serviceUnit(launcherPath)},
 	};
 	for(const auto& unit : units)
 	{

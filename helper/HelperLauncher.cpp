@@ -1,10 +1,13 @@
 #include "helper/HelperLauncher.h"
 
 #include "helper/HelperFileManager.h"
+#include "helper/HelperListener.h"
+#include "helper/HelperLog.h"
 #include "helper/HelperPaths.h"
 #include "helper/HelperProtectedPath.h"
 #include "helper/protocol/HelperSocket.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -13,13 +16,16 @@
 #include <cstdlib>
 #include <climits>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/signalfd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace Quillmark {
 
@@ -37,7 +43,12 @@ int openLog(const std::string& jobPath)
 	size_t slash = path.rfind('/');
 	if(slash != std::string::npos && slash > 0)
 		HelperFileManager::createDirectory(path.substr(0, slash));
-	return ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+	// The log names other users' items and refused callers: root's alone, also where an earlier
+	// launcher left it readable to everyone.
+	const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+	if(fd >= 0)
+		HelperLog::keepPrivate(fd);
+	return fd;
 }
 
 } // namespace
@@ -58,7 +69,7 @@ void HelperLauncher::report(const char* format, ...)
 	std::fflush(stderr);
 }
 
-bool HelperLauncher::prepareSocket()
+bool HelperLauncher::prepareSocket(int handedOver)
 {
 	// The socket's folder belongs to the launcher's user (root) alone; the socket itself is
 	// open to everyone, because the helper decides per connection whom it serves.
@@ -80,11 +91,31 @@ bool HelperLauncher::prepareSocket()
 		report("cannot set the mode of %s: %s", folder.c_str(), std::strerror(errno));
 		return false;
 	}
-	listeningFd = HelperSocket::listenAt(socketPath, kBacklog);
+	if(!holdService(folder))
+		return false;
+	if(handedOver >= 0)
+	{
+		listeningFd = handedOver;
+		return true;
+	}
+	pid_t listener = 0;
+	listeningFd = HelperSocket::listenAt(socketPath, kBacklog, &listener);
 	if(listeningFd < 0)
 	{
-		report("cannot listen at %s: %s", socketPath.c_str(), std::strerror(errno));
+		if(errno == EADDRINUSE)
+			report("refusing to start: %s serves at %s", servingProcess(listener).c_str(), socketPath.c_str());
+		else
+			report("cannot listen at %s: %s", socketPath.c_str(), std::strerror(errno));
 		return false;
+	}
+	// Only root may change the names in the folder, and this launcher holds the service: the name
+	// leads to the socket just made.
+	struct stat bound;
+	if(::lstat(socketPath.c_str(), &bound) == 0)
+	{
+		madeSocket = true;
+		socketDevice = bound.st_dev;
+		socketInode = bound.st_ino;
 	}
 	if(::chmod(socketPath.c_str(), 0666) < 0)
 	{
@@ -92,6 +123,76 @@ bool HelperLauncher::prepareSocket()
 		return false;
 	}
 	return true;
+}
+
+bool HelperLauncher::holdService(const std::string& folder)
+{
+	// The lock is root's alone (mode 0600): no user can open it to hold it against the launcher.
+	// It stays in place; removing it could let two launchers hold two files of one name.
+	const std::string lockPath = folder + "/launcher.lock";
+	serviceLock = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+	struct stat held;
+	if(serviceLock < 0 || ::fstat(serviceLock, &held) != 0 || !S_ISREG(held.st_mode) || held.st_uid != ::geteuid() ||
+	   held.st_nlink != 1)
+	{
+		report("cannot hold %s: %s", lockPath.c_str(), serviceLock < 0 ? std::strerror(errno) : "it is no file of the launcher's own");
+		return false;
+	}
+	if(::flock(serviceLock, LOCK_EX | LOCK_NB) != 0)
+	{
+		if(errno != EWOULDBLOCK)
+		{
+			report("cannot lock %s: %s", lockPath.c_str(), std::strerror(errno));
+			return false;
+		}
+		char text[24] = {};
+		const long holder = ::pread(serviceLock, text, sizeof(text) - 1, 0) > 0 ? std::strtol(text, nullptr, 10) : 0;
+		report("refusing to start: %s serves at %s",
+		       holder > 0 ? ("the launcher process " + std::to_string(holder)).c_str() : "another launcher", socketPath.c_str());
+		return false;
+	}
+	const std::string self = std::to_string(::getpid()) + "\n";
+	if(::ftruncate(serviceLock, 0) != 0 || ::pwrite(serviceLock, self.data(), self.size(), 0) != static_cast<ssize_t>(self.size()))
+		report("cannot note this launcher in %s: %s", lockPath.c_str(), std::strerror(errno));
+	return true;
+}
+
+std::string HelperLauncher::servingProcess(pid_t listener) const
+{
+	auto runs = [](const std::string& pid) {
+		const int fd = ::open(("/proc/" + pid + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+		char text[512] = {};
+		const ssize_t length = fd >= 0 ? ::read(fd, text, sizeof(text) - 1) : -1;
+		if(fd >= 0)
+			::close(fd);
+		const char* close = length > 0 ? std::strrchr(text, ')') : nullptr;
+		return close && close[1] == ' ' && close[2] != 'Z' && close[2] != 'X' && close[2] != '\0';
+	};
+	auto program = [](const std::string& pid) {
+		char path[PATH_MAX];
+		const ssize_t length = ::readlink(("/proc/" + pid + "/exe").c_str(), path, sizeof(path) - 1);
+		return length > 0 ? std::string(path, static_cast<size_t>(length)) : std::string();
+	};
+	if(listener > 0 && runs(std::to_string(listener)))
+	{
+		const std::string path = program(std::to_string(listener));
+		return "process " + std::to_string(listener) + (path.empty() ? std::string() : " (" + path + ")");
+	}
+	// The listener ended: a helper it started keeps the socket until it ends itself.
+	if(DIR* processes = ::opendir("/proc"))
+	{
+		std::string found;
+		while(const dirent* entry = ::readdir(processes))
+		{
+			const std::string pid = entry->d_name;
+			if(found.empty() && pid.find_first_not_of("0123456789") == std::string::npos && program(pid) == programPath && runs(pid))
+				found = pid;
+		}
+		::closedir(processes);
+		if(!found.empty())
+			return "the helper process " + found + ", whose launcher ended (it ends after the last run's quit),";
+	}
+	return "another process";
 }
 
 bool HelperLauncher::trustsWhatItStarts(bool itself)
@@ -130,10 +231,12 @@ bool HelperLauncher::trustsWhatItStarts(bool itself)
 	return true;
 }
 
-pid_t HelperLauncher::startHelper()
+pid_t HelperLauncher::startHelper(int& giveWay)
 {
+	giveWay = -1;
 	// Each failure is reported with its own cause, before any later call can change errno.
 	int output = -1, errors = -1, input = -1;
+	int giveWayPipe[2] = {-1, -1};
 	std::string failed;
 	int error = 0;
 	output = openLog(job.standardOutPath);
@@ -153,6 +256,11 @@ pid_t HelperLauncher::startHelper()
 		error = errno;
 		failed = "/dev/null";
 	}
+	else if(::pipe2(giveWayPipe, O_CLOEXEC) < 0)
+	{
+		error = errno;
+		failed = "the pipe for the helper's give-way";
+	}
 	if(!failed.empty())
 	{
 		report("cannot open %s: %s", failed.c_str(), std::strerror(error));
@@ -167,16 +275,17 @@ pid_t HelperLauncher::startHelper()
 		sigset_t none;
 		sigemptyset(&none);
 		::sigprocmask(SIG_SETMASK, &none, nullptr);
-		// Descriptors 0 to 3 are about to be replaced: move the sources out of the way first.
-		int moved[4] = {::fcntl(input, F_DUPFD_CLOEXEC, 10), ::fcntl(output, F_DUPFD_CLOEXEC, 10),
-		                ::fcntl(errors, F_DUPFD_CLOEXEC, 10), ::fcntl(listeningFd, F_DUPFD_CLOEXEC, 10)};
-		for(int i = 0; i < 4; i++)
+		// Descriptors 0 to 4 are about to be replaced: move the sources out of the way first.
+		int moved[5] = {::fcntl(input, F_DUPFD_CLOEXEC, 10), ::fcntl(output, F_DUPFD_CLOEXEC, 10),
+		                ::fcntl(errors, F_DUPFD_CLOEXEC, 10), ::fcntl(listeningFd, F_DUPFD_CLOEXEC, 10),
+		                ::fcntl(giveWayPipe[1], F_DUPFD_CLOEXEC, 10)};
+		for(int i = 0; i < 5; i++)
 			if(moved[i] < 0 || ::dup2(moved[i], i) < 0)
 				::_exit(127);
 		std::string pid = std::to_string(::getpid());
 		::setenv("LISTEN_PID", pid.c_str(), 1);
-		::setenv("LISTEN_FDS", "1", 1);
-		::setenv("LISTEN_FDNAMES", job.machServiceName.c_str(), 1);
+		::setenv("LISTEN_FDS", "2", 1);
+		::setenv("LISTEN_FDNAMES", (job.machServiceName + ":" + HelperListener::kGiveWayDescriptorName).c_str(), 1);
 		if(::chdir("/") < 0)
 			::_exit(127);
 		::execl(programPath.c_str(), programPath.c_str(), static_cast<char*>(nullptr));
@@ -186,10 +295,17 @@ pid_t HelperLauncher::startHelper()
 	::close(output);
 	::close(errors);
 	::close(input);
+	::close(giveWayPipe[1]);
 	if(child < 0)
+	{
+		::close(giveWayPipe[0]);
 		report("cannot start the helper: %s", std::strerror(error));
+	}
 	else
+	{
+		giveWay = giveWayPipe[0];
 		report("started the helper, process %d", static_cast<int>(child));
+	}
 	return child;
 }
 
@@ -203,22 +319,41 @@ int HelperLauncher::run()
 	sigaddset(&handled, SIGINT);
 	sigaddset(&handled, SIGHUP);
 	::sigprocmask(SIG_BLOCK, &handled, nullptr);
-	int signals = ::signalfd(-1, &handled, SFD_CLOEXEC);
-	if(signals < 0 || !trustsWhatItStarts(true) || !prepareSocket())
+	// Under a service manager that listens itself (systemd's socket unit), the socket is handed over
+	// as the launcher hands it to the helper; it then serves exactly as with a socket of its own.
+	const int handedOver = HelperListener::takeActivatedSocket();
+	if(handedOver < 0 && errno != 0)
+	{
+		report("refusing to start: what the service manager handed over (LISTEN_FDS) is no listening stream socket");
 		return 1;
-	report("listening at %s", socketPath.c_str());
+	}
+	int signals = ::signalfd(-1, &handled, SFD_CLOEXEC);
+	if(signals < 0 || !trustsWhatItStarts(true) || !prepareSocket(handedOver))
+		return 1;
+	report(handedOver >= 0 ? "listening at %s, the socket the service manager handed over" : "listening at %s", socketPath.c_str());
 
 	pid_t helper = -1;
+	// The read end of the running helper's give-way pipe.
+	int giveWay = -1;
+	// Helpers that gave way to the one installed after them and still end their work beside it.
+	std::vector<pid_t> ending;
 	auto started = std::chrono::steady_clock::now();
 	bool lastRunShort = false;
 	bool stopping = false;
 	int exitStatus = 0;
+	auto reportEnd = [this](pid_t ended, int status) {
+		if(WIFEXITED(status))
+			report("helper process %d exited with status %d", static_cast<int>(ended), WEXITSTATUS(status));
+		else if(WIFSIGNALED(status))
+			report("helper process %d ended by signal %d", static_cast<int>(ended), WTERMSIG(status));
+	};
 	while(!stopping)
 	{
-		pollfd watched[2] = {{signals, POLLIN, 0}, {listeningFd, POLLIN, 0}};
-		// While the helper runs it accepts for itself; the launcher only waits for its end.
-		int count = helper > 0 ? 1 : 2;
-		if(::poll(watched, static_cast<nfds_t>(count), -1) < 0)
+		// While the helper runs it accepts for itself; the launcher only waits for its end, or for
+		// its give-way.
+		pollfd watched[2] = {{signals, POLLIN, 0}, {helper > 0 ? giveWay : listeningFd, POLLIN, 0}};
+		const nfds_t count = helper > 0 && giveWay < 0 ? 1 : 2;
+		if(::poll(watched, count, -1) < 0)
 		{
 			if(errno == EINTR)
 				continue;
@@ -234,18 +369,44 @@ int HelperLauncher::run()
 			pid_t ended;
 			while((ended = ::waitpid(-1, &status, WNOHANG)) > 0)
 			{
+				auto gaveWay = std::find(ending.begin(), ending.end(), ended);
+				if(gaveWay != ending.end())
+				{
+					reportEnd(ended, status);
+					ending.erase(gaveWay);
+					continue;
+				}
 				if(ended != helper)
 					continue;
-				if(WIFEXITED(status))
-					report("helper process %d exited with status %d", static_cast<int>(ended), WEXITSTATUS(status));
-				else if(WIFSIGNALED(status))
-					report("helper process %d ended by signal %d", static_cast<int>(ended), WTERMSIG(status));
+				reportEnd(ended, status);
 				helper = -1;
+				if(giveWay >= 0)
+					::close(giveWay);
+				giveWay = -1;
 				// Every run of the application ends its helper cleanly (doQuit), and the next run
 				// may follow at once: only a helper that failed (a signal, a status other than 0)
 				// is held back.
 				const bool failed = !WIFEXITED(status) || WEXITSTATUS(status) != 0;
 				lastRunShort = failed && std::chrono::steady_clock::now() - started < kShortRun;
+			}
+			continue;
+		}
+		if(helper > 0 && (watched[1].revents & (POLLIN | POLLERR | POLLHUP)))
+		{
+			// A byte: the helper gives way, and takes no connection any more. Its end of the pipe
+			// closed without one: it is ending, which SIGCHLD tells.
+			char byte = 0;
+			ssize_t n;
+			do
+				n = ::read(giveWay, &byte, 1);
+			while(n < 0 && errno == EINTR);
+			::close(giveWay);
+			giveWay = -1;
+			if(n == 1)
+			{
+				report("helper process %d gives way: the next connection starts the helper beside it", static_cast<int>(helper));
+				ending.push_back(helper);
+				helper = -1;
 			}
 			continue;
 		}
@@ -262,22 +423,31 @@ int HelperLauncher::run()
 				break;
 			}
 			started = std::chrono::steady_clock::now();
-			helper = startHelper();
+			helper = startHelper(giveWay);
 			if(helper < 0)
 				std::this_thread::sleep_for(kShortRun);
 		}
 	}
 
 	if(helper > 0)
+		ending.push_back(helper);
+	for(pid_t running : ending)
+		::kill(running, SIGTERM);
+	for(pid_t running : ending)
 	{
-		::kill(helper, SIGTERM);
 		int status = 0;
-		while(::waitpid(helper, &status, 0) < 0 && errno == EINTR)
+		while(::waitpid(running, &status, 0) < 0 && errno == EINTR)
 		{
 		}
 	}
+	if(giveWay >= 0)
+		::close(giveWay);
 	::close(listeningFd);
-	::unlink(socketPath.c_str());
+	// The socket is removed only while it is the one this launcher made: a service manager's stays
+	// its own, to hand to the next launcher.
+	struct stat now;
+	if(madeSocket && ::lstat(socketPath.c_str(), &now) == 0 && now.st_dev == socketDevice && now.st_ino == socketInode)
+		::unlink(socketPath.c_str());
 	report("stopped");
 	return exitStatus;
 }

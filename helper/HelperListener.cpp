@@ -107,20 +107,51 @@ bool HelperListener::giveWayIfReplaced()
 	std::lock_guard<std::mutex> lock(mutex);
 	if(givingWay)
 		return true;
+	HelperLog::log("another program was installed in this helper's place: it gives way, and ends once the calls and moves "
+	               "under way are done");
+	stopServing(0);
+	// The next helper serves every new connection from now on, beside this one.
+	if(giveWayFd >= 0)
+	{
+		const char byte = 1;
+		[[maybe_unused]] ssize_t written = ::write(giveWayFd, &byte, 1);
+		::close(giveWayFd);
+		giveWayFd = -1;
+	}
+	return true;
+}
+
+void HelperListener::stopServing(int status)
+{
 	givingWay = true;
-	HelperLog::log("another program was installed in this helper's place: it gives way once the calls and moves under way "
-	               "are done");
+	endStatus = status;
 	const uint64_t one = 1;
 	[[maybe_unused]] ssize_t written = ::write(stopAccepting, &one, sizeof(one));
 	// A request already sent is still read and answered; the caller's next request finds the
 	// connection closed, which tells it to make a new one, and that reaches the next helper.
 	for(int fd : servedFds)
 		::shutdown(fd, SHUT_RD);
-	return true;
 }
 
-int HelperListener::takeActivatedSocket()
+void HelperListener::endAfterListeningFailed(int error)
 {
+	// A quit asked, as far as the moves are concerned: the end of the last one ends the process.
+	delegate.askToEnd();
+	std::lock_guard<std::mutex> lock(mutex);
+	if(!givingWay)
+	{
+		HelperLog::log("the listening socket failed: %s: the helper ends (status %d) once the calls and moves under way are done",
+		               std::strerror(error), kListeningFailedStatus);
+		stopServing(kListeningFailedStatus);
+	}
+	endIfIdleAfterQuit();
+}
+
+int HelperListener::takeActivatedSocket(int* giveWay)
+{
+	if(giveWay)
+		*giveWay = -1;
+	errno = 0;
 	const char* pidText = std::getenv("LISTEN_PID");
 	const char* countText = std::getenv("LISTEN_FDS");
 	if(!pidText || !countText)
@@ -132,6 +163,13 @@ int HelperListener::takeActivatedSocket()
 	long count = std::strtol(countText, &end, 10);
 	if(*end || count < 1)
 		return -1;
+	// The names, one per descriptor, ':' between them.
+	const char* namesText = std::getenv("LISTEN_FDNAMES");
+	const std::string names = namesText ? namesText : "";
+	const size_t second = names.find(':');
+	if(giveWay && count >= 2 && second != std::string::npos &&
+	   names.compare(second + 1, names.find(':', second + 1) - second - 1, kGiveWayDescriptorName) == 0)
+		*giveWay = kFirstActivatedFd + 1;
 	// Nothing the helper starts may take the socket along.
 	::unsetenv("LISTEN_PID");
 	::unsetenv("LISTEN_FDS");
@@ -140,25 +178,26 @@ int HelperListener::takeActivatedSocket()
 		::fcntl(static_cast<int>(fd), F_SETFD, FD_CLOEXEC);
 	int type = 0;
 	socklen_t length = sizeof(type);
-	if(::getsockopt(kFirstActivatedFd, SOL_SOCKET, SO_TYPE, &type, &length) < 0 || type != SOCK_STREAM)
+	int listening = 0;
+	socklen_t listeningLength = sizeof(listening);
+	if(::getsockopt(kFirstActivatedFd, SOL_SOCKET, SO_TYPE, &type, &length) < 0 || type != SOCK_STREAM ||
+	   ::getsockopt(kFirstActivatedFd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &listeningLength) < 0 || !listening)
+	{
+		errno = ENOTSOCK;
 		return -1;
+	}
 	return kFirstActivatedFd;
 }
 
-int HelperListener::resume()
+void HelperListener::resume()
 {
-	const int error = work();
-	// A helper that gives way ends from the thread that finishes its last call or move.
+	// Answers only once no connection is taken any more: the helper gives way, or its listening
+	// socket failed.
+	if(const int error = work())
+		endAfterListeningFailed(error);
+	// The process ends from the thread that finishes its last call or move.
 	for(;;)
-	{
-		{
-			std::lock_guard<std::mutex> lock(mutex);
-			if(!givingWay)
-				break;
-		}
 		::pause();
-	}
-	return error;
 }
 
 int HelperListener::work()
@@ -197,7 +236,12 @@ void HelperListener::endIfIdleAfterQuit()
 	pollfd waiting{listeningFd, POLLIN, 0};
 	if(!givingWay && ::poll(&waiting, 1, 0) > 0)
 		return;
-	HelperFileManager::runWhileRootsFoldersRest([] { ::_exit(0); });
+	// Ended here, from a detached thread: no static destructor may run under the others. What its
+	// callers may still ask of its moves stays for the next helper when it did not end by a quit.
+	HelperFileManager::runWhileRootsFoldersRest([this] {
+		delegate.endMoveTable(givingWay);
+		::_exit(endStatus);
+	});
 }
 
 void HelperListener::connectionDone(uid_t user)
@@ -275,7 +319,10 @@ int HelperListener::acceptNext(uid_t& user)
 		// counted at once, so no other thread makes one too.
 		acceptingThreads++;
 		lock.unlock();
-		int error = HelperThread::startDetached([this] { work(); });
+		int error = HelperThread::startDetached([this] {
+			if(const int failed = work())
+				endAfterListeningFailed(failed);
+		});
 		if(!error)
 			return connectionFd;
 		// This thread goes on accepting in the new one's place; the connection it cannot serve
@@ -299,7 +346,22 @@ void HelperListener::serveConnection(int connectionFd, RodaridInstallerHelperObj
 void HelperListener::serveRequests(int connectionFd, RodaridInstallerHelperObject& delegate, int idleTimeoutMilliseconds)
 {
 	HelperFileOwner caller;
-	if(delegate.shouldAcceptNewConnection(connectionFd, &caller))
+	std::string installationFault;
+	if(!delegate.shouldAcceptNewConnection(connectionFd, &caller, &installationFault))
+	{
+		// The refused program is told why when the installation is what refuses it, so that its
+		// run says so at once rather than wait for an answer that never comes. A caller that does
+		// not read it holds nothing: the frame goes without waiting, or not at all.
+		if(!installationFault.empty())
+		{
+			std::string refusal(1, char(HelperProtocol::kRefusalFrame));
+			refusal += installationFault;
+			refusal.push_back('\0');
+			const std::string frame = HelperFrameReader::encodeFrame(refusal);
+			[[maybe_unused]] ssize_t sent = ::send(connectionFd, frame.data(), frame.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+		}
+	}
+	else
 	{
 		std::string payload;
 		while(HelperFrameReader::readFrame(connectionFd, payload, idleTimeoutMilliseconds) == HelperFrameReader::kFrame)
@@ -327,6 +389,8 @@ void HelperListener::serveRequests(int connectionFd, RodaridInstallerHelperObjec
 int helperMain(int32_t answeredMinor)
 {
 	::signal(SIGPIPE, SIG_IGN);
+	// A service manager may have made the log readable to everyone.
+	HelperLog::keepPrivate(STDERR_FILENO);
 	// Whatever started the helper, it may open as many files as its hard limit allows: each
 	// user's share of them is bounded by the helper itself.
 	rlimit files{};
@@ -335,19 +399,21 @@ int helperMain(int32_t answeredMinor)
 		files.rlim_cur = files.rlim_max;
 		::setrlimit(RLIMIT_NOFILE, &files);
 	}
-	int listeningFd = HelperListener::takeActivatedSocket();
+	int giveWay = -1;
+	int listeningFd = HelperListener::takeActivatedSocket(&giveWay);
 	if(listeningFd < 0)
 	{
 		HelperLog::log("no listening socket handed over (LISTEN_FDS); the helper runs only under its launcher");
 		return 1;
 	}
 	// The delegate and the listener live as long as the process: connection and move threads use
-	// them to the end.
+	// them to the end, which comes from one of them (the process never returns from main).
 	static auto* delegate = new RodaridInstallerHelperObject(answeredMinor);
+	delegate->keepMovesForTheNextHelper();
 	static auto* listener = new HelperListener(listeningFd, *delegate, HelperListener::Settings::fromEnvironment());
-	int error = listener->resume();
-	HelperLog::log("listening socket failed: %s", std::strerror(error));
-	return 0;
+	listener->tellGiveWayThrough(giveWay);
+	listener->resume();
+	return HelperListener::kListeningFailedStatus;
 }
 
 } // namespace Quillmark

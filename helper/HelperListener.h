@@ -14,8 +14,12 @@
 // never waits for one thread to wake another.
 //
 // A helper whose program was replaced (another version was installed in its place) gives way to
-// it when a quit is asked: it takes no new connection (they wait for the next helper), ends every
-// session once its call under way is answered, and ends once its queued moves are done.
+// it when a quit is asked: it takes no new connection and tells its launcher, which starts the
+// next helper for them at once; it ends every session once its call under way is answered (the
+// caller's next call reaches the next helper), carries out its queued moves to their ends beside
+// the next helper, which answers for them (HelperMoveTable), and ends after the last of them. A
+// helper whose listening socket fails for good ends the same way, once its work is done, with a
+// status that says so.
 
 #include "helper/HelperLogThrottle.h"
 #include "helper/protocol/HelperProtocol.h"
@@ -35,7 +39,14 @@ class HelperListener
 {
 public:
 	static constexpr int kMaxConnections = 32;
-	static constexpr int kMaxConnectionsPerUser = 8;
+	static constexpr int kMaxConnectionsPerUser = HelperProtocol::kMaxConnectionsPerUser;
+	// How the helper's process ends: 0 after a quit or a give-way, 1 without a handed-over socket,
+	// kListeningFailedStatus once its listening socket failed and its work under way was done.
+	static constexpr int kListeningFailedStatus = 2;
+	// The name (LISTEN_FDNAMES) of the descriptor, handed over after the socket, that the helper
+	// writes a byte to when it gives way: its launcher starts the next helper without waiting for
+	// its end.
+	static constexpr const char* kGiveWayDescriptorName = "give-way";
 
 	struct Settings
 	{
@@ -51,12 +62,18 @@ public:
 	HelperListener(int listeningFd, RodaridInstallerHelperObject& delegate, const Settings& settings);
 
 	// The socket handed over by socket activation (LISTEN_PID and LISTEN_FDS: the first
-	// descriptor, 3); -1 when the process was not started that way.
-	static int takeActivatedSocket();
+	// descriptor, 3); -1 with errno 0 when the process was not started that way, with ENOTSOCK
+	// when what was handed over is no listening stream socket. giveWay (when given) gets the
+	// descriptor named kGiveWayDescriptorName, or -1 when none was handed over.
+	static int takeActivatedSocket(int* giveWay = nullptr);
 
-	// Serves connections, the calling thread among the others; answers only when the listening
-	// socket fails.
-	int resume();
+	// The descriptor that tells the launcher of a give-way (see takeActivatedSocket).
+	void tellGiveWayThrough(int fd) { giveWayFd = fd; }
+
+	// Serves connections, the calling thread among the others, until the process ends: after a
+	// quit, a give-way, or a failure of the listening socket, once the calls and moves under way
+	// are done.
+	void resume();
 
 	// Serves one connection to its end: check, then requests and replies in turn, each request
 	// within the idle time. Closes the connection.
@@ -76,9 +93,14 @@ private:
 	// set when the listening socket failed, or with errno 0 once the helper gives way. user is the
 	// user the connection is counted for.
 	int acceptNext(uid_t& user);
-	// When the program was replaced: stops taking connections and ends every session after its
-	// call under way; true then.
+	// When the program was replaced: stops taking connections, tells the launcher, and ends every
+	// session after its call under way; true then.
 	bool giveWayIfReplaced();
+	// Takes no more connections and ends every session after its call under way; the process ends
+	// with the status once nothing is left to serve. Called with mutex held.
+	void stopServing(int status);
+	// The listening socket failed for good: the helper ends once its work is done.
+	void endAfterListeningFailed(int error);
 	// Counts a connection off when its thread is done with it.
 	void connectionDone(uid_t user);
 	// Ends the process when a quit was asked and nothing is left to serve: no connection counted
@@ -96,7 +118,9 @@ private:
 	std::map<uid_t, int> userConnections; // the same, per user other than root
 	int acceptingThreads = 1;       // threads without a connection (the first is resume's caller)
 	std::set<int> servedFds;        // the connections being served, for the give-way to end
-	bool givingWay = false;
+	bool givingWay = false;         // no longer serving: it gives way, or its socket failed
+	int endStatus = 0;
+	int giveWayFd = -1;
 
 	// One accepting thread at a time waits for a connection and for the give-way: a thread that
 	// waited in accept itself could not be told to stop taking connections.

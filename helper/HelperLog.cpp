@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <ctime>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -73,6 +74,13 @@ std::string escaped(const std::string& text)
 			result.push_back(c);
 	}
 	return result;
+}
+
+void keepPrivate(int fd)
+{
+	struct stat info;
+	if(::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == 0 && (info.st_mode & 077))
+		::fchmod(fd, info.st_mode & 0700);
 }
 
 void log(const char* format, ...)

@@ -16,4 +16,8 @@ void logText(const std::string& text);
 // end the helper's line nor forge one of its own.
 std::string escaped(const std::string& text);
 
+// Takes group's and others' rights from a log file of root's that the descriptor writes: the log
+// names other users' items and uids. Anything else (a terminal, a pipe) is left as it is.
+void keepPrivate(int fd);
+
 } // namespace Quillmark::HelperLog

@@ -56,4 +56,9 @@ std::string copyRecordFolder()
 	return systemPath(std::string("/Library/PrivilegedHelperTools/") + HelperProtocol::kLabel + ".copies");
 }
 
+std::string moveTableFolder()
+{
+	return systemPath(std::string("/Library/PrivilegedHelperTools/") + HelperProtocol::kLabel + ".moves");
+}
+
 } // namespace Quillmark::HelperPaths

@@ -21,5 +21,8 @@ std::string clientRecordPath();
 // The folder of root's alone beside the installed helper where it records the temporary copies
 // it makes, so that a later helper clears only what was recorded.
 std::string copyRecordFolder();
+// The folder of root's alone beside the installed helper where each helper process keeps its
+// queued moves, so that the helper after it answers for them (HelperMoveTable).
+std::string moveTableFolder();
 
 } // namespace Quillmark::HelperPaths

@@ -21,35 +21,6 @@ bool sameTime(const timespec& a, const timespec& b)
 	return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
-// The kernel's id of this boot (a UUID in text), read once; empty when it cannot be read.
-const std::string& bootId()
-{
-	static const std::string id = [] {
-		std::string text;
-		int fd = ::open("/proc/sys/kernel/random/boot_id", O_RDONLY | O_CLOEXEC);
-		if(fd < 0)
-			return text;
-		char buffer[64];
-		ssize_t n;
-		do
-			n = ::read(fd, buffer, sizeof(buffer));
-		while(n < 0 && errno == EINTR);
-		::close(fd);
-		if(n <= 0)
-			return text;
-		text.assign(buffer, static_cast<size_t>(n));
-		if(!text.empty() && text.back() == '\n')
-			text.pop_back();
-		if(text.size() != 36)
-			return std::string();
-		for(char c : text)
-			if(!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || c == '-'))
-				return std::string();
-		return text;
-	}();
-	return id;
-}
-
 std::string timeText(const timespec& time)
 {
 	char text[48];
@@ -94,6 +65,34 @@ std::string folderOf(const std::string& file)
 }
 
 } // namespace
+
+const std::string& KeptProgramDigest::bootId()
+{
+	static const std::string id = [] {
+		std::string text;
+		int fd = ::open("/proc/sys/kernel/random/boot_id", O_RDONLY | O_CLOEXEC);
+		if(fd < 0)
+			return text;
+		char buffer[64];
+		ssize_t n;
+		do
+			n = ::read(fd, buffer, sizeof(buffer));
+		while(n < 0 && errno == EINTR);
+		::close(fd);
+		if(n <= 0)
+			return text;
+		text.assign(buffer, static_cast<size_t>(n));
+		if(!text.empty() && text.back() == '\n')
+			text.pop_back();
+		if(text.size() != 36)
+			return std::string();
+		for(char c : text)
+			if(!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || c == '-'))
+				return std::string();
+		return text;
+	}();
+	return id;
+}
 
 bool KeptProgramDigest::Identity::operator==(const Identity& other) const
 {
@@ -172,7 +171,7 @@ bool KeptProgramDigest::read(const std::string& file, const Identity& identity, 
 		reason = "it is malformed";
 		return false;
 	}
-	const std::string& boot = bootId();
+	const std::string& boot = KeptProgramDigest::bootId();
 	std::string expected = identityLines(identity, boot);
 	if(boot.empty() || text.compare(0, expected.size(), expected) != 0 || text.size() != expected.size() + 7 + 64 + 1)
 	{
@@ -185,7 +184,7 @@ bool KeptProgramDigest::read(const std::string& file, const Identity& identity, 
 
 std::string KeptProgramDigest::text(const Identity& identity, const std::string& digest)
 {
-	const std::string& boot = bootId();
+	const std::string& boot = KeptProgramDigest::bootId();
 	if(boot.empty() || !isDigestText(digest))
 		return std::string();
 	return identityLines(identity, boot) + "sha256 " + digest + "\n";

@@ -65,6 +65,10 @@ struct KeptProgramDigest
 	// The file's text for the identity and digest; empty when the boot id cannot be read.
 	static std::string text(const Identity& identity, const std::string& digest);
 
+	// The kernel's id of this boot (a UUID in text), read once; empty when it cannot be read.
+	// What a record on disk says holds only within the boot that wrote it.
+	static const std::string& bootId();
+
 	// Whether the text is a SHA-256 digest as the record and this file write it: 64 lower-case
 	// hexadecimal digits.
 	static bool isDigestText(const std::string& text);

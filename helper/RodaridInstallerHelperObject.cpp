@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <climits>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -46,6 +47,19 @@ constexpr const char* kCsrStatusProgram = "/usr/bin/csrutil";
 mode_t movedItemMode(const HelperFileOwner& caller)
 {
 	return kMovedFileMode & ~caller.umask;
+}
+
+// The folder of a move's destination as the kernel names it now: for a path through one of the
+// helper's own descriptors ("/proc/self/fd/<m>/<name>"), the folder that descriptor holds.
+std::string destinationFolderText(const std::string& path)
+{
+	const size_t slash = path.rfind('/');
+	const std::string folder = slash == 0 ? std::string("/") : path.substr(0, slash);
+	if(folder.rfind("/proc/self/fd/", 0) != 0)
+		return folder;
+	char held[PATH_MAX];
+	const ssize_t length = ::readlink(folder.c_str(), held, sizeof(held));
+	return length > 0 && static_cast<size_t>(length) < sizeof(held) ? std::string(held, static_cast<size_t>(length)) : std::string();
 }
 
 int64_t hostClockNanoseconds()
@@ -230,6 +244,8 @@ int64_t RodaridInstallerHelperObject::startMove(const char* source, const char* 
 		waitForMoveResult(moveId, std::chrono::steady_clock::now());
 		return HelperProtocol::kNoMoveId;
 	}
+	// From here the move ends in this process, whoever asks for its end.
+	moveTable.queued(moveId, destinationFolderText(to));
 	if(queue)
 	{
 		queue->push_back(QueuedMove{from, to, moveId, doCopy, caller});
@@ -249,6 +265,18 @@ int64_t RodaridInstallerHelperObject::startMove(const char* source, const char* 
 		setMoveResult(moveId, HelperProtocol::kMoveFailed);
 	}
 	return moveId;
+}
+
+void RodaridInstallerHelperObject::keepMovesForTheNextHelper()
+{
+	std::lock_guard<std::mutex> guard(mutex);
+	if(moveTable.open(startid))
+		HelperFileManager::shareRootsFoldersLock(moveTable.folderDescriptor());
+}
+
+void RodaridInstallerHelperObject::endMoveTable(bool gaveWay)
+{
+	moveTable.closeAtEnd(gaveWay);
 }
 
 void RodaridInstallerHelperObject::giveMoveThread(uid_t user)
@@ -273,11 +301,19 @@ void RodaridInstallerHelperObject::logBound(const char* source, uid_t user, cons
 
 namespace {
 
-// Failures that a second attempt a second later cannot mend: the destination is full or
-// cannot be written at all. Retrying them held each container of a large library for seconds.
-bool isLastingMoveFailure(int code)
+// Failures of a destination that takes no move at all: it is full or cannot be written. The moves
+// left into it fail untried.
+bool isRefusingDestination(int code)
 {
 	return code == ENOSPC || code == EDQUOT || code == EROFS;
+}
+
+// Failures that a second attempt a second later cannot mend: besides a refusing destination, a
+// name taken at the destination and rights that say no. Retrying them held each container of a
+// large library (and the helper's end at an upgrade) for seconds.
+bool isLastingMoveFailure(int code)
+{
+	return isRefusingDestination(code) || code == EEXIST || code == EACCES || code == EPERM;
 }
 
 } // namespace
@@ -381,15 +417,15 @@ private:
 		// The first attempt failed: the rest goes on as moveWorkBlock would have gone on.
 		HelperLog::log("move '%s' -> '%s'. Error: %i %s. Retry %i", HelperLog::escaped(removal.source).c_str(),
 		               HelperLog::escaped(removal.destination).c_str(), result.code, result.description.c_str(), 3);
-		bool lasting = isLastingMoveFailure(result.code);
-		if(lasting)
+		bool refusing = isRefusingDestination(result.code);
+		if(isLastingMoveFailure(result.code))
 			object->setMoveResult(removal.moveId, HelperProtocol::kMoveFailed);
 		else
 		{
 			std::this_thread::sleep_for(std::chrono::seconds(1));
-			lasting = moveWorkBlock(object, removal.source, removal.destination, removal.moveId, false, removal.caller, nullptr, 2);
+			refusing = moveWorkBlock(object, removal.source, removal.destination, removal.moveId, false, removal.caller, nullptr, 2);
 		}
-		if(lasting && removal.deviceKnown)
+		if(refusing && removal.deviceKnown)
 			refuse(removal.device);
 	}
 
@@ -409,6 +445,7 @@ bool RodaridInstallerHelperObject::moveWorkBlock(RodaridInstallerHelperObject* o
                                                  int firstRetry, const dev_t* device, HelperFolderHandles* folders)
 {
 	bool lasting = false;
+	bool refusing = false;
 	// The container's place holds a registration link now: nothing more is tried.
 	bool registrationLink = false;
 	auto attempt = [&](bool copy, int retry, HelperFileManager::PendingRemoval* removal) {
@@ -419,6 +456,7 @@ bool RodaridInstallerHelperObject::moveWorkBlock(RodaridInstallerHelperObject* o
 			HelperLog::log("%s '%s' -> '%s'. Error: %i %s. Retry %i", copy ? "copy" : "move", HelperLog::escaped(source).c_str(),
 			               HelperLog::escaped(destination).c_str(), result.code, result.description.c_str(), retry);
 		lasting = isLastingMoveFailure(result.code);
+		refusing = isRefusingDestination(result.code);
 		registrationLink = result.code == HelperFileManager::kRegistrationLinkError;
 		return result.ok();
 	};
@@ -458,7 +496,7 @@ bool RodaridInstallerHelperObject::moveWorkBlock(RodaridInstallerHelperObject* o
 		resultCode = HelperProtocol::kMoveDone;
 	}
 	object->setMoveResult(moveId, resultCode);
-	return lasting;
+	return refusing;
 }
 
 void RodaridInstallerHelperObject::runQueuedMoves(RodaridInstallerHelperObject* object, const std::vector<QueuedMove>& moves)
@@ -511,6 +549,9 @@ void RodaridInstallerHelperObject::logMovedItemMode(const std::string& destinati
 
 void RodaridInstallerHelperObject::setMoveResult(int64_t moveId, int32_t resultCode)
 {
+	// Its end is in the table before anyone can be told it.
+	if(resultCode != HelperProtocol::kMovePending)
+		moveTable.ended(moveId, resultCode == HelperProtocol::kMoveDone);
 	bool lookForIdle = false;
 	{
 		// Told under the mutex: a waiter that sees the result may end the object at once, and a
@@ -540,7 +581,7 @@ void RodaridInstallerHelperObject::setMoveResult(int64_t moveId, int32_t resultC
 		whenIdle();
 }
 
-int32_t RodaridInstallerHelperObject::waitForMoveResult(int64_t moveId, std::chrono::steady_clock::time_point deadline)
+int32_t RodaridInstallerHelperObject::waitForMoveResult(int64_t moveId, std::chrono::steady_clock::time_point deadline, bool* known)
 {
 	int32_t answer = HelperProtocol::kMoveFailed;
 	std::unique_lock<std::mutex> guard(mutex);
@@ -556,18 +597,33 @@ int32_t RodaridInstallerHelperObject::waitForMoveResult(int64_t moveId, std::chr
 		return entry == moveResults.end() || entry->second > 0;
 	});
 	auto entry = find();
-	if(entry != moveResults.end())
-	{
-		answer = entry->second;
-		if(answer > 0)
-			moveResults.erase(entry);
-	}
+	if(known)
+		*known = entry != moveResults.end();
+	if(entry == moveResults.end())
+		return answer;
+	answer = entry->second;
+	if(answer <= 0)
+		return answer;
+	moveResults.erase(entry);
+	guard.unlock();
+	moveTable.told(moveId);
 	return answer;
 }
 
 void RodaridInstallerHelperObject::getMoveResult(int64_t moveId, const Int32Reply& reply)
 {
-	reply(waitForMoveResult(moveId, std::chrono::steady_clock::now() + kMoveResultWait));
+	const auto deadline = std::chrono::steady_clock::now() + kMoveResultWait;
+	bool known = false;
+	int32_t result = waitForMoveResult(moveId, deadline, &known);
+	// A move of the helper this one took over from (it gave way, or was killed) is answered as
+	// that helper's table tells it.
+	if(!known)
+	{
+		const int32_t others = moveTable.resultOfOthers(moveId, deadline);
+		if(others >= 0)
+			result = others;
+	}
+	reply(result);
 }
 
 namespace {
@@ -847,7 +903,7 @@ void RodaridInstallerHelperObject::perform(const HelperRequest& request, const s
 	}
 }
 
-bool RodaridInstallerHelperObject::shouldAcceptNewConnection(int connectionFd, HelperFileOwner* caller)
+bool RodaridInstallerHelperObject::shouldAcceptNewConnection(int connectionFd, HelperFileOwner* caller, std::string* installationFault)
 {
 	HelperCallerCheckOutcome outcome = callerCheck.check(connectionFd, clientRecordFile);
 	if(outcome.admitted())
@@ -856,6 +912,8 @@ bool RodaridInstallerHelperObject::shouldAcceptNewConnection(int connectionFd, H
 			*caller = HelperFileOwner{outcome.realUser, outcome.realGroup, outcome.groups, outcome.umask};
 		return true;
 	}
+	if(installationFault)
+		*installationFault = outcome.installationFault;
 	uint64_t heldBack = 0;
 	// Anyone may connect: refusals must not be able to fill the log.
 	if(outcome.logCode == 3 || refusalLog.admit(heldBack))

@@ -7,6 +7,7 @@
 #include "helper/HelperCallerCheck.h"
 #include "helper/HelperFileManager.h"
 #include "helper/HelperLogThrottle.h"
+#include "helper/HelperMoveTable.h"
 #include "helper/protocol/HelperMessage.h"
 
 #include <atomic>
@@ -36,9 +37,9 @@ public:
 	// until it ends), folders held open for them, and threads running them (a batch's queue is one).
 	// Beyond these a move is refused, its reason logged. Root, who may end the helper anyway, has
 	// no such bound.
-	static constexpr size_t kMaxQueuedMovesPerUser = 512;
+	static constexpr size_t kMaxQueuedMovesPerUser = HelperProtocol::kMaxQueuedMovesPerUser;
 	static constexpr size_t kMaxHeldFoldersPerUser = 512;
-	static constexpr size_t kMaxMoveThreadsPerUser = 8;
+	static constexpr size_t kMaxMoveThreadsPerUser = HelperProtocol::kMaxMoveThreadsPerUser;
 
 	using BoolReply = std::function<void(bool)>;
 	using Int32Reply = std::function<void(int32_t)>;
@@ -96,11 +97,22 @@ public:
 	void setQuitHooks(std::function<bool()> servesOthers, std::function<void()> whenIdle,
 	                  std::function<bool()> givesWay = nullptr);
 	bool quitWasAsked() const { return quitAsked.load(); }
+	// As a quit that nobody asks an answer for: the listener ends the process once its work is
+	// done, its listening socket having failed.
+	void askToEnd() { quitAsked = true; }
 	// Whether a queued move (a copy, a move across file systems, a retried rename) still runs.
 	bool hasRunningMoves();
 
 	// Where the move work leaves its result; an id the table does not hold is ignored.
 	void setMoveResult(int64_t moveId, int32_t resultCode);
+
+	// Keeps the queued moves where the helper after this process finds them (HelperMoveTable),
+	// and shares the lock on acts in root's folders with the other helper processes: the program
+	// does so at its start. Without it a move id of another process is unknown, answered failed.
+	void keepMovesForTheNextHelper();
+	// At the process's clean end: what ended helpers left goes, and so do this process's moves
+	// unless it gave way (its callers ask the next helper for them).
+	void endMoveTable(bool gaveWay);
 
 	// Carries out one decoded request of the caller and sends its one reply.
 	void perform(const HelperRequest& request, const std::function<void(const HelperReply&)>& send,
@@ -109,8 +121,10 @@ public:
 	// The listener's delegate: runs the caller check on the new connection, and tells who the
 	// admitted caller is (its process's real user and group). A rejection is logged with its code
 	// and place, at most once per refusal interval (the next line that is logged counts those that
-	// were not); a missing record of the authorised application ends the process.
-	bool shouldAcceptNewConnection(int connectionFd, HelperFileOwner* caller = nullptr);
+	// were not); a missing record of the authorised application ends the process. A refused
+	// caller that runs the recorded program's file gets installationFault (when given) set to why
+	// the installation refuses it, which the caller is told.
+	bool shouldAcceptNewConnection(int connectionFd, HelperFileOwner* caller = nullptr, std::string* installationFault = nullptr);
 	void setRefusalLogInterval(std::chrono::milliseconds interval);
 
 	// Logs the system-integrity status; called with every logged rejection. The status program
@@ -139,7 +153,8 @@ private:
 	static void setMovedItemMode(const std::string& destination, const HelperFileOwner& caller);
 	static void logMovedItemMode(const std::string& destination, const HelperFileResult& permissions);
 	// The result of the move once it ended or the deadline passed: done and failed are collected.
-	int32_t waitForMoveResult(int64_t moveId, std::chrono::steady_clock::time_point deadline);
+	// known (when given) tells whether this process has the move at all.
+	int32_t waitForMoveResult(int64_t moveId, std::chrono::steady_clock::time_point deadline, bool* known = nullptr);
 	struct QueuedMove
 	{
 		std::string source;
@@ -155,8 +170,9 @@ private:
 	int64_t startMove(const char* source, const char* destination, bool doCopy, const HelperFileOwner& caller,
 	                  std::vector<QueuedMove>* queue, HelperFolderHandles* folders, HelperBorrowedFolders* borrowed);
 	struct SourceRemovalLine;
-	// Carries out one move with its retries and records its result; true when it failed in a way
-	// no retry mends (the destination is full or read-only). With a line, a move across file
+	// Carries out one move with its retries and records its result; true when it failed because
+	// its destination takes no move (it is full or read-only). A failure no retry mends (that, a
+	// name taken at the destination, rights that say no) is not tried again. With a line, a move across file
 	// systems whose first attempt copied it hands the removal of its source (and the rest of the
 	// move: its result, its retries) to the line, and the next move goes on; device is that of
 	// the destination's folder, for the line's refusals; folders, those of the queue, serve that
@@ -190,6 +206,7 @@ private:
 	std::map<int64_t, uid_t> countedMoves;
 	HelperFolderBudget folderBudget{kMaxHeldFoldersPerUser};
 
+	HelperMoveTable moveTable;
 	HelperCallerCheck callerCheck;
 	HelperLogThrottle refusalLog{std::chrono::seconds(1)};
 	HelperLogThrottle boundLog{std::chrono::seconds(1)};

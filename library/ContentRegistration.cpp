@@ -155,6 +155,9 @@ int32 registerRodarid(WQDState& installed, WQDStateThreadProgress* progress, std
 			if(entry.plan.kind == KPXSoundLinkPlan::kMakeLink)
 				made = answered ? results[entry.item].success
 				                : helperCreateLink(*record.path, FNPath(entry.plan.linkText, FPath::kFile));
+			// Another run made something under its name meanwhile: it takes the next free one.
+			if(!made)
+				made = linkPastTakenNames(record, entry.plan, &failedFolders, &folders, nullptr);
 			Core::URI link;
 			if(!finishKPXSoundLink(entry.plan, made, failedContainers, link))
 			{

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <sys/stat.h>
 
@@ -39,7 +41,10 @@ std::string lowerCasedBytes(std::string text)
 class NameBytesClient : public IUniqueFilenameClient
 {
 public:
-	explicit NameBytesClient(std::string folder) : folder(std::move(folder)) {}
+	NameBytesClient(std::string folder, const std::function<bool(const std::string&)>& alsoTaken)
+	: folder(std::move(folder)), alsoTaken(alsoTaken)
+	{
+	}
 
 	static String units(std::string_view bytes)
 	{
@@ -60,18 +65,41 @@ public:
 		return name;
 	}
 
+	// The candidate's name on disk: a numbered one too long for the system is cut before its
+	// number, so that a long name still finds a free numbered one.
+	static std::string fitted(const String& candidate, const String& extension)
+	{
+		std::string name = bytes(candidate, extension);
+		if(name.size() <= NAME_MAX)
+			return name;
+		const std::string base = bytes(candidate, String());
+		const size_t dash = base.rfind('-');
+		const size_t digits = dash == std::string::npos ? 0 : base.size() - dash - 1;
+		if(digits == 0 || digits > 19 ||
+		   !std::all_of(base.begin() + std::ptrdiff_t(dash) + 1, base.end(), [](char c) { return c >= '0' && c <= '9'; }))
+			return name;
+		uint64 number = 0;
+		for(size_t i = dash + 1; i < base.size(); i++)
+			number = number * 10 + uint64(base[i] - '0');
+		const std::string cut = numberedFileName(std::string_view(base).substr(0, dash),
+		                                         std::string_view(name).substr(base.size()), number);
+		return cut.empty() ? name : cut;
+	}
+
 	bool exists(const String& candidate, const String& extension) override
 	{
+		const std::string path = folder + fitted(candidate, extension);
 		struct stat info;
-		return ::lstat((folder + bytes(candidate, extension)).c_str(), &info) == 0;
+		return ::lstat(path.c_str(), &info) == 0 || (alsoTaken && alsoTaken(path));
 	}
 	bool isLengthValid(const String& candidate, const String& extension) override
 	{
-		const size_t length = bytes(candidate, extension).size();
+		const size_t length = fitted(candidate, extension).size();
 		return length > 0 && length <= NAME_MAX && folder.size() + length < size_t(FNPath::kPosixBufferSize);
 	}
 
 	const std::string folder;
+	const std::function<bool(const std::string&)>& alsoTaken;
 };
 
 bool containsLocation(const std::vector<Core::URI>& list, const Core::URI& location)
@@ -218,7 +246,8 @@ bool followSymbolicLinks(Core::URI& location, ResolvedFolders* folders)
 			if(folder.empty())
 				return false;
 			std::string real = (folder == "/" ? std::string() : folder) + "/" + std::string(name);
-			if(real.size() > 1023)
+			// Longer than the system takes, it names nothing that could be opened.
+			if(real.size() >= PATH_MAX)
 				return false;
 			location = Core::URI::fromPath(real);
 			return true;
@@ -256,13 +285,50 @@ bool collectRodaridFiles(const Core::URI& location, std::vector<Core::URI>& fold
 	return false;
 }
 
+std::string pathLengthProblem(size_t pathBytes)
+{
+	if(pathBytes < size_t(PATH_MAX))
+		return std::string();
+	return std::to_string(pathBytes) + " bytes, more than the " + std::to_string(PATH_MAX - 1) + " the system takes";
+}
+
+std::string nameLengthProblem(size_t nameBytes)
+{
+	if(nameBytes <= size_t(NAME_MAX))
+		return std::string();
+	return std::to_string(nameBytes) + " bytes, more than the " + std::to_string(NAME_MAX) + " the system takes";
+}
+
 std::string pathBytes(const FPath& path)
 {
 	std::string bytes = FNPath(path).getPosixText();
 	return bytes.empty() ? path.getText8() : bytes;
 }
 
-std::string uniqueFreePath(const std::string& path)
+std::string numberedFileName(std::string_view stem, std::string_view extension, uint64 number)
+{
+	char suffix[32];
+	std::snprintf(suffix, sizeof suffix, "-%02llu", static_cast<unsigned long long>(number));
+	const size_t tail = std::strlen(suffix) + extension.size();
+	if(tail >= NAME_MAX)
+		return std::string();
+	size_t keep = std::min(stem.size(), size_t(NAME_MAX) - tail);
+	if(keep < stem.size())
+	{
+		// Back to the start of the character the cut falls in, when its bytes are UTF-8.
+		size_t at = keep;
+		for(int back = 0; back < 3 && at > 0 && (static_cast<unsigned char>(stem[at]) & 0xC0) == 0x80; back++)
+			at--;
+		if((static_cast<unsigned char>(stem[at]) & 0xC0) != 0x80)
+			keep = at;
+	}
+	std::string name(stem.substr(0, keep));
+	name += suffix;
+	name += extension;
+	return name;
+}
+
+std::string uniqueFreePath(const std::string& path, const std::function<bool(const std::string&)>& alsoTaken)
 {
 	const size_t slash = path.rfind('/');
 	const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -271,14 +337,14 @@ std::string uniqueFreePath(const std::string& path)
 	// The extension behind the last dot, as a registration's link name splits it.
 	const size_t dot = name.rfind('.');
 	const bool split = dot != std::string::npos && dot != 0;
-	NameBytesClient client(path.substr(0, path.size() - name.size()));
+	NameBytesClient client(path.substr(0, path.size() - name.size()), alsoTaken);
 	UniqueFilenameAlgorithm algorithm(1);
 	String chosen;
 	const String extension = split ? NameBytesClient::units(std::string_view(name).substr(dot + 1)) : String();
 	if(!algorithm.makeUnique(client, NameBytesClient::units(split ? std::string_view(name).substr(0, dot) : name), extension,
 	                         chosen))
 		return std::string();
-	return client.folder + NameBytesClient::bytes(chosen, extension);
+	return client.folder + NameBytesClient::fitted(chosen, extension);
 }
 
 std::string fileExtension(std::string_view path)

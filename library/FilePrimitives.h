@@ -2,8 +2,10 @@
 // The small file operations on which the library operations rest. Changes go through the
 // privileged helper, so they work on files the user may not write, and each change is logged.
 
+#include "base/Types.h"
 #include "core/URI.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,13 +41,24 @@ bool followSymbolicLinks(Core::URI& location, ResolvedFolders* folders = nullptr
 // link's target. False for anything else. Folders listed already or left out are not added.
 bool collectRodaridFiles(const Core::URI& location, std::vector<Core::URI>& folders,
                          const std::vector<Core::URI>* leaveOut = nullptr);
+// Why the system cannot take a path (or a name) of the bytes given, as the messages say it:
+// "<bytes> bytes, more than the <limit> the system takes". Empty when it can: the path's
+// bytes are fewer than PATH_MAX, the terminator's place; a name's at most NAME_MAX.
+std::string pathLengthProblem(size_t pathBytes);
+std::string nameLengthProblem(size_t nameBytes);
 // The path's bytes as they lie on disk (a name that is no UTF-8 keeps its bytes, which its text
 // does not); its text as UTF-8 where the bytes would not fit a system call.
 std::string pathBytes(const FPath& path);
 // The path itself when nothing lies there, else the first free name beside it with a number
-// ("name-01.ext", a number the name carries taken off first), made from the name's bytes;
-// empty when no free name fits the folder.
-std::string uniqueFreePath(const std::string& path);
+// ("name-01.ext", a number the name carries taken off first, the name cut before the number as
+// numberedFileName cuts it), made from the name's bytes; empty when no free name fits the
+// folder. A name that alsoTaken (when given) answers true for is no free one either.
+std::string uniqueFreePath(const std::string& path, const std::function<bool(const std::string&)>& alsoTaken = nullptr);
+// "<stem>-NN<extension>" with the number in two digits at least (extension: with its dot, or
+// empty), the stem cut short where the name would not fit the system's 255 bytes, at the start
+// of a UTF-8 character where its bytes are one (as the trash cuts its names); empty when even the
+// number and the extension alone do not fit.
+std::string numberedFileName(std::string_view stem, std::string_view extension, uint64 number);
 // The extension without its dot; empty for ".", ".." and names without one.
 std::string fileExtension(std::string_view path);
 // On a volume that may go away or is no fixed disk, or in a temporary, cache or download folder.

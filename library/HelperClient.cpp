@@ -8,9 +8,12 @@
 #include "library/HelperSession.h"
 #include "platform/host/HostTrash.h"
 
+#include <algorithm>
 #include <climits>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <thread>
@@ -161,6 +164,52 @@ bool helperTrashFile(const FNPath& file, std::string* reason)
 
 namespace {
 
+// What the process's moves hold of the helper's queue for its user.
+struct HelperMoveRoomCount
+{
+	std::mutex lock;
+	std::condition_variable changed;
+	size_t moves = 0;
+	size_t threads = 0;
+	uint64 returned = 0;
+};
+
+// Kept until the process ends: a mover may give its room back while the static objects go.
+HelperMoveRoomCount& helperMoveRoomCount()
+{
+	static auto* count = new HelperMoveRoomCount;
+	return *count;
+}
+
+// How often a move the helper refused before queueing it goes again, each time once the
+// process's own moves gave room back (or a while passed: the room may be another run's).
+constexpr int kRefusedMoveRetries = 10;
+constexpr std::chrono::milliseconds kRefusedMoveWait{500};
+
+// Whether the helper may queue the move rather than rename it at once: a copy, or a move whose
+// source and destination folder lie on two devices (or cannot be looked at).
+bool mayBeQueued(const std::string& source, const std::string& destination, bool copy)
+{
+	struct stat from, to;
+	const std::string folder(Core::parentPath(destination));
+	return copy || ::lstat(source.c_str(), &from) != 0 || ::stat(folder.c_str(), &to) != 0 || from.st_dev != to.st_dev;
+}
+
+// Whether the helper refused the move before queueing it, as it refuses a user's move beyond its
+// bounds: no id, and no refusal of the gate's waiting to be read. The paths are container paths
+// the helper takes, so that only its bounds refuse them so.
+bool refusedUnqueued(const HelperRequest& request, const HelperReply& reply)
+{
+	auto takes = [](const std::string& path) {
+		return path.size() > 9 && HelperProtocol::hasPlainComponents(path) &&
+		       std::equal(path.end() - 9, path.end(), ".kpxsound", [](char a, char b) {
+			       return (a >= 'A' && a <= 'Z' ? char(a - 'A' + 'a') : a) == b;
+		       });
+	};
+	return reply.moveId == HelperProtocol::kNoMoveId && !HelperConnection::hasRefusal() && takes(request.path) &&
+	       takes(request.secondPath);
+}
+
 // Asks for the move's end over the session until it comes.
 bool pollHelperMove(HelperSession& session, int64 moveId)
 {
@@ -203,7 +252,6 @@ bool helperMoveFile(const FPath& source, const FPath& destination, bool copy)
 	if(!HelperSession::current())
 		ownSession.emplace();
 	HelperSession& session = *HelperSession::current();
-	HelperReply reply;
 	// A helper that speaks it answers the move with its result, so a move that ends within the
 	// helper's bounded wait (a rename, a small copy) costs one exchange; an older one is asked
 	// as it always was.
@@ -211,18 +259,68 @@ bool helperMoveFile(const FPath& source, const FPath& destination, bool copy)
 	if(!speaks)
 		return false;
 	if(*speaks)
-	{
 		request.method = HelperMethod::moveRodaridFileWithResult;
+	const bool queued = mayBeQueued(request.path, request.secondPath, copy);
+	for(int attempt = 0;; attempt++)
+	{
+		std::optional<HelperMoveRoom> room(std::in_place, queued ? 1 : 0);
+		HelperReply reply;
 		if(session.call(request, reply) != HelperConnection::Status::kAnswered)
 			return false;
-		if(reply.value == HelperProtocol::kMoveDone)
+		if(*speaks && reply.value == HelperProtocol::kMoveDone)
 			return true;
-		if(reply.value != HelperProtocol::kMovePending || reply.moveId == HelperProtocol::kNoMoveId)
+		if(refusedUnqueued(request, reply) && attempt < kRefusedMoveRetries)
+		{
+			log("  the helper had no room for the move of " + logText(request.path) + "; it goes again", 0);
+			room.reset();
+			HelperMoveRoom::waitForReturn(HelperMoveRoom::returns(), kRefusedMoveWait);
+			continue;
+		}
+		if(reply.moveId == HelperProtocol::kNoMoveId || (*speaks && reply.value != HelperProtocol::kMovePending))
 			return false;
+		return pollHelperMove(session, reply.moveId);
 	}
-	else if(session.call(request, reply) != HelperConnection::Status::kAnswered)
-		return false;
-	return pollHelperMove(session, reply.moveId);
+}
+
+HelperMoveRoom::HelperMoveRoom(size_t wanted)
+{
+	if(wanted == 0 || ::getuid() == 0)
+		return;
+	moves = std::min<size_t>(wanted, HelperProtocol::kMaxQueuedMovesPerUser);
+	HelperMoveRoomCount& count = helperMoveRoomCount();
+	std::unique_lock<std::mutex> guard(count.lock);
+	count.changed.wait(guard, [&] {
+		return count.threads < HelperProtocol::kMaxMoveThreadsPerUser && count.moves + moves <= HelperProtocol::kMaxQueuedMovesPerUser;
+	});
+	count.moves += moves;
+	count.threads++;
+	held = true;
+}
+
+HelperMoveRoom::~HelperMoveRoom()
+{
+	if(!held)
+		return;
+	HelperMoveRoomCount& count = helperMoveRoomCount();
+	std::lock_guard<std::mutex> guard(count.lock);
+	count.moves -= moves;
+	count.threads--;
+	count.returned++;
+	count.changed.notify_all();
+}
+
+uint64 HelperMoveRoom::returns()
+{
+	HelperMoveRoomCount& count = helperMoveRoomCount();
+	std::lock_guard<std::mutex> guard(count.lock);
+	return count.returned;
+}
+
+bool HelperMoveRoom::waitForReturn(uint64 seen, std::chrono::milliseconds longest)
+{
+	HelperMoveRoomCount& count = helperMoveRoomCount();
+	std::unique_lock<std::mutex> guard(count.lock);
+	return count.changed.wait_for(guard, longest, [&] { return count.returned > seen; });
 }
 
 bool helperWaitForMove(int64 moveId)
@@ -323,9 +421,6 @@ std::string getRealPath(const std::string& path)
 		return std::string();
 	std::string result = resolved;
 	std::free(resolved);
-	// Callers keep paths in buffers of 1,024 bytes.
-	if(result.size() > 1023)
-		return std::string();
 	return result;
 }
 

@@ -4,10 +4,13 @@
 // the connection of the calling thread's HelperSession while it has one, and the plain file
 // queries and platform services that the library operations use beside them.
 // Paths go to the helper as their native POSIX text; a path that has none, or one longer than
-// kMaxNativePathLength bytes, is not sent and the call answers false.
+// kMaxNativePathLength bytes (the system takes no longer one), is not sent and the call
+// answers false.
 
 #include "base/Types.h"
 
+#include <chrono>
+#include <climits>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -22,7 +25,7 @@ class FNPath;
 
 namespace WQD {
 
-constexpr size_t kMaxNativePathLength = 1022;
+constexpr size_t kMaxNativePathLength = PATH_MAX - 1;
 
 // The helper's version; -1/-1 when no answer came. When no connection can be made at all
 // the values are left as they are (callers preset them to -1).
@@ -59,6 +62,29 @@ enum class HelperBatchOutcome
 HelperBatchOutcome helperBatch(const std::vector<HelperBatchItem>& items, std::vector<HelperBatchResult>& results);
 // Asks for the end of a queued move until it comes; false when it failed or no answer came.
 bool helperWaitForMove(int64 moveId);
+// Room for moves in the helper's queue of the calling user, held while they may be queued there:
+// the helper queues at most HelperProtocol::kMaxQueuedMovesPerUser moves of a user other than
+// root, run by at most kMaxMoveThreadsPerUser threads (the queued moves of a batch, or one move,
+// take one), and refuses the rest. The process's movers keep within both by waiting here until
+// the moves they hold room for have ended; root, whom the helper does not bound, never waits.
+class HelperMoveRoom
+{
+public:
+	// Waits for room for the moves and their thread; holds none for no move.
+	explicit HelperMoveRoom(size_t moves);
+	~HelperMoveRoom();
+	HelperMoveRoom(const HelperMoveRoom&) = delete;
+	HelperMoveRoom& operator=(const HelperMoveRoom&) = delete;
+
+	// The number of times any room of the process was given back; waitForReturn waits until it
+	// is more than seen, at most the time given, and answers whether it is.
+	static uint64 returns();
+	static bool waitForReturn(uint64 seen, std::chrono::milliseconds longest);
+
+private:
+	size_t moves = 0;
+	bool held = false;
+};
 // Whether the helper of the calling thread's session speaks batches; nothing when it does not
 // answer.
 std::optional<bool> helperSpeaksBatches();
@@ -73,7 +99,7 @@ int32 helperQuit(bool& connectionMade);
 bool fileExists(const FPath& path);
 bool isFileWritable(const FPath& path);
 uint64 getFileSize(const FPath& path);
-// The resolved absolute path; empty when it cannot be resolved or is longer than 1,023 bytes.
+// The resolved absolute path, whole; empty when it cannot be resolved.
 std::string getRealPath(const std::string& path);
 // Bytes available to the user on the volume of the (resolved) path.
 std::optional<uint64> getFreeDiskSpace(const std::string& path);

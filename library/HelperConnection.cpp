@@ -50,6 +50,11 @@ bool HelperConnection::anyCallReached()
 	return callReached.load();
 }
 
+bool HelperConnection::hasRefusal()
+{
+	return !lastRefusal.empty();
+}
+
 std::string HelperConnection::takeRefusal(FailureCause* cause)
 {
 	std::string reason = std::move(lastRefusal);
@@ -93,7 +98,6 @@ HelperConnection::Status HelperConnection::connect(Clock::time_point deadline)
 	if(HelperGate::channel() >= 0)
 	{
 		fd = HelperGate::openConnection();
-		viaGate = fd >= 0;
 		if(fd < 0)
 		{
 			failed = true;
@@ -167,8 +171,9 @@ bool HelperConnection::receive(HelperReply& reply, HelperMethod method, Clock::t
 		switch(reader.next(payload))
 		{
 			case HelperFrameReader::kFrame:
-				// The gate's refusal comes before the failed call's reply.
-				if(viaGate && !payload.empty() && uint8_t(payload[0]) == HelperGate::kRefusalFrame)
+				// The gate's refusal comes before the failed call's reply; the helper's, which only
+				// root's listener can send, in place of any reply, before its close.
+				if(!payload.empty() && uint8_t(payload[0]) == HelperProtocol::kRefusalFrame)
 				{
 					lastRefusal.assign(payload.c_str() + 1);
 					// The cause follows the reason's end.
@@ -242,7 +247,12 @@ HelperConnection::Status HelperConnection::call(const HelperRequest& request, He
 			return status;
 		callReached = true;
 	}
-	if(!sendAll(HelperFrameReader::encodeFrame(payload), deadline) || !receive(reply, request.method, deadline))
+	const bool sent = sendAll(HelperFrameReader::encodeFrame(payload), deadline);
+	// A helper that refused the connection may have closed it before the request went out: what
+	// it said before its close is still there to read.
+	if(!sent && peerClosed)
+		receive(reply, request.method, Clock::now());
+	if(!sent || !receive(reply, request.method, deadline))
 	{
 		// A reply that came late would answer the next request: the connection is spent.
 		fail();

@@ -46,9 +46,13 @@ public:
 	// closed it since its last reply (its idle time passed, or it ended). Never sends anything.
 	bool isReusable() const;
 
-	// Why the gate refused the calling thread's last refused call, and forgets it; empty when
-	// none was refused since the last look. cause (when given) gets the refusal's cause.
+	// Why the gate (or the helper, which refuses a program the installation does not admit
+	// before it reads a request) refused the calling thread's last refused call, and forgets it;
+	// empty when none was refused since the last look. cause (when given) gets the refusal's
+	// cause.
 	static std::string takeRefusal(FailureCause* cause = nullptr);
+	// Whether a refusal waits to be taken, without taking it.
+	static bool hasRefusal();
 
 	// Whether any call of this process reached the helper (or its gate): a run that never did
 	// has nothing of the helper's to end.
@@ -73,7 +77,6 @@ private:
 	bool peerClosed = false;
 	bool replyStarted = false;
 	bool requestSent = false;
-	bool viaGate = false;
 };
 
 } // namespace Quillmark::WQD

@@ -21,6 +21,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <poll.h>
 #include <pthread.h>
 #include <set>
 #include <sys/file.h>
@@ -349,15 +350,28 @@ bool HelperGate::answer(const std::string& payload, std::string& frames)
 		return false;
 	HelperGatePolicy::Decision decision = policy.check(request);
 	std::string out;
-	auto refuse = [&] {
+	auto refusalFrame = [](const std::string& reason, FailureCause cause) {
 		std::string refusal(1, char(kRefusalFrame));
-		refusal += decision.reason;
+		refusal += reason;
 		refusal.push_back('\0');
-		refusal.push_back(char(decision.cause));
-		frames = HelperFrameReader::encodeFrame(refusal);
+		refusal.push_back(char(cause));
+		return HelperFrameReader::encodeFrame(refusal);
+	};
+	auto refuse = [&] {
+		frames = refusalFrame(decision.reason, decision.cause);
 		failureReply(request).encode(out);
 		frames += HelperFrameReader::encodeFrame(out);
 		return true;
+	};
+	// A helper that refuses this program says why before it closes: the program hears it too,
+	// and then the connection's end, as from the helper itself.
+	auto forwarded = [&](const HelperRequest& toHelper, HelperReply& fromHelper) {
+		HelperConnection::takeRefusal();
+		if(forward(toHelper, fromHelper) && fromHelper.method == request.method)
+			return true;
+		if(const std::string refusal = HelperConnection::takeRefusal(); !refusal.empty())
+			frames = refusalFrame(refusal, FailureCause::kOther);
+		return false;
 	};
 	if(!decision.admitted)
 		return refuse();
@@ -383,14 +397,14 @@ bool HelperGate::answer(const std::string& payload, std::string& frames)
 		}
 	} inFlight(startsMoves);
 	HelperReply reply;
-	if(!forward(decision.request, reply) || reply.method != request.method)
+	if(!forwarded(decision.request, reply))
 		return false;
 	// Missing folders are made one at a time, each in the one made before it.
 	while(request.method == HelperMethod::createFolder && reply.success && decision.foldersToMake.size() > 1)
 	{
 		if(!HelperGatePolicy::nextFolder(decision))
 			return refuse();
-		if(!forward(decision.request, reply) || reply.method != request.method)
+		if(!forwarded(decision.request, reply))
 			return false;
 	}
 	// The folders stay open while any move that names them runs: the helper may reach them
@@ -443,8 +457,7 @@ void HelperGate::serveRequests(int fd)
 		if(status == HelperFrameReader::kFrame)
 		{
 			std::string frames;
-			if(!answer(payload, frames))
-				return;
+			const bool goesOn = answer(payload, frames);
 			size_t done = 0;
 			while(done < frames.size())
 			{
@@ -455,6 +468,8 @@ void HelperGate::serveRequests(int fd)
 					return;
 				done += size_t(n);
 			}
+			if(!goesOn)
+				return;
 			continue;
 		}
 		ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
@@ -544,6 +559,20 @@ void HelperGate::endAfterProgram()
 int HelperGate::channel()
 {
 	return onGateThreadFlag ? -1 : parentChannel.load();
+}
+
+bool HelperGate::hasEnded()
+{
+	const int fd = channel();
+	if(fd < 0)
+		return false;
+	// A channel is never read on this side: all it can show is its end.
+	pollfd entry{fd, POLLIN, 0};
+	int ready;
+	do
+		ready = ::poll(&entry, 1, 0);
+	while(ready < 0 && errno == EINTR);
+	return ready > 0 && (entry.revents & (POLLHUP | POLLERR)) != 0;
 }
 
 void HelperGate::setChannel(int fd)

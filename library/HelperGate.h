@@ -12,6 +12,7 @@
 // it would in the helper, and the client learns why (HelperConnection::takeRefusal).
 
 #include "helper/protocol/HelperMessage.h"
+#include "helper/protocol/HelperProtocol.h"
 #include "library/HelperGatePolicy.h"
 
 #include <cstdint>
@@ -26,7 +27,7 @@ namespace Quillmark::WQD {
 class HelperGate
 {
 public:
-	static constexpr uint8_t kRefusalFrame = 0xEE;
+	static constexpr uint8_t kRefusalFrame = HelperProtocol::kRefusalFrame;
 
 	// How an admitted request goes on to the helper: false when no answer came.
 	using Forward = std::function<bool(const HelperRequest&, HelperReply&)>;
@@ -50,6 +51,9 @@ public:
 	// The parent's channel to its gate; -1 when the process has none (and on the gate's own
 	// threads, which speak to the helper).
 	static int channel();
+	// Whether the gate this process speaks through has ended (its end of the channel is closed):
+	// the helper may still run, and go on with what the gate forwarded. False without a gate.
+	static bool hasEnded();
 	// Whether the calling thread is one of the gate's, which speak to the helper.
 	static bool onGateThread();
 	// The gate's way to the helper's socket: connects the socket only through folders that no
@@ -81,7 +85,8 @@ public:
 	// (asking the helper for their ends) until each has ended.
 	void serveConnection(int fd);
 	// The frames that answer one request's payload; false when the connection must end: the
-	// payload does not decode, or the helper did not answer.
+	// payload does not decode, or the helper did not answer (frames then hold the helper's
+	// refusal, when it gave one, to be sent before the end).
 	bool answer(const std::string& payload, std::string& frames);
 
 	// The reply a failed call of the request's method gets.

@@ -5,9 +5,11 @@
 #include "core/UniqueFunction.h"
 #include "library/ApplicationLog.h"
 #include "library/ArchiveInfo.h"
+#include "library/ClaimedName.h"
 #include "library/FilePrimitives.h"
 #include "library/HelperClient.h"
 #include "library/HelperConnection.h"
+#include "library/HelperGate.h"
 #include "library/HelperSession.h"
 #include "platform/host/HostFiles.h"
 #include "helper/protocol/HelperMessage.h"
@@ -26,6 +28,8 @@
 #include <cerrno>
 #include <condition_variable>
 #include <functional>
+#include <map>
+#include <optional>
 #include <set>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -37,11 +41,33 @@ namespace Quillmark::WQD {
 
 namespace {
 
-// Made by the first mover and kept until the process ends: how many movers move files at once.
+// How many movers move files at once. Each holds a connection to the helper while it works, and
+// the helper serves a user other than root only so many at a time: a user's run leaves one of
+// them to its other calls.
+int32 moversAtOnce()
+{
+	const int32 asked = getParallelMoves();
+	if(::getuid() == 0 || asked < HelperProtocol::kMaxConnectionsPerUser)
+		return asked;
+	log("LibraryMover: " + std::to_string(HelperProtocol::kMaxConnectionsPerUser - 1) +
+	        " libraries move at once: the helper serves a user " + std::to_string(HelperProtocol::kMaxConnectionsPerUser) +
+	        " connections at a time.",
+	    0);
+	return HelperProtocol::kMaxConnectionsPerUser - 1;
+}
+
+// Made by the first mover and kept until the process ends.
 Threading::Semaphore* moveSemaphore()
 {
-	static Threading::Semaphore* semaphore = Threading::Semaphore::create(getParallelMoves()).release();
+	static Threading::Semaphore* semaphore = Threading::Semaphore::create(moversAtOnce()).release();
 	return semaphore;
+}
+
+// Each mover's own owner of the names it claims.
+std::atomic<uint64>& moversMade()
+{
+	static std::atomic<uint64> made{0};
+	return made;
 }
 
 std::function<void(const std::string&, const std::string&)>& beforeHelperMoveHook()
@@ -205,31 +231,52 @@ std::string reasonOfFailedMove(MoveEnd end, const std::string& source, const std
 	return std::string();
 }
 
+// Why the system cannot take the destination's path or its name; empty when it can.
+std::string destinationLengthProblem(const std::string& destination)
+{
+	if(std::string why = pathLengthProblem(destination.size()); !why.empty())
+		return "Its path at the destination would have " + why + ".";
+	if(std::string why = nameLengthProblem(Core::fileName(destination).size()); !why.empty())
+		return "Its name at the destination would have " + why + ".";
+	return std::string();
+}
+
 enum class ExistingFile
 {
 	kReplace,
 	kRename,
-	kKeep
+	kKeep,
+	kRefuse // no file of the container's name: nothing goes there
 };
 
-// What to do with the file of the same name at the destination.
-ExistingFile decideAboutExistingFile(const std::string& destination, const QuMedia::ArchiveInfo& moving,
-                                     QuMedia::ArchiveInfo& existing)
+// What to do with the item at the destination. Only the container's own earlier copy is ever
+// replaced: a regular file under the container's own name that holds an older copy of its
+// archive, the very item looked at (replaced names it). Anything else there is somebody's and
+// stays: a file that is no container of that archive, or one under another name, leaves the
+// container a free name beside it; an item that is no file at all, under another name (the
+// destination's folder itself, handed over as a target), takes nothing.
+ExistingFile decideAboutExistingFile(const std::string& destination, const std::string& source,
+                                     const QuMedia::ArchiveInfo& moving, QuMedia::ArchiveInfo& existing,
+                                     PlacedItem& replaced)
 {
+	const bool ownName = Core::fileName(destination) == Core::fileName(source);
+	const PlacedItem before = placedAt(destination);
+	if(!before.regular)
+		return ownName ? ExistingFile::kRename : ExistingFile::kRefuse;
 	auto* pack = new QuMedia::RodaridPack(destination);
 	bool readable = pack->open() && pack->getArchiveInfo(&existing);
 	pack->close();
 	pack->release();
-	if(!readable)
-		return ExistingFile::kReplace;
-	if(existing.compare(&moving) != 0)
+	if(!readable || existing.compare(&moving) != 0)
 		return ExistingFile::kRename;
 	int32 version = existing.compareVersion(&moving);
-	if(version < 0)
-		return ExistingFile::kReplace;
-	if(version > 0)
+	if(version > 0 || (version == 0 && existing.compareCreationDateTime(&moving) >= 0))
 		return ExistingFile::kKeep;
-	return existing.compareCreationDateTime(&moving) >= 0 ? ExistingFile::kKeep : ExistingFile::kReplace;
+	// What was read is what lies there, under the container's own name.
+	if(!ownName || !placedAt(destination).isSameItemAs(before))
+		return ExistingFile::kRename;
+	replaced = before;
+	return ExistingFile::kReplace;
 }
 
 // The registration of the container's file at the path.
@@ -304,6 +351,13 @@ std::string destinationRefusesMore(const FNPath& destinationPath, const WQDKPXSo
 		cause = FailureCause::kFull;
 		return "The destination is full.";
 	}
+	// Room for the bytes is no room for a file without a free inode (a volume that counts none,
+	// as some do, has no such limit).
+	if(volume.f_files > 0 && volume.f_ffree == 0)
+	{
+		cause = FailureCause::kFull;
+		return "The destination is full: its volume has no room for another file (no free inodes).";
+	}
 	return std::string();
 }
 
@@ -344,6 +398,42 @@ std::string cannotRegisterThere(FailureCause& cause, const WQDKPXSound& containe
 // What it says of a move the helper failed or never answered, when nothing else tells why.
 constexpr const char* kHelperCouldNotMove = "The helper could not move it: its log says why.";
 constexpr const char* kHelperDidNotAnswer = "The helper ended before it answered: the file stays where it was.";
+constexpr const char* kNoFreeNameFits = "File of same name already exists at destination, and no free name beside it fits!";
+
+// A free name beside the path, claimed for the owner: nothing lies there, and no other mover of
+// this run is about to make a file of that name; empty when no free name fits.
+std::string claimFreeName(const std::string& path, const std::string& owner, ClaimedName& claim)
+{
+	auto claimedByAnother = [&owner](const std::string& candidate) { return ClaimedName::isClaimedByAnother(candidate, owner); };
+	// Each round loses only to a mover that claimed the name since the look, or made its file
+	// under it and let go of it since: once the name is held, nothing of this run comes there
+	// but through this claim.
+	for(int round = 0; round < 64; round++)
+	{
+		const std::string free = uniqueFreePath(path, claimedByAnother);
+		if(free.empty())
+			return free;
+		ClaimedName claimed = ClaimedName::claim(free, owner);
+		if(claimed && !somethingAt(free))
+		{
+			claim = std::move(claimed);
+			return free;
+		}
+	}
+	return std::string();
+}
+
+// The gate this run speaks to the helper through ended (it was killed alone): the helper may well
+// go on, so its end is not the helper's.
+constexpr const char* kGateEnded = "This run's gate to the helper ended before the helper answered: the file stays where it was.";
+
+// What it says of a move the helper did not answer as done, when nothing else tells why.
+const char* unansweredMoveReason(bool answered)
+{
+	if(HelperGate::hasEnded())
+		return kGateEnded;
+	return answered ? kHelperCouldNotMove : kHelperDidNotAnswer;
+}
 
 } // namespace
 
@@ -423,6 +513,13 @@ struct BatchedMove
 	bool moved = false;
 	// Moved, then moved back, because it could not be registered at its destination.
 	bool wentBack = false;
+	// Not moved because the helper refused it before queueing it (it had no room for the
+	// user's moves): it goes again on its own.
+	bool goesAgain = false;
+	// The destination's name, this mover's until the batch has ended.
+	ClaimedName destinationClaim;
+	// For a move that failed: the link at its planned place is one the batch made.
+	bool linkMadeByBatch = false;
 	// The batch's items of this container, before the links no longer there are left out:
 	// the removals of its links (in the order of oldLinks), then its move, then the removal of
 	// the other link and the new link when it has them.
@@ -619,8 +716,16 @@ std::vector<bool> registerBatchAt(const std::vector<std::pair<WQDKPXSound*, std:
 				registered[i] = registerAt(container, registrations[i].second);
 				continue;
 			}
-			const KPXSoundLinkPlan& plan = plans[i - first];
+			KPXSoundLinkPlan& plan = plans[i - first];
 			bool made = linkItems[i - first] != SIZE_MAX && results[linkItems[i - first]].success;
+			// Another run made something under its name meanwhile: it takes the next free one.
+			if(!made)
+			{
+				const std::string* former = formerPlaces && i < formerPlaces->size() && !(*formerPlaces)[i].empty()
+				                                ? &(*formerPlaces)[i]
+				                                : nullptr;
+				made = linkPastTakenNames(registrationAt(container, registrations[i].second), plan, nullptr, &folders, former);
+			}
 			std::vector<std::string> failedLinks;
 			Core::URI link;
 			bool linked = finishKPXSoundLink(plan, made, failedLinks, link);
@@ -713,6 +818,27 @@ void moveKPXSoundsInBatch(LibraryMover& mover, std::vector<BatchedMove>& batch,
 			sent.push_back(std::move(items[i]));
 		}
 
+	// The moves the helper queues (all but its renames within one file system) count against its
+	// bound for the user until they end: the batch waits for room for them, and holds it until it
+	// has waited for their ends.
+	std::map<std::string, dev_t> folderDevices;
+	auto mayBeQueued = [&folderDevices](const BatchedMove& entry) {
+		const std::string folder(Core::parentPath(entry.destinationText));
+		auto known = folderDevices.find(folder);
+		if(known == folderDevices.end())
+		{
+			struct stat info;
+			known = folderDevices.emplace(folder, ::stat(folder.c_str(), &info) == 0 ? info.st_dev : dev_t(-1)).first;
+		}
+		return known->second == dev_t(-1) || known->second != entry.sourceBefore.device;
+	};
+	size_t queuedMoves = 0;
+	for(const BatchedMove& entry : batch)
+		queuedMoves += !entry.notSent && mayBeQueued(entry) ? 1 : 0;
+	std::optional<HelperMoveRoom> room;
+	if(!sent.empty())
+		room.emplace(queuedMoves);
+
 	std::vector<HelperBatchResult> results;
 	HelperConnection::takeRefusal();
 	if(whileHelperWorks)
@@ -725,6 +851,7 @@ void moveKPXSoundsInBatch(LibraryMover& mover, std::vector<BatchedMove>& batch,
 		log("movefile refused: " + logText(refusal), 0);
 	if(outcome == HelperBatchOutcome::kNotSent)
 	{
+		room.reset();
 		// Nothing happened yet (the helper was replaced by an older one): one at a time.
 		for(const BatchedMove& entry : batch)
 		{
@@ -777,11 +904,15 @@ void moveKPXSoundsInBatch(LibraryMover& mover, std::vector<BatchedMove>& batch,
 				container.addLink(link, false);
 		});
 
+		// Refused before it was queued (the helper's bound for the user, reached by another run's
+		// moves or by ours before the helper counted them as ended).
+		bool refusedUnqueued = false;
 		if(answered)
 		{
 			const HelperBatchResult& result = results[sentIndex[entry.moveItem]];
 			entry.moved = result.value == HelperProtocol::kMoveDone ||
 			              (result.value == HelperProtocol::kMovePending && helperWaitForMove(result.moveId));
+			refusedUnqueued = result.moveId == HelperProtocol::kNoMoveId;
 		}
 		std::string moveText = "move '" + entry.sourceText + "' -> '" + entry.destinationText + "'";
 		// As for a single move: a copy left by a move cut short goes again, and a move whose
@@ -801,7 +932,9 @@ void moveKPXSoundsInBatch(LibraryMover& mover, std::vector<BatchedMove>& batch,
 		{
 			entry.reason = reasonOfFailedMove(end, entry.sourceText, entry.destinationText, entry.destinationWasFree, entry.cause);
 			if(entry.reason.empty())
-				entry.reason = answered ? kHelperCouldNotMove : kHelperDidNotAnswer;
+				entry.reason = unansweredMoveReason(answered);
+			// The helper had no room for it: it goes again on its own once the batch has ended.
+			entry.goesAgain = end == MoveEnd::kNotMoved && refusal.empty() && refusedUnqueued && !somethingAt(entry.destinationText);
 		}
 		if(end == MoveEnd::kGoneElsewhere)
 		{
@@ -821,11 +954,16 @@ void moveKPXSoundsInBatch(LibraryMover& mover, std::vector<BatchedMove>& batch,
 			// for it, so a refused run leaves no link of its own.
 			if(!keptLinks.empty())
 				continue;
-			// A new link made before the move failed leads nowhere: the registration at the
-			// source takes its place.
+			// A new link the batch made before the move failed leads nowhere of the container's:
+			// the registration at the source takes its place. A link there that the batch did not
+			// make is somebody else's registration (another run's of the file now at the
+			// destination), and stays.
+			entry.linkMadeByBatch = answered ? entry.linkItem != SIZE_MAX && results[sentIndex[entry.linkItem]].success
+			                                 : !somethingAt(entry.destinationText);
 			registrations.emplace_back(&container, entry.sourceText);
 			formerPlaces.resize(registrations.size());
-			formerPlaces.back() = entry.destinationText;
+			if(entry.linkMadeByBatch)
+				formerPlaces.back() = entry.destinationText;
 			continue;
 		}
 		movedOne(container);
@@ -850,6 +988,8 @@ void moveKPXSoundsInBatch(LibraryMover& mover, std::vector<BatchedMove>& batch,
 		finishKPXSoundLink(entry.plan, true, failedLinks, link);
 		changeUnderLibraryLock(container, [&] { container.addLink(link, true); });
 	}
+	// Every move of the batch has ended.
+	room.reset();
 	movedTo.resize(registrations.size(), nullptr);
 	std::vector<bool> registered = registerBatchAt(registrations, &formerPlaces);
 	// A container that cannot be registered at its destination goes back and is registered where
@@ -884,11 +1024,21 @@ void moveKPXSoundsInBatch(LibraryMover& mover, std::vector<BatchedMove>& batch,
 		// A link the batch made for a move that did not happen names nothing of the container's:
 		// unless its registration took that place again, it goes.
 		const std::vector<Core::URI> links = entry.container->getLinkLocations();
-		if(!entry.notSent && hasPlannedLink(entry.plan) &&
+		if(!entry.notSent && entry.linkMadeByBatch && hasPlannedLink(entry.plan) &&
 		   std::none_of(links.begin(), links.end(), [&](const Core::URI& link) { return link.getFilePath() == entry.plan.linkText; }))
 		{
 			bool removed = helperDeleteFile(FNPath(entry.plan.linkText, FPath::kFile), false);
 			logFileResult("  removeKPXSoundLink ", Core::URI::fromPath(entry.plan.linkText), removed);
+		}
+		mended = true;
+		if(entry.goesAgain && !entry.wentBack)
+		{
+			log("moveKPXSound goes again on its own:" + logText(entry.sourceText), 0);
+			if(moveKPXSound(mover, *entry.container, *entry.target, false))
+				movedOne(*entry.container);
+			else
+				failed.emplace_back(entry.container, entry.target);
+			continue;
 		}
 		// A file that left for another run's place is why, whatever the gate said of what lies at
 		// the source now.
@@ -900,7 +1050,6 @@ void moveKPXSoundsInBatch(LibraryMover& mover, std::vector<BatchedMove>& batch,
 		mover.setErrorText(text, cause);
 		log("moveKPXSound FAILED:" + logText(text), 0);
 		failed.emplace_back(entry.container, entry.target);
-		mended = true;
 	}
 	asPlanned = !mended && registrations.empty();
 }
@@ -931,7 +1080,7 @@ void registerWhereTheyLie(const std::vector<WQDKPXSound*>& containers, LibraryMo
 LibraryMover::LibraryMover(WQDLibrary& library, FNPath* destination, bool toDefaultLocation,
                            const NewLocations* newLocations, bool copy)
 : totalSize(static_cast<uint64>(library.getTotalSize())), library(library), destination(destination),
-  toDefaultLocation(toDefaultLocation), copy(copy)
+  toDefaultLocation(toDefaultLocation), copy(copy), claimOwner("mover " + std::to_string(++moversMade()))
 {
 	if(newLocations)
 		this->newLocations = *newLocations;
@@ -988,6 +1137,17 @@ void LibraryMover::reportUnregistered()
 		text += (i == 0 ? "'" : i + 1 == unregisteredFolders.size() ? "' and '" : "', '") + unregisteredFolders[i];
 	text += "'.";
 	log("LibraryMover FAILED: " + text, 0);
+	errorText = errorText.empty() ? text : errorText + "\n\n" + text;
+}
+
+void LibraryMover::reportNotMoved(size_t count)
+{
+	// One is named by the error text already.
+	if(count < 2)
+		return;
+	std::lock_guard<std::mutex> guard(errorLock);
+	const std::string text = std::to_string(count) + " KPX Sounds of the library " + library.getName() + " were not moved.";
+	log("LibraryMover FAILED: " + logText(text), 0);
 	errorText = errorText.empty() ? text : errorText + "\n\n" + text;
 }
 
@@ -1082,8 +1242,9 @@ void LibraryMover::work()
 			return;
 		}
 	}
-	// Every helper call of this move goes over one connection.
-	HelperSession session;
+	// Every helper call of this move goes over one connection, which is closed before the next
+	// mover may start: movers at once are bounded by the connections they hold.
+	std::optional<HelperSession> session(std::in_place);
 	bool holdsSemaphore = false;
 	// A failed container whose destination can take nothing more fails every container left:
 	// they stay where they are, registered there, and the move ends.
@@ -1162,10 +1323,13 @@ void LibraryMover::work()
 				break;
 			const std::string destinationText = pathBytes(*target);
 			std::string destinationKey = lowerAscii(destinationText);
-			if(busy.count(destinationKey) || destinations.count(destinationKey) || Core::parentPath(destinationText) != folder ||
-			   !isBatchableMove(*container, *target, &knownFolder))
+			// Held before it is looked at: no other mover of this run comes there meanwhile.
+			ClaimedName destinationClaim = ClaimedName::claim(destinationText, claimOwner);
+			if(!destinationClaim || busy.count(destinationKey) || destinations.count(destinationKey) ||
+			   Core::parentPath(destinationText) != folder || !isBatchableMove(*container, *target, &knownFolder))
 				break;
 			BatchedMove entry = prepareBatchedMove(container, target, folders, true);
+			entry.destinationClaim = std::move(destinationClaim);
 			const KPXSoundLinkPlan& plan = entry.plan;
 			if(plan.kind == KPXSoundLinkPlan::kFailed || busy.count(lowerAscii(entry.sourceText)) ||
 			   std::any_of(entry.oldLinks.begin(), entry.oldLinks.end(),
@@ -1189,6 +1353,9 @@ void LibraryMover::work()
 		}
 		return ahead;
 	};
+	// The containers that were to move and were not moved (failed, or left when the move stopped
+	// on a failure).
+	size_t notMoved = 0;
 	size_t next = 0;
 	AheadPlanner planner;
 	// The next batch's first containers, planned while the helper carries a batch out; they are
@@ -1243,6 +1410,7 @@ void LibraryMover::work()
 			log("LibraryMover stopped: its containers are being moved by another run. The containers left stay where they are.", 0);
 			return true;
 		}
+		notMoved += failed.size();
 		return !failed.empty() && stopsTheMove(*failed.front().second, *failed.front().first);
 	};
 	for(; next < workList.size(); next++)
@@ -1281,7 +1449,14 @@ void LibraryMover::work()
 			break;
 		// A batch that went out meanwhile planned this container anew.
 		planned = plannedAt(next);
-		if(!copy && (planned || isBatchableMove(*container, *target, &readyFolder)))
+		// The name is held before the destination is looked at. Another mover of this run about
+		// to make a file of that name there holds it: this container takes a name of its own
+		// beside it, on its own.
+		ClaimedName destinationClaim;
+		if(!copy && !planned)
+			destinationClaim = ClaimedName::claim(pathBytes(*target), claimOwner);
+		const bool batchable = !copy && (planned || (destinationClaim && isBatchableMove(*container, *target, &readyFolder)));
+		if(batchable)
 		{
 			if(!batches)
 				batches = helperSpeaksBatches().value_or(false);
@@ -1294,17 +1469,23 @@ void LibraryMover::work()
 					entry = std::move(planned->entry);
 				}
 				else
+				{
 					entry = prepareBatchedMove(container, target, registrationFolders);
+					entry.destinationClaim = std::move(destinationClaim);
+				}
 				if(entry.plan.kind == KPXSoundLinkPlan::kMakeLink && batchLinks.count(entry.plan.linkText))
 				{
 					if(flush())
 						break;
+					destinationClaim = std::move(entry.destinationClaim);
 					entry = prepareBatchedMove(container, target, registrationFolders);
+					entry.destinationClaim = std::move(destinationClaim);
 				}
 				if(entry.plan.kind == KPXSoundLinkPlan::kFailed)
 				{
 					refuseUnregistrableMove(*this, entry);
 					leftBehind.push_back(container);
+					notMoved++;
 					continue;
 				}
 				if(batchItems + entry.itemCount() > HelperProtocol::kMaxBatchItems && flush())
@@ -1325,6 +1506,7 @@ void LibraryMover::work()
 			notePlaced(*container);
 			continue;
 		}
+		notMoved++;
 		if(stopsTheMove(*target, *container))
 		{
 			next++;
@@ -1333,18 +1515,24 @@ void LibraryMover::work()
 	}
 	if(next == workList.size())
 		flush();
+	const bool stoppedOnRequest = stopRequest.load();
 	for(; next < workList.size(); next++)
 		if(getDestinationPath(*workList[next], destination, workList[next]->getDenyMove() || toDefaultLocation,
 		                      newLocations.empty() ? nullptr : &newLocations))
+		{
 			leftBehind.push_back(workList[next]);
+			notMoved += stoppedOnRequest ? 0 : 1;
+		}
 	// What stays where it was is registered there: content given to be moved had no
 	// registration yet, and must not be left without.
 	registerWhereTheyLie(leftBehind, this);
 	for(const auto& [at, item] : placed)
 		if(!placedAt(at).isSameItemAs(item))
 			noteTakenByAnother();
+	reportNotMoved(notMoved);
 	reportTakenByAnother();
 	reportUnregistered();
+	session.reset();
 	if(holdsSemaphore)
 		moveSemaphore()->signal(1);
 	runLock.reset();
@@ -1392,6 +1580,30 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 	};
 	if(!somethingAt(sourceText))
 		return fail(prefix + "Can not read source file!", FailureCause::kOther);
+	// A path the system cannot take names nothing there: the container stays where it is,
+	// registered there (given content has no registration yet).
+	if(std::string why = destinationLengthProblem(destinationText); !why.empty())
+	{
+		registerWhereTheyLie({&container}, &mover);
+		return fail(prefix + why, FailureCause::kOther);
+	}
+	auto moveTo = [&](const std::string& text) {
+		destinationText = text;
+		target = owned(new FNPath(destinationText, FPath::kFile));
+		destination = Core::URI::fromPath(destinationText);
+		log("moveKPXSound renaming destination:" + logText(std::string(Core::fileName(destinationText))), 0);
+	};
+	// The name is this mover's until the move has ended. Another mover of this run about to make
+	// a file of that name there is as a container of another archive there: this one takes a
+	// free name beside it.
+	ClaimedName destinationClaim = ClaimedName::claim(destinationText, mover.nameClaimOwner());
+	if(!destinationClaim)
+	{
+		const std::string freeText = claimFreeName(destinationText, mover.nameClaimOwner(), destinationClaim);
+		if(freeText.empty())
+			return fail(prefix + kNoFreeNameFits, FailureCause::kInTheWay);
+		moveTo(freeText);
+	}
 	// Moved, the container would be registered nowhere: it stays where it is.
 	KPXSoundLinkPlan refused;
 	auto registrable = [&container, &sourceText, &refused](const std::string& path) {
@@ -1416,8 +1628,14 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 	if(somethingAt(destinationText))
 	{
 		QuMedia::ArchiveInfo existing;
-		switch(decideAboutExistingFile(destinationText, container.getArchiveInfo(), existing))
+		PlacedItem replaced;
+		switch(decideAboutExistingFile(destinationText, sourceText, container.getArchiveInfo(), existing, replaced))
 		{
+			case ExistingFile::kRefuse:
+				registerAt(mover, container, sourceText);
+				return fail(prefix + "Its destination '" + destinationText +
+				                "' is no file under its name: it stays as it is, and the container where it was.",
+				            FailureCause::kInTheWay);
 			case ExistingFile::kKeep:
 				changeUnderLibraryLock(container, [&] { container.setArchiveInfo(existing); });
 				log("moveKPXSound skipping newer file at destination.", 0);
@@ -1426,17 +1644,13 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 			case ExistingFile::kRename:
 			{
 				// The free name is made from the name's bytes, which its text need not keep.
-				const std::string freeText = uniqueFreePath(destinationText);
+				const std::string freeText = claimFreeName(destinationText, mover.nameClaimOwner(), destinationClaim);
 				if(freeText.empty())
 				{
 					registerAt(mover, container, sourceText);
-					return fail(prefix + "File of same name already exists at destination, and no free name beside it fits!",
-					            FailureCause::kInTheWay);
+					return fail(prefix + kNoFreeNameFits, FailureCause::kInTheWay);
 				}
-				destinationText = freeText;
-				target = owned(new FNPath(destinationText, FPath::kFile));
-				destination = Core::URI::fromPath(destinationText);
-				log("moveKPXSound renaming destination:" + logText(std::string(Core::fileName(destinationText))), 0);
+				moveTo(freeText);
 				if(!registrable(destinationText))
 				{
 					registerAt(mover, container, sourceText);
@@ -1446,6 +1660,14 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 			}
 			case ExistingFile::kReplace:
 				log("moveKPXSound remove file at destination.", 0);
+				// The item decided about, still there: another one that took its place stays.
+				if(!placedAt(destinationText).isSameItemAs(replaced))
+				{
+					registerAt(mover, container, sourceText);
+					return fail(prefix + "Another file took the place of the one it was to replace '" + destinationText +
+					                "', and stays there.",
+					            FailureCause::kInTheWay);
+				}
 				if(!trashFile(destination))
 				{
 					// The links were removed: the container is registered at its old place again.
@@ -1510,7 +1732,7 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 			if(!moved && refusal.empty())
 				refusal = reasonOfFailedMove(end, sourceText, destinationText, destinationWasFree, cause);
 			if(!moved && refusal.empty())
-				refusal = kHelperCouldNotMove;
+				refusal = unansweredMoveReason(true);
 		}
 		if(!moved)
 		{
@@ -1546,7 +1768,8 @@ bool isBatchableMove(const WQDKPXSound& container, const FNPath& destinationPath
 {
 	std::string sourceText = container.getFileLocation().getFilePath();
 	std::string destinationText = pathBytes(destinationPath);
-	if(sourceText.empty() || destinationText.empty() || somethingAt(destinationText) ||
+	if(sourceText.empty() || destinationText.empty() || !destinationLengthProblem(destinationText).empty() ||
+	   somethingAt(destinationText) ||
 	   locationTextsEqualIgnoringCase(container.getFileLocation().toString(), Core::URI::fromPath(destinationText).toString()))
 		return false;
 	std::string_view folderText = Core::parentPath(destinationText);

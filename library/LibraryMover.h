@@ -96,11 +96,18 @@ public:
 	// happen there).
 	static void setBeforeHelperMoveHook(std::function<void(const std::string& source, const std::string& destination)> hook);
 
+	// Whom the names this mover is about to make at its destination are claimed for: no other
+	// mover of the process chooses them meanwhile.
+	const std::string& nameClaimOwner() const { return claimOwner; }
+
 private:
 	void work();
 	void finish();
 	// Adds what noteUnregistered gathered to the error text.
 	void reportUnregistered();
+	// Adds how many of the containers to move were not moved, when more than the one the error
+	// text names.
+	void reportNotMoved(size_t count);
 	// Adds how many containers noteTakenByAnother counted to the error text.
 	void reportTakenByAnother();
 
@@ -126,6 +133,8 @@ private:
 	size_t takenByAnother = 0;
 	NewLocations newLocations;
 	std::vector<WQDKPXSound*> workList;
+	// No path: a path names a link's container, for whom a link's name is claimed.
+	const std::string claimOwner;
 };
 
 // Moves or copies one container to the full destination path, deciding about a file of the same

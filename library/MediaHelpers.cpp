@@ -74,10 +74,9 @@ bool objectText(String& text, FUnknown* object)
 	if(object->queryInterface(IPath::iid, &face) == ResultOk && face)
 	{
 		auto* path = static_cast<IPath*>(face);
-		char16 buffer[IPath::kPathBufferSize] = {};
-		if(path->getPath(buffer) != ResultOk)
-			buffer[0] = 0;
-		text.assign(buffer);
+		String whole;
+		getPathText(path, whole);
+		text = whole;
 		path->release();
 		return true;
 	}

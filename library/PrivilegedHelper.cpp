@@ -61,7 +61,7 @@ std::string installedServicePath()
 
 std::string installedLauncherPath()
 {
-	return Host::systemPath(std::string("/Library/PrivilegedHelperTools/") + kHelperLauncherName);
+	return Host::systemPath(HelperProtocol::kInstalledLauncherPath);
 }
 
 // Set once an installation put every file in place while nothing runs the launcher that would
@@ -95,20 +95,29 @@ bool serviceManagerRunsLauncher()
 	       S_ISDIR(booted.st_mode);
 }
 
+// Asks the helper for its version. A helper that refuses this program says why (the installation
+// does not admit it): refusal gets that, and asking again would change nothing.
+void askHelperForVersion(int32& major, int32& minor, std::string& refusal)
+{
+	HelperConnection::takeRefusal();
+	major = -1;
+	minor = -1;
+	getHelperVersion(major, minor);
+	refusal = HelperConnection::takeRefusal();
+}
+
 // Asks for the helper's version until the launcher answers, for a few seconds at most: a socket
 // the service manager brings up, or a launcher that starts again, may listen only a moment after
 // the installer ended. Where nothing listens and nothing is to start the launcher, it asks once.
-void askLauncherForVersion(int32& major, int32& minor)
+void askLauncherForVersion(int32& major, int32& minor, std::string& refusal)
 {
 	constexpr auto kLauncherWait = std::chrono::seconds(3);
 	constexpr auto kRetryPause = std::chrono::milliseconds(50);
 	const auto deadline = std::chrono::steady_clock::now() + kLauncherWait;
 	for(;;)
 	{
-		major = -1;
-		minor = -1;
-		getHelperVersion(major, minor);
-		if(major != -1 || std::chrono::steady_clock::now() + kRetryPause >= deadline)
+		askHelperForVersion(major, minor, refusal);
+		if(major != -1 || !refusal.empty() || std::chrono::steady_clock::now() + kRetryPause >= deadline)
 			return;
 		struct stat listening;
 		if(::lstat(HelperConnection::socketPath().c_str(), &listening) != 0 && !serviceManagerRunsLauncher())
@@ -154,18 +163,16 @@ bool somebodyListensAt(const std::string& socket)
 // Asks for the version of the helper that runs, or that its launcher starts. A helper that is
 // starting on a loaded machine (its launcher took the connection, its caller check hashes the
 // program) may miss one call's deadline: while somebody listens at its socket it is asked
-// again, for a bounded time.
-void askStartingHelperForVersion(int32& major, int32& minor)
+// again, for a bounded time. A helper that refuses this program and says why is not asked again.
+void askStartingHelperForVersion(int32& major, int32& minor, std::string& refusal)
 {
 	constexpr auto kStartWait = std::chrono::seconds(15);
 	constexpr auto kRetryPause = std::chrono::milliseconds(100);
 	const auto deadline = std::chrono::steady_clock::now() + kStartWait;
 	for(;;)
 	{
-		major = -1;
-		minor = -1;
-		getHelperVersion(major, minor);
-		if(major != -1 || std::chrono::steady_clock::now() + kRetryPause >= deadline ||
+		askHelperForVersion(major, minor, refusal);
+		if(major != -1 || !refusal.empty() || std::chrono::steady_clock::now() + kRetryPause >= deadline ||
 		   !somebodyListensAt(HelperConnection::socketPath()))
 			return;
 		std::this_thread::sleep_for(kRetryPause);
@@ -178,18 +185,7 @@ bool installedFileExists(const std::string& path)
 	return ::stat(path.c_str(), &info) == 0;
 }
 
-// The first of the files an installation leaves (besides the helper and its service, which
-// installHelper looks for) that is not in place; empty when all are.
-std::string firstMissingOfInstallation()
-{
-	const std::string tools = Host::systemPath("/Library/PrivilegedHelperTools/");
-	for(const std::string& path : {installedLauncherPath(), tools + HelperProtocol::kLabel + ".client",
-	                               Host::systemPath(std::string("/etc/systemd/system/") + HelperProtocol::kLabel + ".socket")})
-		if(!installedFileExists(path))
-			return path;
-	return std::string();
-}
-
+// Up to limit bytes of the file; empty when it cannot be read.
 std::string readProcFile(const std::string& path, size_t limit)
 {
 	int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -208,6 +204,72 @@ std::string readProcFile(const std::string& path, size_t limit)
 	text.resize(done);
 	return text;
 }
+
+// The first of the files an installation leaves (besides the helper and its service, which
+// installHelper looks for) that is not in place; empty when all are.
+std::string firstMissingOfInstallation()
+{
+	const std::string tools = Host::systemPath("/Library/PrivilegedHelperTools/");
+	for(const std::string& path : {installedLauncherPath(), tools + HelperProtocol::kLabel + ".client",
+	                               Host::systemPath(std::string("/etc/systemd/system/") + HelperProtocol::kLabel + ".socket")})
+		if(!installedFileExists(path))
+			return path;
+	return std::string();
+}
+
+// The program the install step records: the one whose gate this process speaks through (a split
+// program's window process runs the program's copy without the group), else this very program.
+std::string recordedProgram()
+{
+	return HelperGate::gateProgram().empty() ? getRealPath("/proc/self/exe") : HelperGate::gateProgram();
+}
+
+// The group the installation's record names; false when it names none.
+bool recordedGroup(gid_t& group)
+{
+	const std::string text = "\n" + readProcFile(Host::systemPath(HelperProtocol::kClientRecordPath), 16384);
+	const size_t at = text.find("\ngroup ");
+	if(at == std::string::npos)
+		return false;
+	const std::string figure = text.substr(at + 7, text.find('\n', at + 7) - at - 7);
+	if(figure.empty() || figure.size() > 10 || figure.find_first_not_of("0123456789") != std::string::npos)
+		return false;
+	const unsigned long long value = std::stoull(figure);
+	if(value >= static_cast<gid_t>(-1))
+		return false;
+	group = static_cast<gid_t>(value);
+	return true;
+}
+
+// What of the installation that this program depends on is not as the install step leaves it;
+// empty when all is. A helper that admits the program has compared the record with it (path, size
+// and bytes); what no connection shows is looked at here: root's admission asks no group, so the
+// program must be root's and set-group-id to the recorded group (mode 2755), the path root's
+// record beside it must name this run's root, the launcher, the record and the units must be in
+// place, and the service must run the launcher (an earlier installation's ran the helper itself,
+// which has no launcher to start the next helper beside one that gives way).
+std::string installationFault()
+{
+	const std::string program = recordedProgram();
+	struct stat info;
+	if(::stat(program.c_str(), &info) != 0)
+		return program + " cannot be looked at: " + std::strerror(errno);
+	gid_t group = 0;
+	if(!recordedGroup(group))
+		return "the record " + Host::systemPath(HelperProtocol::kClientRecordPath) + " names no group";
+	if(info.st_uid != 0 || info.st_gid != group || (info.st_mode & 07777) != 02755)
+		return program + " is not root's with mode 2755 and the group of the helper's callers (" + std::to_string(group) + ")";
+	const std::string pathRootRecord = program + HelperProtocol::kPathRootSuffix;
+	if(readProcFile(pathRootRecord, 4097) != Host::pathRoot() + "\n")
+		return pathRootRecord + " does not name the path root " + Host::pathRoot();
+	const std::string missing = firstMissingOfInstallation();
+	if(!missing.empty())
+		return missing + " is not in place";
+	if(("\n" + readProcFile(installedServicePath(), 16384)).find("\nExecStart=" + installedLauncherPath() + "\n") == std::string::npos)
+		return installedServicePath() + " does not run the launcher " + installedLauncherPath();
+	return std::string();
+}
+
 
 // Whether the process is alive and runs the program: its executable when that can be read
 // (another user's process hides it), else the first argument it was started with. The
@@ -322,9 +384,7 @@ InstallFailure failureOfInstaller(const std::string& error, int status)
 // Has the launcher install the helper for this program below the path root.
 InstallOutcome installHelper(std::string& program, int& status, InstallFailure& failure)
 {
-	// A split program's window process runs the program's copy without the group: the install
-	// step records the program the gate runs.
-	std::string application = HelperGate::gateProgram().empty() ? getRealPath("/proc/self/exe") : HelperGate::gateProgram();
+	std::string application = recordedProgram();
 	std::string root = Host::pathRoot();
 	std::vector<std::string> arguments = {"--install", application, "--root", root};
 	if(root.find_first_not_of('/') != std::string::npos)
@@ -477,22 +537,43 @@ bool mayStopHelper()
 	return !check || check();
 }
 
-bool ensurePrivilegedHelper()
+namespace {
+
+// The helper's refusal of this program as the user reads it: a sentence of its own.
+std::string refusalSentence(const std::string& refusal)
+{
+	std::string sentence = refusal;
+	if(!sentence.empty() && sentence[0] >= 'a' && sentence[0] <= 'z')
+		sentence[0] = char(sentence[0] - 'a' + 'A');
+	return sentence + ".";
+}
+
+// Makes sure that a helper of the required version answers, installing it when needed. With
+// mend (the "-installHelper" option) the installation is installed again unless that helper
+// answers and nothing the answer leaves unproven differs (installationFault): a helper that
+// refuses this program, or does not answer, is mended by recording the program again, and a
+// program that lost its mode is given it again.
+bool establishHelper(bool mend)
 {
 	std::string message;
 	if(installedFileExists(installedHelperPath()) && installedFileExists(installedServicePath()))
 	{
 		int32 major = -1;
 		int32 minor = -1;
-		askStartingHelperForVersion(major, minor);
-		if(major == kRequiredHelperMajor && minor == kRequiredHelperMinor)
-			return true;
+		std::string refusal;
+		// The option installs what does not answer at once: a helper that is only slow is asked
+		// again, with patience, once the installation is in place.
+		if(mend)
+			askHelperForVersion(major, minor, refusal);
+		else
+			askStartingHelperForVersion(major, minor, refusal);
+		auto answersRequired = [&] { return major == kRequiredHelperMajor && minor == kRequiredHelperMinor; };
 		// A helper left running by an earlier run may be of another version: whether it is, and
 		// whether it may end, is the helper's own answer. Once a run it is asked to quit, which a
 		// helper of this version does only once nobody else uses it, and asked again; the next
 		// connection starts the installed one.
 		static std::atomic<bool> stoppedOldHelper{false};
-		if(major != -1 && !stoppedOldHelper.exchange(true))
+		if(!answersRequired() && major != -1 && !stoppedOldHelper.exchange(true))
 		{
 			log("Stopping the helper an earlier run left running.");
 			systemNote("Stopping helper");
@@ -501,16 +582,33 @@ bool ensurePrivilegedHelper()
 				log("The helper an earlier run left running did not stop within a second.");
 				systemNote("Stopping helper failed.");
 			}
-			major = minor = -1;
-			askStartingHelperForVersion(major, minor);
-			if(major == kRequiredHelperMajor && minor == kRequiredHelperMinor)
+			askStartingHelperForVersion(major, minor, refusal);
+		}
+		const std::string socket = HelperConnection::socketPath();
+		if(answersRequired())
+		{
+			const std::string fault = mend ? installationFault() : std::string();
+			if(fault.empty())
 				return true;
+			log("The helper answers, but the installation differs: " + logText(fault) + "; it is installed again.");
+		}
+		else if(!refusal.empty())
+		{
+			// The installation does not admit this program (it changed since it was recorded, it
+			// lost its group): the option records it again, any other run says so.
+			systemLog("Shelfwright privileged helper refuses this program! %s", refusal.c_str());
+			log("Shelfwright privileged helper refuses this program! " + logText(refusal));
+			if(!mend)
+			{
+				std::u16string text = alertTextOf("The privileged helper refuses this program!\n\n" + refusalSentence(refusal));
+				Alert::show(Alert::kCritical, text.c_str());
+				return false;
+			}
 		}
 		// A helper that takes the connection and answers nothing is slow or stuck, not out of
 		// date: installing it again would change nothing, and would ask for the administrator's
-		// password for nothing.
-		const std::string socket = HelperConnection::socketPath();
-		if(major == -1 && somebodyListensAt(socket))
+		// password for nothing. Only the option, asked to install, installs all the same.
+		else if(major == -1 && !mend && somebodyListensAt(socket))
 		{
 			const std::string reason = "The helper is installed, but does not answer at " + socket + ": " +
 			                           whyLauncherIsSilent(socket) + ".";
@@ -520,9 +618,25 @@ bool ensurePrivilegedHelper()
 			Alert::show(Alert::kCritical, text.c_str());
 			return false;
 		}
-		systemLog("Shelfwright privileged helper is out of date. found(%d.%d) needed(%d.%d)", major, minor,
-		          kRequiredHelperMajor, kRequiredHelperMinor);
-		message = versionMessage("Shelfwright privileged helper has wrong version (%d.%d).\n", major, minor);
+		// Nobody listens, every file is in place, and nothing is to start the launcher (its
+		// launcher was stopped, or killed): installing again would start none either.
+		else if(major == -1 && !mend && !serviceManagerRunsLauncher() && firstMissingOfInstallation().empty())
+		{
+			message = launcherNotRunningText();
+			systemLog("Shelfwright privileged helper does not run! %s", message.c_str());
+			log("Shelfwright privileged helper does not run! " + logText(message));
+			std::u16string text = alertTextOf("The privileged helper does not run!\n\n" + message);
+			Alert::show(Alert::kCritical, text.c_str());
+			return false;
+		}
+		else if(major != -1)
+		{
+			systemLog("Shelfwright privileged helper is out of date. found(%d.%d) needed(%d.%d)", major, minor,
+			          kRequiredHelperMajor, kRequiredHelperMinor);
+			message = versionMessage("Shelfwright privileged helper has wrong version (%d.%d).\n", major, minor);
+		}
+		else
+			log("The privileged helper does not answer: it is installed again.");
 	}
 
 	std::string program;
@@ -537,7 +651,12 @@ bool ensurePrivilegedHelper()
 		{
 			int32 major = -1;
 			int32 minor = -1;
-			askLauncherForVersion(major, minor);
+			std::string refusal;
+			const std::string socket = HelperConnection::socketPath();
+			askLauncherForVersion(major, minor, refusal);
+			// A helper that is starting (it hashes the program anew) may take longer than that.
+			if(major == -1 && refusal.empty() && somebodyListensAt(socket))
+				askStartingHelperForVersion(major, minor, refusal);
 			if(major == kRequiredHelperMajor && minor == kRequiredHelperMinor)
 				return true;
 			// The helper of another version still runs: sessions of other runs kept it. Now that its
@@ -547,15 +666,20 @@ bool ensurePrivilegedHelper()
 			{
 				log("The helper of another version gives way to the one installed.");
 				stopHelper();
-				major = minor = -1;
-				askStartingHelperForVersion(major, minor);
+				askStartingHelperForVersion(major, minor, refusal);
 				if(major == kRequiredHelperMajor && minor == kRequiredHelperMinor)
 					return true;
+			}
+			if(!refusal.empty())
+			{
+				systemLog("Shelfwright failed to establish privileged helper! It refuses this program: %s", refusal.c_str());
+				log("Shelfwright failed to establish privileged helper! It refuses this program: " + logText(refusal));
+				message += "Failed to establish privileged helper!\n\nThe helper refuses this program: " + refusalSentence(refusal);
+				break;
 			}
 			// Nobody listens on the helper's socket and nothing is to start the launcher: the
 			// files are in place, the launcher is not running.
 			struct stat listening;
-			const std::string socket = HelperConnection::socketPath();
 			if(major == -1 && ::lstat(socket.c_str(), &listening) != 0 && !serviceManagerRunsLauncher())
 			{
 				// What the text below says was installed must be there for the user to start.
@@ -610,6 +734,13 @@ bool ensurePrivilegedHelper()
 	return false;
 }
 
+} // namespace
+
+bool ensurePrivilegedHelper()
+{
+	return establishHelper(false);
+}
+
 PrivilegedScope::PrivilegedScope() : isAvailable(ensurePrivilegedHelper()) {}
 
 bool canChangeLibraries()
@@ -624,9 +755,7 @@ bool hasRequiredRights()
 
 int runInstallHelperOption(std::FILE* out)
 {
-	PrivilegedScope scope;
-	// The scope asked already; a refusal is not asked again.
-	bool installed = scope.isAvailable && ensurePrivilegedHelper();
+	bool installed = establishHelper(true);
 	// Every file in place is an installation done, but no helper runs yet: the line says so, and
 	// standard error what is left to do.
 	const char* line = installed ? kInstallHelperSucceeded : kInstallHelperFailed;

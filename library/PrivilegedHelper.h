@@ -25,7 +25,8 @@ bool stopHelper();
 void setMayStopHelper(bool (*check)());
 bool mayStopHelper();
 // True when a helper of the required version answers, installing it first when needed; on
-// failure an alert has been shown when there was something to say.
+// failure an alert has been shown when there was something to say. A helper that refuses this
+// program says why (the installation does not name it), and nothing is installed for it.
 bool ensurePrivilegedHelper();
 
 // Made first by every operation that needs root rights.
@@ -41,9 +42,13 @@ bool canChangeLibraries();
 bool hasRequiredRights();
 
 // The start-up option "-installHelper": makes sure the helper is there, prints one of the lines
-// below (and logs it) and answers the exit status, 0 or -1. Success is a launcher that answers
-// once the files are in place (waited for a few seconds); a launcher that does not answer is a
-// failure, its reason on standard error. Only where nothing is to run the launcher (no systemd,
+// below (and logs it) and answers the exit status, 0 or -1. It installs again unless a helper of
+// the required version answers at once and the installation is as the install step leaves it
+// (the program root's, set-group-id to the recorded group, its path root's record, the launcher,
+// the record and the units in place), so that it mends an install step cut short and records a
+// program that a package replaced. Success is a launcher that answers once the files are in
+// place (waited for a few seconds); a launcher that does not answer is a failure, its reason on
+// standard error. Only where nothing is to run the launcher (no systemd,
 // or a path root other than "/") and nothing listens is every file in place an installation
 // done (status 0): its line says that nothing runs the launcher, and standard error what was
 // installed and how to start it.

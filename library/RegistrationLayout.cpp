@@ -7,6 +7,7 @@
 #include "files/SystemFolders.h"
 #include "library/ApplicationLog.h"
 #include "library/ArchiveInfo.h"
+#include "library/ClaimedName.h"
 #include "library/FilePrimitives.h"
 #include "library/HelperClient.h"
 #include "library/HelperConnection.h"
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
@@ -139,20 +141,13 @@ bool isFileThatMovesAway(const std::string& place, const std::string* movingFrom
 	       ::lstat(movingFrom->c_str(), &moving) == 0 && here.st_dev == moving.st_dev && here.st_ino == moving.st_ino;
 }
 
-// Numbered names tried past those found in use, for names that others make meanwhile.
+// Numbered names tried past those found in use, for names that others make meanwhile; also how
+// often a link whose name was taken meanwhile is made again under the next free one.
 constexpr uint64 kNamesMadeMeanwhile = 16;
 
-// The name with the number, as "-01" follows a file at a move's destination: two digits at
-// least, more once they are used up.
-std::string numberedName(const std::string& stem, const std::string& extension, uint64 number)
-{
-	char suffix[32];
-	std::snprintf(suffix, sizeof(suffix), "-%02llu", static_cast<unsigned long long>(number));
-	return stem + suffix + extension;
-}
-
-// The numbers of the folder's entries named as the stem with a number and the extension, read
-// in one pass over the folder; false when the folder cannot be read.
+// The numbers of the folder's entries named as the stem with a number and the extension (the
+// stem cut before the number where the name would be too long), read in one pass over the
+// folder; false when the folder cannot be read.
 bool numbersInUse(const std::string& folder, const std::string& stem, const std::string& extension,
                   std::set<uint64>& numbers)
 {
@@ -162,10 +157,13 @@ bool numbersInUse(const std::string& folder, const std::string& stem, const std:
 	while(dirent* entry = ::readdir(listing))
 	{
 		std::string_view name(entry->d_name);
-		if(name.size() <= stem.size() + 1 + extension.size() || name.compare(0, stem.size(), stem) != 0 ||
-		   name[stem.size()] != '-' || name.compare(name.size() - extension.size(), extension.size(), extension) != 0)
+		if(name.size() <= extension.size() + 3 || name.compare(name.size() - extension.size(), extension.size(), extension) != 0)
 			continue;
-		std::string_view digits = name.substr(stem.size() + 1, name.size() - stem.size() - 1 - extension.size());
+		const std::string_view numbered = name.substr(0, name.size() - extension.size());
+		const size_t dash = numbered.rfind('-');
+		if(dash == std::string_view::npos)
+			continue;
+		std::string_view digits = numbered.substr(dash + 1);
 		// Beyond nineteen digits no number of ours could reach it.
 		if(digits.size() < 2 || digits.size() > 19 ||
 		   !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
@@ -173,11 +171,28 @@ bool numbersInUse(const std::string& folder, const std::string& stem, const std:
 		uint64 number = 0;
 		for(char c : digits)
 			number = number * 10 + uint64(c - '0');
-		if(numberedName(stem, extension, number) == std::string(name))
+		if(numberedFileName(stem, extension, number) == name)
 			numbers.insert(number);
 	}
 	::closedir(listing);
 	return true;
+}
+
+// Why a folder of the relative path cannot be made: the first name in it longer than the system
+// allows; empty when every one fits.
+std::string overlongNameIn(const std::string& path)
+{
+	for(size_t start = 0; start < path.size();)
+	{
+		size_t slash = path.find('/', start);
+		if(slash == std::string::npos)
+			slash = path.size();
+		if(slash - start > NAME_MAX)
+			return "its name '" + path.substr(start, slash - start) + "' would have " + std::to_string(slash - start) +
+			       " bytes, more than the system's " + std::to_string(NAME_MAX);
+		start = slash + 1;
+	}
+	return std::string();
 }
 
 bool isEmptyRegistrationFolder(const std::string& path)
@@ -340,6 +355,13 @@ KPXSoundLinkPlan planKPXSoundLink(const RodaridInfo& info, std::vector<std::stri
 	if(!folder || !info.path)
 	{
 		plan.failure = info.path ? "its registration folder cannot be made" : "it has no file";
+		// A name too long for the system is refused before anything is made: it says why.
+		const std::string folderName = update ? std::string("KPX Sound Updates") : makeRegistrationFolderName(manufacturer);
+		std::string overlong = overlongNameIn(info.hasLocationWord ? info.locationWord : std::string());
+		if(overlong.empty())
+			overlong = overlongNameIn(folderName);
+		if(info.path && !overlong.empty())
+			plan.failure += ": " + overlong;
 		return plan;
 	}
 	plan.folderText = folder->getText8();
@@ -363,32 +385,46 @@ KPXSoundLinkPlan planKPXSoundLink(const RodaridInfo& info, std::vector<std::stri
 	const size_t dot = name.rfind('.');
 	const std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 	const std::string extension = stem.size() == name.size() ? std::string() : name.substr(dot);
-	auto take = [&](const std::string& place, bool replaces) {
+	// A name this process is about to make for another container is taken too: the plan claims
+	// the name it makes, until the plan ends, for its archive (one container planned at its old
+	// and its new place alike), or for its file when it has no GUID. The name is claimed before
+	// its place is looked at: a registration of this process that held it made its link before
+	// it let go, so the look sees all there is.
+	uint64 claimedByOthers = 0;
+	std::string claimOwner = plan.containerText;
+	if(info.archiveInfo.getGUID().isValid())
+	{
+		char8 guid[64] = {};
+		info.archiveInfo.getGUID().toString(guid);
+		claimOwner = std::string("archive ") + guid;
+	}
+	// Free, or held by what gives way; false when held.
+	auto usable = [&](const std::string& place, bool plainName) {
+		ClaimedName claim = ClaimedName::claim(place, claimOwner);
+		if(!claim)
+		{
+			claimedByOthers++;
+			return false;
+		}
+		Host::ItemKind present = Host::itemKind(place.c_str(), false);
+		bool replaces = false;
+		if(present == Host::ItemKind::kLink && isKeptLinkTo(place, info))
+		{
+			plan.kind = KPXSoundLinkPlan::kLinked;
+			plan.linkText = place;
+			plan.target = place;
+			return true;
+		}
+		if(present == Host::ItemKind::kLink && earlierLinkGivesWay(place, info, movingFrom))
+			replaces = true;
+		else if(present != Host::ItemKind::kNone && !(plainName && isFileThatMovesAway(place, movingFrom)))
+			return false;
 		plan.kind = KPXSoundLinkPlan::kMakeLink;
 		plan.replaceEarlierLink = replaces;
 		plan.linkText = place;
 		plan.target = place;
-	};
-	// Free, or held by what gives way; false when held.
-	auto usable = [&](const std::string& place, bool plainName) {
-		Host::ItemKind present = Host::itemKind(place.c_str(), false);
-		if(present == Host::ItemKind::kLink && isKeptLinkTo(place, info))
-		{
-			take(place, false);
-			plan.kind = KPXSoundLinkPlan::kLinked;
-			return true;
-		}
-		if(present == Host::ItemKind::kNone || (plainName && isFileThatMovesAway(place, movingFrom)))
-		{
-			take(place, false);
-			return true;
-		}
-		if(present == Host::ItemKind::kLink && earlierLinkGivesWay(place, info, movingFrom))
-		{
-			take(place, true);
-			return true;
-		}
-		return false;
+		plan.claim = std::move(claim);
+		return true;
 	};
 	if(usable(plan.linkText, true))
 		return plan;
@@ -403,19 +439,24 @@ KPXSoundLinkPlan planKPXSoundLink(const RodaridInfo& info, std::vector<std::stri
 	// A link of its own under one of them registers it already.
 	for(uint64 number : inUse)
 	{
-		const std::string place = folderText + "/" + numberedName(stem, extension, number);
+		const std::string place = folderText + "/" + numberedFileName(stem, extension, number);
 		if(isKeptLinkTo(place, info))
 		{
-			take(place, false);
 			plan.kind = KPXSoundLinkPlan::kLinked;
+			plan.linkText = place;
+			plan.target = place;
 			return plan;
 		}
 	}
-	// Among the first numbers one more than those in use, one was free at the look; a few more
-	// are tried for names made since.
-	const uint64 last = uint64(inUse.size()) + 1 + kNamesMadeMeanwhile;
-	for(uint64 number = 1; number <= last; number++)
-		if(usable(folderText + "/" + numberedName(stem, extension, number), false))
+	if(numberedFileName(stem, extension, 1).empty())
+	{
+		plan.failure = "a numbered name for its link would not fit the system's " + std::to_string(NAME_MAX) + " bytes";
+		return plan;
+	}
+	// Among the first numbers one more than those in use (and those claimed meanwhile), one was
+	// free at the look; a few more are tried for names made since.
+	for(uint64 number = 1; number <= uint64(inUse.size()) + claimedByOthers + 1 + kNamesMadeMeanwhile; number++)
+		if(usable(folderText + "/" + numberedFileName(stem, extension, number), false))
 			return plan;
 	plan.failure = "the names for its link in '" + folderText + "' were taken while it was registered";
 	return plan;
@@ -433,15 +474,19 @@ bool finishKPXSoundLink(const KPXSoundLinkPlan& plan, bool made, std::vector<std
 		log("  link in place : " + logText(plan.linkText) + " -> " + logText(plan.containerText), 0);
 		return true;
 	}
-	// A link the helper made before its answer was cut off is the registration asked for.
-	if(plan.kind == KPXSoundLinkPlan::kMakeLink && (made || isLinkToContainer(plan.linkText, plan.containerText)))
+	// The link in its place decides: one the helper made before its answer was cut off is the
+	// registration asked for, one it made that something else took the place of since is none.
+	if(plan.kind == KPXSoundLinkPlan::kMakeLink && isLinkToContainer(plan.linkText, plan.containerText))
 	{
 		log("  create link ok : " + logText(plan.linkText) + " -> " + logText(plan.containerText), 0);
 		return true;
 	}
 	failedLinks.push_back(plan.shortName);
+	const std::string why = !plan.failure.empty()                         ? plan.failure
+	                        : made && plan.kind == KPXSoundLinkPlan::kMakeLink ? "something else took its place since"
+	                                                                          : std::string();
 	log("  create link FAILED : '" + logText(plan.target) + "' -> " + logText(plan.shortName) +
-	        (plan.failure.empty() ? std::string() : ": " + logText(plan.failure)),
+	        (why.empty() ? std::string() : ": " + logText(why)),
 	    0);
 	return false;
 }
@@ -449,6 +494,26 @@ bool finishKPXSoundLink(const KPXSoundLinkPlan& plan, bool made, std::vector<std
 bool hasPlannedLink(const KPXSoundLinkPlan& plan)
 {
 	return plan.kind == KPXSoundLinkPlan::kMakeLink && isLinkToContainer(plan.linkText, plan.containerText);
+}
+
+bool linkPastTakenNames(const RodaridInfo& info, KPXSoundLinkPlan& plan, std::vector<std::string>* failedFolders,
+                        RegistrationFolderCache* cache, const std::string* movingFrom)
+{
+	for(uint64 attempt = 0; attempt < kNamesMadeMeanwhile && plan.kind == KPXSoundLinkPlan::kMakeLink && info.path &&
+	                        !isLinkToContainer(plan.linkText, plan.containerText) &&
+	                        Host::itemKind(plan.linkText.c_str(), false) != Host::ItemKind::kNone;
+	     attempt++)
+	{
+		log("  link place taken meanwhile : " + logText(plan.linkText) + "; the next free name is tried", 0);
+		plan = planKPXSoundLink(info, failedFolders, cache, movingFrom);
+		if(plan.kind != KPXSoundLinkPlan::kMakeLink)
+			break;
+		if(plan.replaceEarlierLink)
+			removeFile(Core::URI::fromPath(plan.linkText));
+		helperCreateLink(*info.path, FNPath(plan.linkText, FPath::kFile));
+	}
+	return plan.kind == KPXSoundLinkPlan::kNoLinkNeeded || plan.kind == KPXSoundLinkPlan::kLinked ||
+	       (plan.kind == KPXSoundLinkPlan::kMakeLink && isLinkToContainer(plan.linkText, plan.containerText));
 }
 
 bool createKPXSoundLink(const RodaridInfo& info, std::vector<std::string>* failedFolders,
@@ -460,7 +525,8 @@ bool createKPXSoundLink(const RodaridInfo& info, std::vector<std::string>* faile
 	{
 		if(plan.replaceEarlierLink)
 			removeFile(Core::URI::fromPath(plan.linkText));
-		made = helperCreateLink(*info.path, FNPath(plan.linkText, FPath::kFile));
+		made = helperCreateLink(*info.path, FNPath(plan.linkText, FPath::kFile)) ||
+		       linkPastTakenNames(info, plan, failedFolders, nullptr, nullptr);
 	}
 	return finishKPXSoundLink(plan, made, failedLinks, linkLocation);
 }

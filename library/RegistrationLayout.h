@@ -6,6 +6,7 @@
 
 #include "base/FUnknown.h"
 #include "files/FNPath.h"
+#include "library/ClaimedName.h"
 #include "library/FailureCause.h"
 
 #include <map>
@@ -61,7 +62,8 @@ bool createKPXSoundLink(const RodaridInfo& info, std::vector<std::string>* faile
 // earlier link there must go first (only one of the caller's, or any for root, that names nothing,
 // the container's own file or its archive elsewhere; past anything else at that name the new
 // link takes the next free name with a number);
-// finishing it with whether the helper made the link gives createKPXSoundLink's answer.
+// finishing it gives createKPXSoundLink's answer: whether the link in its place now leads to the
+// container (whether the helper said it made it tells the log why not).
 struct KPXSoundLinkPlan
 {
 	enum Kind
@@ -81,6 +83,9 @@ struct KPXSoundLinkPlan
 	std::string failure;
 	// The registration folder, also one that could not be made; empty where none was found.
 	std::string folderText;
+	// The link's name, claimed for the container until the plan and its copies end, so that no
+	// other registration of this process chooses it meanwhile.
+	ClaimedName claim;
 };
 // The registration folders found during one batch of plans, by location word, manufacturer and
 // whether the container is an update: many containers of a library share one.
@@ -97,6 +102,11 @@ KPXSoundLinkPlan planKPXSoundLink(const RodaridInfo& info, std::vector<std::stri
                                   bool knownFolderOnly = false);
 bool finishKPXSoundLink(const KPXSoundLinkPlan& plan, bool made, std::vector<std::string>& failedLinks,
                         Core::URI& linkLocation);
+// After a plan's link could not be made: while its place was taken meanwhile (another run made
+// something there), the next free name is planned and its link made, one at a time, a bounded
+// number of times. True when the plan (renewed) registers the container now.
+bool linkPastTakenNames(const RodaridInfo& info, KPXSoundLinkPlan& plan, std::vector<std::string>* failedFolders,
+                        RegistrationFolderCache* cache, const std::string* movingFrom);
 // Whether the plan's link is in place, leading to its container (an exchange whose answer was
 // lost may have made it).
 bool hasPlannedLink(const KPXSoundLinkPlan& plan);

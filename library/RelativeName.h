@@ -5,6 +5,7 @@
 
 #include "base/String.h"
 
+#include <climits>
 #include <string_view>
 
 namespace Quillmark {
@@ -12,11 +13,12 @@ namespace Quillmark {
 class RelativeName
 {
 public:
-	static constexpr size_t kMaxComponentBytes = 255;
-	static constexpr size_t kMaxBytes = 1023;
+	// What the system takes of a name, and of a path with its terminator.
+	static constexpr size_t kMaxComponentBytes = NAME_MAX;
+	static constexpr size_t kMaxBytes = PATH_MAX - 1;
 
 	// One or more components separated by "/", none of them empty, "." or "..", none holding
-	// NUL or a control character, none longer than 255 UTF-8 bytes; at most 1,023 bytes in all
+	// NUL or a control character, none longer than 255 UTF-8 bytes; at most 4,095 bytes in all
 	// and never beginning with "/". A backslash is a name's own character, as on the disk.
 	static bool isSafe(std::string_view utf8);
 	static bool isSafe(const ConstString& text);

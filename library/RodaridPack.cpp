@@ -12,7 +12,9 @@
 #include "files/FMemoryStream.h"
 #include "files/FNPath.h"
 #include "files/FVfsHandler.h"
+#include "library/ApplicationLog.h"
 #include "library/ArchiveXMLPathFilter.h"
+#include "library/FilePrimitives.h"
 #include "library/IMetadataBuilder.h"
 #include "library/QZBArchive.h"
 #include "library/RodaridPackIterator.h"
@@ -34,7 +36,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int32 kMaxItemPathLength = 1024;
 
 // An inner path of the archive, from UTF-8 text.
 FPath packInnerPath(const std::string& text, uint16 type = FPath::kFile)
@@ -635,7 +636,15 @@ bool RodaridPack::addFolderEntries(FResourceEntry* parent, const std::string& so
 	{
 		std::string itemPath = item.path().string();
 		std::string name = item.path().filename().string();
-		if(itemPath.size() > kMaxItemPathLength || (xmlFilter && !xmlFilter->accept(itemPath)))
+		// An item left out would be missing from the new version without a word: the build fails.
+		if(!WQD::pathLengthProblem(itemPath.size()).empty())
+		{
+			WQD::log("buildNewVersion FAILED: the path of " + WQD::logText(itemPath) + " has " +
+			             WQD::pathLengthProblem(itemPath.size()) + ".",
+			         0);
+			return false;
+		}
+		if(xmlFilter && !xmlFilter->accept(itemPath))
 			continue;
 		std::error_code error;
 		fs::file_status own = item.symlink_status(error);

@@ -305,7 +305,8 @@ constexpr NamedSet kNamedSets[] = {
     {"Placeholder Legacy Strings", {0x5A1E0000, 0x0000CA7A, 0x2A000000, 0x00000002}},
     {"Placeholder Legacy Drums", {0x5A1E0000, 0x0000CA7A, 0x2A000000, 0x00000003}}};
 
-// Built during static initialisation, in the order the tables depend on nothing but themselves.
+// Built at their first use (a run that identifies no container, as a list-only run of an empty
+// tree, builds none of them); a thread that needs them meanwhile waits for that one build.
 struct Tables
 {
 	std::set<FUID> reDerived;
@@ -329,9 +330,6 @@ const Tables& tables()
 	static const Tables built;
 	return built;
 }
-
-// Made before main, so that no thread of the program ever builds them.
-const Tables& builtAtStartUp = tables();
 
 // The row's id decoded, when it has one.
 bool decodeRowId(const RodaridSetRow& row, FUID& id)

@@ -41,13 +41,12 @@ IAttributes* StdFolderMedium::getAttributes()
 	// The set takes over this reference.
 	folder->addRef();
 	attributes->set("FilePath", FVariant(static_cast<FUnknown*>(static_cast<IDependent*>(folder))), kFolderPathFlags);
-	char16 text[IPath::kPathBufferSize] = {};
-	IPath* face = folder->asIPath();
-	if(face->getName(text) != ResultOk)
-		text[0] = 0;
-	if(text[0] == 0 && face->getPath(text) != ResultOk)
-		text[0] = 0;
-	attributes->set("FileName", FVariant(static_cast<const char16*>(text)), kFolderNameFlags);
+	// Taken from the path itself, whole: the interface's buffer holds only part of a long path.
+	String text(folder->getName());
+	if(text.isEmpty())
+		text = folder->getFullText();
+	text.toWideString();
+	attributes->set("FileName", FVariant(text.text16()), kFolderNameFlags);
 	return attributes;
 }
 

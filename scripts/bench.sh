@@ -105,13 +105,13 @@ awk -v ran="$ran" -F'\t' '
             which = substr(fig, 1, index(fig, "/") - 1); other = substr(fig, index(fig, "/") + 1)
             for (o = 1; o in list; o++) if (named(list[o], other)) { base = timeOf(p, list[o], which); if (base > 0) value = timeOf(p, run, which) / base; break }
           } else if ((p, run, fig) in figure) value = figure[p, run, fig]
-          if (value == "") { row(p ": " run " " fig, "missing", goalOp[g] " " goalValue[g], "no"); unmet++; continue }
+          if (value == "") { row(p ": " run " " fig, "missing", goalOp[g] " " goalValue[g], "not met"); unmet++; continue }
           op = goalOp[g]; v = value + 0; limit = goalValue[g] + 0
           met = (op == "<=" && v <= limit) || (op == "<" && v < limit) || (op == ">=" && v >= limit) || (op == ">" && v > limit)
           if (!met) unmet++
-          row(p ": " run " " fig, sprintf("%.3g", v), op " " goalValue[g], met ? "yes" : "no")
+          row(p ": " run " " fig, sprintf("%.3g", v), op " " goalValue[g], met ? "met" : "not met")
         }
-        if (!found) { row(p ": " goalRun[g] " " goalFigure[g], "missing", goalOp[g] " " goalValue[g], "no"); unmet++ }
+        if (!found) { row(p ": " goalRun[g] " " goalFigure[g], "missing", goalOp[g] " " goalValue[g], "not met"); unmet++ }
         shown = 1
       }
       if (hasGoal[p]) continue

@@ -8,7 +8,7 @@
 #include "app/RodaridManagerViewController.h"
 #include "app/RodaridManagerApp.h"
 #include "app/RodaridManagerWindowView.h"
-#include "app/StartupScan.h"
+#include "app/entry/StartupScan.h"
 #include "core/ComponentContext.h"
 #include "gui/app/FSkinManager.h"
 #include "gui/app/UController.h"

@@ -7,6 +7,7 @@
 
 #include "ProgramRunSupport.h"
 
+#include "files/tests/DeepPaths.h"
 #include "library/LockFile.h"
 #include "library/SystemCall.h"
 #include "library/tests/support/OperationsFixture.h"
@@ -22,8 +23,10 @@
 #include <sstream>
 #include <sys/auxv.h>
 #include <sys/file.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <thread>
 #include <tuple>
 #include <unistd.h>
@@ -233,6 +236,63 @@ protected:
 		return folder;
 	}
 
+	// The installed helper is one of an earlier version (the tests' stand-in), which the launcher
+	// runs until root installs this version's.
+	void runHelperOfAnotherVersion()
+	{
+		// The program's install under a test root gives it the root folder's group, which is the
+		// group it runs with already: the user's gate keeps being admitted.
+		ASSERT_EQ(::chown(root.c_str(), 0, HelperTest::applicationGroup()), 0);
+		const std::string installed = root + "/Library/PrivilegedHelperTools/com.quillmark.CarvelLibraryInstallerHelper";
+		ASSERT_TRUE(HelperFileManager::removeItem(installed).ok());
+		installProgram(installed, HELPER_OF_ANOTHER_VERSION);
+		helperProgram = installed;
+		restartLauncher({});
+	}
+
+	// Starts the installed program as the user with the gate's channel client as its window
+	// process (root's runs stay the program's own), its output in the file, and answers once the
+	// client wrote the text there.
+	pid_t startWindowClient(const std::vector<std::string>& arguments, const std::string& output, const std::string& text)
+	{
+		const fs::path image = fs::path(program).parent_path() / "ShelfwrightWindow";
+		const fs::path kept = image.string() + ".kept";
+		EXPECT_EQ(::rename(image.c_str(), kept.c_str()), 0);
+		fs::copy_file(GATE_CHANNEL_CLIENT, image);
+		outputFile = output;
+		const pid_t client = start(arguments, true);
+		outputFile.clear();
+		const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+		while(fileText(output).find(text) == std::string::npos && std::chrono::steady_clock::now() < deadline)
+			std::this_thread::sleep_for(std::chrono::milliseconds(20));
+		EXPECT_EQ(::rename(kept.c_str(), image.c_str()), 0);
+		EXPECT_NE(fileText(output).find(text), std::string::npos) << fileText(output);
+		return client;
+	}
+
+	// Runs the helper of an earlier version, and has a user's window process (the gate's channel
+	// client) send it one batch of copies into the folder that fail slowly (see
+	// makeSlowlyFailingCopySource), then poll each to its end and ask the version; answers once
+	// the batch was answered.
+	pid_t startHoldingCopies(int count, const std::string& into)
+	{
+		runHelperOfAnotherVersion();
+		if(HasFatalFailure())
+			return -1;
+		const std::string slow = usersFolder("slow");
+		std::vector<std::string> arguments{"copies", into};
+		for(int i = 0; i < count; i++)
+		{
+			arguments.push_back(slow + "/Slow_" + std::to_string(i) + ".kpxsound");
+			HelperTest::makeSlowlyFailingCopySource(arguments.back(), kUser, HelperTest::kUserGroup);
+		}
+		return startWindowClient(arguments, root + "/holder-output", "batch answered\n");
+	}
+
+	// A helper of an earlier version carries out a user's queue while root installs this version;
+	// nobody waits for the old helper (see the tests that run it).
+	void expectAGiveWayToLeaveNobodyWaitingAndEndItsQueue();
+
 	std::string program;
 	std::string userHome;
 	// The user that runs as a user are made as, and that user's home (empty: userHome).
@@ -257,6 +317,14 @@ class FreshInstallationTest : public InstalledProgramTest
 {
 protected:
 	FreshInstallationTest() { makerFolderByHand = false; }
+};
+
+// The launcher runs as systemd runs the service: on the socket the service manager listens at and
+// hands to each launcher it starts.
+class InstalledUnderAServiceManagerTest : public InstalledProgramTest
+{
+protected:
+	InstalledUnderAServiceManagerTest() { socketFromServiceManager = true; }
 };
 
 // The window image is a client of the gate's channel: what the user's own code in the window
@@ -413,15 +481,16 @@ TEST_F(InstalledProgramTest, OnlyTheGateKeepsTheGroupAndCodeBesideAProgramInAUse
 		std::this_thread::sleep_for(std::chrono::milliseconds(20));
 	EXPECT_NE(::kill(gate, 0), 0) << "the gate ends with the program";
 
-	// The same program file, reached through a folder of the user's, beside a window image and a
-	// module the user put there: the window process runs neither, stays in secure mode and,
-	// asked for a display, does not load the module.
+	// The same program file, reached through a folder of the user's, beside a window image and
+	// modules the user put there: the window process runs none of them and stays in secure mode;
+	// without its application module it does nothing, and says why.
 	const std::string folder = userHome + "/Copy";
 	fs::create_directories(folder);
 	ASSERT_EQ(::link(program.c_str(), (folder + "/Shelfwright").c_str()), 0);
 	const fs::path image = fs::path(program).parent_path() / "ShelfwrightWindow";
 	ASSERT_EQ(::link(image.c_str(), (folder + "/ShelfwrightWindow").c_str()), 0);
-	fs::copy_file(fs::path(program).parent_path() / "libshelfwright-gtk3.so", folder + "/libshelfwright-gtk3.so");
+	for(const char* module : {"libshelfwright-app.so", "libshelfwright-gtk3.so"})
+		fs::copy_file(fs::path(program).parent_path() / module, folder + "/" + module);
 	ASSERT_EQ(::chown(folder.c_str(), kUser, HelperTest::kUserGroup), 0);
 	pid_t planted = start({"-unattended", "-hide"}, true, folder + "/Shelfwright", {"DISPLAY=:4242"});
 	Outcome outcome = finishProgram(planted, root + "/program-output", 30);
@@ -429,8 +498,9 @@ TEST_F(InstalledProgramTest, OnlyTheGateKeepsTheGroupAndCodeBesideAProgramInAUse
 	                              "/ShelfwrightWindow; the window process stays in secure mode"),
 	          std::string::npos)
 	    << outcome.output;
-	EXPECT_NE(programLog().find("The GTK platform is not loaded: users other than root can change " + folder +
-	                            "/libshelfwright-gtk3.so"),
+	EXPECT_EQ(outcome.status, 1) << outcome.output;
+	EXPECT_NE(programLog().find("The application module is not loaded: users other than root can change " + folder +
+	                            "/libshelfwright-app.so"),
 	          std::string::npos)
 	    << outcome.output << programLog();
 }
@@ -694,6 +764,380 @@ TEST_F(InstalledProgramTest, AContainerOfTheSameNameTakesOverNoOtherContainersRe
 	}
 }
 
+namespace installedprogram_test {
+
+// Libraries of one maker whose containers share their file names ("P_0000.kpxsound", … in each
+// library's folder), moved by one run into one folder.
+class SharedNamesTest : public InstalledProgramTest
+{
+protected:
+	static constexpr const char* kRegistrations = "/KPX Sound/KPX Sound - Acme Audio";
+
+	// Writes the libraries below the given folder (the user's when asUser), each in a folder of
+	// its own; the bytes of each container by its path. round makes each call's GUIDs new.
+	std::map<std::string, std::string> writeSharedNames(const std::string& given, int libraries, int containers, bool asUser,
+	                                                    uint32 round, size_t payload = 4096)
+	{
+		std::map<std::string, std::string> bytes;
+		for(int l = 0; l < libraries; l++)
+			for(int i = 0; i < containers; i++)
+			{
+				LibraryFixtures::SoundContainer container = containerOf(uint8(0x50 + l), "Shared Lib " + std::to_string(l));
+				container.serial = round * 10000 + uint32(i + 1);
+				container.payload = payload;
+				container.zeroPayload = payload > 4096;
+				char name[32];
+				std::snprintf(name, sizeof name, "P_%04d.kpxsound", i);
+				const std::string path = write(given + "/L" + std::to_string(l) + "/" + name, container);
+				if(asUser)
+					giveToUser(path, kUser);
+				bytes[path] = fileText(path);
+			}
+		if(asUser)
+			EXPECT_EQ(::chown(given.c_str(), kUser, HelperTest::kUserGroup), 0);
+		return bytes;
+	}
+
+	// Each container given lies whole once, at the destination when moved (under its name or a
+	// numbered one) or else where it was given, and exactly one link of the registration folder
+	// names it where it lies; no link names what is no container. Answers how many lie at the
+	// destination.
+	size_t expectEachOnceAndRegistered(const std::map<std::string, std::string>& given, const std::string& destination,
+	                                   const std::string& context) const
+	{
+		std::vector<std::string> problems;
+		std::map<std::string, size_t> named;
+		std::error_code error;
+		for(fs::directory_iterator it(rodarid + kRegistrations, error), end; !error && it != end; it.increment(error))
+		{
+			if(!it->is_symlink())
+				continue;
+			const std::string target = fs::read_symlink(it->path()).string();
+			if(!fs::is_regular_file(fs::symlink_status(target)))
+				problems.push_back(it->path().string() + " names " + target + ", no container");
+			named[target]++;
+		}
+		std::map<std::string, std::vector<std::string>> byBytes;
+		for(fs::directory_iterator it(destination, error), end; !error && it != end; it.increment(error))
+			if(it->path().extension() == ".kpxsound" && fs::is_regular_file(fs::symlink_status(it->path())))
+				byBytes[fileText(it->path().string())].push_back(it->path().string());
+		size_t moved = 0;
+		for(const auto& [path, content] : given)
+		{
+			std::vector<std::string> places = byBytes[content];
+			moved += places.size();
+			if(fs::is_regular_file(fs::symlink_status(path)))
+				places.push_back(path);
+			if(places.size() != 1)
+				problems.push_back(path + " lies in " + std::to_string(places.size()) + " places");
+			else if(named[places[0]] != 1)
+				problems.push_back(places[0] + " is named by " + std::to_string(named[places[0]]) + " links");
+		}
+		std::string listed;
+		for(size_t i = 0; i < problems.size() && i < 20; i++)
+			listed += problems[i] + "\n";
+		EXPECT_TRUE(problems.empty()) << problems.size() << " wrong:\n" << listed << context;
+		return moved;
+	}
+
+	// Empties the folders, made when missing (the user's when asUser).
+	void emptyFolders(const std::vector<std::string>& folders, bool asUser)
+	{
+		for(const std::string& folder : folders)
+		{
+			fs::create_directories(folder);
+			for(const auto& entry : fs::directory_iterator(folder))
+				fs::remove_all(entry.path());
+			if(asUser)
+				EXPECT_EQ(::chown(folder.c_str(), kUser, HelperTest::kUserGroup), 0);
+		}
+	}
+};
+
+} // namespace installedprogram_test
+
+// Nine libraries whose containers share their names, moved into one folder by one run with
+// -parallelMoves 1, 2 and 9, by root and by the user, within a volume and onto another: every
+// container lies whole once at the destination, under its own name there, and is named by one
+// link of its own; the links of an earlier library of those names stay as they were.
+TEST_F(SharedNamesTest, ParallelMovesOfLibrariesThatShareNamesRegisterEveryContainerOnce)
+{
+	useSecondVolume();
+	ASSERT_FALSE(HasFatalFailure());
+	const std::string registrations = rodarid + kRegistrations;
+	constexpr int kLibraries = 9, kContainers = 20;
+	// The earlier library is root's, registered by links of those names.
+	const std::string earlier = root + "/disk/Earlier";
+	std::map<std::string, std::string> earlierBytes;
+	uint32 round = 0;
+	for(int i = 0; i < kContainers; i++)
+	{
+		LibraryFixtures::SoundContainer container = containerOf(0x4f, "Earlier Lib");
+		container.serial = uint32(i + 1);
+		char name[32];
+		std::snprintf(name, sizeof name, "P_%04d.kpxsound", i);
+		earlierBytes[write(earlier + "/" + name, container)] = "";
+	}
+	for(int parallel : {1, 2, 9})
+		for(bool asUser : {false, true})
+			for(bool acrossVolumes : {false, true})
+			{
+				SCOPED_TRACE("-parallelMoves " + std::to_string(parallel) + (asUser ? " by the user" : " by root") +
+				             (acrossVolumes ? " onto another volume" : " within a volume"));
+				const std::string given = (asUser ? userHome : root) + "/given";
+				const std::string destination =
+				    acrossVolumes ? volume + (asUser ? "/users" : "/roots") : (asUser ? userHome + "/Shared" : root + "/disk/Shared");
+				emptyFolders({registrations, given}, false);
+				emptyFolders({destination}, asUser);
+				for(const auto& [path, unused] : earlierBytes)
+					ASSERT_EQ(::symlink(path.c_str(), (registrations + "/" + fs::path(path).filename().string()).c_str()), 0);
+				const std::map<std::string, std::string> bytes = writeSharedNames(given, kLibraries, kContainers, asUser, ++round);
+				const Outcome outcome = runInstalled(
+				    {"-unattended", "-hide", "-parallelMoves", std::to_string(parallel), "-moveto", destination, given}, asUser);
+				const std::string context = outcome.output;
+				EXPECT_EQ(outcome.status, 0) << context;
+				EXPECT_EQ(expectEachOnceAndRegistered(bytes, destination, context), bytes.size());
+				for(const auto& [path, unused] : earlierBytes)
+					EXPECT_TRUE(LibraryTest::isLinkTo(registrations + "/" + fs::path(path).filename().string(), path)) << path;
+				if(HasFailure())
+				{
+					std::printf("%s\n%s\n", programLog().c_str(), helperLog().c_str());
+					return;
+				}
+			}
+}
+
+// An ordinary user's -parallelMoves 9 onto another volume of more containers than the helper
+// queues for one user at a time: the run ends well with every container at the destination, or
+// ends 1 naming what stayed, every container registered where it lies; the same command again
+// finishes the move into the destination given.
+TEST_F(SharedNamesTest, AUsersParallelMovesOfMoreThanTheHelperQueuesLeaveNothingUnregistered)
+{
+	constexpr int kLibraries = 9, kContainers = 150;
+	constexpr size_t kBytes = 96 * 1024;
+	useSecondVolume(uint64(kLibraries * kContainers) * (kBytes + 16 * 1024) + (uint64(16) << 20));
+	ASSERT_FALSE(HasFatalFailure());
+	const std::string given = userHome + "/given", destination = volume + "/users";
+	emptyFolders({rodarid + kRegistrations}, false);
+	emptyFolders({destination}, true);
+	const std::map<std::string, std::string> bytes = writeSharedNames(given, kLibraries, kContainers, true, 1, kBytes);
+	const std::vector<std::string> command{"-unattended", "-hide", "-parallelMoves", "9", "-moveto", destination, given};
+	const Outcome first = runInstalled(command, true);
+	const size_t moved = expectEachOnceAndRegistered(bytes, destination, first.output);
+	if(first.status == 0)
+		EXPECT_EQ(moved, bytes.size()) << first.output;
+	else
+	{
+		EXPECT_EQ(first.status, 1) << first.output;
+		// Each container that stayed is named, or counted with its library ("…/given/L3/…" is
+		// Shared Lib 3's).
+		std::vector<std::string> unnamed;
+		for(const auto& [path, content] : bytes)
+			if(fs::is_regular_file(fs::symlink_status(path)) && first.output.find(path) == std::string::npos &&
+			   first.output.find("of the library Shared Lib " + std::string(1, path[given.size() + 2])) == std::string::npos)
+				unnamed.push_back(path);
+		EXPECT_TRUE(unnamed.empty()) << unnamed.size() << " stayed unnamed, " << unnamed.front() << " first\n" << first.output;
+		const Outcome again = runInstalled(command, true);
+		EXPECT_EQ(again.status, 0) << again.output;
+		EXPECT_EQ(expectEachOnceAndRegistered(bytes, destination, again.output), bytes.size()) << again.output;
+	}
+	if(HasFailure())
+		std::printf("%s\n", programLog().c_str());
+}
+
+// A run that left part of the given content registered where it was given (its moves refused or
+// cut short) is repeated: the same command moves that part into the destination given too, with
+// the part that was never registered.
+TEST_F(SharedNamesTest, TheSameCommandAgainMovesWhatAnEarlierRunLeftRegisteredOutsideTheDestination)
+{
+	const std::string given = userHome + "/given", destination = usersFolder("Shared");
+	emptyFolders({rodarid + kRegistrations}, false);
+	const std::map<std::string, std::string> bytes = writeSharedNames(given, 2, 3, true, 1);
+	// What the earlier run left: one library registered where it lies.
+	Outcome outcome = runInstalled({"-unattended", "-hide", "-nocopy", given + "/L0"}, true);
+	ASSERT_EQ(outcome.status, 0) << outcome.output;
+	outcome = runInstalled({"-unattended", "-hide", "-moveto", destination, given}, true);
+	EXPECT_EQ(outcome.status, 0) << outcome.output;
+	EXPECT_EQ(expectEachOnceAndRegistered(bytes, destination, outcome.output), bytes.size()) << programLog();
+}
+
+// A hundred folders, each with one container of one name and maker, registered where they lie by
+// root's run, time after time: every run ends well with a numbered link of its own for each, or
+// ends 1 naming the one it could not register.
+TEST_F(SharedNamesTest, AHundredContainersOfOneNameAndMakerRegisteredWhereTheyLieGetALinkEach)
+{
+	constexpr int kFolders = 100, kRuns = 20;
+	const std::string registrations = rodarid + "/KPX Sound/KPX Sound - Chain Maker";
+	for(int run = 0; run < kRuns; run++)
+	{
+		SCOPED_TRACE("run " + std::to_string(run));
+		const std::string given = root + "/chain";
+		emptyFolders({given}, false);
+		fs::remove_all(registrations);
+		std::vector<std::string> command{"-unattended", "-hide", "-nocopy"};
+		std::set<std::string> containers;
+		for(int i = 0; i < kFolders; i++)
+		{
+			LibraryFixtures::SoundContainer container = containerOf(0x60, "Chain Lib " + std::to_string(i));
+			container.manufacturer = "Chain Maker";
+			container.serial = uint32(run * 1000 + i + 1);
+			char folder[32];
+			std::snprintf(folder, sizeof folder, "/F%03d", i);
+			containers.insert(write(given + folder + "/Chain_0000.kpxsound", container));
+			command.push_back(given + folder);
+		}
+		const Outcome outcome = runInstalled(command, false);
+		std::map<std::string, size_t> named;
+		std::error_code error;
+		for(fs::directory_iterator it(registrations, error), end; !error && it != end; it.increment(error))
+			if(it->is_symlink())
+				named[fs::read_symlink(it->path()).string()]++;
+		for(const std::string& container : containers)
+		{
+			const size_t links = named.count(container) ? named[container] : 0;
+			if(outcome.status == 0 || links != 0)
+				EXPECT_EQ(links, 1u) << container << "\n" << outcome.output;
+			else
+				EXPECT_NE(outcome.output.find(container), std::string::npos) << container << " unregistered, unnamed\n"
+				                                                             << outcome.output;
+		}
+		EXPECT_TRUE(outcome.status == 0 || outcome.status == 1) << outcome.output;
+		if(HasFailure())
+		{
+			std::printf("%s\n", programLog().c_str());
+			return;
+		}
+	}
+}
+
+namespace installedprogram_test {
+
+// Every item below the folder (the folder too) becomes the user's.
+void giveTreeToUser(const std::string& folder, uid_t user)
+{
+	::lchown(folder.c_str(), user, HelperTest::kUserGroup);
+	for(const auto& entry : fs::recursive_directory_iterator(folder))
+		::lchown(entry.path().c_str(), user, HelperTest::kUserGroup);
+}
+
+// What lies below a folder, each item's path with its bytes (a folder's "folder").
+std::map<std::string, std::string> itemsIn(const std::string& folder)
+{
+	std::map<std::string, std::string> items;
+	std::error_code error;
+	for(fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+		items[it->path().string()] = it->is_directory(error) ? "folder" : fileText(it->path().string());
+	return items;
+}
+
+} // namespace installedprogram_test
+
+// Root and a user install content as deep as the system allows into a folder that holds another
+// library, installed there before, and the administrator's file: every container is moved and
+// registered under its own path, and nothing of the folder, of the given folder or of the other
+// library goes anywhere. A container whose path at a destination would be longer than the
+// system takes stays where it was given, and the run names it with the cause.
+TEST_F(InstalledProgramTest, ContentAsDeepAsTheSystemAllowsIsInstalledBesideOthersAndAPathPastItIsNamedWithItsCause)
+{
+	const std::string registrations = rodarid + "/KPX Sound/KPX Sound - Acme Audio";
+	const size_t depths[] = {1000, 1023, 1030, 4000};
+	const struct
+	{
+		const char* who;
+		bool asUser;
+		std::string home;
+		uint8 seed;
+	} runs[] = {{"root", false, root + "/disk/root", 0x51}, {"user", true, userHome, 0x61}};
+	for(const auto& run : runs)
+	{
+		SCOPED_TRACE(run.who);
+		const uid_t owner = run.asUser ? kUser : 0;
+		fs::create_directories(run.home);
+		const std::string destination = run.home + "/D", given = run.home + "/G", other = run.home + "/given-other";
+		fs::create_directories(destination);
+		write(other + "/" + run.who + "_other.kpxsound", containerOf(run.seed, std::string("Other ") + run.who));
+		std::vector<std::string> names{std::string(run.who) + "_s0.kpxsound", std::string(run.who) + "_s1.kpxsound"};
+		write(given + "/" + names[0], containerOf(uint8(run.seed + 1), std::string("Deep ") + run.who));
+		write(given + "/" + names[1], containerOf(uint8(run.seed + 2), std::string("Deep ") + run.who));
+		uint8 guid = uint8(run.seed + 3);
+		for(size_t bytes : depths)
+		{
+			names.push_back(std::string("LO_") + run.who + "_" + std::to_string(bytes) + ".kpxsound");
+			const std::string path = Testing::pathOfLength(given + "/deep" + std::to_string(bytes), bytes, names.back());
+			ASSERT_EQ(path.size(), bytes);
+			write(path, containerOf(guid++, std::string("Deep ") + run.who));
+		}
+		giveTreeToUser(destination, owner);
+		giveTreeToUser(given, owner);
+		giveTreeToUser(other, owner);
+		Outcome outcome = runInstalled({"-unattended", "-hide", "-moveto", destination, other}, run.asUser);
+		ASSERT_EQ(outcome.status, 0) << outcome.output << programLog();
+		// The administrator's file, the folder's own.
+		HelperTest::writeFile(destination + "/keep.txt", "the administrator's");
+		std::map<std::string, std::string> expected = itemsIn(destination);
+
+		outcome = runInstalled({"-unattended", "-hide", "-moveto", destination, given}, run.asUser);
+		EXPECT_EQ(outcome.status, 0) << outcome.output << programLog();
+		for(const std::string& name : names)
+		{
+			expected[destination + "/" + name] = fileText(destination + "/" + name);
+			EXPECT_TRUE(LibraryTest::isLinkTo(registrations + "/" + name, destination + "/" + name)) << name << "\n"
+			                                                                                         << programLog();
+		}
+		EXPECT_EQ(itemsIn(destination), expected) << programLog();
+		EXPECT_TRUE(LibraryTest::isLinkTo(registrations + "/" + run.who + "_other.kpxsound",
+		                                  destination + "/" + run.who + "_other.kpxsound"));
+		for(const auto& [path, bytes] : itemsIn(given))
+			EXPECT_EQ(bytes, "folder") << path << " is left behind";
+		for(const std::string& home : {root + "/home", userHome})
+			EXPECT_EQ(itemsIn(home + "/.local/share/Trash/files"), (std::map<std::string, std::string>{})) << programLog();
+
+		// A folder whose path leaves room for one name of the containers given and not for one a
+		// byte longer.
+		const std::string far = Testing::pathOfLength(run.home + "/far", PATH_MAX - 1 - 11 - std::strlen(run.who), "F");
+		fs::create_directories(far);
+		giveTreeToUser(run.home + "/far", owner);
+		const std::string near = run.home + "/near";
+		const std::string fits = write(near + "/" + run.who + "a.kpxsound", containerOf(uint8(run.seed + 10), "Far"));
+		const std::string pastIt = write(near + "/" + run.who + "ab.kpxsound", containerOf(uint8(run.seed + 11), "Far"));
+		giveTreeToUser(near, owner);
+		outcome = runInstalled({"-unattended", "-hide", "-moveto", far, near}, run.asUser);
+		EXPECT_EQ(outcome.status, 1) << outcome.output << programLog();
+		EXPECT_EQ((far + "/" + run.who + "a.kpxsound").size(), size_t(PATH_MAX - 1));
+		EXPECT_TRUE(LibraryTest::isLinkTo(registrations + "/" + run.who + "a.kpxsound", far + "/" + run.who + "a.kpxsound"))
+		    << programLog();
+		EXPECT_NE(outcome.output.find("Shelfwright: Move '" + pastIt + "' to '" + far +
+		                              "' failed!\nIts path at the destination would have " + std::to_string(PATH_MAX) +
+		                              " bytes, more than the " + std::to_string(PATH_MAX - 1) + " the system takes."),
+		          std::string::npos)
+		    << outcome.output;
+		EXPECT_TRUE(LibraryTest::isLinkTo(registrations + "/" + run.who + "ab.kpxsound", pastIt)) << programLog();
+	}
+}
+
+// Root's deletion of a container that lies as deep as 1,100 bytes in the maker's registration
+// folder of root's content folder takes that container alone: another library's container
+// beside it and the folders on the way stay.
+TEST_F(InstalledProgramTest, RootsDeletionOfADeepContainerInTheContentFolderTakesItAlone)
+{
+	const std::string makers = rodarid + "/KPX Sound/KPX Sound - Acme Audio";
+	const std::string deep = Testing::pathOfLength(makers + "/Deep", 1100, "deep.kpxsound");
+	ASSERT_EQ(deep.size(), 1100u);
+	write(deep, containerOf(0x55, "Deep Lib"));
+	const std::string beside = write(makers + "/beside.kpxsound", containerOf(0x56, "Beside Lib"));
+	const std::string given = write(root + "/disk/given/deep-copy.kpxsound", containerOf(0x55, "Deep Lib"));
+	const std::string deepBytes = fileText(deep), besideBytes = fileText(beside);
+	std::map<std::string, std::string> expected = itemsIn(makers);
+	ASSERT_EQ(expected.erase(deep), 1u);
+
+	Outcome outcome = runInstalled({"-unattended", "-hide", "-delete", root + "/disk/given"}, false);
+	EXPECT_EQ(outcome.status, 0) << outcome.output << programLog();
+	EXPECT_EQ(itemsIn(makers), expected) << programLog();
+	EXPECT_TRUE(fileText(trashed("deep.kpxsound")) == deepBytes) << programLog();
+	EXPECT_TRUE(fileText(beside) == besideBytes);
+	EXPECT_TRUE(fileText(given) == deepBytes) << "the given file stays";
+}
+
 // A list named "/dev/stdout" reaches the run's standard output, a pipe a script reads, for a
 // user of the installed program as for root: the program's process, which the kernel keeps from
 // its own descriptors' entries in /proc after its set-group-id start, writes into the descriptor.
@@ -826,29 +1270,10 @@ TEST_F(InstalledProgramTest, NamesAnotherUserTookKeepNoUserFromRegistering)
 // the new helper, and root's moves are carried out by it.
 TEST_F(InstalledProgramTest, AUsersOpenSessionHoldsNoUpgradeOfTheHelper)
 {
-	// The program's install under a test root gives it the root folder's group, which is the
-	// group it runs with already: the user's gate keeps being admitted.
-	ASSERT_EQ(::chown(root.c_str(), 0, HelperTest::applicationGroup()), 0);
-	const std::string installed = root + "/Library/PrivilegedHelperTools/com.quillmark.CarvelLibraryInstallerHelper";
-	ASSERT_TRUE(HelperFileManager::removeItem(installed).ok());
-	installProgram(installed, HELPER_OF_ANOTHER_VERSION);
-	helperProgram = installed;
-	restartLauncher({});
+	runHelperOfAnotherVersion();
 	ASSERT_FALSE(HasFatalFailure());
-
-	// The user's window process is a client of the gate's channel; root's runs are the program's own.
-	const fs::path image = fs::path(program).parent_path() / "ShelfwrightWindow";
-	const fs::path kept = image.string() + ".kept";
-	ASSERT_EQ(::rename(image.c_str(), kept.c_str()), 0);
-	fs::copy_file(GATE_CHANNEL_CLIENT, image);
-	outputFile = root + "/holder-output";
-	const pid_t holder = start({"versions", "8"}, true);
-	outputFile.clear();
-	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-	while(fileText(root + "/holder-output").find("version 1 13\n") == std::string::npos && std::chrono::steady_clock::now() < deadline)
-		std::this_thread::sleep_for(std::chrono::milliseconds(20));
-	ASSERT_EQ(::rename(kept.c_str(), image.c_str()), 0);
-	ASSERT_NE(fileText(root + "/holder-output").find("version 1 13\n"), std::string::npos) << fileText(root + "/holder-output");
+	const pid_t holder = startWindowClient({"versions", "8"}, root + "/holder-output", "version 1 13\n");
+	ASSERT_FALSE(HasFatalFailure());
 
 	const Outcome install = runInstalled({"-installHelper"}, false);
 	EXPECT_EQ(install.status, 0) << install.output << programLog() << helperLog();
@@ -868,6 +1293,105 @@ TEST_F(InstalledProgramTest, AUsersOpenSessionHoldsNoUpgradeOfTheHelper)
 	const Outcome held = finishProgram(holder, root + "/holder-output", 60);
 	EXPECT_EQ(held.output.substr(held.output.rfind("version")), "version 1 14\n") << held.output;
 	EXPECT_EQ(held.output.find("version 1 13", held.output.find("version 1 14")), std::string::npos) << held.output;
+}
+
+// Whether the process runs and has not ended (a zombie has).
+bool processRuns(pid_t pid)
+{
+	const std::string stat = fileText("/proc/" + std::to_string(pid) + "/stat");
+	const size_t close = stat.rfind(')');
+	return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z' && stat[close + 2] != 'X';
+}
+
+// A helper of an earlier version carries out a user's queue of copies that fail slowly (three
+// attempts a second apart) while root installs this version. The install ends well while the old
+// helper still works, another user's move and root's are served by the new helper meanwhile, and
+// so is every next call of a window that asks the version again and again, without a call going
+// unanswered. The gate of the queue gets every copy's end, polled through the new helper, and then
+// reaches the new version. The old helper ends once its queue is done.
+void installedprogram_test::InstalledProgramTest::expectAGiveWayToLeaveNobodyWaitingAndEndItsQueue()
+{
+	constexpr int kCopies = 8;
+	const std::string copies = usersFolder("copies");
+	const pid_t holder = startHoldingCopies(kCopies, copies);
+	ASSERT_FALSE(HasFatalFailure());
+	const pid_t oldHelper = helperPid();
+	ASSERT_GT(oldHelper, 0);
+	const pid_t asker = startWindowClient({"versions", "8"}, root + "/asker-output", "version 1 13\n");
+	ASSERT_FALSE(HasFatalFailure());
+
+	const Outcome install = runInstalled({"-installHelper"}, false);
+	EXPECT_EQ(install.status, 0) << install.output << programLog() << helperLog();
+	EXPECT_NE(install.output.find("Install Helper success."), std::string::npos) << install.output;
+
+	const std::string otherHome = root + "/home/other";
+	fs::create_directories(otherHome + "/given");
+	for(const std::string& folder : {otherHome, otherHome + "/given"})
+		ASSERT_EQ(::chown(folder.c_str(), HelperTest::kOtherUserId, HelperTest::kUserGroup), 0);
+	giveToUser(write(otherHome + "/given/Theirs.kpxsound", containerOf(0x5c, "Their Upgrade")), HelperTest::kOtherUserId);
+	runAsTheOtherUser(otherHome, {"-unattended", "-hide", "-moveto", otherHome + "/moved", otherHome + "/given"});
+	EXPECT_TRUE(fs::is_regular_file(otherHome + "/moved/Theirs.kpxsound"));
+	write(root + "/given/Roots.kpxsound", containerOf(0x5d, "Roots Upgrade"));
+	const Outcome rootsMove = runInstalled({"-unattended", "-hide", "-moveto", root + "/disk/Upgraded", root + "/given"}, false);
+	EXPECT_EQ(rootsMove.status, 0) << rootsMove.output << programLog();
+	EXPECT_TRUE(fs::is_regular_file(root + "/disk/Upgraded/Roots.kpxsound"));
+	// All of that while the old helper still carries out the queue: nothing waited for it.
+	EXPECT_TRUE(processRuns(oldHelper)) << "the old helper ended before the others were served: nothing was shown\n"
+	                                     << launcherLog();
+
+	const Outcome asked = finishProgram(asker, root + "/asker-output", 60);
+	EXPECT_EQ(asked.output.find("no answer"), std::string::npos) << asked.output;
+	EXPECT_EQ(asked.output.substr(std::min(asked.output.size(), asked.output.rfind("version"))), "version 1 14\n") << asked.output;
+	const Outcome held = finishProgram(holder, root + "/holder-output", 120);
+	EXPECT_EQ(held.status, 0) << held.output;
+	EXPECT_EQ(HelperTest::countOf(held.output, "result 2\n"), kCopies) << held.output;
+	EXPECT_EQ(held.output.substr(std::min(held.output.size(), held.output.rfind("version"))), "version 1 14\n") << held.output;
+	EXPECT_TRUE(waitForLauncher("helper process " + std::to_string(oldHelper) + " exited with status 0")) << launcherLog();
+	EXPECT_EQ(HelperTest::countEntries(copies), 0) << "a failed copy left something behind";
+	// Every copy was carried out once, by the old helper alone: three attempts each.
+	EXPECT_EQ(HelperTest::countOf(helperLog(), "Operation not supported. Retry "), 3 * kCopies) << helperLog();
+}
+
+TEST_F(InstalledProgramTest, AHelperThatGivesWayLeavesNobodyWaitingAndEndsItsQueue)
+{
+	expectAGiveWayToLeaveNobodyWaitingAndEndItsQueue();
+}
+
+// Where systemd runs the service, the same: its service runs the launcher on the socket unit's
+// socket, which starts the new helper beside the old one as on a socket of its own.
+TEST_F(InstalledUnderAServiceManagerTest, AHelperThatGivesWayLeavesNobodyWaitingAndEndsItsQueue)
+{
+	expectAGiveWayToLeaveNobodyWaitingAndEndItsQueue();
+}
+
+// The user's run is killed while the helper of an earlier version carries out its queue of copies
+// that fail slowly, and root installs this version meanwhile. The run's gate asks the new helper
+// for the ends of its moves, which answers for the old one: the gate lets go of the moves lock
+// once the old helper's queue has ended, and the user's next run goes on then, not at the gate's
+// bound of a minute.
+TEST_F(InstalledProgramTest, ADeadRunsGateLetsGoOnceItsMovesEndedAcrossAGiveWay)
+{
+	constexpr int kCopies = 4;
+	const std::string copies = usersFolder("copies");
+	const pid_t holder = startHoldingCopies(kCopies, copies);
+	ASSERT_FALSE(HasFatalFailure());
+	const pid_t oldHelper = helperPid();
+	ASSERT_EQ(::kill(holder, SIGKILL), 0);
+	::waitpid(holder, nullptr, 0);
+
+	const Outcome install = runInstalled({"-installHelper"}, false);
+	EXPECT_EQ(install.status, 0) << install.output << programLog() << helperLog();
+	const std::string oldEnded = "helper process " + std::to_string(oldHelper) + " exited with status 0";
+	for(const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+	    !waitForLauncher(oldEnded) && std::chrono::steady_clock::now() < deadline;)
+	{
+	}
+	ASSERT_TRUE(waitForLauncher(oldEnded)) << launcherLog();
+	const auto ended = std::chrono::steady_clock::now();
+	const Outcome next = runInstalled({"-unattended", "-hide", "-moveto", copies, userHome + "/slow/none"}, true);
+	const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - ended).count();
+	EXPECT_LT(waited, 20) << next.output << programLog();
+	std::printf("the next run ended %.1f s after the old helper\n", waited);
 }
 
 // Two runs move one library out of the default library folder at the same time, the user's who
@@ -1199,6 +1723,72 @@ TEST_F(InstalledProgramTest, ARunKilledDuringAMoveAcrossVolumesLeavesNothingItsR
 		std::fflush(stdout);
 		if(HasFailure())
 			return;
+	}
+}
+
+// The gate of a run is killed alone while the helper copies the run's containers to another
+// volume: the run fails saying that its gate ended, not that the helper did, which runs on, and
+// no container is lost.
+TEST_F(InstalledProgramTest, AGateKilledAloneIsReportedAsTheGateThatEnded)
+{
+	useSecondVolume(uint64(96) << 20);
+	ASSERT_FALSE(HasFatalFailure());
+	constexpr int kContainers = 40;
+	const std::string given = usersFolder("given"), destination = volume + "/users";
+	fs::create_directories(destination);
+	ASSERT_EQ(::chown(destination.c_str(), kUser, HelperTest::kUserGroup), 0);
+	std::map<std::string, std::string> bytes;
+	for(int i = 0; i < kContainers; i++)
+	{
+		LibraryFixtures::SoundContainer container = containerOf(0x74, "Gated Lib");
+		container.serial = uint32(i + 1);
+		container.payload = 1 << 20;
+		const std::string name = "Gated_" + std::to_string(i) + ".kpxsound";
+		giveToUser(write(given + "/" + name, container), kUser);
+		bytes[name] = fileText(given + "/" + name);
+	}
+	const pid_t run = start({"-unattended", "-hide", "-moveto", destination, given}, true);
+	// The gate is the child the program forked before it became the window process.
+	auto gateOf = [](pid_t parent) {
+		for(const auto& entry : fs::directory_iterator("/proc"))
+		{
+			const std::string name = entry.path().filename().string();
+			if(name.find_first_not_of("0123456789") != std::string::npos)
+				continue;
+			const std::string status = fileText(entry.path().string() + "/status");
+			const size_t at = status.find("\nPPid:\t");
+			if(at != std::string::npos && std::atoi(status.c_str() + at + 7) == parent)
+				return pid_t(std::atoi(name.c_str()));
+		}
+		return pid_t(-1);
+	};
+	pid_t gate = -1;
+	while(::waitpid(run, nullptr, WNOHANG) == 0 && (entriesIn(destination) < 2 || (gate = gateOf(run)) < 0))
+		std::this_thread::sleep_for(std::chrono::milliseconds(1));
+	ASSERT_GT(gate, 0) << "the run ended before its copies were under way";
+	ASSERT_EQ(::kill(gate, SIGKILL), 0);
+	const Outcome outcome = finishProgram(run, root + "/program-output", 120);
+	EXPECT_EQ(outcome.status, 1) << outcome.output;
+	EXPECT_NE(outcome.output.find("This run's gate to the helper ended before the helper answered"), std::string::npos)
+	    << outcome.output;
+	EXPECT_EQ(outcome.output.find("The helper ended before it answered"), std::string::npos) << outcome.output;
+	EXPECT_EQ(outcome.output.find("The helper could not move it"), std::string::npos) << outcome.output;
+	// The helper ends what the gate forwarded: every container lies whole in one place.
+	auto settled = [&] {
+		for(const auto& entry : bytes)
+			if(fs::exists(fs::symlink_status(destination + "/" + entry.first)) == fs::exists(fs::symlink_status(given + "/" + entry.first)))
+				return false;
+		return HelperTest::temporaryCopyIn(destination).empty();
+	};
+	for(const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+	    !settled() && std::chrono::steady_clock::now() < deadline;)
+		std::this_thread::sleep_for(std::chrono::milliseconds(10));
+	for(const auto& [name, content] : bytes)
+	{
+		const bool there = fs::is_regular_file(fs::symlink_status(destination + "/" + name));
+		const bool here = fs::is_regular_file(fs::symlink_status(given + "/" + name));
+		EXPECT_NE(there, here) << name;
+		EXPECT_EQ(fileText((there ? destination : given) + "/" + name), content) << name;
 	}
 }
 
@@ -2269,6 +2859,276 @@ TEST_F(InstalledAlertsTest, AHiddenRunsAlertClosedByEscapeOrTheWindowManagerWarn
 		for(const char* warning : {"Gtk-CRITICAL", "Gtk-WARNING", "GLib-CRITICAL", "GLib-GObject-CRITICAL", "GLib-WARNING"})
 			EXPECT_EQ(outcome.output.find(warning), std::string::npos) << outcome.output;
 	}
+}
+
+} // namespace Quillmark::ProgramRunTesting
+
+namespace Quillmark::ProgramRunTesting {
+
+namespace installedprogram_test {
+
+// The installation as the tests of its repair see it: the launcher runs the installed helper, the
+// root folder's group is the callers' group (which -installHelper hands the install step under a
+// root of its own), and the runs that must succeed afterwards.
+class InstallationRepairTest : public InstalledProgramTest
+{
+protected:
+	void SetUp() override
+	{
+		InstalledProgramTest::SetUp();
+		if(IsSkipped() || HasFatalFailure())
+			return;
+		ASSERT_EQ(::chown(root.c_str(), 0, HelperTest::applicationGroup()), 0);
+		helperProgram = installedHelper();
+		restartLauncher({});
+	}
+
+	std::string tools() const { return root + "/Library/PrivilegedHelperTools/"; }
+	std::string installedHelper() const { return tools() + "com.quillmark.CarvelLibraryInstallerHelper"; }
+	std::string bundleLauncher() const
+	{
+		return fs::path(program).parent_path().parent_path().string() + "/Library/LaunchServices/CarvelLibraryInstallerHelperLauncher";
+	}
+	// The install step's arguments as -installHelper gives them under this root.
+	std::vector<std::string> installArguments() const
+	{
+		return {"--install", program, "--root", root, "--group", std::to_string(HelperTest::applicationGroup())};
+	}
+
+	// Puts a changed copy of the program in its place by rename, as a package update does: with
+	// the mode and group of the installation (a package that carries them), or as a plain
+	// package leaves it, root's and without the bit.
+	void replaceProgram(const std::string& change, bool keepsMode)
+	{
+		const std::string next = program + ".new";
+		fs::copy_file(program, next, fs::copy_options::overwrite_existing);
+		std::ofstream(next, std::ios::binary | std::ios::app) << change;
+		ASSERT_EQ(::chown(next.c_str(), 0, keepsMode ? HelperTest::applicationGroup() : 0), 0);
+		ASSERT_EQ(::chmod(next.c_str(), keepsMode ? 02755 : 0755), 0);
+		ASSERT_EQ(::rename(next.c_str(), program.c_str()), 0);
+	}
+
+	// Root's -installHelper, which must succeed and leave the program installed as the install
+	// step makes it.
+	void installHelperAsRoot()
+	{
+		const Outcome install = runInstalled({"-installHelper"}, false);
+		EXPECT_EQ(install.status, 0) << install.output << programLog() << helperLog();
+		EXPECT_NE(install.output.find("Install Helper success."), std::string::npos) << install.output;
+		struct stat info;
+		ASSERT_EQ(::stat(program.c_str(), &info), 0);
+		EXPECT_EQ(info.st_uid, 0u);
+		EXPECT_EQ(info.st_gid, HelperTest::applicationGroup());
+		EXPECT_EQ(info.st_mode & 07777, 02755u);
+	}
+
+	// A user's move of a library of theirs into a folder of theirs, and root's move of a library
+	// of root's: both must succeed.
+	void expectUsersAndRootsMoves(const std::string& tag, uint8 seed)
+	{
+		const std::string given = givenFolder("given-" + tag, seed), mine = usersFolder("Mine-" + tag);
+		Outcome moved = runInstalled({"-unattended", "-hide", "-moveto", mine, given}, true);
+		EXPECT_EQ(moved.status, 0) << moved.output << programLog() << helperLog();
+		EXPECT_EQ(entriesIn(mine), 2u) << moved.output;
+		const std::string roots = root + "/roots-" + tag, destination = root + "/disk/Moved-" + tag;
+		write(roots + "/part.kpxsound", containerOf(uint8(seed + 2), "Roots " + tag));
+		moved = runInstalled({"-unattended", "-hide", "-moveto", destination, roots}, false);
+		EXPECT_EQ(moved.status, 0) << moved.output << programLog() << helperLog();
+		EXPECT_EQ(entriesIn(destination), 1u) << moved.output;
+	}
+
+	// Runs the install step as -installHelper runs it, traced, and kills it as it enters its
+	// stop-th write (a rename, or a change of the program's owner or mode), before the write is
+	// made; false when the step ended before that write (it did everything then).
+	bool installKilledAtWrite(int stop)
+	{
+		const std::string launcherPath = bundleLauncher();
+		const std::vector<std::string> arguments = installArguments();
+		const pid_t child = ::fork();
+		if(child == 0)
+		{
+			std::vector<char*> argv{const_cast<char*>(launcherPath.c_str())};
+			for(const std::string& argument : arguments)
+				argv.push_back(const_cast<char*>(argument.c_str()));
+			argv.push_back(nullptr);
+			// A leak checker cannot stop the world of a process that is already traced.
+			::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+			::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+			::raise(SIGSTOP);
+			::execv(launcherPath.c_str(), argv.data());
+			::_exit(127);
+		}
+		int status = 0;
+		EXPECT_EQ(::waitpid(child, &status, 0), child);
+		::ptrace(PTRACE_SETOPTIONS, child, nullptr, reinterpret_cast<void*>(long(PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL)));
+		auto programsDescriptor = [&](uint64_t fd) {
+			std::error_code error;
+			return fs::read_symlink("/proc/" + std::to_string(child) + "/fd/" + std::to_string(fd), error).string() == program;
+		};
+		int writes = 0;
+		int signal = 0;
+		for(;;)
+		{
+			::ptrace(PTRACE_SYSCALL, child, nullptr, reinterpret_cast<void*>(long(signal)));
+			if(::waitpid(child, &status, 0) != child || WIFEXITED(status) || WIFSIGNALED(status))
+			{
+				EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the install step ended with " << status;
+				return false;
+			}
+			signal = 0;
+			if(WSTOPSIG(status) != (SIGTRAP | 0x80))
+			{
+				// The trap after the exec is the tracer's; any other signal is the step's own.
+				signal = WSTOPSIG(status) == SIGTRAP ? 0 : WSTOPSIG(status);
+				continue;
+			}
+			__ptrace_syscall_info call{};
+			if(::ptrace(PTRACE_GET_SYSCALL_INFO, child, reinterpret_cast<void*>(sizeof call), &call) <= 0 ||
+			   call.op != PTRACE_SYSCALL_INFO_ENTRY)
+				continue;
+			const uint64_t number = call.entry.nr;
+			const bool write = number == SYS_rename || number == SYS_renameat || number == SYS_renameat2 ||
+			                   ((number == SYS_fchown || number == SYS_fchmod) && programsDescriptor(call.entry.args[0]));
+			if(write && ++writes == stop)
+			{
+				::kill(child, SIGKILL);
+				::waitpid(child, &status, 0);
+				return true;
+			}
+		}
+	}
+};
+
+} // namespace installedprogram_test
+
+// An administrator's upgrade from the earlier version's installation: a changed program is put
+// in place as a plain package leaves it, and its install step, as -installHelper runs it, is
+// killed as it enters each of its writes in turn (a power cut, an OOM kill). Whatever that step
+// left, root's -installHelper mends the installation, and a user's and root's moves succeed.
+TEST_F(InstallationRepairTest, AnInstallStepKilledAtAnyOfItsWritesIsMendedByInstallHelper)
+{
+	int stop = 1;
+	for(;; stop++)
+	{
+		SCOPED_TRACE("the install step killed at its write " + std::to_string(stop));
+		// The earlier version's helper, and the program the package put in place.
+		const std::string earlier = installedHelper() + ".earlier";
+		installProgram(earlier, HELPER_OF_ANOTHER_VERSION);
+		ASSERT_EQ(::rename(earlier.c_str(), installedHelper().c_str()), 0);
+		replaceProgram("upgrade " + std::to_string(stop), false);
+		ASSERT_FALSE(HasFatalFailure());
+		if(!installKilledAtWrite(stop))
+			break;
+		installHelperAsRoot();
+		expectUsersAndRootsMoves("cut-" + std::to_string(stop), uint8(0x20 + 4 * stop));
+		if(HasFailure())
+			break;
+	}
+	// Both records, the program's owner and mode, the helper, the launcher and both units.
+	EXPECT_GE(stop, 9) << "the install step made fewer writes than it has to make";
+}
+
+// A package update renames a changed copy of the installed program into its place while the helper
+// runs: the record names the program it replaced. Every run, a user's and root's, is refused and
+// says so with what mends it, rather than wait for an answer that never comes; root's
+// -installHelper records the program again, and the runs move as before. A package that leaves
+// the program without its bit is named as well.
+TEST_F(InstallationRepairTest, AProgramReplacedByAPackageIsNamedByEveryRunAndRecordedAgain)
+{
+	const std::string notNamed = "The installation does not name this program: run -installHelper as root.";
+	const std::string withoutGroup =
+	    "The installation does not give this program the group of the helper's callers: run -installHelper as root.";
+	const struct
+	{
+		bool keepsMode;
+		std::string usersRefusal;
+	} cases[] = {{true, notNamed}, {false, withoutGroup}};
+	uint8 seed = 0x91;
+	const fs::path image = fs::path(program).parent_path() / "ShelfwrightWindow";
+	const fs::path kept = image.string() + ".kept";
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.keepsMode ? "the package keeps the program's mode" : "the package leaves a plain program");
+		// A user's window keeps a session with the helper while the package replaces the program:
+		// the window process is a client of the gate's channel.
+		ASSERT_EQ(::rename(image.c_str(), kept.c_str()), 0);
+		fs::copy_file(GATE_CHANNEL_CLIENT, image);
+		outputFile = root + "/holder-output";
+		fs::remove(outputFile);
+		const pid_t holder = start({"versions", "60"}, true);
+		outputFile.clear();
+		const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+		while(fileText(root + "/holder-output").find("version 1 14\n") == std::string::npos && std::chrono::steady_clock::now() < deadline)
+			std::this_thread::sleep_for(std::chrono::milliseconds(20));
+		fs::remove(image);
+		ASSERT_EQ(::rename(kept.c_str(), image.c_str()), 0);
+		ASSERT_NE(fileText(root + "/holder-output").find("version 1 14\n"), std::string::npos) << fileText(root + "/holder-output");
+		replaceProgram(c.keepsMode ? "kept" : "plain", c.keepsMode);
+		ASSERT_EQ(::waitpid(holder, nullptr, WNOHANG), 0) << "the helper serves the window as the program is replaced";
+		for(const bool asUser : {true, false})
+		{
+			const std::string given = asUser ? givenFolder("refused-" + std::to_string(seed), seed) : root + "/refused";
+			if(!asUser)
+				write(given + "/part.kpxsound", containerOf(seed, "Refused"));
+			const std::string destination = asUser ? usersFolder("Nowhere-" + std::to_string(seed)) : root + "/disk/Nowhere";
+			seed = uint8(seed + 3);
+			const Outcome refused = runInstalled({"-unattended", "-hide", "-moveto", destination, given}, asUser);
+			EXPECT_EQ(refused.status, 1) << refused.output;
+			EXPECT_NE(refused.output.find("The privileged helper refuses this program!\n\n" + (asUser ? c.usersRefusal : notNamed)),
+			          std::string::npos)
+			    << (asUser ? "the user's run: " : "root's run: ") << refused.output << programLog();
+			EXPECT_EQ(refused.output.find("does not answer"), std::string::npos) << refused.output;
+			EXPECT_EQ(entriesIn(destination), 0u);
+		}
+		installHelperAsRoot();
+		expectUsersAndRootsMoves(c.keepsMode ? "kept" : "plain", seed);
+		seed = uint8(seed + 4);
+		::kill(holder, SIGKILL);
+		finishProgram(holder, root + "/holder-output", 60);
+	}
+}
+
+// An earlier installation's service ran the helper itself, so that the next helper could not start
+// beside one that gives way. Although the helper answers as required, root's -installHelper
+// installs again, and the service then runs the launcher.
+TEST_F(InstallationRepairTest, AServiceThatRunsTheHelperItselfIsWrittenAnewByInstallHelper)
+{
+	const std::string service = root + "/etc/systemd/system/com.quillmark.CarvelLibraryInstallerHelper.service";
+	const std::string runsTheLauncher = "\nExecStart=" + tools() + "CarvelLibraryInstallerHelperLauncher\n";
+	std::string earlier = fileText(service);
+	const size_t at = earlier.find(runsTheLauncher);
+	ASSERT_NE(at, std::string::npos) << earlier;
+	earlier.replace(at, runsTheLauncher.size(), "\nExecStart=" + installedHelper() + "\n");
+	std::ofstream(service, std::ios::binary | std::ios::trunc) << earlier;
+
+	installHelperAsRoot();
+	EXPECT_NE(fileText(service).find(runsTheLauncher), std::string::npos) << fileText(service) << programLog();
+	EXPECT_NE(programLog().find(service + " does not run the launcher"), std::string::npos) << programLog();
+}
+
+// The launcher was killed: nothing listens at its socket any more. A user's run says that nothing
+// runs the launcher and how root starts it, and asks for no installation, which would start none;
+// the next launcher takes the socket over, and the user's runs move again.
+TEST_F(InstallationRepairTest, AfterItsLauncherWasKilledARunSaysHowRootStartsIt)
+{
+	ASSERT_EQ(::kill(launcher, SIGKILL), 0);
+	::waitpid(launcher, nullptr, 0);
+	launcher = -1;
+	const std::string given = givenFolder("given", 0x41), mine = usersFolder("Mine");
+	const Outcome refused = runInstalled({"-unattended", "-hide", "-moveto", mine, given}, true);
+	EXPECT_EQ(refused.status, 1) << refused.output;
+	EXPECT_NE(refused.output.find("nothing runs its launcher on this system. Start the launcher as root: SHELFWRIGHT_ROOT=" + root +
+	                              " " + tools() + "CarvelLibraryInstallerHelperLauncher."),
+	          std::string::npos)
+	    << refused.output << programLog();
+	EXPECT_EQ(refused.output.find("out of date"), std::string::npos) << refused.output;
+	EXPECT_EQ(programLog().find("pkexec"), std::string::npos) << programLog();
+	EXPECT_EQ(entriesIn(mine), 0u);
+
+	const int listening = HelperTest::countOf(launcherLog(), "listening at ");
+	startLauncher();
+	ASSERT_TRUE(waitForLauncher("listening at ", listening + 1)) << launcherLog();
+	expectUsersAndRootsMoves("restarted", 0x45);
 }
 
 } // namespace Quillmark::ProgramRunTesting

@@ -5,6 +5,7 @@
 
 #include "files/FMemoryStream.h"
 #include "files/SystemFolders.h"
+#include "files/tests/DeepPaths.h"
 #include "library/InstalledContentReport.h"
 #include "library/MissingDependencyReport.h"
 #include "library/RunSwitches.h"
@@ -13,6 +14,7 @@
 #include "library/tests/LibraryTestSupport.h"
 #include "library/tests/support/ContainerFixtures.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -157,6 +159,88 @@ TEST_F(ProgramRunTest, BothListsOfOneRunEqualTheLibraryLayersOwn)
 		EXPECT_EQ(entry.path().extension(), ".json") << "no temporary file is left: " << entry.path();
 }
 
+// A list-only run leaves what a hidden run with the application object leaves for the same
+// lists (one that could also ask where content goes, "-askmove", which no content gives it
+// cause to): the same list byte for byte, the same standard error (a folder the scan could not
+// read, a list that could not be written), exit status and log lines, the stale list gone
+// first, and no temporary file. Only the command line the log repeats differs.
+TEST_F(ProgramRunTest, AListOnlyRunLeavesWhatTheRunWithTheApplicationLeaves)
+{
+	Fixtures::ContentTreeOptions options;
+	options.libraries = 4;
+	options.containersPerLibrary = 2;
+	options.allTextEntries = true;
+	Fixtures::ContentTree tree;
+	ASSERT_TRUE(Fixtures::generateContentTree(options, tree));
+	Fixtures::SoundContainer refused;
+	refused.guid = 0x53;
+	refused.library = "Refused";
+	refused.locationWord = "../up";
+	ASSERT_TRUE(Fixtures::writeSoundContainer(tree.localRodarid + "/refused.kpxsound", refused));
+	const std::string elsewhere = root + "/elsewhere", linked = tree.localRodarid + "/KPX Sound/Linked";
+	std::filesystem::create_directories(elsewhere);
+	ASSERT_EQ(::symlink(elsewhere.c_str(), linked.c_str()), 0);
+	// A log line without its time stamp, the command line's line without the command line.
+	auto linesOf = [](const std::string& log) {
+		std::vector<std::string> lines;
+		std::istringstream in(log);
+		for(std::string line; std::getline(in, line);)
+		{
+			const size_t cut = line.find(" : ");
+			line = cut == std::string::npos ? line : line.substr(cut + 3);
+			lines.push_back(line.rfind("readCommandLine : ", 0) == 0 ? "readCommandLine" : line);
+		}
+		return lines;
+	};
+	struct Left
+	{
+		Outcome outcome;
+		std::string errors, content;
+		std::vector<std::string> log;
+	};
+	auto runFor = [&](const std::string& name, const std::vector<std::string>& more) {
+		const std::string lists = root + "/home/" + name;
+		std::filesystem::create_directories(lists);
+		std::ofstream(lists + "/contentlist.json") << "stale";
+		std::filesystem::remove(root + "/home/Library/Logs/Shelfwright.log");
+		std::filesystem::remove(root + "/var/log/Shelfwright.log");
+		std::vector<std::string> arguments{"-hide", "-Verbose", "-createlist", lists, "-createmissinglist",
+		                                   lists + "/unwritable/missing"};
+		arguments.insert(arguments.end(), more.begin(), more.end());
+		Left left;
+		left.outcome = runKeepingErrors(arguments);
+		left.errors = errors();
+		left.content = fileText(lists + "/contentlist.json");
+		left.log = linesOf(programLog());
+		for(const auto& entry : std::filesystem::directory_iterator(lists))
+			EXPECT_EQ(entry.path().extension(), ".json") << "no temporary file is left: " << entry.path();
+		return left;
+	};
+	const Left listOnly = runFor("list-only", {});
+	const Left withApplication = runFor("with-application", {"-askmove"});
+	EXPECT_EQ(listOnly.outcome.status, 1) << listOnly.errors;
+	EXPECT_EQ(listOnly.outcome.status, withApplication.outcome.status);
+	EXPECT_NE(listOnly.errors.find(linked), std::string::npos) << listOnly.errors;
+	auto named = [](std::string text, const std::string& name) {
+		for(size_t at; (at = text.find("/with-application/")) != std::string::npos;)
+			text.replace(at, 18, "/" + name + "/");
+		return text;
+	};
+	EXPECT_EQ(listOnly.errors, named(withApplication.errors, "list-only"));
+	EXPECT_NE(listOnly.errors.find("Could not write '" + root + "/home/list-only/unwritable/missing.json'"), std::string::npos)
+	    << listOnly.errors;
+	EXPECT_NE(listOnly.content.find("\"vendors\""), std::string::npos) << listOnly.content;
+	EXPECT_EQ(listOnly.content, withApplication.content);
+	std::vector<std::string> expectedLog;
+	for(const std::string& line : withApplication.log)
+		expectedLog.push_back(named(line, "list-only"));
+	EXPECT_EQ(listOnly.log, expectedLog);
+	for(const char* line : {"location word refused", "Exit status 1: a requested step of the run failed."})
+		EXPECT_TRUE(std::any_of(listOnly.log.begin(), listOnly.log.end(),
+		                        [line](const std::string& logged) { return logged.find(line) != std::string::npos; }))
+		    << line;
+}
+
 // A folder of the content folders the user may not list costs itself alone: the lists hold
 // everything else, and standard error names the folder with the system's reason.
 TEST_F(ProgramRunTest, AFolderTheScanCannotReadIsNamedAndTheListsHoldTheRest)
@@ -279,11 +363,12 @@ TEST_F(ProgramRunTest, TheFirstScansLogLinesFollowTheRunsOpeningLines)
 	EXPECT_LT(arguments, scanLine) << log;
 }
 
-// A list-only run loads no library that only other work calls: the digest library names the
-// files of settings groups, which such a run never reads or writes, and the drawing library
-// (with the system's drawing libraries it brings) draws, measures and decodes what such a run
-// never shows; nor does it build the window. The loader's own record of the run's files and
-// the run's log tell.
+// A list-only run loads no library that only other work calls: the application module holds the
+// windows, dialogs, platforms and skin, which such a run never builds or reads, the digest
+// library names the files of settings groups, which it never reads or writes, the drawing library
+// (with the system's drawing libraries it brings) draws, measures and decodes what it never
+// shows, and ICU converts and formats what is not ASCII (its log's time stamps are written
+// without it). The loader's own record of the run's files and the run's log tell.
 TEST_F(ProgramRunTest, AListOnlyRunLoadsNoLibraryThatOnlyOtherWorkCalls)
 {
 	namespace fs = std::filesystem;
@@ -299,7 +384,8 @@ TEST_F(ProgramRunTest, AListOnlyRunLoadsNoLibraryThatOnlyOtherWorkCalls)
 	for(const fs::directory_entry& record : fs::directory_iterator(records))
 		loaded += fileText(record.path().string());
 	ASSERT_NE(loaded.find("file=libc.so.6"), std::string::npos) << "the loader kept no record: " << loaded;
-	for(const char* library : {"libcrypto.so", "libflatcanvas.so", "libcairo.so"})
+	for(const char* library : {"libshelfwright-app.so", "libcrypto.so", "libflatcanvas.so", "libcairo.so", "libicuuc.so",
+	                           "libicui18n.so"})
 		EXPECT_EQ(loaded.find(library), std::string::npos) << library << " in " << loaded;
 	EXPECT_EQ(programLog().find("Creating main window"), std::string::npos) << programLog();
 	EXPECT_NE(fileText(root + "/list.json").find("\"vendors\""), std::string::npos);
@@ -307,20 +393,20 @@ TEST_F(ProgramRunTest, AListOnlyRunLoadsNoLibraryThatOnlyOtherWorkCalls)
 
 // A run that changes no setting leaves the settings file as the run before left it: not
 // written again, not put on the disk again. One that changes a setting (the skin it loaded,
-// where the stored one is gone) writes it.
+// where the stored one is gone) writes it. The runs are hidden ones that load the skin; a
+// list-only run loads none and writes no settings.
 TEST_F(ProgramRunTest, OnlyARunThatChangesASettingWritesTheSettingsFile)
 {
 	const std::string settings = root + "/home/Library/Preferences/Shelfwright/Defaults.xml";
-	const std::string list = root + "/list.json";
 	auto stamp = [&settings] {
 		struct stat info{};
 		EXPECT_EQ(::stat(settings.c_str(), &info), 0) << settings;
 		return std::make_pair(info.st_ino, info.st_mtim.tv_sec * 1000000000LL + info.st_mtim.tv_nsec);
 	};
-	ASSERT_EQ(run({"-hide", "-createlist", list}).status, 0) << programLog();
+	ASSERT_EQ(run({"-hide"}).status, 0) << programLog();
 	const std::string first = fileText(settings);
 	const auto written = stamp();
-	ASSERT_EQ(run({"-hide", "-createlist", list}).status, 0) << programLog();
+	ASSERT_EQ(run({"-hide"}).status, 0) << programLog();
 	EXPECT_EQ(stamp(), written) << "the second run rewrote the settings file";
 	EXPECT_EQ(fileText(settings), first);
 
@@ -334,7 +420,7 @@ TEST_F(ProgramRunTest, OnlyARunThatChangesASettingWritesTheSettingsFile)
 	{
 		std::ofstream(settings, std::ios::binary | std::ios::trunc) << moved;
 	}
-	ASSERT_EQ(run({"-hide", "-createlist", list}).status, 0) << programLog();
+	ASSERT_EQ(run({"-hide"}).status, 0) << programLog();
 	EXPECT_EQ(fileText(settings), first);
 }
 
@@ -478,6 +564,11 @@ TEST_F(ProgramRunTest, TheCommandLineRefusesWhatItCannotActOn)
 	std::string longPath = root;
 	while(longPath.size() <= 4096)
 		longPath += "/" + std::string(200, 'p');
+	// The limits the README gives, each at the most the system takes and one past it: a name of
+	// 255 bytes and a path of 4,095 are taken (and then named as not there), one byte more is not.
+	const std::string longestName = given + "/" + std::string(255, 'n');
+	const std::string longestPath = Testing::pathOfLength(missing, PATH_MAX - 1, "x", false);
+	const std::string pathPastIt = longestPath + "x";
 	const std::string tooLong = std::strerror(ENAMETOOLONG);
 	const std::string closed = root + "/closed";
 	std::filesystem::create_directories(closed + "/inside");
@@ -492,6 +583,9 @@ TEST_F(ProgramRunTest, TheCommandLineRefusesWhatItCannotActOn)
 	    {{"-unattended", "-hide", ""}, "A given path is empty"},
 	    {{"-unattended", "-hide", longName}, "The given path '" + longName + "' cannot be used: " + tooLong},
 	    {{"-unattended", "-hide", longPath}, "The given path '" + longPath + "' cannot be used: " + tooLong},
+	    {{"-unattended", "-hide", longestName}, "The given path '" + longestName + "' does not exist"},
+	    {{"-unattended", "-hide", longestPath}, "The given path '" + longestPath + "' does not exist"},
+	    {{"-unattended", "-hide", pathPastIt}, "The given path '" + pathPastIt + "' cannot be used: " + tooLong},
 	    {{"-unattended", "-hide", closed + "/inside"},
 	     "The given path '" + closed + "/inside' cannot be used: " + std::strerror(EACCES), true},
 	    {{"-unattended", "-hide", closed}, "The given path '" + closed + "' cannot be used: " + std::strerror(EACCES), true},
@@ -630,7 +724,8 @@ TEST_F(ProgramRunTest, StartedThroughALinkItFindsItsBundle)
 }
 
 // A bundle without a skin it can read, or without a file of it (its dialogs, a picture), shows
-// nothing and does nothing: the run says what is missing on standard error and fails.
+// nothing and does nothing: the run says what is missing on standard error and fails. A run
+// that writes nothing but its lists needs no skin: it writes them all the same.
 TEST_F(ProgramRunTest, ABundleWithoutItsSkinSaysWhatIsMissingAndFails)
 {
 	namespace fs = std::filesystem;
@@ -666,14 +761,20 @@ TEST_F(ProgramRunTest, ABundleWithoutItsSkinSaysWhatIsMissingAndFails)
 			fs::remove_all(item);
 		else
 			ASSERT_EQ(::chmod(item.c_str(), 0), 0);
-		const std::string list = root + "/home/contentlist.json";
-		Outcome outcome = runKeepingErrors({"-hide", "-createlist", list}, (bundle / "Rodarids/MacOS/Shelfwright").string(),
-		                                   asUser && !entry.remove);
+		const std::string list = root + "/home/contentlist.json", program = (bundle / "Rodarids/MacOS/Shelfwright").string();
+		// Duplicates to remove need the skin (the report, the window); without any the run would
+		// write its list and end.
+		Outcome outcome = runKeepingErrors({"-hide", "-removeDuplicates", "-createlist", list}, program, asUser && !entry.remove);
 		EXPECT_EQ(outcome.status, 1) << errors() << programLog();
 		EXPECT_NE(errors().find("Shelfwright: The skin could not be loaded: '" + item.string() + "' " + entry.said + ".\n"),
 		          std::string::npos)
 		    << errors();
 		EXPECT_FALSE(fs::exists(list)) << "the run did nothing";
+		Outcome listed = runKeepingErrors({"-hide", "-createlist", list}, program, asUser && !entry.remove);
+		EXPECT_EQ(listed.status, 0) << errors() << programLog();
+		EXPECT_EQ(errors(), "");
+		EXPECT_TRUE(fs::exists(list)) << "the list-only run wrote no list";
+		fs::remove(list);
 		::chmod(item.c_str(), 0755);
 	}
 }

@@ -51,16 +51,14 @@ Core::String entryPath(FPath* item)
 	IPath2* face = nullptr;
 	if(item->queryInterface(IPath2::iid, reinterpret_cast<void**>(&face)) != ResultOk || !face)
 		return Core::String();
-	char16 buffer[IPath::kPathBufferSize] = {};
-	tresult got = face->getPath(buffer);
+	String text;
+	const bool whole = getPathText(face, text);
 	face->release();
-	if(got != ResultOk)
+	if(!whole)
 		return Core::String();
-	size_t length = 0;
-	while(length < IPath::kPathBufferSize && buffer[length])
-		length++;
+	text.toWideString();
 	std::string utf8;
-	Host::encodeText(Host::kTextEncodingUTF8, buffer, length, utf8, true);
+	Host::encodeText(Host::kTextEncodingUTF8, text.text16(), size_t(text.length()), utf8, true);
 	return Core::URI(Core::StringView(utf8)).path();
 }
 

@@ -8,6 +8,7 @@
 #include "base/CmString.h"
 #include "files/tests/FilesTestSupport.h"
 
+#include <climits>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -269,14 +270,19 @@ namespace {
 
 TEST_F(FNFileIteratorTest, EntriesTooLongForAPathAreSkippedNotTheRest)
 {
-	// Deep enough that a 250-byte name makes the path longer than the callers' buffers.
+	// Deep enough that a 250-byte name makes the path longer than the system takes: the entry
+	// is made from inside its folder.
 	std::string deep = folder;
-	while(deep.size() < 800)
+	while(deep.size() < PATH_MAX - 200)
 	{
 		deep += "/" + std::string(60, 'd');
 		mkdir(deep.c_str(), 0755);
 	}
-	touch(deep + "/" + std::string(250, 'n'));
+	char saved[PATH_MAX];
+	ASSERT_NE(getcwd(saved, sizeof saved), nullptr);
+	ASSERT_EQ(chdir(deep.c_str()), 0);
+	touch(std::string(250, 'n'));
+	ASSERT_EQ(chdir(saved), 0);
 	touch(deep + "/short");
 	std::map<std::string, Seen> seen = list(deep);
 	EXPECT_EQ(seen.size(), 1u);

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
@@ -149,11 +150,26 @@ TEST_F(FNFileSystemTest, MakeValidName)
 		EXPECT_EQ(fs.makeValidName(name, c.replacement, c.trim), c.changed) << u8(String(c.name));
 		EXPECT_EQ(u8(name), c.expected);
 	}
-	String longName;
-	for(int i = 0; i < 1100; i++)
-		longName.append(u"x");
-	EXPECT_TRUE(fs.makeValidName(longName, 0, false));
-	EXPECT_EQ(longName.length(), 1024);
+	// A valid name is one the system takes: 255 bytes of UTF-8 at most, cut before a whole
+	// character.
+	const struct
+	{
+		std::u16string name;
+		bool changed;
+		size_t bytes;
+	} lengths[] = {
+	    {std::u16string(255, u'x'), false, 255},
+	    {std::u16string(256, u'x'), true, 255},
+	    {std::u16string(1100, u'x'), true, 255},
+	    {std::u16string(128, u'\u00E9'), true, 254},
+	    {u"x" + std::u16string(127, u'\u00E9'), false, 255},
+	};
+	for(const auto& entry : lengths)
+	{
+		String name(entry.name.c_str());
+		EXPECT_EQ(fs.makeValidName(name, 0, false), entry.changed) << entry.name.size();
+		EXPECT_EQ(u8(name).size(), entry.bytes) << entry.name.size();
+	}
 }
 
 TEST_F(FNFileSystemTest, FileExistsAndFolders)
@@ -918,6 +934,27 @@ TEST_F(FNFileSystemTest, RelativeLinksResolveFromTheirOwnFolder)
 	EXPECT_TRUE(fs.makeSymbolicLink(&plain, &madeLink));
 	EXPECT_EQ(contentOf(folder + "/made"), "t");
 	EXPECT_FALSE(fs.canMakeAlias(&plain, &madeLink));
+}
+
+// A link's target text is read whole, up to the longest the system stores (one byte short of
+// PATH_MAX), and the link resolves to it: a text cut to a buffer would name another item.
+TEST_F(FNFileSystemTest, LinkTargetsAreReadWholeUpToTheSystemsLimit)
+{
+	for(size_t bytes : {size_t(1023), size_t(1024), size_t(PATH_MAX - 1)})
+	{
+		SCOPED_TRACE(bytes);
+		const std::string target = Testing::pathOfLength(folder + "/deep" + std::to_string(bytes), bytes, "target.txt");
+		ASSERT_EQ(target.size(), bytes);
+		touch(target, "deep");
+		const std::string link = folder + "/link" + std::to_string(bytes);
+		ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+		FNPath linkPath(link, FPath::kFile);
+		String text;
+		ASSERT_TRUE(fs.readSymbolicLink(&linkPath, text));
+		EXPECT_EQ(u8(text), target);
+		EXPECT_TRUE(fs.resolveLink(&linkPath));
+		EXPECT_EQ(linkPath.getPosixText(), target);
+	}
 }
 
 } // namespace

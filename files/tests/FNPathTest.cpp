@@ -10,8 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstring>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 using namespace Quillmark;
 using Quillmark::Testing::u16;
@@ -93,25 +96,30 @@ TEST(FNPath, StoresComposedTextButKeepsTheBytesOnDisk)
 
 TEST(FNPath, PosixTextLimits)
 {
-	std::u16string name1022(1022 - 1, u'n');
-	FNPath fits(name1022.c_str(), FPath(u"", u"", FPath::kFolder), FPath::kFile);
-	fits.setFolder(u"/");
-	char8 buffer[FNPath::kPosixBufferSize];
-	fits.getPosixPath(buffer);
-	EXPECT_EQ(std::strlen(buffer), 1022u);
-	EXPECT_EQ(buffer[0], '/');
-
-	FNPath tooLong(fits);
-	tooLong.setName((name1022 + u"n").c_str());
-	std::memset(buffer, 'x', sizeof(buffer));
-	tooLong.getPosixPath(buffer);
-	EXPECT_EQ(buffer[0], 0);
-
-	// Fits in units, not in UTF-8 bytes.
-	std::u16string wide(600, u'\u00E9');
-	FNPath multibyte(FPath(wide.c_str(), u"/", FPath::kFile));
-	multibyte.getPosixPath(buffer);
-	EXPECT_EQ(buffer[0], 0);
+	// As long as the system takes a path, its terminator beside it, and no byte more: a text
+	// that does not fit has no POSIX form, never a cut one.
+	const struct
+	{
+		const char* what;
+		std::u16string name; // below "/"
+		size_t bytes;        // of the POSIX form; 0 for none
+	} cases[] = {
+	    {"the system's limit", std::u16string(PATH_MAX - 2, u'n'), PATH_MAX - 1},
+	    {"one past it", std::u16string(PATH_MAX - 1, u'n'), 0},
+	    {"the old buffer's limit", std::u16string(1022, u'n'), 1023},
+	    {"two bytes a unit, at the limit", std::u16string(PATH_MAX / 2 - 2, u'\u00E9') + u"nn", PATH_MAX - 1},
+	    {"two bytes a unit, past it", std::u16string(PATH_MAX / 2, u'\u00E9'), 0},
+	};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		FNPath path(c.name.c_str(), FPath(u"", u"", FPath::kFolder), FPath::kFile);
+		path.setFolder(u"/");
+		EXPECT_EQ(path.getPosixText().size(), c.bytes);
+		std::vector<char8> buffer(FNPath::kPosixBufferSize, 'x');
+		path.getPosixPath(buffer.data());
+		EXPECT_EQ(std::strlen(buffer.data()), c.bytes);
+	}
 }
 
 TEST(FNPath, AppliesExtensions)
@@ -136,11 +144,13 @@ TEST(FNPath, AppliesExtensions)
 		path.applyExtension(c.replace);
 		EXPECT_EQ(u8(path.getName()), c.result) << u8(ConstString(c.name)) << " " << c.replace;
 	}
+	// A long name keeps every unit: one the system cannot take is refused where it is used,
+	// never cut into another name.
 	std::u16string longName(1020, u'a');
 	FNPath path(longName.c_str(), FPath(u"", u"", FPath::kFolder), FPath::kFile);
 	path.setFileType(FFileType(u"Archive", 0, u"kpxsound"));
 	path.applyExtension(false);
-	EXPECT_EQ(path.getName().length(), 1015 + 9);
+	EXPECT_EQ(path.getName().length(), 1020 + 9);
 	String extension;
 	EXPECT_TRUE(path.getExtension(extension));
 	EXPECT_EQ(u8(extension), "kpxsound");
@@ -468,7 +478,7 @@ TEST(FNPath, FileUrls)
 	ASSERT_NE(getcwd(here, sizeof here), nullptr);
 	std::string expected = std::string("file://") + here + "/rel.txt";
 	EXPECT_EQ(FNPath(std::string("rel.txt")).createFileUrl().find("/rel.txt"), expected.size() - 8);
-	EXPECT_EQ(FNPath(std::string(2000, 'x')).createFileUrl(), "");
+	EXPECT_EQ(FNPath(std::string(PATH_MAX, 'x')).createFileUrl(), "");
 
 	const char* refused[] = {nullptr, "", "http://host/x", "file://elsewhere/x", "file://", "file:relative",
 	                         "file:///a%zz", "file:///a%2", "file:///a%00b"};
@@ -478,7 +488,11 @@ TEST(FNPath, FileUrls)
 		EXPECT_FALSE(keep.setFromFileUrl(url)) << (url ? url : "null");
 		EXPECT_EQ(keep.getPosixText(), "/kept");
 	}
-	std::string tooLong = "file:///" + std::string(1030, 'a');
+	// A path as long as the system takes, and one past it.
+	FNPath longest;
+	EXPECT_TRUE(longest.setFromFileUrl(("file:///" + std::string(PATH_MAX - 2, 'a')).c_str()));
+	EXPECT_EQ(longest.getPosixText().size(), size_t(PATH_MAX - 1));
+	std::string tooLong = "file:///" + std::string(PATH_MAX - 1, 'a');
 	FNPath keep(std::string("/kept"));
 	EXPECT_FALSE(keep.setFromFileUrl(tooLong.c_str()));
 	EXPECT_TRUE(FNPath().setFromFileUrl("FILE:/single/slash"));

@@ -2,6 +2,7 @@
 
 #include "files/tests/FilesTestSupport.h"
 
+#include <climits>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -214,19 +215,33 @@ TEST(FPath, PathInterfaceTypesAndBuffers)
 	EXPECT_EQ(face->setPath(u"/x/y", 2), ResultOk);
 	EXPECT_TRUE(package.isLink());
 
-	// A text that would not fit: at most 1,024 units are written, the terminator included.
+	// The interface's buffers hold 1,024 units, the terminator included: a text that fits is
+	// written whole, a longer one never cut (a cut path names another item): the getter answers
+	// false with an empty text and writes nothing past the buffer. One of ours is had whole all
+	// the same.
+	for(size_t units : {size_t(IPath::kPathBufferSize - 1), size_t(IPath::kPathBufferSize), size_t(2000)})
+	{
+		SCOPED_TRACE(units);
+		const bool fits = units < size_t(IPath::kPathBufferSize);
+		std::u16string longName(units - 1, u'n');
+		FPath longPath(longName.c_str(), u"/", FPath::kFile);
+		std::vector<char16> buffer(IPath::kPathBufferSize + 16, u'#');
+		EXPECT_EQ(longPath.asIPath()->getPath(buffer.data()), fits ? ResultOk : ResultFalse);
+		EXPECT_EQ(std::u16string(buffer.data()), fits ? u"/" + longName : u"");
+		EXPECT_EQ(buffer[IPath::kPathBufferSize], u'#');
+		String whole;
+		EXPECT_TRUE(getPathText(longPath.asIPath(), whole));
+		EXPECT_EQ(whole.length(), int32(units));
+		EXPECT_EQ(FPath(longPath.asIPath()).getFullText().length(), int32(units));
+	}
 	std::u16string longName(2000, u'n');
 	FPath longPath(longName.c_str(), u"/", FPath::kFile);
 	std::vector<char16> buffer(IPath::kPathBufferSize + 16, u'#');
-	EXPECT_EQ(longPath.asIPath()->getPath(buffer.data()), ResultOk);
-	EXPECT_EQ(buffer[IPath::kPathBufferSize - 1], 0);
+	EXPECT_EQ(longPath.asIPath()->getName(buffer.data()), ResultFalse);
+	EXPECT_EQ(buffer[0], 0);
 	EXPECT_EQ(buffer[IPath::kPathBufferSize], u'#');
 	std::fill(buffer.begin(), buffer.end(), u'#');
-	longPath.asIPath()->getName(buffer.data());
-	EXPECT_EQ(buffer[IPath::kPathBufferSize - 1], 0);
-	EXPECT_EQ(buffer[IPath::kPathBufferSize], u'#');
-	std::fill(buffer.begin(), buffer.end(), u'#');
-	longPath.asIPath()->getNameWithoutExtension(buffer.data());
+	EXPECT_EQ(longPath.asIPath()->getNameWithoutExtension(buffer.data()), ResultFalse);
 	EXPECT_EQ(buffer[IPath::kPathBufferSize], u'#');
 
 	char16 small[40];
@@ -296,7 +311,8 @@ TEST(FPath, TextHelpers)
 	EXPECT_TRUE(FPath(u"/", FPath::kFolder).isRoot());
 	EXPECT_TRUE(FPath(u"/a", FPath::kFile).isAbsolute());
 	EXPECT_FALSE(FPath(u"a/b", FPath::kFile).isAbsolute());
-	std::u16string tooLong(1025, u'x');
+	// As many units as the system takes bytes of a path, and one more.
+	std::u16string tooLong(PATH_MAX, u'x');
 	EXPECT_FALSE(FPath(tooLong.c_str(), u"", FPath::kFile).isLengthValid());
 	EXPECT_TRUE(FPath(tooLong.c_str() + 1, u"", FPath::kFile).isLengthValid());
 	EXPECT_EQ(FPath(u"/ä/b", FPath::kFile).getText8(), "/ä/b");

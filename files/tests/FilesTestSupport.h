@@ -3,6 +3,7 @@
 // temporary root, HOME and TMPDIR for tests that touch the disk.
 
 #include "base/String.h"
+#include "files/tests/DeepPaths.h"
 #include "platform/host/HostText.h"
 
 #include <gtest/gtest.h>

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <set>
 #include <string>
 #include <vector>
@@ -140,14 +141,15 @@ TEST(UniqueFilename, HelperChecksTheDisk)
 	EXPECT_FALSE(helper.exists(String(u"song-01"), String(u"kpxsound")));
 	EXPECT_FALSE(helper.exists(String(u"song"), String(u"")));
 
-	std::u16string room(1023 - (folder.size() + 1) - 9, u'x');
+	// The whole path as long as the system takes one, its terminator beside it.
+	std::u16string room(PATH_MAX - 1 - (folder.size() + 1) - 9, u'x');
 	EXPECT_TRUE(helper.isLengthValid(String(room.c_str()), String(u"kpxsound")));
 	room += u'x';
 	EXPECT_FALSE(helper.isLengthValid(String(room.c_str()), String(u"kpxsound")));
 
 	// A folder that leaves no room for the name gives "?".
-	FNPath deep(std::string(1014, 'd'), FPath::kFile);
-	deep.setFolder(String(std::u16string(1014, u'd').c_str()).text16());
+	FNPath deep(std::string(PATH_MAX - 10, 'd'), FPath::kFile);
+	deep.setFolder(String(std::u16string(PATH_MAX - 10, u'd').c_str()).text16());
 	deep.setName(u"a.kpxsound");
 	UniqueFilenameAlgorithm algorithm(1);
 	EXPECT_FALSE(deep.makeUnique(algorithm));

@@ -15,7 +15,7 @@
 #include "gui/GRecentDocumentPaths.h"
 #include "gui/app/GDocument.h"
 #include "gui/app/MessageText.h"
-#include "gui/app/ReplaceFile.h"
+#include "archive/ReplaceFile.h"
 #include "gui/app/UController.h"
 #include "gui/app/UDesktop.h"
 #include "gui/commands/GCommandManager.h"

@@ -6,7 +6,7 @@
 #include "core/AlertDialog.h"
 #include "core/ApplicationIdentity.h"
 #include "files/FFileType.h"
-#include "gui/app/ReplaceFile.h"
+#include "archive/ReplaceFile.h"
 #include "gui/preferences/PathBrowser.h"
 
 #include <ctime>

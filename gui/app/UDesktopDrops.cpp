@@ -4,6 +4,7 @@
 
 #include "base/IString.h"
 #include "base/String.h"
+#include "files/FPath.h"
 #include "files/IPath.h"
 #include "gui/app/UApplication.h"
 #include "ui/context/UIEvents.h"
@@ -38,11 +39,8 @@ void visitDraggedFiles(UI::IDragInfo* data, const std::function<bool(const Strin
 		if(file->queryInterface(IPath::iid, reinterpret_cast<void**>(&path)) == ResultOk && path)
 		{
 			IPtr<IPath> held = owned(path);
-			char16 buffer[IPath::kPathBufferSize] = {};
-			if(path->getPath(buffer) != ResultOk)
+			if(!getPathText(path, text))
 				continue;
-			buffer[IPath::kPathBufferSize - 1] = 0;
-			text.assign(buffer);
 		}
 		else if(file->queryInterface(IString::iid, reinterpret_cast<void**>(&string)) == ResultOk && string)
 		{

@@ -8,7 +8,7 @@
 #include "components/TranslatedString.h"
 #include "core/System.h"
 #include "files/FMemoryStream.h"
-#include "gui/app/ReplaceFile.h"
+#include "archive/ReplaceFile.h"
 #include "gui/app/UEventHandlerRegistry.h"
 #include "gui/menus/UMenu.h"
 #include "gui/window/UWindow.h"

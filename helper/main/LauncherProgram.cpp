@@ -6,8 +6,10 @@
 //   CarvelLibraryInstallerHelperLauncher --record-client APPLICATION --group GROUP
 //   CarvelLibraryInstallerHelperLauncher --install APPLICATION --root ROOT [--group GROUP] [--helper PROGRAM]
 //
-// PROGRAM is the helper whose job description is read (default: the helper beside the
-// launcher); the units start PATH (default: the installed helper under the path root). GROUP
+// PROGRAM is the helper whose job description is read and which the launcher starts (default: the
+// helper beside the launcher); the service unit runs the launcher at PATH (default: the installed
+// launcher under the path root), which takes the socket unit's socket and starts the helper
+// beside it. GROUP
 // (a name or a number) is the group of the helper's callers, which the application program is
 // installed set-group-id to.
 // --install installs the helper and this launcher below ROOT for the application (see
@@ -78,7 +80,7 @@ int main(int argc, char** argv)
 {
 	std::string helper = besideLauncher(HelperProtocol::kLabel);
 	std::string unitsFolder;
-	std::string execPath = HelperPaths::systemPath(HelperProtocol::kInstalledProgramPath);
+	std::string execPath = HelperPaths::systemPath(HelperProtocol::kInstalledLauncherPath);
 	std::string client;
 	std::string groupText;
 	HelperInstallation installation;

@@ -45,6 +45,19 @@ constexpr int32_t kMoveWithResultMinor = 13;
 constexpr int32_t kBatchMinor = 14;
 // A batch carries 1 to this many items (and, like every request, fits one frame).
 constexpr uint32_t kMaxBatchItems = 256;
+// What the helper takes of one user other than root at a time: connections, moves queued (a
+// copy, a move across file systems or one whose rename failed, until it ends) and the threads
+// that run them (a batch's queued moves take one). It refuses the rest; the client keeps within
+// them.
+constexpr int kMaxConnectionsPerUser = 8;
+constexpr uint32_t kMaxQueuedMovesPerUser = 512;
+constexpr uint32_t kMaxMoveThreadsPerUser = 8;
+
+// The first byte of a refusal frame, which no method has: the reason follows as a C string. The
+// helper sends one, in place of any reply, to a caller that runs the recorded program's file when
+// the installation is what refuses it, then closes the connection; the application's gate sends
+// one, with a cause byte after the reason, before the reply of a call it refuses.
+constexpr uint8_t kRefusalFrame = 0xEE;
 
 // Move results as getMoveResult answers them.
 constexpr int32_t kMovePending = 0;
@@ -88,6 +101,8 @@ constexpr bool hasPlainComponents(std::string_view path)
 constexpr const char* kPathRootSuffix = ".pathroot";
 constexpr const char* kInstallTimesPath = "/Library/Application Support/Quillmark/Shelfwright/InstallTimes";
 constexpr const char* kInstalledProgramPath = "/Library/PrivilegedHelperTools/com.quillmark.CarvelLibraryInstallerHelper";
+// The installed launcher, beside the helper it starts; the service unit runs it.
+constexpr const char* kInstalledLauncherPath = "/Library/PrivilegedHelperTools/CarvelLibraryInstallerHelperLauncher";
 constexpr const char* kClientRecordPath = "/Library/PrivilegedHelperTools/com.quillmark.CarvelLibraryInstallerHelper.client";
 
 } // namespace HelperProtocol

@@ -86,7 +86,7 @@ bool connectSocket(int fd, const std::string& socketPath)
 	return result == 0;
 }
 
-int listenAt(const std::string& socketPath, int backlog)
+int listenAt(const std::string& socketPath, int backlog, pid_t* listener)
 {
 	SocketAddress where(socketPath);
 	if(!where.valid)
@@ -94,6 +94,8 @@ int listenAt(const std::string& socketPath, int backlog)
 		errno = ENAMETOOLONG;
 		return -1;
 	}
+	if(listener)
+		*listener = 0;
 	struct stat existing;
 	if(::lstat(socketPath.c_str(), &existing) == 0)
 	{
@@ -102,7 +104,31 @@ int listenAt(const std::string& socketPath, int backlog)
 			errno = EEXIST;
 			return -1;
 		}
-		::unlink(socketPath.c_str());
+		// Only a connect that is refused proves the socket dead; one that is taken, or waits for a
+		// full backlog, finds it served.
+		const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+		if(probe < 0)
+			return -1;
+		const bool taken = ::connect(probe, reinterpret_cast<const sockaddr*>(&where.address), sizeof(where.address)) == 0;
+		const int error = errno;
+		if(taken || error == EAGAIN || error == EINPROGRESS)
+		{
+			ucred peer{};
+			socklen_t size = sizeof(peer);
+			if(listener && taken && ::getsockopt(probe, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0)
+				*listener = peer.pid;
+			::close(probe);
+			errno = EADDRINUSE;
+			return -1;
+		}
+		::close(probe);
+		if(error != ECONNREFUSED && error != ENOENT)
+		{
+			errno = error;
+			return -1;
+		}
+		if(error == ECONNREFUSED && ::unlink(socketPath.c_str()) != 0 && errno != ENOENT)
+			return -1;
 	}
 	int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
 	if(fd < 0)

@@ -306,6 +306,48 @@ int openDescriptors()
 
 } // namespace
 
+namespace {
+
+// Descriptors the helper's code made by dup while a test watched: a dup is born without
+// close-on-exec, and a program root starts from another thread in between would inherit it.
+std::atomic<bool> watchingDupBirths{false};
+std::atomic<int> dupBirthsSeen{0};
+
+} // namespace
+
+extern "C" int dup(int fd)
+{
+	const int copy = static_cast<int>(::syscall(SYS_dup, fd));
+	if(copy >= 0 && watchingDupBirths.load())
+		dupBirthsSeen++;
+	return copy;
+}
+
+// The folders a copy, a removal and the clearing of a left-over copy list are held by descriptors
+// that are close-on-exec from their birth.
+TEST_F(HelperCopy, EveryFolderListedIsHeldCloseOnExecFromItsBirth)
+{
+	RootedAt rooted(base);
+	const std::string copies = base + "/copies";
+	ASSERT_TRUE(HelperFileManager::createDirectory(base + "/Library/PrivilegedHelperTools").ok());
+	ASSERT_TRUE(HelperFileManager::createDirectory(copies).ok());
+	ASSERT_TRUE(HelperFileManager::createDirectory(base + "/folder.kpxsound/inner").ok());
+	writeFile(base + "/folder.kpxsound/inner/entry", "entry");
+	const std::string left = cutShortCopy(base + "/folder.kpxsound", copies + "/cut.kpxsound");
+	ASSERT_FALSE(left.empty());
+
+	HelperFileManager::forgetClearedFolders();
+	watchingDupBirths = true;
+	const bool copied = HelperFileManager::copyItem(base + "/folder.kpxsound", copies + "/whole.kpxsound").ok();
+	const bool removed = HelperFileManager::removeItem(copies + "/whole.kpxsound").ok();
+	watchingDupBirths = false;
+	rooted.putBack();
+	EXPECT_TRUE(copied);
+	EXPECT_TRUE(removed);
+	EXPECT_EQ(temporaryCopyIn(copies), "") << "the left-over copy was not looked at";
+	EXPECT_EQ(dupBirthsSeen.load(), 0);
+}
+
 // A queue's copies keep their records through the records folder opened once: what they record
 // is what a later helper clears by, nothing of a whole copy's record stays, and the folder closes
 // with the last holder.

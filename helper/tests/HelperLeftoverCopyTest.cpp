@@ -4,6 +4,7 @@
 #include "HelperTestRoot.h"
 
 #include <dirent.h>
+#include <sstream>
 #include <sys/mount.h>
 #include <sys/stat.h>
 
@@ -137,6 +138,56 @@ TEST_F(HelperLeftoverCopy, AnItemThatTookALeftoversFreedInodeIsNeverRemovedAsThe
 	EXPECT_GE(reused, 2) << "the disk gave no freed inode out again";
 	const std::string stays = "is not the item its record names and stays";
 	EXPECT_NE(helperLogWith(stays).find(stays), std::string::npos) << helperLog();
+}
+
+// A helper killed while it gives way, in the middle of a user's batch of copies, leaves its moves to
+// the next helper, which redoes none of them: it answers each as its end was (a copy that ended,
+// with its result, once; the one cut short and the one never begun failed) and clears the copy
+// cut short from the records, though no copy into that folder came since.
+TEST_F(HelperLeftoverCopy, AHelperKilledAsItGivesWayLeavesItsMovesAnsweredAndItsCopyCleared)
+{
+	const std::string into = home + "/into";
+	ASSERT_TRUE(HelperFileManager::createDirectory(into).ok());
+	giveToUser(into);
+	makeSlowlyFailingCopySource(home + "/slow.kpxsound", kUserId, kUserGroup);
+	// The first fails slowly, so that the batch's answer finds every copy under way.
+	const char* names[] = {"slow.kpxsound", "small.kpxsound", "folder.kpxsound", "file.kpxsound"};
+	std::vector<std::string> arguments{"copies"};
+	for(const char* name : names)
+		arguments.insert(arguments.end(), {home + "/" + name, into + "/" + name});
+	ClientRun batch = runAs(asUser(), arguments);
+	ASSERT_EQ(batch.status, 0) << batch.output;
+	const pid_t old = helperPid();
+	std::vector<std::string> ids;
+	std::istringstream lines(batch.output);
+	for(std::string word; lines >> word;)
+		if(word == "id" && lines >> word)
+			ids.push_back(word);
+	ASSERT_EQ(ids.size(), 4u) << batch.output;
+	ASSERT_EQ(countOf(batch.output, " result 0\n"), 4) << batch.output;
+
+	const std::string next = helperProgram + ".new";
+	installProgram(next, HELPER_PROGRAM);
+	ASSERT_EQ(::rename(next.c_str(), helperProgram.c_str()), 0);
+	// Answered once the helper gave way.
+	ASSERT_EQ(run({"quit"}).output, "pid 0\n");
+	// Killed once the folder's copy is under way.
+	std::string cut;
+	for(const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+	    std::chrono::steady_clock::now() < deadline && (cut.empty() || countEntries(into + "/" + cut) == 0);)
+		cut = temporaryCopyIn(into, old);
+	ASSERT_FALSE(cut.empty()) << helperLog();
+	ASSERT_EQ(::kill(old, SIGKILL), 0);
+	ASSERT_TRUE(waitForLauncher("helper process " + std::to_string(old) + " ended by signal 9")) << launcherLog();
+
+	const char* answers[] = {"result 2\n", "result 1\n", "result 2\n", "result 2\n"};
+	for(size_t i = 0; i < ids.size(); i++)
+		EXPECT_EQ(runAs(asUser(), {"result", ids[i]}).output, answers[i]) << names[i] << "\n" << helperLog();
+	EXPECT_EQ(runAs(asUser(), {"result", ids[1]}).output, "result 2\n") << "a result is told once";
+	EXPECT_NE(helperPid(), old);
+	EXPECT_EQ(temporaryCopyIn(into), "") << "the copy cut short stays";
+	EXPECT_EQ(countEntries(into), 1) << "a move was done again";
+	EXPECT_EQ(readFile(into + "/small.kpxsound"), "small");
 }
 
 // A helper that cannot record the copy it is to make for the user in root's folder (the records'

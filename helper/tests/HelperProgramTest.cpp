@@ -5,7 +5,11 @@
 
 #include "HelperTestRoot.h"
 
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 
 using namespace Quillmark;
 using namespace Quillmark::HelperTest;
@@ -105,6 +109,45 @@ TEST_F(HelperProgram, AHelperWhoseProgramWasReplacedGivesWayOnAQuitWhileASession
 	EXPECT_NE(helperPid(), helper);
 	EXPECT_NE(helperLog().find("another program was installed in this helper's place"), std::string::npos) << helperLog();
 	holding.finish();
+}
+
+// The helper's listening socket fails for good while a copy runs: the helper takes no connection
+// any more, ends only once the copy has ended, and says with its status why it ended.
+TEST_F(HelperProgram, AHelperWhoseListeningSocketFailsEndsAfterItsMovesWithItsOwnStatus)
+{
+	// The helper runs on a socket of the test's, without its launcher.
+	stopLauncher();
+	const int listening = HelperSocket::listenAt(HelperPaths::socketPath(), 16);
+	ASSERT_GE(listening, 0) << std::strerror(errno);
+	ASSERT_EQ(::chmod(HelperPaths::socketPath().c_str(), 0666), 0);
+	const std::string log = root + "/helper-alone.log";
+	const pid_t helper = ::fork();
+	ASSERT_GE(helper, 0);
+	if(helper == 0)
+	{
+		const int output = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+		const int socket = ::fcntl(listening, F_DUPFD, 10);
+		if(output < 0 || socket < 0 || ::dup2(output, 2) < 0 || ::dup2(socket, 3) < 0)
+			::_exit(127);
+		::setenv("LISTEN_PID", std::to_string(::getpid()).c_str(), 1);
+		::setenv("LISTEN_FDS", "1", 1);
+		::execl(helperProgram.c_str(), helperProgram.c_str(), static_cast<char*>(nullptr));
+		::_exit(127);
+	}
+	const std::string slow = root + "/slow.kpxsound";
+	makeSlowlyFailingCopySource(slow);
+	EXPECT_GT(numberAfter(run({"move", slow, root + "/copy.kpxsound", "copy"}).output, "id"), 0);
+	// Taking connections from a socket shut for reading fails for good.
+	ASSERT_EQ(::shutdown(listening, SHUT_RD), 0);
+	int status = 0;
+	ASSERT_EQ(::waitpid(helper, &status, 0), helper);
+	::close(listening);
+	ASSERT_TRUE(WIFEXITED(status)) << status;
+	EXPECT_EQ(WEXITSTATUS(status), 2) << readFile(log);
+	const std::string text = readFile(log);
+	EXPECT_NE(text.find("the listening socket failed: Invalid argument: the helper ends (status 2)"), std::string::npos) << text;
+	EXPECT_NE(text.find("Operation not supported. Retry 1\n"), std::string::npos) << "the copy did not end first\n" << text;
+	startLauncher();
 }
 
 TEST_F(HelperProgram, RefusesEveryCallerButTheRecordedUntracedApplication)
@@ -207,31 +250,60 @@ TEST_F(HelperProgram, ContainerPathsMustEndInTheExtension)
 	EXPECT_NE(log.find(failure), std::string::npos) << log;
 }
 
-TEST_F(HelperProgram, AMoveOntoAnExistingDestinationFailsAfterItsRetries)
+// A failure that no later attempt can change (the name at the destination is taken, the rights
+// say no) fails its move at once: one attempt, no fallback to a copy, and nothing is changed.
+TEST_F(HelperProgram, AMoveThatNoRetryCanMendFailsAfterOneAttempt)
 {
-	std::string source = root + "/a.kpxsound";
-	std::string destination = root + "/b.kpxsound";
-	writeFile(source, "new");
-	writeFile(destination, "old");
-	auto start = std::chrono::steady_clock::now();
-	ClientRun move = run({"move", source, destination, "move", "poll"});
-	auto took = std::chrono::steady_clock::now() - start;
-	EXPECT_EQ(move.status, 0);
-	EXPECT_GT(numberAfter(move.output, "id"), 0);
-	EXPECT_NE(move.output.find("results 0 "), std::string::npos) << move.output;
-	EXPECT_NE(move.output.find(" 2\nagain 2\n"), std::string::npos) << move.output;
-	EXPECT_GE(took, std::chrono::milliseconds(1900));
-	EXPECT_LT(took, std::chrono::seconds(5));
+	const std::string mine = root + "/mine";
+	ASSERT_TRUE(HelperFileManager::createDirectory(mine).ok());
+	ASSERT_EQ(::chown(mine.c_str(), kUserId, kUserGroup), 0);
+	RunAs user;
+	user.user = true;
+	struct Case
+	{
+		const char* what;
+		std::string source, destination;
+		const char* kind;
+		RunAs how;
+		std::string error;
+	};
+	const Case cases[] = {
+	    {"a move onto an existing name", root + "/a.kpxsound", root + "/b.kpxsound", "move", RunAs(), "17 File exists"},
+	    {"a copy onto an existing name", root + "/c.kpxsound", root + "/d.kpxsound", "copy", RunAs(), "17 File exists"},
+	    {"a user's copy of root's private file", root + "/e.kpxsound", mine + "/e.kpxsound", "copy", user, "13 Permission denied"},
+	};
+	for(const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		writeFile(c.source, "new", 0600);
+		if(c.error.rfind("17", 0) == 0)
+			writeFile(c.destination, "old");
+		ClientRun move = runAs(c.how, {"move", c.source, c.destination, c.kind, "poll"});
+		EXPECT_EQ(move.status, 0);
+		EXPECT_NE(move.output.find(" 2\nagain 2\n"), std::string::npos) << move.output;
+		const std::string attempt = "'" + c.source + "' -> '" + c.destination + "'. Error: " + c.error + ". Retry ";
+		const std::string log = helperLogWith(attempt);
+		EXPECT_EQ(countOf(log, attempt), 1) << log;
+		EXPECT_EQ(countOf(log, attempt + "3\n"), 1) << log;
+		EXPECT_EQ(readFile(c.source), "new");
+		EXPECT_EQ(readFile(c.destination), c.error.rfind("17", 0) == 0 ? "old" : "");
+	}
+	EXPECT_EQ(helperLog().find("(fallback to copy)"), std::string::npos) << helperLog();
+}
 
-	std::string log = helperLog();
+// A failure a later attempt may mend is tried three times, a second apart, and a move then once
+// more as a copy.
+TEST_F(HelperProgram, AMoveOfAMissingSourceFailsAfterItsRetriesAndItsFallbackCopy)
+{
+	ClientRun move = run({"move", root + "/none.kpxsound", root + "/c.kpxsound", "move", "poll"});
+	EXPECT_NE(move.output.find(" 2\nagain 2\n"), std::string::npos) << move.output;
+	const std::string log = helperLog();
 	for(int retry : {3, 2, 1})
-		EXPECT_NE(log.find("move '" + source + "' -> '" + destination + "'. Error: 17 File exists. Retry " + std::to_string(retry) + "\n"),
-		          std::string::npos)
-		    << log;
+		EXPECT_EQ(countOf(log, "'. Error: 2 No such file or directory. Retry " + std::to_string(retry) + "\n"), 1) << log;
 	EXPECT_LT(log.find("Retry 1\n"), log.find("(fallback to copy)\n"));
-	EXPECT_NE(log.find("copy '" + source + "' -> '" + destination + "'. Error: 17 File exists. Retry 0\n"), std::string::npos) << log;
-	EXPECT_EQ(readFile(destination), "old");
-	EXPECT_EQ(readFile(source), "new");
+	EXPECT_NE(log.find("copy '" + root + "/none.kpxsound' -> '" + root + "/c.kpxsound'. Error: 2 No such file or directory. Retry 0\n"),
+	          std::string::npos)
+	    << log;
 }
 
 // A moved or copied file keeps no more of its mode than 0664 taken through the caller's umask,
@@ -404,6 +476,29 @@ TEST_F(HelperProgram, ALogThatCannotBeOpenedIsReportedWithItsOwnErrorUntilItCan)
 	EXPECT_EQ(waiting.finish(), 0);
 }
 
+// The log names other users' items and refused callers: it is root's alone, the one the launcher
+// makes and one an earlier launcher left readable to everyone.
+TEST_F(HelperProgram, TheHelpersLogIsRootsAlone)
+{
+	const std::string log = root + "/var/log/com.quillmark.CarvelLibraryInstallerHelper.log";
+	struct stat info;
+	for(const bool leftReadable : {false, true})
+	{
+		SCOPED_TRACE(leftReadable ? "a log left readable to everyone" : "a new log");
+		if(leftReadable)
+		{
+			ClientRun quit = run({"quit"});
+			ASSERT_TRUE(waitForLauncher("helper process " + std::to_string(numberAfter(quit.output, "pid")) + " exited"))
+			    << launcherLog();
+			ASSERT_EQ(::chmod(log.c_str(), 0644), 0);
+		}
+		ASSERT_EQ(run({"version"}).output, "version 1 14\n");
+		ASSERT_EQ(::stat(log.c_str(), &info), 0);
+		EXPECT_EQ(info.st_mode & 07777, 0600u);
+		EXPECT_EQ(info.st_uid, 0u);
+	}
+}
+
 TEST_F(HelperProgram, AHelperThatFailsAtOnceIsStartedAtMostOnceASecond)
 {
 	// A stand-in that carries the helper's job and fails at once, leaving the connection
@@ -450,4 +545,134 @@ TEST_F(HelperProgram, AHelperThatQuitIsStartedAgainAtOnce)
 	const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - first).count();
 	EXPECT_LT(seconds, 1.5) << launcherLog();
 	EXPECT_EQ(countOf(launcherLog(), "started the helper"), 4) << launcherLog();
+}
+
+// One launcher serves at a time. A second one started beside the first refuses, says which
+// process serves and leaves the first's socket alone, so that the first goes on serving until it
+// is stopped, and then removes its own socket. A killed launcher's helper keeps the socket it was
+// handed and serves until it quits; a launcher started meanwhile refuses and names it, and the
+// next one takes the socket over once nobody listens at it.
+TEST_F(HelperProgram, OneLauncherServesAtATimeAndTakesOverOnlyADeadSocket)
+{
+	const std::string socket = HelperPaths::socketPath();
+	const std::string refused = root + "/second-launcher.err";
+	auto secondLauncher = [&] { return runToEnd(launcherProgram, {"--helper", helperProgram}, refused); };
+	auto hasEnded = [](pid_t pid) {
+		const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+		const size_t close = stat.rfind(')');
+		return close == std::string::npos || close + 2 >= stat.size() || stat[close + 2] == 'Z';
+	};
+
+	ASSERT_EQ(run({"version"}).output, "version 1 14\n");
+	const ino_t first = inodeOf(socket);
+	Ended second = secondLauncher();
+	EXPECT_EQ(second.status, 1) << second.errors;
+	EXPECT_NE(second.errors.find("refusing to start: the launcher process " + std::to_string(launcher) + " serves at " + socket),
+	          std::string::npos)
+	    << second.errors;
+	EXPECT_EQ(inodeOf(socket), first);
+	EXPECT_EQ(run({"version"}).output, "version 1 14\n") << "the first launcher serves on";
+	stopLauncher();
+	EXPECT_EQ(inodeOf(socket), 0u) << "the first launcher removes its own socket";
+
+	// The launcher is killed while its helper runs: the helper serves on through the socket.
+	startLauncher();
+	ASSERT_EQ(run({"version"}).output, "version 1 14\n");
+	const pid_t helper = helperPid();
+	ASSERT_GT(helper, 0);
+	// No launcher ends this helper: a test that fails before its quit does, through a descriptor
+	// of the very process, whose number may be another's by then.
+	struct EndsTheHelper
+	{
+		int pidfd;
+		~EndsTheHelper()
+		{
+			if(pidfd >= 0)
+			{
+				::syscall(SYS_pidfd_send_signal, pidfd, SIGTERM, nullptr, 0);
+				::close(pidfd);
+			}
+		}
+	} endsTheHelper{static_cast<int>(::syscall(SYS_pidfd_open, helper, 0))};
+	ASSERT_EQ(::kill(launcher, SIGKILL), 0);
+	::waitpid(launcher, nullptr, 0);
+	launcher = -1;
+	EXPECT_EQ(run({"version"}).output, "version 1 14\n");
+	second = secondLauncher();
+	EXPECT_EQ(second.status, 1) << second.errors;
+	EXPECT_NE(second.errors.find("refusing to start: the helper process " + std::to_string(helper) + ", whose launcher ended"),
+	          std::string::npos)
+	    << second.errors;
+	EXPECT_EQ(run({"version"}).output, "version 1 14\n") << "the refused launcher took nothing from the helper";
+
+	// Once the helper has quit, nobody listens at the socket: the next launcher takes it over.
+	ASSERT_EQ(run({"quit"}).status, 0);
+	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+	while(!hasEnded(helper) && std::chrono::steady_clock::now() < deadline)
+		std::this_thread::sleep_for(std::chrono::milliseconds(5));
+	ASSERT_TRUE(hasEnded(helper));
+	const int listening = countOf(launcherLog(), "listening at ");
+	startLauncher();
+	ASSERT_TRUE(waitForLauncher("listening at ", listening + 1)) << launcherLog();
+	EXPECT_EQ(run({"version"}).output, "version 1 14\n") << launcherLog();
+}
+
+namespace {
+
+// The launcher as systemd runs the service: the socket unit listens, and hands the socket to each
+// launcher it starts (descriptor 3, LISTEN_PID, LISTEN_FDS=1).
+class HelperUnderAServiceManager : public HelperTestRoot
+{
+protected:
+	HelperUnderAServiceManager() { socketFromServiceManager = true; }
+};
+
+bool helperProcessRuns(pid_t pid)
+{
+	const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+	const size_t close = stat.rfind(')');
+	return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z' && stat[close + 2] != 'X';
+}
+
+} // namespace
+
+// The launcher serves through the socket the service manager handed it as through its own: a
+// helper that gives way while a queue of copies holds it has the installed helper started beside
+// it at once, which serves the next call. The service's stop (SIGTERM to the launcher) ends both
+// helpers and leaves the socket to the service manager, which hands it to the next launcher.
+TEST_F(HelperUnderAServiceManager, AHelperThatGivesWayHasTheNextStartedBesideItAndTheStopEndsBoth)
+{
+	const std::string socket = HelperPaths::socketPath();
+	ASSERT_EQ(run({"version"}).output, "version 1 14\n") << launcherLog();
+	EXPECT_TRUE(waitForLauncher("listening at " + socket + ", the socket the service manager handed over")) << launcherLog();
+	const pid_t old = helperPid();
+	ASSERT_GT(old, 0);
+	// Copies that fail slowly, one after another: a queue of about 20 s.
+	std::vector<std::string> copies{"copies"};
+	for(int i = 0; i < 10; i++)
+	{
+		copies.push_back(root + "/slow-" + std::to_string(i) + ".kpxsound");
+		makeSlowlyFailingCopySource(copies.back());
+		copies.push_back(root + "/copy-" + std::to_string(i) + ".kpxsound");
+	}
+	ASSERT_EQ(run(copies).status, 0);
+
+	const std::string next = helperProgram + ".new";
+	installProgram(next, HELPER_PROGRAM);
+	ASSERT_EQ(::rename(next.c_str(), helperProgram.c_str()), 0);
+	EXPECT_EQ(run({"quit"}).status, 0);
+	ASSERT_TRUE(waitForLauncher("helper process " + std::to_string(old) + " gives way")) << launcherLog() << helperLog();
+	EXPECT_EQ(run({"version"}).output, "version 1 14\n") << launcherLog();
+	const pid_t beside = helperPid();
+	EXPECT_NE(beside, old) << launcherLog();
+	ASSERT_TRUE(helperProcessRuns(old)) << "the old helper ended before the next one served: nothing was shown\n" << launcherLog();
+
+	const ino_t listening = inodeOf(socket);
+	stopLauncher();
+	EXPECT_FALSE(helperProcessRuns(old)) << launcherLog();
+	EXPECT_FALSE(helperProcessRuns(beside)) << launcherLog();
+	EXPECT_EQ(inodeOf(socket), listening) << "the service manager's socket was removed";
+	startLauncher();
+	EXPECT_EQ(run({"version"}).output, "version 1 14\n") << launcherLog();
+	EXPECT_NE(helperPid(), beside) << launcherLog();
 }

@@ -92,15 +92,23 @@ TEST(HelperPropertyLists, TheJobDescriptionReadsBackAndBecomesSystemdUnits)
 	          std::string::npos)
 	    << socketUnit;
 	EXPECT_NE(socketUnit.find("Accept=no\n"), std::string::npos);
-	EXPECT_NE(serviceUnit.find("ExecStart=" + folder.path + "/Library/PrivilegedHelperTools/com.quillmark.CarvelLibraryInstallerHelper\n"),
+	// The service runs the launcher, which starts the helper beside one that gives way; the
+	// service's stop reaches the launcher, which stops its helpers.
+	EXPECT_NE(serviceUnit.find("\nExecStart=" + folder.path + "/Library/PrivilegedHelperTools/CarvelLibraryInstallerHelperLauncher\n"),
 	          std::string::npos)
 	    << serviceUnit;
+	EXPECT_EQ(serviceUnit.find("ExecStart=" + folder.path + "/Library/PrivilegedHelperTools/com.quillmark.CarvelLibraryInstallerHelper"),
+	          std::string::npos)
+	    << serviceUnit;
+	EXPECT_NE(serviceUnit.find("\nKillMode=mixed\n"), std::string::npos) << serviceUnit;
 	EXPECT_NE(serviceUnit.find("StandardError=append:" + folder.path + "/var/log/com.quillmark.CarvelLibraryInstallerHelper.log\n"),
 	          std::string::npos)
 	    << serviceUnit;
-	// Not systemd's default of 1,024 open files, which a few users' queued moves would take.
+	// Not systemd's default of 1,024 open files, which a few users' queued moves would take: each
+	// helper the launcher starts inherits the limit. The threads count over the whole service, so
+	// they hold two helpers' shares (one that gives way, the next) and the launcher.
 	EXPECT_NE(serviceUnit.find("\nLimitNOFILE=524288\n"), std::string::npos) << serviceUnit;
-	EXPECT_NE(serviceUnit.find("\nTasksMax=16384\n"), std::string::npos) << serviceUnit;
+	EXPECT_NE(serviceUnit.find("\nTasksMax=32769\n"), std::string::npos) << serviceUnit;
 }
 
 TEST(HelperPropertyLists, MalformedListsAreRefused)

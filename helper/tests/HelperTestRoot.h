@@ -6,6 +6,8 @@
 #include "helper/HelperFileManager.h"
 #include "helper/HelperPaths.h"
 #include "helper/HelperProtectedPath.h"
+#include "helper/protocol/HelperProtocol.h"
+#include "helper/protocol/HelperSocket.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +84,18 @@ inline int countEntries(const std::string& folder)
 		::closedir(listing);
 	}
 	return entries;
+}
+
+// A folder container that holds a pipe, which is no content: each attempt of its copy fails, and
+// the next comes a second later, so that a copy of it holds the helper (or a queue) for two
+// seconds before it fails. The folder and the pipe are the owner's.
+inline void makeSlowlyFailingCopySource(const std::string& folder, uid_t owner = 0, gid_t group = 0)
+{
+	::mkdir(folder.c_str(), 0755);
+	const std::string pipe = folder + "/pipe";
+	ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0) << pipe << ": " << std::strerror(errno);
+	for(const std::string& item : {folder, pipe})
+		ASSERT_EQ(::lchown(item.c_str(), owner, group), 0) << item;
 }
 
 inline ino_t inodeOf(const std::string& path)
@@ -270,6 +284,42 @@ inline Spawned spawn(const std::string& path, const std::vector<std::string>& ar
 	return spawned;
 }
 
+struct Ended
+{
+	int status = -1; // -1 when it did not end in time (it is killed then)
+	std::string errors;
+};
+
+// Runs a program as root with its standard error in a file, and waits a bounded time for it.
+inline Ended runToEnd(const std::string& program, const std::vector<std::string>& arguments, const std::string& errorsPath)
+{
+	::unlink(errorsPath.c_str());
+	pid_t child = ::fork();
+	if(child == 0)
+	{
+		int fd = ::open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+		::dup2(fd, 2);
+		execProgram(program, arguments, RunAs());
+	}
+	Ended ended;
+	int status = 0;
+	auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+	while(::waitpid(child, &status, WNOHANG) == 0)
+	{
+		if(std::chrono::steady_clock::now() > deadline)
+		{
+			::kill(child, SIGKILL);
+			::waitpid(child, &status, 0);
+			ended.errors = readFile(errorsPath);
+			return ended;
+		}
+		std::this_thread::sleep_for(std::chrono::milliseconds(5));
+	}
+	ended.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+	ended.errors = readFile(errorsPath);
+	return ended;
+}
+
 // The CPU time the process has used so far, all its threads (ended ones too) together.
 inline std::chrono::nanoseconds processCpuTime(pid_t pid)
 {
@@ -327,6 +377,12 @@ protected:
 	void TearDown() override
 	{
 		stopLauncher();
+		if(serviceSocket >= 0)
+		{
+			::close(serviceSocket);
+			::unlink(HelperPaths::socketPath().c_str());
+			serviceSocket = -1;
+		}
 		if(!root.empty() && !HasFailure())
 			HelperFileManager::removeItem(root);
 		::unsetenv("SHELFWRIGHT_ROOT");
@@ -378,6 +434,15 @@ protected:
 	void startLauncher(const std::vector<std::string>& environment = {})
 	{
 		std::string errors = root + "/launcher.err";
+		// As systemd's socket unit does: the socket is made once, root's folder 0755 and the socket
+		// 0666, and every launcher started is handed the same one.
+		if(socketFromServiceManager && serviceSocket < 0)
+		{
+			ASSERT_TRUE(HelperFileManager::createDirectory(HelperPaths::socketFolder(HelperProtocol::kMachServiceName)).ok());
+			serviceSocket = HelperSocket::listenAt(HelperPaths::socketPath(), 128);
+			ASSERT_GE(serviceSocket, 0) << std::strerror(errno);
+			ASSERT_EQ(::chmod(HelperPaths::socketPath().c_str(), 0666), 0);
+		}
 		launcher = ::fork();
 		ASSERT_GE(launcher, 0);
 		if(launcher == 0)
@@ -390,6 +455,14 @@ protected:
 			int fd = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
 			::dup2(fd, 1);
 			::dup2(fd, 2);
+			if(serviceSocket >= 0)
+			{
+				if(serviceSocket == 3 ? ::fcntl(3, F_SETFD, 0) != 0 : ::dup2(serviceSocket, 3) != 3)
+					::_exit(127);
+				::setenv("LISTEN_PID", std::to_string(::getpid()).c_str(), 1);
+				::setenv("LISTEN_FDS", "1", 1);
+				::setenv("LISTEN_FDNAMES", HelperProtocol::kMachServiceName, 1);
+			}
 			::prctl(PR_SET_PDEATHSIG, SIGTERM);
 			for(const std::string& setting : environment)
 				::putenv(const_cast<char*>(setting.c_str()));
@@ -490,6 +563,10 @@ protected:
 
 	std::string root;
 	std::string client;
+	// Whether the fixture runs the launcher as systemd runs the service: the fixture listens at the
+	// socket and hands it to each launcher it starts (serviceSocket, kept until the test ends).
+	bool socketFromServiceManager = false;
+	int serviceSocket = -1;
 	// The helper the launcher runs; a fixture may run a copy of it from elsewhere.
 	std::string helperProgram = HELPER_PROGRAM;
 	// The copy of the launcher the fixture runs.

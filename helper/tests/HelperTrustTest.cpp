@@ -4,6 +4,7 @@
 // its code from.
 
 #include "helper/protocol/HelperProtocol.h"
+#include "helper/protocol/HelperSocket.h"
 
 #include "HelperTestRoot.h"
 
@@ -11,42 +12,6 @@ using namespace Quillmark;
 using namespace Quillmark::HelperTest;
 
 namespace {
-
-struct Ended
-{
-	int status = -1; // -1 when it did not end in time (it is killed then)
-	std::string errors;
-};
-
-// Runs a program as root with its standard error in a file, and waits a bounded time for it.
-Ended runToEnd(const std::string& program, const std::vector<std::string>& arguments, const std::string& errorsPath)
-{
-	::unlink(errorsPath.c_str());
-	pid_t child = ::fork();
-	if(child == 0)
-	{
-		int fd = ::open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-		::dup2(fd, 2);
-		execProgram(program, arguments, RunAs());
-	}
-	Ended ended;
-	int status = 0;
-	auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-	while(::waitpid(child, &status, WNOHANG) == 0)
-	{
-		if(std::chrono::steady_clock::now() > deadline)
-		{
-			::kill(child, SIGKILL);
-			::waitpid(child, &status, 0);
-			ended.errors = readFile(errorsPath);
-			return ended;
-		}
-		std::this_thread::sleep_for(std::chrono::milliseconds(5));
-	}
-	ended.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-	ended.errors = readFile(errorsPath);
-	return ended;
-}
 
 bool exists(const std::string& path)
 {
@@ -72,7 +37,43 @@ private:
 
 } // namespace
 
-using HelperTrust = HelperTestRoot;
+class HelperTrust : public HelperTestRoot
+{
+protected:
+	// While no helper runs, the user is given the folder above the record: the launcher's next
+	// start of the helper is refused, and the launcher ends with status 1.
+	void expectTheLauncherToLookAgainBeforeTheNextStart()
+	{
+		ClientRun quit = run({"quit"});
+		ASSERT_EQ(quit.status, 0);
+		ASSERT_TRUE(waitForLauncher("exited with status 0")) << launcherLog();
+
+		GivenToUser given(root + "/Library");
+		// A connection that waits has the launcher start the helper.
+		const int waiting = HelperSocket::connectTo(HelperPaths::socketPath());
+		ASSERT_GE(waiting, 0) << std::strerror(errno);
+		int status = 0;
+		auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+		pid_t ended = 0;
+		while((ended = ::waitpid(launcher, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+			std::this_thread::sleep_for(std::chrono::milliseconds(5));
+		::close(waiting);
+		ASSERT_EQ(ended, launcher) << launcherLog();
+		launcher = -1;
+		EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << launcherLog();
+		EXPECT_NE(launcherLog().find("refusing to start the helper: the record of the application " + HelperPaths::clientRecordPath()),
+		          std::string::npos)
+		    << launcherLog();
+		EXPECT_EQ(countOf(launcherLog(), "started the helper"), 1) << launcherLog();
+	}
+};
+
+// The launcher as systemd runs it, on the socket the service manager hands it.
+class HelperTrustUnderAServiceManager : public HelperTrust
+{
+protected:
+	HelperTrustUnderAServiceManager() { socketFromServiceManager = true; }
+};
 
 TEST_F(HelperTrust, TheLauncherRefusesToStartWhatAUserCouldHaveSwapped)
 {
@@ -111,25 +112,17 @@ TEST_F(HelperTrust, TheLauncherRefusesToStartWhatAUserCouldHaveSwapped)
 
 TEST_F(HelperTrust, TheLauncherLooksAgainBeforeEveryStartOfTheHelper)
 {
-	ClientRun quit = run({"quit"});
-	ASSERT_EQ(quit.status, 0);
-	ASSERT_TRUE(waitForLauncher("exited with status 0")) << launcherLog();
+	expectTheLauncherToLookAgainBeforeTheNextStart();
+	EXPECT_FALSE(exists(HelperPaths::socketPath())) << "the launcher removes its own socket";
+}
 
-	// While no helper runs, the user is given the folder above the record.
-	GivenToUser given(root + "/Library");
-	EXPECT_EQ(run({"version"}).output, "no reply\n");
-	int status = 0;
-	auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-	pid_t ended = 0;
-	while((ended = ::waitpid(launcher, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
-		std::this_thread::sleep_for(std::chrono::milliseconds(5));
-	ASSERT_EQ(ended, launcher) << launcherLog();
-	launcher = -1;
-	EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << launcherLog();
-	EXPECT_NE(launcherLog().find("refusing to start the helper: the record of the application " + HelperPaths::clientRecordPath()),
-	          std::string::npos)
-	    << launcherLog();
-	EXPECT_EQ(countOf(launcherLog(), "started the helper"), 1) << launcherLog();
+// On the service manager's socket the launcher trusts no more than on its own, and leaves that
+// socket to the service manager.
+TEST_F(HelperTrustUnderAServiceManager, TheLauncherLooksAgainBeforeEveryStartOfTheHelper)
+{
+	const ino_t socket = inodeOf(HelperPaths::socketPath());
+	expectTheLauncherToLookAgainBeforeTheNextStart();
+	EXPECT_EQ(inodeOf(HelperPaths::socketPath()), socket);
 }
 
 TEST_F(HelperTrust, TheInstallationRefusesFoldersAndBundlesAUserCouldChange)

@@ -221,7 +221,9 @@ TEST(FilePrimitivesTextTest, FileExtensions)
 }
 
 // The free name beside a taken one keeps every byte of the name, whatever they are, counts a
-// dangling link as taken, and is empty when no numbered name would fit.
+// dangling link as taken, is cut before its number where the name would be longer than the
+// system's 255 bytes (never inside a UTF-8 character), and is empty when no numbered name would
+// fit.
 TEST_F(LinkFixture, AFreeNameBesideATakenOneIsMadeFromItsBytes)
 {
 	const std::string odd = "n\xff\xc3";
@@ -238,7 +240,13 @@ TEST_F(LinkFixture, AFreeNameBesideATakenOneIsMadeFromItsBytes)
 	    {{"%41.kpxsound"}, "%41.kpxsound", "%41-01.kpxsound"},
 	    {{"plain"}, "plain", "plain-01"},
 	    {{"x.\xfe"}, "x.\xfe", "x-01.\xfe"},
-	    {{std::string(246, 'a') + ".kpxsound"}, std::string(246, 'a') + ".kpxsound", ""},
+	    {{std::string(246, 'a') + ".kpxsound"}, std::string(246, 'a') + ".kpxsound", std::string(243, 'a') + "-01.kpxsound"},
+	    {{std::string(244, 'b') + ".kpxsound", std::string(243, 'b') + "-01.kpxsound"},
+	     std::string(244, 'b') + ".kpxsound",
+	     std::string(243, 'b') + "-02.kpxsound"},
+	    {{std::string(242, 'c') + "\xc3\xa9" "c.kpxsound"}, std::string(242, 'c') + "\xc3\xa9" "c.kpxsound",
+	     std::string(242, 'c') + "-01.kpxsound"},
+	    {{"x." + std::string(252, 'e')}, "x." + std::string(252, 'e'), ""},
 	};
 	int index = 0;
 	for(const auto& entry : cases)

@@ -2,10 +2,12 @@
 // root's, and with paths and texts that must never be sent.
 
 #include "files/FNPath.h"
+#include "files/tests/DeepPaths.h"
 #include "helper/protocol/HelperProtocol.h"
 #include "library/HelperSession.h"
 #include "library/PrivilegedHelper.h"
 #include "LibraryTestSupport.h"
+#include "library/tests/support/OperationsFixture.h"
 
 #include <chrono>
 #include <csignal>
@@ -76,6 +78,33 @@ TEST_F(HelperClientTest, EveryCallReachesTheHelper)
 	bool connectionMade = false;
 	EXPECT_GE(WQD::helperQuit(connectionMade), 0);
 	EXPECT_TRUE(connectionMade);
+}
+
+// Paths as long as the system takes cross to the helper whole, and it acts on them as the calls
+// name them: a folder made with its parents, a container moved and copied there, a link to it
+// and its removal. One byte more is refused before anything is sent (the stand-in's test).
+TEST_F(HelperClientTest, PathsAsLongAsTheSystemTakesReachTheHelperWhole)
+{
+	const size_t longest = WQD::kMaxNativePathLength;
+	ASSERT_EQ(longest, size_t(PATH_MAX - 1));
+	const std::string source = Testing::pathOfLength(root + "/from", longest, "a.kpxsound");
+	ASSERT_EQ(source.size(), longest);
+	writeFile(source, "container");
+	const std::string folder = Testing::pathOfLength(root + "/to", longest - std::string("/a.kpxsound").size(), "F", false);
+	EXPECT_TRUE(WQD::helperCreateFolder(helperTestPath(folder)));
+	const std::string moved = folder + "/a.kpxsound";
+	ASSERT_EQ(moved.size(), longest);
+	const std::string copy = std::string(Core::parentPath(source)) + "/b.kpxsound";
+	EXPECT_TRUE(WQD::helperMoveFile(helperTestPath(source), helperTestPath(copy), true));
+	EXPECT_TRUE(WQD::helperMoveFile(helperTestPath(source), helperTestPath(moved), false));
+	EXPECT_EQ(readFile(moved), "container");
+	EXPECT_EQ(readFile(copy), "container");
+	EXPECT_EQ(WQD::getRealPath(moved), moved);
+	const std::string link = root + "/link.kpxsound";
+	EXPECT_TRUE(WQD::helperCreateLink(helperTestPath(moved), helperTestPath(link)));
+	EXPECT_TRUE(isLinkTo(link, moved));
+	EXPECT_TRUE(WQD::helperDeleteFile(helperTestPath(copy), false));
+	EXPECT_FALSE(existsAt(copy));
 }
 
 TEST_F(HelperClientTest, AMoveTheHelperRefusesEndsAfterTheFirstPoll)

@@ -810,9 +810,9 @@ TEST_F(HelperGateForAUserTest, AnotherUsersItemInASharedStickyFolderStays)
 
 TEST_F(HelperGateForAUserTest, ABatchsQueuedCopyLandsInTheFolderThatWasCheckedAfterItsConnectionEnded)
 {
-	writeFile(rootOnly + "/open.kpxsound", "root's, for everyone to read");
-	writeFile(user + "/exists.kpxsound", "there already");
-	writeFile(shared + "/exists.kpxsound", "there already");
+	// Root's, for everyone to read, and a copy of it fails only after two seconds.
+	HelperTest::makeSlowlyFailingCopySource(rootOnly + "/slow.kpxsound");
+	HelperTest::makeSlowlyFailingCopySource(user + "/slow.kpxsound", kUnprivilegedUser, HelperTest::kUserGroup);
 	// What the user installed into the maker's folder.
 	writeFile(maker + "/mine.kpxsound", "the user's bytes");
 	// Root's own names for the root-only folder: the gate opens it once for each.
@@ -821,15 +821,15 @@ TEST_F(HelperGateForAUserTest, ABatchsQueuedCopyLandsInTheFolderThatWasCheckedAf
 	{
 		const std::string name = root + "/etc-" + std::to_string(i);
 		ASSERT_EQ(::symlink(rootOnly.c_str(), name.c_str()), 0);
-		copiesOutOfIt.push_back({HelperMethod::moveRodaridFile, name + "/open.kpxsound", shared + "/exists.kpxsound", true});
+		copiesOutOfIt.push_back({HelperMethod::moveRodaridFile, name + "/slow.kpxsound", shared + "/out-" + std::to_string(i) + ".kpxsound", true});
 	}
 	const std::map<std::string, std::string> before = entriesOf(rootOnly);
 	{
-		// The first copy finds its destination taken and is tried twice more, a second apart
-		// (that is why the test takes seconds): the batch's second copy waits in the helper's
-		// queue meanwhile, and the connection ends before either has ended.
+		// The first copy fails, and is tried twice more, a second apart (that is why the test
+		// takes seconds): the batch's second copy waits in the helper's queue meanwhile, and the
+		// connection ends before either has ended.
 		WQD::HelperConnection connection;
-		Answer answer = ask(connection, batchOf({{HelperMethod::moveRodaridFile, maker + "/mine.kpxsound", user + "/exists.kpxsound", true},
+		Answer answer = ask(connection, batchOf({{HelperMethod::moveRodaridFile, user + "/slow.kpxsound", user + "/slow-copy.kpxsound", true},
 		                                         {HelperMethod::moveRodaridFile, maker + "/mine.kpxsound", user + "/evil.kpxsound", true}}));
 		ASSERT_TRUE(answer.answered);
 		ASSERT_EQ(answer.reply.results.size(), 2u);
@@ -844,7 +844,12 @@ TEST_F(HelperGateForAUserTest, ABatchsQueuedCopyLandsInTheFolderThatWasCheckedAf
 	auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
 	while(!fs::exists(user + "/evil.kpxsound") && !fs::exists(rootOnly + "/evil.kpxsound") && std::chrono::steady_clock::now() < deadline)
 		std::this_thread::sleep_for(std::chrono::milliseconds(20));
-	EXPECT_EQ(entriesOf(rootOnly), before);
+	// The copies out of the root-only folder read their source.
+	std::map<std::string, std::string> after = entriesOf(rootOnly);
+	after.erase("slow.kpxsound");
+	std::map<std::string, std::string> unread = before;
+	unread.erase("slow.kpxsound");
+	EXPECT_EQ(after, unread);
 	EXPECT_EQ(readFile(user + "/evil.kpxsound"), "the user's bytes");
 }
 
@@ -1189,8 +1194,7 @@ TEST_F(HelperGateForAUserTest, ACopyOfAFolderTheUserMayListGivesTheUserNothingTh
 // it then finds as the user, so it copies nothing the user may not read.
 TEST_F(HelperGateForAUserTest, AQueuedCopysSourceExchangedAfterTheCheckGivesTheUserNothingTheUserMayNotRead)
 {
-	writeFile(user + "/exists.kpxsound", "there already");
-	writeFile(maker + "/mine.kpxsound", "the user's bytes");
+	HelperTest::makeSlowlyFailingCopySource(user + "/slow.kpxsound", kUnprivilegedUser, HelperTest::kUserGroup);
 	for(const char* name : {"a.kpxsound", "b.kpxsound"})
 	{
 		writeFile(user + "/" + name, "the user's bytes");
@@ -1200,12 +1204,12 @@ TEST_F(HelperGateForAUserTest, AQueuedCopysSourceExchangedAfterTheCheckGivesTheU
 	// (which the kernel lets a user make where fs.protected_hardlinks is 0).
 	writeOthers(user + "/theirs.kpxsound");
 	ASSERT_EQ(::link((rootOnly + "/victim.kpxsound").c_str(), (user + "/roots.kpxsound").c_str()), 0);
-	// The first copy of each batch finds its destination taken and is tried again a second
-	// later: the copy behind it waits in the helper's queue meanwhile.
+	// The first copy of each batch fails and is tried again a second later: the copy behind it
+	// waits in the helper's queue meanwhile.
 	std::vector<Answer> answers;
 	for(const char* name : {"a", "b"})
 	{
-		answers.push_back(ask(batchOf({{HelperMethod::moveRodaridFile, maker + "/mine.kpxsound", user + "/exists.kpxsound", true},
+		answers.push_back(ask(batchOf({{HelperMethod::moveRodaridFile, user + "/slow.kpxsound", user + "/slow-" + name + ".kpxsound", true},
 		                               {HelperMethod::moveRodaridFile, user + "/" + name + ".kpxsound",
 		                                user + "/copy-" + name + ".kpxsound", true}})));
 		const Answer& answer = answers.back();
@@ -1359,7 +1363,6 @@ TEST_F(HelperGateForAUserTest, AUserFloodingTheHelperWithFailingCopiesLeavesItSe
 	writeFile(others + "/own.kpxsound", "the other user's bytes");
 	ASSERT_EQ(::chown((others + "/own.kpxsound").c_str(), HelperTest::kOtherUserId, HelperTest::kOtherUserId), 0);
 	forkGate(HelperTest::kOtherUserId, HelperTest::kOtherUserId, otherGate, otherChannel);
-	writeFile(user + "/exists.kpxsound", "there already");
 	constexpr int kBatches = 6;
 	for(int batch = 0; batch < kBatches; batch++)
 	{
@@ -1368,8 +1371,9 @@ TEST_F(HelperGateForAUserTest, AUserFloodingTheHelperWithFailingCopiesLeavesItSe
 		{
 			const std::string folder = user + "/flood/" + std::to_string(batch) + "-" + std::to_string(i);
 			fs::create_directories(folder);
-			writeFile(folder + "/x.kpxsound", "x");
-			items.push_back({HelperMethod::moveRodaridFile, folder + "/x.kpxsound", user + "/exists.kpxsound", true});
+			HelperTest::makeSlowlyFailingCopySource(folder + "/x.kpxsound", kUnprivilegedUser, HelperTest::kUserGroup);
+			items.push_back({HelperMethod::moveRodaridFile, folder + "/x.kpxsound",
+			                 user + "/copy-" + std::to_string(batch) + "-" + std::to_string(i) + ".kpxsound", true});
 		}
 		Answer answer = ask(batchOf(items));
 		EXPECT_TRUE(answer.answered) << "batch " << batch;

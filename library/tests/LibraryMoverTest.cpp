@@ -4,6 +4,7 @@
 // in one place, registered there.
 
 #include "core/UniqueFunction.h"
+#include "files/tests/DeepPaths.h"
 #include "helper/protocol/HelperMessage.h"
 #include "library/LibraryMover.h"
 #include "library/PrivilegedHelper.h"
@@ -270,7 +271,8 @@ TEST_F(LibraryMoverTest, AFileOfTheSameNameAtTheDestination)
 	    {"another archive", [this](const std::string& p) { write(p, moved(99)); }, "rename"},
 	    {"same archive, lower version", [this](const std::string& p) { auto c = moved(14); c.version = "0.5"; write(p, c); }, "replace"},
 	    {"same archive, earlier stamp", [this](const std::string& p) { auto c = moved(15); c.created = "2023-01-01 10:00:00"; write(p, c); }, "replace"},
-	    {"no container", [](const std::string& p) { writeFile(p, "not an archive"); }, "replace"},
+	    // Somebody's file of that name stays: the container takes a free name beside it.
+	    {"no container", [](const std::string& p) { writeFile(p, "not an archive"); }, "rename"},
 	};
 	std::vector<std::string> files;
 	uint8 guids[] = {11, 12, 13, 14, 15, 16};
@@ -316,6 +318,145 @@ TEST_F(LibraryMoverTest, AFileOfTheSameNameAtTheDestination)
 	EXPECT_NE(appLog().find("moveKPXSound skipping newer file at destination."), std::string::npos);
 	EXPECT_NE(appLog().find("moveKPXSound renaming destination:c2-01.kpxsound"), std::string::npos) << appLog();
 	EXPECT_NE(appLog().find("moveKPXSound remove file at destination."), std::string::npos);
+}
+
+namespace {
+
+// What lies below a folder: each item's path below it, with its kind and its bytes (a link's
+// text), so that a test sees anything in it change.
+std::map<std::string, std::string> itemsBelow(const std::string& folder)
+{
+	std::map<std::string, std::string> items;
+	std::error_code error;
+	for(std::filesystem::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+	{
+		const std::string path = it->path().string();
+		const std::string below = path.substr(folder.size());
+		if(it->is_symlink(error))
+			items[below] = "link " + std::filesystem::read_symlink(it->path(), error).string();
+		else if(it->is_directory(error))
+			items[below] = "folder";
+		else
+			items[below] = "file " + readFile(path);
+	}
+	return items;
+}
+
+} // namespace
+
+// The trash takes at a destination only the container's own earlier copy that the move chose to
+// replace: a regular file under the container's own name holding an older copy of its archive.
+// Whatever else a target names (the destination folder itself, a folder or a link of the
+// container's name, somebody's file of that name, another library's container, an older copy
+// under another name) stays as it was: the container takes a free name beside it, or stays
+// where it was, registered there, and the error says why.
+TEST_F(LibraryMoverTest, OnlyTheContainersOwnOlderFileAtTheDestinationGoesToTheTrash)
+{
+	auto older = [](uint8 guid, const std::string& library) {
+		SoundContainer container = moved(guid, library);
+		container.version = "0.5";
+		return container;
+	};
+	const struct
+	{
+		const char* what;
+		std::string target; // in the row's folder; empty for the folder itself
+		std::function<void(const std::string& folder, uint8 guid, const std::string& library)> place;
+		std::string landsAt; // the container's name there; empty when it stays where it was
+		bool trashed = false;
+	} cases[] = {
+	    {"the destination folder itself", "",
+	     [this](const std::string& f, uint8, const std::string&) {
+		     writeFile(f + "/keep.txt", "the administrator's");
+		     write(f + "/other.kpxsound", moved(0x60, "Other"));
+	     },
+	     ""},
+	    {"a folder of the container's name", "c.kpxsound",
+	     [](const std::string& f, uint8, const std::string&) {
+		     ASSERT_TRUE(HelperFileManager::createDirectory(f + "/c.kpxsound").ok());
+		     writeFile(f + "/c.kpxsound/inside.txt", "kept");
+	     },
+	     "c-01.kpxsound"},
+	    {"an administrator's file of the container's name", "c.kpxsound",
+	     [](const std::string& f, uint8, const std::string&) { writeFile(f + "/c.kpxsound", "the administrator's notes"); },
+	     "c-01.kpxsound"},
+	    {"another library's container under another name", "other.kpxsound",
+	     [this](const std::string& f, uint8, const std::string&) { write(f + "/other.kpxsound", moved(0x61, "Other")); },
+	     "other-01.kpxsound"},
+	    {"an older copy of its archive under another name", "older.kpxsound",
+	     [this, older](const std::string& f, uint8 guid, const std::string& library) {
+		     write(f + "/older.kpxsound", older(guid, library));
+	     },
+	     "older-01.kpxsound"},
+	    {"a link of the container's name to an older copy of its archive", "c.kpxsound",
+	     [this, older](const std::string& f, uint8 guid, const std::string& library) {
+		     write(f + "/copies/old.kpxsound", older(guid, library));
+		     ASSERT_EQ(::symlink((f + "/copies/old.kpxsound").c_str(), (f + "/c.kpxsound").c_str()), 0);
+	     },
+	     "c-01.kpxsound"},
+	    {"its own older copy under its own name", "c.kpxsound",
+	     [this, older](const std::string& f, uint8 guid, const std::string& library) {
+		     write(f + "/c.kpxsound", older(guid, library));
+	     },
+	     "c.kpxsound", true},
+	};
+	const std::string trash = root + "/home/.local/share/Trash/files";
+	for(size_t i = 0; i < std::size(cases); i++)
+	{
+		const auto& c = cases[i];
+		SCOPED_TRACE(c.what);
+		const uint8 guid = uint8(0x40 + i);
+		const std::string name = "Row" + std::to_string(i);
+		const std::string folder = root + "/dest" + std::to_string(i);
+		ASSERT_TRUE(HelperFileManager::createDirectory(folder).ok());
+		c.place(folder, guid, name);
+		const std::string source = write("disk/" + name + "/c.kpxsound", moved(guid, name));
+		const std::string bytes = readFile(source);
+		registerAndScan({source});
+		WQDKPXSound* container = containersOf(*library(name))["c.kpxsound"];
+		ASSERT_NE(container, nullptr);
+		const std::map<std::string, std::string> before = itemsBelow(folder);
+		const std::map<std::string, std::string> trashBefore = itemsBelow(trash);
+
+		WQD::NewLocations places{{container, Core::URI::fromPath(c.target.empty() ? folder : folder + "/" + c.target)}};
+		IPtr<FNPath> none;
+		WQD::MoveOptions options;
+		options.overwriteWithoutAsking = true;
+		auto mover = WQD::moveLibrary(*library(name), none, false, &places, options);
+		ASSERT_NE(mover, nullptr);
+		mover->move();
+		ASSERT_TRUE(waitForMover(*mover));
+
+		std::map<std::string, std::string> expected = before;
+		if(c.landsAt.empty())
+		{
+			EXPECT_EQ(container->getFileLocation().getFilePath(), source);
+			EXPECT_EQ(readFile(source), bytes);
+			EXPECT_TRUE(isLinkTo(registrationFolder() + "/c.kpxsound", source));
+			EXPECT_NE(mover->getErrorText().find("is no file under its name"), std::string::npos) << mover->getErrorText();
+		}
+		else
+		{
+			const std::string landed = folder + "/" + c.landsAt;
+			EXPECT_EQ(mover->getErrorText(), "");
+			EXPECT_EQ(container->getFileLocation().getFilePath(), landed);
+			EXPECT_FALSE(existsAt(source));
+			ASSERT_EQ(container->getLinkLocations().size(), 1u);
+			EXPECT_TRUE(isLinkTo(container->getLinkLocations()[0].getFilePath(), landed));
+			expected["/" + c.landsAt] = "file " + bytes;
+		}
+		EXPECT_EQ(itemsBelow(folder), expected);
+		std::map<std::string, std::string> trashNow = itemsBelow(trash);
+		if(c.trashed)
+		{
+			EXPECT_EQ(trashNow.size(), trashBefore.size() + 1);
+			EXPECT_EQ(trashNow["/c.kpxsound"], before.at("/c.kpxsound"));
+		}
+		else
+			EXPECT_EQ(trashNow, trashBefore) << "nothing goes to the trash";
+		::unlink((registrationFolder() + "/c.kpxsound").c_str());
+		HelperFileManager::removeItem(trash);
+	}
 }
 
 // A name that is no UTF-8 keeps its bytes when another archive at the destination makes it take
@@ -376,6 +517,66 @@ TEST_F(LibraryMoverTest, AFileAtTheLinksNameStaysAndTheLinkTakesANumber)
 	}
 }
 
+// A container as deep as the system allows moves whole into a folder that holds another
+// library's container and somebody's file, which stay as they were; a container whose path at
+// the destination would be longer than the system takes stays where it is, registered there,
+// and the error gives the cause.
+TEST_F(LibraryMoverTest, ContainersAsDeepAsTheSystemAllowsMoveWholeAndAPathPastItIsRefusedWithItsCause)
+{
+	const std::string destination = root + "/D";
+	const std::string other = write(destination + "/other.kpxsound", moved(0x70, "Other"));
+	writeFile(destination + "/keep.txt", "the administrator's");
+	std::vector<std::string> files{other};
+	for(int i = 0; i < 2; i++)
+		files.push_back(write("disk/G/s" + std::to_string(i) + ".kpxsound", moved(uint8(0x71 + i), "Deep")));
+	uint8 guid = 0x73;
+	for(size_t bytes : {size_t(1000), size_t(1022), size_t(1023), size_t(1030), size_t(4000), size_t(PATH_MAX - 1)})
+	{
+		const std::string path = Testing::pathOfLength(root + "/disk/G/deep" + std::to_string(bytes), bytes,
+		                                               "LO_" + std::to_string(bytes) + ".kpxsound");
+		ASSERT_EQ(path.size(), bytes);
+		files.push_back(write(path, moved(guid++, "Deep")));
+	}
+	registerAndScan(files);
+	ASSERT_FALSE(HasFatalFailure());
+	ASSERT_NE(library("Deep"), nullptr);
+	std::map<std::string, WQDKPXSound*> containers = containersOf(*library("Deep"));
+	ASSERT_EQ(containers.size(), files.size() - 1);
+	const std::map<std::string, std::string> before = itemsBelow(destination);
+
+	auto mover = moveTo(*library("Deep"), destination);
+	ASSERT_NE(mover, nullptr);
+	EXPECT_EQ(mover->getErrorText(), "");
+	std::map<std::string, std::string> expected = before;
+	for(size_t i = 1; i < files.size(); i++)
+	{
+		const std::string name = files[i].substr(files[i].rfind('/') + 1);
+		expectRegisteredAt(containers[name], destination + "/" + name);
+		expected["/" + name] = itemsBelow(destination)["/" + name];
+	}
+	EXPECT_EQ(itemsBelow(destination), expected) << "nothing at the destination changed";
+	EXPECT_TRUE(isLinkTo(registrationFolder() + "/other.kpxsound", other));
+	EXPECT_EQ(itemsBelow(root + "/home/.local/share/Trash/files"), (std::map<std::string, std::string>{})) << appLog();
+
+	// A folder whose path leaves room for one name of the library's containers and not for a
+	// name one byte longer.
+	std::string far = Testing::pathOfLength(root + "/far", PATH_MAX - 1 - 11, "F");
+	ASSERT_TRUE(HelperFileManager::createDirectory(far).ok());
+	const std::string fits = write("disk/near/a.kpxsound", moved(0x7A, "Far"));
+	const std::string pastIt = write("disk/near/ab.kpxsound", moved(0x7B, "Far"));
+	registerAndScan({fits, pastIt});
+	ASSERT_NE(library("Far"), nullptr);
+	containers = containersOf(*library("Far"));
+	mover = moveTo(*library("Far"), far);
+	ASSERT_NE(mover, nullptr);
+	expectRegisteredAt(containers["a.kpxsound"], far + "/a.kpxsound");
+	EXPECT_EQ((far + "/a.kpxsound").size(), size_t(PATH_MAX - 1));
+	expectRegisteredAt(containers["ab.kpxsound"], pastIt);
+	EXPECT_EQ(mover->getErrorText(), "Move '" + pastIt + "' to '" + far + "' failed!\nIts path at the destination would have " +
+	                                     std::to_string(PATH_MAX) + " bytes, more than the " + std::to_string(PATH_MAX - 1) +
+	                                     " the system takes.");
+}
+
 TEST_F(LibraryMoverTest, AMissingSourceFailsAndKeepsItsLinks)
 {
 	std::string gone = write("disk/strings/gone.kpxsound", moved(1));
@@ -405,7 +606,8 @@ TEST_F(LibraryMoverTest, ARegistrationFolderThatCannotBeMadeIsNamedWithItsCause)
 	ASSERT_NE(mover, nullptr);
 	const std::string error = mover->getErrorText();
 	EXPECT_EQ(error, "Move '" + files[1] + "' to '" + root + "/dest' failed!\nIt could not be registered there: the "
-	                 "registration folder '" + registrationFolder() + "' cannot be made: a file is in its place.");
+	                 "registration folder '" + registrationFolder() + "' cannot be made: a file is in its place.\n\n"
+	                 "2 KPX Sounds of the library Strings were not moved.");
 	for(const std::string& file : files)
 		EXPECT_TRUE(existsAt(file)) << file;
 }
@@ -1336,7 +1538,7 @@ TEST_F(LibraryMoverFaultTest, AFullDestinationStopsTheMoveAtOnce)
 	ASSERT_NE(mover, nullptr);
 
 	std::string error = mover->getErrorText();
-	EXPECT_EQ(error.substr(error.size() - 24), "The destination is full.") << error;
+	EXPECT_NE(error.find("' failed!\nThe destination is full.\n\n"), std::string::npos) << error;
 	int moved = 0;
 	for(const auto& [name, container] : containers)
 	{
@@ -1353,6 +1555,36 @@ TEST_F(LibraryMoverFaultTest, AFullDestinationStopsTheMoveAtOnce)
 	EXPECT_EQ(log.find("(fallback to copy)"), std::string::npos) << log;
 	EXPECT_EQ(HelperTest::countOf(appLog(), "moveKPXSound OK:"), moved) << appLog();
 	EXPECT_NE(appLog().find("LibraryMover stopped: The destination is full."), std::string::npos) << appLog();
+}
+
+// A destination with room for the bytes and none for another file (no inode left) stops the move
+// as a full one does, and the error says so rather than pointing at the helper's log.
+TEST_F(LibraryMoverFaultTest, ADestinationWithoutFreeInodesStopsTheMoveAndSaysWhy)
+{
+	// The volume's folder, the destination and two files.
+	useSecondVolume(0, 4);
+	ASSERT_FALSE(HasFatalFailure());
+	if(kind != VolumeKind::kPrivateMount)
+		GTEST_SKIP() << "a volume without free inodes needs a memory file system of its own";
+	std::vector<std::string> files;
+	for(uint8 guid = 1; guid <= 4; guid++)
+		files.push_back(write("disk/strings/c" + std::to_string(guid) + ".kpxsound", moved(guid)));
+	registerAndScan(files);
+	std::map<std::string, WQDKPXSound*> containers = containersOf(*library("Strings"));
+	auto mover = moveTo(*library("Strings"), volume + "/dest");
+	ASSERT_NE(mover, nullptr);
+	const std::string error = mover->getErrorText();
+	const std::string said = "failed!\nThe destination is full: its volume has no room for another file (no free inodes).\n\n";
+	EXPECT_NE(error.find(said), std::string::npos) << error;
+	EXPECT_EQ(mover->getErrorCause(), WQD::FailureCause::kFull);
+	int moved = 0;
+	for(const auto& [name, container] : containers)
+	{
+		const std::string at = container->getFileLocation().getFilePath();
+		expectRegisteredAt(container, at);
+		moved += at.rfind(volume, 0) == 0;
+	}
+	EXPECT_EQ(moved, 2) << appLog();
 }
 
 namespace {

@@ -2,9 +2,12 @@
 // rules and their issue texts, the scanner thread, and the two repairs of registration links.
 
 #include "base/ToUtf8String.h"
+#include "files/FMemoryStream.h"
 #include "files/SystemFolders.h"
+#include "files/tests/DeepPaths.h"
 #include "library/ApplicationLog.h"
 #include "library/IRegisterFeedback.h"
+#include "library/InstalledContentReport.h"
 #include "library/RunSwitches.h"
 #include "library/WQDLibrary.h"
 #include "library/WQDManufacturer.h"
@@ -511,6 +514,45 @@ TEST_F(LibraryScanTest, LinksEndWhereTheSystemResolvesThem)
 	EXPECT_EQ(scanFolder(again, folder), "");
 	EXPECT_NE(containerAt(again, other + "/c4.kpxsound"), nullptr);
 	EXPECT_EQ(containerAt(again, content + "/c4.kpxsound"), nullptr);
+}
+
+// A registration link is followed to its container whole, however long its target text (up to
+// the longest the system stores), and the container is filed and listed there: none is left out.
+TEST_F(LibraryScanTest, LinksToContainersAsDeepAsTheSystemAllowsAreFollowedAndListed)
+{
+	const std::string base = WQD::getRealPath(root);
+	const std::string registrations = local + "/KPX Sound/KPX Sound - Maker";
+	std::filesystem::create_directories(registrations);
+	const size_t lengths[] = {1000, 1022, 1023, 1024, 1030, 1100, 4000, PATH_MAX - 1};
+	std::vector<std::string> targets;
+	for(size_t bytes : lengths)
+	{
+		const std::string name = "LO_" + std::to_string(bytes) + ".kpxsound";
+		const std::string target = Testing::pathOfLength(base + "/deep" + std::to_string(bytes), bytes, name);
+		ASSERT_EQ(target.size(), bytes);
+		ASSERT_TRUE(writeScanContainer(target, scanSpec(uint8(targets.size() + 1))));
+		ASSERT_EQ(::symlink(target.c_str(), (registrations + "/" + name).c_str()), 0);
+		targets.push_back(target);
+	}
+	WQDState state;
+	{
+		WQDStateScanner scanner(&state);
+		scanner.start();
+		scanner.waitForEnd();
+	}
+	EXPECT_EQ(allContainers(state).size(), targets.size());
+	for(const std::string& target : targets)
+	{
+		const WQDKPXSound* container = containerAt(state, target);
+		ASSERT_NE(container, nullptr) << target.size();
+		EXPECT_EQ(container->getLinkLocations().size(), 1u) << target.size();
+	}
+	EXPECT_TRUE(state.getBrokenLinks().empty());
+	FMemoryStream list;
+	WQD::logInstalledRodarid(&list, state, 0);
+	const std::string text(reinterpret_cast<const char*>(list.getData()), size_t(list.getSize()));
+	for(const std::string& target : targets)
+		EXPECT_NE(text.find("\"" + target + "\""), std::string::npos) << target.size() << "\n" << text.substr(0, 2000);
 }
 
 // A file is filed under the location its listed name reads as; where that reading differs from

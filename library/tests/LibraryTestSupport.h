@@ -147,13 +147,16 @@ protected:
 		OperationsRoot::TearDown();
 	}
 
-	// Makes the volume and starts the launcher again, which then sees it.
-	void useSecondVolume(uint64 sizeLimit = 0)
+	// Makes the volume (of at most so many bytes and inodes, when given) and starts the launcher
+	// again, which then sees it.
+	void useSecondVolume(uint64 sizeLimit = 0, uint64 inodeLimit = 0)
 	{
 		limit = sizeLimit;
 		std::string mountPoint = root + "/volume";
 		ASSERT_TRUE(HelperFileManager::createDirectory(mountPoint).ok());
 		std::string options = sizeLimit ? "size=" + std::to_string(sizeLimit) : std::string("size=64m");
+		if(inodeLimit)
+			options += ",nr_inodes=" + std::to_string(inodeLimit);
 		if(::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
 		   ::mount("swl-volume", mountPoint.c_str(), "tmpfs", 0, options.c_str()) == 0)
 		{

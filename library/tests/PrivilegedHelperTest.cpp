@@ -218,7 +218,9 @@ TEST_F(PrivilegedHelperTest, OnlyTheToolInstallsThroughTheLauncher)
 	                                    KeptProgramDigest::Identity::of(program), kept, ignored))
 	    << ignored;
 	EXPECT_EQ(kept, record.sha256);
-	EXPECT_NE(readFile(installedService()).find("ExecStart=" + installedTool()), std::string::npos);
+	// The service runs the installed launcher, which starts the installed helper beside it.
+	EXPECT_NE(readFile(installedService()).find("\nExecStart=" + tools + "CarvelLibraryInstallerHelperLauncher\n"), std::string::npos)
+	    << readFile(installedService());
 	struct stat socketUnit;
 	EXPECT_EQ(::stat((root + "/etc/systemd/system/" + HelperProtocol::kLabel + ".socket").c_str(), &socketUnit), 0);
 }
@@ -469,7 +471,11 @@ TEST_F(PrivilegedHelperTest, AFailedInstallationSaysWhyInTheAlertAndTheLog)
 
 TEST_F(PrivilegedHelperTest, TheInstallHelperOptionPrintsItsOutcome)
 {
+	// The helper answers, but the installation lacks its launcher and units, and the program its
+	// mode: the option installs it again (here through a stand-in that ends well).
 	installFiles(true);
+	const std::string mender = standInInstaller(root + "/stand-ins", "mender", 0);
+	WQD::setHelperLauncherPath(mender);
 	std::FILE* out = std::tmpfile();
 	EXPECT_EQ(WQD::runInstallHelperOption(out), 0);
 	std::rewind(out);
@@ -477,6 +483,7 @@ TEST_F(PrivilegedHelperTest, TheInstallHelperOptionPrintsItsOutcome)
 	std::fread(text, 1, sizeof(text) - 1, out);
 	std::fclose(out);
 	EXPECT_STREQ(text, "\nInstall Helper success.");
+	EXPECT_FALSE(readFile(mender + ".ran").empty());
 
 	::kill(launcher, SIGTERM);
 	::waitpid(launcher, nullptr, 0);

@@ -400,6 +400,61 @@ TEST_F(RegistrationLayoutTest, NoNamesTakenBeforehandKeepAContainerFromBeingRegi
 	EXPECT_EQ(asUser, 0) << "a user's link took another user's place";
 }
 
+// Containers whose names have 240 to 255 bytes, their plain link name taken: each is registered
+// under a numbered name that fits the system's 255 bytes, cut before the number (never inside a
+// UTF-8 character), and a second one of that name under the next number. A maker's name that
+// makes its registration folder's name longer than 255 bytes registers nothing and says so.
+TEST_F(RegistrationLayoutTest, LongNamesTakeNumberedLinkNamesThatFitAndAnOverlongFolderSaysWhy)
+{
+	const std::string folder = rodarid + "/KPX Sound/KPX Sound - Acme";
+	ASSERT_TRUE(HelperFileManager::createDirectory(folder).ok());
+	const std::string accent = "\xc3\xa9";
+	const struct
+	{
+		std::string stem;
+		std::string numberedStem; // the stem of the numbered names
+	} cases[] = {
+	    {std::string(231, 'a'), std::string(231, 'a')},                                   // 240 bytes
+	    {std::string(243, 'b'), std::string(243, 'b')},                                   // 252
+	    {std::string(244, 'c'), std::string(243, 'c')},                                   // 253
+	    {std::string(246, 'd'), std::string(243, 'd')},                                   // 255
+	    {std::string(242, 'e') + accent + "ee", std::string(242, 'e')},                   // 255, the cut inside "é"
+	};
+	for(const auto& c : cases)
+	{
+		const std::string name = c.stem + ".kpxsound";
+		SCOPED_TRACE(std::to_string(name.size()) + " bytes");
+		writeFile(folder + "/" + name, "planted");
+		for(const char* number : {"-01", "-02"})
+		{
+			const std::string place = root + "/disk/" + c.stem.substr(0, 1) + number;
+			ASSERT_TRUE(HelperFileManager::createDirectory(place).ok());
+			const std::string file = place + "/" + name;
+			writeFile(file, "container");
+			std::vector<std::string> failedLinks;
+			Core::URI link;
+			EXPECT_TRUE(WQD::createKPXSoundLink(layoutRecord(file, "Acme"), nullptr, failedLinks, link));
+			EXPECT_EQ(link.getFilePath(), folder + "/" + c.numberedStem + number + ".kpxsound");
+			EXPECT_EQ(WQD::getRealPath(link.getFilePath()), file);
+		}
+	}
+
+	// "KPX Sound - " and 243 bytes is the longest folder name there is.
+	for(size_t length : {size_t(243), size_t(244), size_t(250)})
+	{
+		const std::string maker(length, 'm');
+		const WQD::KPXSoundLinkPlan plan = WQD::planKPXSoundLink(layoutRecord(container("Maker.kpxsound"), maker), nullptr);
+		if(length == 243)
+		{
+			EXPECT_EQ(plan.kind, WQD::KPXSoundLinkPlan::kMakeLink);
+			continue;
+		}
+		EXPECT_EQ(plan.kind, WQD::KPXSoundLinkPlan::kFailed);
+		EXPECT_EQ(plan.failure, "its registration folder cannot be made: its name 'KPX Sound - " + maker + "' would have " +
+		                            std::to_string(length + 12) + " bytes, more than the system's 255");
+	}
+}
+
 TEST_F(RegistrationLayoutTest, AFolderThatCannotBeMadeIsListedOnce)
 {
 	// A file where the content folder belongs stops every folder below it.

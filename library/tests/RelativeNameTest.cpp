@@ -8,6 +8,10 @@ using namespace Quillmark;
 
 TEST(RelativeNameTest, PassesOnlyNamesThatStayInsideTheirFolder)
 {
+	std::string longest;
+	while(longest.size() + 256 <= 4095)
+		longest += std::string(255, 'n') + "/";
+	longest += std::string(4095 - longest.size(), 'n');
 	struct Case
 	{
 		std::string name;
@@ -42,11 +46,11 @@ TEST(RelativeNameTest, PassesOnlyNamesThatStayInsideTheirFolder)
 	    {"latin\xC2\xA0space", true, true},
 	    {std::string(255, 'n'), true, true},
 	    {std::string(256, 'n'), false, false},
-	    {std::string(255, 'n') + "/" + std::string(255, 'n') + "/" + std::string(255, 'n') + "/" + std::string(255, 'n'),
-	     true, false}, // 1,023 bytes are the most
-	    {std::string(255, 'n') + "/" + std::string(255, 'n') + "/" + std::string(255, 'n') + "/" + std::string(254, 'n') +
-	         "/x",
-	     false, false},
+	    // As long as the system takes a path, its terminator beside it: 4,095 bytes are the most.
+	    {longest, true, false},
+	    {longest + "x", false, false},
+	    {longest.substr(0, 1024) + "x", true, false}, // 1,025 bytes: what once was the most is no limit
+	
 	};
 	for(const Case& c : cases)
 	{

@@ -7,6 +7,7 @@
 #include "files/FMemoryStream.h"
 #include "files/FNPath.h"
 #include "files/FVFileSystem.h"
+#include "files/tests/DeepPaths.h"
 #include "library/ArchiveXMLPathFilter.h"
 #include "library/ContainerTextEntries.h"
 #include "library/IMetadataBuilder.h"
@@ -558,6 +559,9 @@ TEST_F(RodaridPackTest, NewVersionCopiesUnchangedEntriesAsTheyAreStored)
 	                   {"CVS/Entries", "tool file"},
 	                   {".quillmark/archive_info.xml", infoDocument(folderInfo)}});
 	std::filesystem::create_directory_symlink(source + "/Sounds", source + "/LinkedSounds");
+	// An item deeper than the framework's old buffers is taken like any other.
+	const std::string deepItem = Testing::pathOfLength(source + "/Deep", 1100, "deep.txt");
+	writeBytes(deepItem, "deep");
 	writeBytes(root / "new.kpxsound", "the previous version");
 
 	RecordingHook hook;
@@ -572,6 +576,7 @@ TEST_F(RodaridPackTest, NewVersionCopiesUnchangedEntriesAsTheyAreStored)
 	EXPECT_EQ(storedBytes(newFile, "Entries"), "<none>") << "tool files stay out";
 	EXPECT_EQ(storedBytes(newFile, "empty.txt"), "<none>");
 	EXPECT_EQ(storedBytes(newFile, "LinkedSounds"), "<none>") << "folder links are not followed";
+	EXPECT_EQ(storedBytes(newFile, "deep.txt"), "deep") << deepItem.size();
 	EXPECT_NE(std::find(hook.texts.begin(), hook.texts.end(), "Raw copy of same.txt"), hook.texts.end());
 	EXPECT_NE(std::find(hook.texts.begin(), hook.texts.end(), "Inserting new or changed changed.txt"),
 	          hook.texts.end());
@@ -621,6 +626,19 @@ TEST_F(RodaridPackTest, AFailedNewVersionLeavesTheTargetAsItWas)
 	EXPECT_FALSE(pack->buildNewVersion(source, root / "target.kpxsound", nullptr));
 	EXPECT_TRUE(readBytes(root / "target.kpxsound") == previous);
 	std::filesystem::remove_all(source + "/d");
+
+	// So does an item whose path is longer than the system takes: left out, it would be missing
+	// from the new version without a word. It is made from inside its folder.
+	const std::string far = Testing::pathOfLength(source + "/far", PATH_MAX - 100, "F");
+	std::filesystem::create_directories(far);
+	char here[PATH_MAX];
+	ASSERT_NE(::getcwd(here, sizeof here), nullptr);
+	ASSERT_EQ(::chdir(far.c_str()), 0);
+	writeBytes(std::string(200, 'n'), "past the system's limit");
+	ASSERT_EQ(::chdir(here), 0);
+	EXPECT_FALSE(pack->buildNewVersion(source, root / "target.kpxsound", nullptr));
+	EXPECT_TRUE(readBytes(root / "target.kpxsound") == previous);
+	EXPECT_EQ(std::system(("rm -rf '" + source + "/far'").c_str()), 0);
 
 	// Without valid information in the folder, or with a version that does not read, nothing is
 	// built.

@@ -486,12 +486,12 @@ std::vector<std::string> filePaths(IDataSource* source)
 		IPath* path = nullptr;
 		if(!item || item->queryInterface(IPath::iid, reinterpret_cast<void**>(&path)) != ResultOk || !path)
 			continue;
-		char16 buffer[IPath::kPathBufferSize] = {};
-		const bool read = path->getPath(buffer) == ResultOk;
+		String text;
+		const bool read = getPathText(path, text);
 		path->release();
-		buffer[IPath::kPathBufferSize - 1] = 0;
-		if(read && buffer[0])
-			paths.push_back(utf16ToUtf8(buffer, std::char_traits<char16>::length(buffer)));
+		text.toWideString();
+		if(read && !text.isEmpty())
+			paths.push_back(utf16ToUtf8(text.text16(), size_t(text.length())));
 	}
 	return paths;
 }

@@ -1,6 +1,7 @@
 #include "platform/host/HostLocale.h"
 
 #include "platform/host/HostFiles.h"
+#include "platform/host/HostIcu.h"
 #include "platform/host/HostInfo.h"
 
 #include <algorithm>
@@ -8,7 +9,6 @@
 #include <dirent.h>
 #include <fstream>
 #include <sys/stat.h>
-#include <unicode/ulocdata.h>
 
 namespace Quillmark::Host {
 
@@ -136,8 +136,11 @@ MeasurementSystem measurementSystem()
 {
 	static const char* const names[] = {"LC_ALL", "LC_MEASUREMENT", "LANG", nullptr};
 	std::string locale = localeFromEnvironment(names);
+	const Icu::International* icu = Icu::international();
+	if(!icu)
+		return MeasurementSystem::unknown;
 	UErrorCode status = U_ZERO_ERROR;
-	UMeasurementSystem system = ulocdata_getMeasurementSystem(locale.empty() ? "en_US_POSIX" : locale.c_str(), &status);
+	UMeasurementSystem system = icu->measurementSystem(locale.empty() ? "en_US_POSIX" : locale.c_str(), &status);
 	if(U_FAILURE(status))
 		return MeasurementSystem::unknown;
 	switch(system)

@@ -1,9 +1,6 @@
 #include "platform/host/HostText.h"
 
-#include <unicode/ubrk.h>
-#include <unicode/ucnv.h>
-#include <unicode/unorm2.h>
-#include <unicode/ustring.h>
+#include "platform/host/HostIcu.h"
 
 #include <algorithm>
 #include <bit>
@@ -15,6 +12,61 @@
 namespace Quillmark::Host {
 
 namespace {
+
+bool isAscii(const char* bytes, size_t length)
+{
+	for(size_t i = 0; i < length; i++)
+		if(static_cast<unsigned char>(bytes[i]) >= 0x80)
+			return false;
+	return true;
+}
+
+bool isAscii(const char16_t* units, size_t length)
+{
+	for(size_t i = 0; i < length; i++)
+		if(units[i] >= 0x80)
+			return false;
+	return true;
+}
+
+// UTF-16 whose surrogates all come in pairs, in UTF-8: the form is the same whoever writes it.
+// False, `out` to be written anew, for a text with a lone surrogate, whose substitute ICU gives.
+bool encodeWellFormedUtf8(const char16_t* units, size_t length, std::string& out)
+{
+	out.clear();
+	out.reserve(length * 3);
+	for(size_t i = 0; i < length; i++)
+	{
+		uint32_t point = units[i];
+		if(point >= 0xD800 && point < 0xE000)
+		{
+			if(point >= 0xDC00 || i + 1 >= length || units[i + 1] < 0xDC00 || units[i + 1] >= 0xE000)
+				return false;
+			point = 0x10000 + ((point - 0xD800) << 10) + (units[++i] - 0xDC00);
+		}
+		if(point < 0x80)
+			out += static_cast<char>(point);
+		else if(point < 0x800)
+		{
+			out += static_cast<char>(0xC0 | (point >> 6));
+			out += static_cast<char>(0x80 | (point & 0x3F));
+		}
+		else if(point < 0x10000)
+		{
+			out += static_cast<char>(0xE0 | (point >> 12));
+			out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+			out += static_cast<char>(0x80 | (point & 0x3F));
+		}
+		else
+		{
+			out += static_cast<char>(0xF0 | (point >> 18));
+			out += static_cast<char>(0x80 | ((point >> 12) & 0x3F));
+			out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+			out += static_cast<char>(0x80 | (point & 0x3F));
+		}
+	}
+	return true;
+}
 
 const char* icuName(TextEncoding encoding)
 {
@@ -42,7 +94,7 @@ struct ConverterCache
 	{
 		for(UConverter* converter : converters)
 			if(converter)
-				ucnv_close(converter);
+				Icu::common()->converterClose(converter);
 		if(jisDecoder != reinterpret_cast<iconv_t>(-1))
 			iconv_close(jisDecoder);
 		if(jisEncoder != reinterpret_cast<iconv_t>(-1))
@@ -54,17 +106,20 @@ struct ConverterCache
 		if(encoding >= kCachedEncodings + 2 || !icuName(encoding))
 			return nullptr;
 		int slot = encoding == kTextEncodingMacRoman ? 0 : static_cast<int>(encoding) - 1;
+		const Icu::Common* icu = Icu::common();
+		if(!icu)
+			return nullptr;
 		if(!converters[slot])
 		{
 			UErrorCode status = U_ZERO_ERROR;
-			converters[slot] = ucnv_open(icuName(encoding), &status);
+			converters[slot] = icu->converterOpen(icuName(encoding), &status);
 			if(U_FAILURE(status))
 			{
 				converters[slot] = nullptr;
 				return nullptr;
 			}
 		}
-		ucnv_reset(converters[slot]);
+		icu->converterReset(converters[slot]);
 		return converters[slot];
 	}
 };
@@ -176,11 +231,13 @@ bool decodeText(TextEncoding encoding, const char* bytes, size_t length, std::u1
 				out[i] = static_cast<char16_t>(bytes[i]);
 			return true;
 		}
+		const Icu::Common* icu = Icu::common();
+		if(!icu)
+			return false;
 		out.resize(length);
 		UErrorCode status = U_ZERO_ERROR;
 		int32_t written = 0;
-		u_strFromUTF8(out.data(), static_cast<int32_t>(out.size()), &written, bytes, static_cast<int32_t>(length),
-		              &status);
+		icu->strFromUTF8(out.data(), static_cast<int32_t>(out.size()), &written, bytes, static_cast<int32_t>(length), &status);
 		if(U_FAILURE(status))
 			return false;
 		out.resize(written);
@@ -197,15 +254,22 @@ bool decodeText(TextEncoding encoding, const char* bytes, size_t length, std::u1
 	default:
 		break;
 	}
+	// The single-byte sets all hold ASCII as it is.
+	if(icuName(encoding) && isAscii(bytes, length))
+	{
+		out.assign(bytes, bytes + length);
+		return true;
+	}
 	UConverter* converter = cache().get(encoding);
 	if(!converter)
 		return false;
+	const Icu::Common* icu = Icu::common();
 	UErrorCode status = U_ZERO_ERROR;
-	ucnv_setToUCallBack(converter, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+	icu->setToUCallBack(converter, icu->toUCallbackStop, nullptr, nullptr, nullptr, &status);
 	out.resize(length * 2);
 	status = U_ZERO_ERROR;
-	int32_t written = ucnv_toUChars(converter, out.data(), static_cast<int32_t>(out.size()), bytes,
-	                                static_cast<int32_t>(length), &status);
+	int32_t written = icu->toUChars(converter, out.data(), static_cast<int32_t>(out.size()), bytes, static_cast<int32_t>(length),
+	                                &status);
 	if(U_FAILURE(status))
 		return false;
 	out.resize(written);
@@ -259,12 +323,17 @@ bool encodeText(TextEncoding encoding, const char16_t* units, size_t length, std
 				out[i] = static_cast<char>(units[i]);
 			return true;
 		}
+		if(encodeWellFormedUtf8(units, length, out))
+			return true;
+		const Icu::Common* icu = Icu::common();
+		if(!icu)
+			return false;
 		out.resize(length * 3);
 		UErrorCode status = U_ZERO_ERROR;
 		int32_t written = 0;
 		// A lone surrogate has no UTF-8 form.
-		u_strToUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &written, units, static_cast<int32_t>(length),
-		                   lossy ? '?' : U_SENTINEL, nullptr, &status);
+		icu->strToUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &written, units, static_cast<int32_t>(length),
+		                      lossy ? '?' : U_SENTINEL, nullptr, &status);
 		if(U_FAILURE(status))
 			return false;
 		out.resize(written);
@@ -278,22 +347,28 @@ bool encodeText(TextEncoding encoding, const char16_t* units, size_t length, std
 	default:
 		break;
 	}
+	if(icuName(encoding) && isAscii(units, length))
+	{
+		out.assign(units, units + length);
+		return true;
+	}
 	UConverter* converter = cache().get(encoding);
 	if(!converter)
 		return false;
+	const Icu::Common* icu = Icu::common();
 	UErrorCode status = U_ZERO_ERROR;
 	if(lossy)
 	{
-		ucnv_setFromUCallBack(converter, UCNV_FROM_U_CALLBACK_SUBSTITUTE, nullptr, nullptr, nullptr, &status);
-		ucnv_setSubstChars(converter, "?", 1, &status);
+		icu->setFromUCallBack(converter, icu->fromUCallbackSubstitute, nullptr, nullptr, nullptr, &status);
+		icu->setSubstChars(converter, "?", 1, &status);
 	}
 	else
-		ucnv_setFromUCallBack(converter, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+		icu->setFromUCallBack(converter, icu->fromUCallbackStop, nullptr, nullptr, nullptr, &status);
 	if(U_FAILURE(status))
 		return false;
 	out.resize(maxEncodedSize(encoding, length));
-	int32_t written = ucnv_fromUChars(converter, out.data(), static_cast<int32_t>(out.size()), units,
-	                                  static_cast<int32_t>(length), &status);
+	int32_t written = icu->fromUChars(converter, out.data(), static_cast<int32_t>(out.size()), units, static_cast<int32_t>(length),
+	                                  &status);
 	if(U_FAILURE(status))
 		return false;
 	out.resize(written);
@@ -311,17 +386,31 @@ size_t maxEncodedSize(TextEncoding encoding, size_t unitCount)
 	}
 }
 
-std::u16string toUpper(const char16_t* units, size_t length)
+namespace {
+
+// Maps the case of the text with ICU's rules of the root locale (`upper`: to upper case, else
+// to lower case); ASCII maps by itself, as those rules map it.
+std::u16string mapCase(const char16_t* units, size_t length, bool upper)
 {
+	if(isAscii(units, length))
+	{
+		std::u16string result(units, length);
+		for(char16_t& unit : result)
+			unit = upper ? toUpperUnit(unit) : toLowerUnit(unit);
+		return result;
+	}
+	const Icu::Common* icu = Icu::common();
+	if(!icu)
+		return std::u16string(units, length);
+	auto map = upper ? icu->strToUpper : icu->strToLower;
 	std::u16string result(length + 8, u'\0');
 	UErrorCode status = U_ZERO_ERROR;
-	int32_t needed = u_strToUpper(result.data(), static_cast<int32_t>(result.size()), units,
-	                              static_cast<int32_t>(length), "", &status);
+	int32_t needed = map(result.data(), static_cast<int32_t>(result.size()), units, static_cast<int32_t>(length), "", &status);
 	if(status == U_BUFFER_OVERFLOW_ERROR)
 	{
 		result.assign(needed, u'\0');
 		status = U_ZERO_ERROR;
-		needed = u_strToUpper(result.data(), needed, units, static_cast<int32_t>(length), "", &status);
+		needed = map(result.data(), needed, units, static_cast<int32_t>(length), "", &status);
 	}
 	if(U_FAILURE(status))
 		return std::u16string(units, length);
@@ -329,49 +418,60 @@ std::u16string toUpper(const char16_t* units, size_t length)
 	return result;
 }
 
+// One unit's case as ICU maps it, where the mapping is one unit too; else the unit itself.
+char16_t mapUnitCase(char16_t unit, bool upper)
+{
+	const Icu::Common* icu = Icu::common();
+	if(!icu)
+		return unit;
+	char16_t result[4];
+	UErrorCode status = U_ZERO_ERROR;
+	int32_t n = (upper ? icu->strToUpper : icu->strToLower)(result, 4, &unit, 1, "", &status);
+	return U_SUCCESS(status) && n == 1 ? result[0] : unit;
+}
+
+} // namespace
+
+std::u16string toUpper(const char16_t* units, size_t length)
+{
+	return mapCase(units, length, true);
+}
+
 std::u16string toLower(const char16_t* units, size_t length)
 {
-	std::u16string result(length + 8, u'\0');
-	UErrorCode status = U_ZERO_ERROR;
-	int32_t needed = u_strToLower(result.data(), static_cast<int32_t>(result.size()), units,
-	                              static_cast<int32_t>(length), "", &status);
-	if(status == U_BUFFER_OVERFLOW_ERROR)
-	{
-		result.assign(needed, u'\0');
-		status = U_ZERO_ERROR;
-		needed = u_strToLower(result.data(), needed, units, static_cast<int32_t>(length), "", &status);
-	}
-	if(U_FAILURE(status))
-		return std::u16string(units, length);
-	result.resize(needed);
-	return result;
+	return mapCase(units, length, false);
 }
 
 char16_t toUpperUnit(char16_t unit)
 {
 	if(unit < 0x80)
 		return unit >= 'a' && unit <= 'z' ? static_cast<char16_t>(unit - 0x20) : unit;
-	char16_t result[4];
-	UErrorCode status = U_ZERO_ERROR;
-	int32_t n = u_strToUpper(result, 4, &unit, 1, "", &status);
-	return U_SUCCESS(status) && n == 1 ? result[0] : unit;
+	return mapUnitCase(unit, true);
 }
 
 char16_t toLowerUnit(char16_t unit)
 {
 	if(unit < 0x80)
 		return unit >= 'A' && unit <= 'Z' ? static_cast<char16_t>(unit + 0x20) : unit;
-	char16_t result[4];
-	UErrorCode status = U_ZERO_ERROR;
-	int32_t n = u_strToLower(result, 4, &unit, 1, "", &status);
-	return U_SUCCESS(status) && n == 1 ? result[0] : unit;
+	return mapUnitCase(unit, false);
 }
 
 int caseInsensitiveCompare(const char16_t* a, size_t lengthA, const char16_t* b, size_t lengthB)
 {
+	// Folded, ASCII is its lower case, and ICU compares the folded texts in code point order.
+	if(isAscii(a, lengthA) && isAscii(b, lengthB))
+	{
+		for(size_t i = 0; i < lengthA && i < lengthB; i++)
+			if(const char16_t x = toLowerUnit(a[i]), y = toLowerUnit(b[i]); x != y)
+				return x < y ? -1 : 1;
+		return lengthA == lengthB ? 0 : (lengthA < lengthB ? -1 : 1);
+	}
+	const Icu::Common* icu = Icu::common();
+	if(!icu)
+		return 0;
 	UErrorCode status = U_ZERO_ERROR;
-	int32_t result = u_strCaseCompare(a, static_cast<int32_t>(lengthA), b, static_cast<int32_t>(lengthB),
-	                                  U_FOLD_CASE_DEFAULT, &status);
+	int32_t result =
+	    icu->strCaseCompare(a, static_cast<int32_t>(lengthA), b, static_cast<int32_t>(lengthB), U_FOLD_CASE_DEFAULT, &status);
 	if(U_FAILURE(status))
 		return 0;
 	return result < 0 ? -1 : (result > 0 ? 1 : 0);
@@ -379,15 +479,20 @@ int caseInsensitiveCompare(const char16_t* a, size_t lengthA, const char16_t* b,
 
 std::u16string foldCase(const char16_t* units, size_t length)
 {
+	if(isAscii(units, length))
+		return mapCase(units, length, false);
+	const Icu::Common* icu = Icu::common();
+	if(!icu)
+		return std::u16string(units, length);
 	std::u16string result(length + 8, u'\0');
 	UErrorCode status = U_ZERO_ERROR;
-	int32_t needed = u_strFoldCase(result.data(), static_cast<int32_t>(result.size()), units,
-	                               static_cast<int32_t>(length), U_FOLD_CASE_DEFAULT, &status);
+	int32_t needed = icu->strFoldCase(result.data(), static_cast<int32_t>(result.size()), units, static_cast<int32_t>(length),
+	                                  U_FOLD_CASE_DEFAULT, &status);
 	if(status == U_BUFFER_OVERFLOW_ERROR)
 	{
 		result.assign(needed, u'\0');
 		status = U_ZERO_ERROR;
-		needed = u_strFoldCase(result.data(), needed, units, static_cast<int32_t>(length), U_FOLD_CASE_DEFAULT, &status);
+		needed = icu->strFoldCase(result.data(), needed, units, static_cast<int32_t>(length), U_FOLD_CASE_DEFAULT, &status);
 	}
 	if(U_FAILURE(status))
 		return std::u16string(units, length);
@@ -397,25 +502,34 @@ std::u16string foldCase(const char16_t* units, size_t length)
 
 bool normalizeText(NormalizationForm form, const char16_t* units, size_t length, std::u16string& out)
 {
+	// ASCII is in every normal form already.
+	if(isAscii(units, length))
+	{
+		out.assign(units, length);
+		return true;
+	}
+	const Icu::Common* icu = Icu::common();
+	if(!icu)
+		return false;
 	UErrorCode status = U_ZERO_ERROR;
 	const UNormalizer2* normalizer = nullptr;
 	switch(form)
 	{
-	case NormalizationForm::NFC: normalizer = unorm2_getNFCInstance(&status); break;
-	case NormalizationForm::NFD: normalizer = unorm2_getNFDInstance(&status); break;
-	case NormalizationForm::NFKC: normalizer = unorm2_getNFKCInstance(&status); break;
-	case NormalizationForm::NFKD: normalizer = unorm2_getNFKDInstance(&status); break;
+	case NormalizationForm::NFC: normalizer = icu->nfcInstance(&status); break;
+	case NormalizationForm::NFD: normalizer = icu->nfdInstance(&status); break;
+	case NormalizationForm::NFKC: normalizer = icu->nfkcInstance(&status); break;
+	case NormalizationForm::NFKD: normalizer = icu->nfkdInstance(&status); break;
 	}
 	if(U_FAILURE(status) || !normalizer)
 		return false;
 	out.assign(length + 8, u'\0');
-	int32_t needed = unorm2_normalize(normalizer, units, static_cast<int32_t>(length), out.data(),
-	                                  static_cast<int32_t>(out.size()), &status);
+	int32_t needed =
+	    icu->normalize(normalizer, units, static_cast<int32_t>(length), out.data(), static_cast<int32_t>(out.size()), &status);
 	if(status == U_BUFFER_OVERFLOW_ERROR)
 	{
 		out.assign(needed, u'\0');
 		status = U_ZERO_ERROR;
-		needed = unorm2_normalize(normalizer, units, static_cast<int32_t>(length), out.data(), needed, &status);
+		needed = icu->normalize(normalizer, units, static_cast<int32_t>(length), out.data(), needed, &status);
 	}
 	if(U_FAILURE(status))
 		return false;
@@ -482,7 +596,7 @@ struct ThreadBreaks
 	~ThreadBreaks()
 	{
 		if(iterator)
-			ubrk_close(iterator);
+			Icu::common()->breakClose(iterator);
 	}
 	UBreakIterator* iterator = nullptr;
 	bool failed = false;
@@ -510,14 +624,17 @@ void GraphemeClusters::setText(const char16_t* newUnits, size_t newLength)
 void* GraphemeClusters::iterator()
 {
 	ThreadBreaks& breaks = threadBreaks;
+	const Icu::Common* icu = Icu::common();
+	if(!icu)
+		return nullptr;
 	if(!breaks.iterator && !breaks.failed)
 	{
 		UErrorCode status = U_ZERO_ERROR;
-		breaks.iterator = ubrk_open(UBRK_CHARACTER, "", nullptr, 0, &status);
+		breaks.iterator = icu->breakOpen(UBRK_CHARACTER, "", nullptr, 0, &status);
 		if(U_FAILURE(status))
 		{
 			if(breaks.iterator)
-				ubrk_close(breaks.iterator);
+				icu->breakClose(breaks.iterator);
 			breaks.iterator = nullptr;
 			breaks.failed = true;
 		}
@@ -527,7 +644,7 @@ void* GraphemeClusters::iterator()
 	if(breaks.owner != this)
 	{
 		UErrorCode status = U_ZERO_ERROR;
-		ubrk_setText(breaks.iterator, reinterpret_cast<const UChar*>(units), int32_t(length), &status);
+		icu->breakSetText(breaks.iterator, reinterpret_cast<const UChar*>(units), int32_t(length), &status);
 		if(U_FAILURE(status))
 		{
 			breaks.owner = nullptr;
@@ -549,7 +666,7 @@ size_t GraphemeClusters::endByRules(size_t start)
 		const bool pair = units[start] >= 0xD800 && units[start] < 0xDC00 && units[start + 1] >= 0xDC00 && units[start + 1] < 0xE000;
 		return start + (pair ? 2 : 1);
 	}
-	const int32_t found = ubrk_following(breaks, int32_t(start));
+	const int32_t found = Icu::common()->breakFollowing(breaks, int32_t(start));
 	return found == UBRK_DONE || size_t(found) > length ? length : size_t(found);
 }
 
@@ -565,9 +682,9 @@ size_t GraphemeClusters::boundaryFrom(size_t position)
 		const bool inPair = units[position - 1] >= 0xD800 && units[position - 1] < 0xDC00 && units[position] >= 0xDC00 && units[position] < 0xE000;
 		return position + (inPair ? 1 : 0);
 	}
-	if(ubrk_isBoundary(breaks, int32_t(position)))
+	if(Icu::common()->breakIsBoundary(breaks, int32_t(position)))
 		return position;
-	const int32_t found = ubrk_following(breaks, int32_t(position));
+	const int32_t found = Icu::common()->breakFollowing(breaks, int32_t(position));
 	return found == UBRK_DONE || size_t(found) > length ? length : size_t(found);
 }
 

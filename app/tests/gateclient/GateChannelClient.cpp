@@ -7,9 +7,13 @@
 //   <program> copy|move SOURCE DESTINATION   the move or copy with its result, polled to its end
 //   <program> versions SECONDS                the helper's version asked on one connection every
 //                                             quarter second, as a window that keeps its session
+//   <program> copies FOLDER SOURCE...         one batch that copies each source into the folder,
+//                                             each copy polled to its end, then the version, all
+//                                             on one connection
 //
 // Prints "refused: <reason>" for each refusal the gate sends, then "result <n>"; for versions,
-// "version <major> <minor>" or "no answer" for each call. Exit status: 0 answered, 3 no answer,
+// "version <major> <minor>" or "no answer" for each call; for copies, "batch answered" once the
+// batch's reply came, a "result <n>" for each copy in turn and the version. Exit status: 0 answered, 3 no answer,
 // 4 no channel, 2 bad usage.
 
 #include "helper/protocol/HelperFrameReader.h"
@@ -107,14 +111,73 @@ int askVersions(int channel, int fd, int seconds)
 	return status;
 }
 
+// Polls the move until it ended; its result, or -1 when no answer came.
+int32_t pollToItsEnd(int fd, int64_t moveId, int32_t result)
+{
+	HelperRequest poll;
+	poll.method = HelperMethod::getMoveResult;
+	poll.moveId = moveId;
+	while(result == HelperProtocol::kMovePending)
+	{
+		HelperReply reply;
+		if(!call(fd, poll, reply))
+			return -1;
+		result = reply.value;
+	}
+	return result;
+}
+
+int copyInOneBatch(int fd, const char* folder, char** sources, int count)
+{
+	HelperRequest request;
+	request.method = HelperMethod::performRodaridBatch;
+	for(int i = 0; i < count; i++)
+	{
+		HelperBatchItem item;
+		item.path = sources[i];
+		item.secondPath = std::string(folder) + item.path.substr(item.path.rfind('/'));
+		item.doCopy = true;
+		request.items.push_back(item);
+	}
+	HelperReply reply;
+	if(!call(fd, request, reply) || reply.results.size() != request.items.size())
+	{
+		std::printf("no answer\n");
+		return 3;
+	}
+	std::printf("batch answered\n");
+	std::fflush(stdout);
+	for(const HelperBatchResult& result : reply.results)
+	{
+		const int32_t ended = pollToItsEnd(fd, result.moveId, result.value);
+		if(ended < 0)
+		{
+			std::printf("no answer\n");
+			return 3;
+		}
+		std::printf("result %d\n", static_cast<int>(ended));
+		std::fflush(stdout);
+	}
+	HelperRequest version;
+	version.method = HelperMethod::getVersion;
+	if(!call(fd, version, reply))
+	{
+		std::printf("no answer\n");
+		return 3;
+	}
+	std::printf("version %d %d\n", static_cast<int>(reply.value), static_cast<int>(reply.minor));
+	return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
 	const bool versions = argc == 3 && std::strcmp(argv[1], "versions") == 0;
-	if(!versions && (argc != 4 || (std::strcmp(argv[1], "copy") != 0 && std::strcmp(argv[1], "move") != 0)))
+	const bool copies = argc >= 4 && std::strcmp(argv[1], "copies") == 0;
+	if(!versions && !copies && (argc != 4 || (std::strcmp(argv[1], "copy") != 0 && std::strcmp(argv[1], "move") != 0)))
 	{
-		std::fprintf(stderr, "usage: %s copy|move SOURCE DESTINATION | versions SECONDS\n", argv[0]);
+		std::fprintf(stderr, "usage: %s copy|move SOURCE DESTINATION | versions SECONDS | copies FOLDER SOURCE...\n", argv[0]);
 		return 2;
 	}
 	const char* text = std::getenv("SHELFWRIGHT_GATE_CHANNEL");
@@ -127,6 +190,8 @@ int main(int argc, char** argv)
 	}
 	if(versions)
 		return askVersions(channel, fd, std::atoi(argv[2]));
+	if(copies)
+		return copyInOneBatch(fd, argv[2], argv + 3, argc - 3);
 	HelperRequest request;
 	request.method = HelperMethod::moveRodaridFileWithResult;
 	request.path = argv[2];
@@ -138,18 +203,11 @@ int main(int argc, char** argv)
 		std::printf("no answer\n");
 		return 3;
 	}
-	HelperRequest poll;
-	poll.method = HelperMethod::getMoveResult;
-	poll.moveId = reply.moveId;
-	int32_t result = reply.value;
-	while(result == HelperProtocol::kMovePending)
+	const int32_t result = pollToItsEnd(fd, reply.moveId, reply.value);
+	if(result < 0)
 	{
-		if(!call(fd, poll, reply))
-		{
-			std::printf("no answer\n");
-			return 3;
-		}
-		result = reply.value;
+		std::printf("no answer\n");
+		return 3;
 	}
 	std::printf("result %d\n", static_cast<int>(result));
 	::close(fd);

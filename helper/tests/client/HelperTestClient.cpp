@@ -7,6 +7,8 @@
 //   helper_test_client move SOURCE DESTINATION copy|move [poll]
 //   helper_test_client movewait SOURCE DESTINATION copy|move [poll]   (the move that answers its
 //                                    result with its id)
+//   helper_test_client copies SOURCE DESTINATION [SOURCE DESTINATION ...]   (the copies in one
+//                                    batch; prints "id <n> result <r>" for each, as answered)
 //   helper_test_client raw HEX      (sends the bytes as they are and waits for one frame)
 //   helper_test_client versions N   (N calls of getVersion, each on a connection of its own)
 //   helper_test_client hold         (getVersion, prints its connection's descriptor, then keeps
@@ -215,6 +217,18 @@ int main(int argc, char** argv)
 		request.doCopy = std::strcmp(argv[4], "copy") == 0;
 		poll = argc == 6;
 	}
+	else if(command == "copies" && argc >= 4 && argc % 2 == 0)
+	{
+		request.method = HelperMethod::performRodaridBatch;
+		for(int i = 2; i + 1 < argc; i += 2)
+		{
+			HelperBatchItem item;
+			item.path = argv[i];
+			item.secondPath = argv[i + 1];
+			item.doCopy = true;
+			request.items.push_back(item);
+		}
+	}
 	else if(command == "raw" && argc == 3)
 		return sendRaw(argv[2]);
 	else if(command == "versions" && argc == 3)
@@ -251,6 +265,10 @@ int main(int argc, char** argv)
 		break;
 	case HelperMethod::moveRodaridFileWithResult:
 		std::printf("id %lld result %d\n", static_cast<long long>(reply.moveId), reply.value);
+		break;
+	case HelperMethod::performRodaridBatch:
+		for(const HelperBatchResult& result : reply.results)
+			std::printf("id %lld result %d\n", static_cast<long long>(result.moveId), result.value);
 		break;
 	default:
 		std::printf("%s\n", reply.success ? "YES" : "NO");

@@ -21,6 +21,16 @@ void raiseProcessLimits();
 // fails, and they go on with it each in its own way (the toolkit aborts, the scan misses folders).
 bool hasOpenFilesNeeded(std::string& reason);
 
+// DISPLAY or WAYLAND_DISPLAY names a display to open.
+bool displayIsSet();
+// SHELFWRIGHT_PLATFORM asks for the headless platform.
+bool headlessIsForced();
+// The log's line of a run on the headless platform: one forced by SHELFWRIGHT_PLATFORM, a
+// hidden run's that shows its alerts on the display, or a run without a display.
+const char* headlessPlatformLine(bool forced, bool alertsOnTheDisplay);
+// The line that opens a run's part of the log, with the program's name, version and build.
+std::string runOpeningLine(const std::string& program, const std::string& version, const std::string& build);
+
 // "-installHelper" anywhere after the program path.
 bool asksToInstallHelper(const Model::ICommandLine& commandLine);
 

@@ -1,4 +1,4 @@
-#include "app/ProgramEntry.h"
+#include "app/entry/ProgramEntry.h"
 #include "core/System.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Whole-file replacement for paths that someone else named: an installer's list or progress
 // file, written by root into a folder other users may change.
-#include "gui/app/ReplaceFile.h"
+#include "archive/ReplaceFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/ProgramEntry.h"
+#include "app/entry/ProgramEntry.h"
 
 #include "library/ApplicationLog.h"
 #include "library/HelperGate.h"
@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <sys/file.h>
@@ -172,6 +173,31 @@ bool hasOpenFilesNeeded(std::string& reason)
 	reason = "the program needs at least " + std::to_string(kOpenFilesNeeded) +
 	         " open files at a time, and the limit of open files (ulimit -n) allows " + std::to_string(allowed);
 	return false;
+}
+
+bool displayIsSet()
+{
+	const char* x11 = std::getenv("DISPLAY");
+	const char* wayland = std::getenv("WAYLAND_DISPLAY");
+	return (x11 && *x11) || (wayland && *wayland);
+}
+
+bool headlessIsForced()
+{
+	const char* forced = std::getenv("SHELFWRIGHT_PLATFORM");
+	return forced && std::strcmp(forced, "headless") == 0;
+}
+
+const char* headlessPlatformLine(bool forced, bool alertsOnTheDisplay)
+{
+	return forced               ? "Platform: headless (SHELFWRIGHT_PLATFORM)"
+	       : alertsOnTheDisplay ? "Platform: headless (hidden; alerts on the display)"
+	                            : "Platform: headless (no display)";
+}
+
+std::string runOpeningLine(const std::string& program, const std::string& version, const std::string& build)
+{
+	return "\n========================   " + program + " " + version + "." + build + "    ===========================";
 }
 
 bool asksToInstallHelper(const Model::ICommandLine& commandLine)

@@ -1,4 +1,4 @@
-#include "gui/app/ReplaceFile.h"
+#include "archive/ReplaceFile.h"
 
 #include "archive/Leftovers.h"
 #include "platform/host/HostFolderHandle.h"

@@ -1,6 +1,6 @@
-#include "app/StartupScan.h"
+#include "app/entry/StartupScan.h"
 
-#include "app/StartupRequest.h"
+#include "app/entry/CommandLineOptions.h"
 #include "archive/FResourceArchive.h"
 #include "files/FCompressionStream.h"
 #include "files/fs/Resolver.h"
