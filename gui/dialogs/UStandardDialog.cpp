@@ -182,7 +182,8 @@ bool UStandardDialog::fitContentInto(const Point& room)
 		tallest->given++;
 	}
 	// From the lowest list up, so that each move is of what lies below it by then.
-	std::sort(lists.begin(), lists.end(), [](const Giving& a, const Giving& b) { return a.list->getFrameRect().top > b.list->getFrameRect().top; });
+	std::sort(lists.begin(), lists.end(),
+	          [](const Giving& a, const Giving& b) { return a.list->getFrameRect().top > b.list->getFrameRect().top; });
 	for(const Giving& giving : lists)
 	{
 		if(giving.given == 0)
