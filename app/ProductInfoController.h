@@ -4,6 +4,7 @@
 // line per listed container, the line's buttons (select, move, delete, details, web address),
 // and the move of its library with its progress.
 
+#include "base/Rect.h"
 #include "core/WeakAddressRef.h"
 #include "gui/skin/IController.h"
 #include "gui/window/GuardedPtr.h"

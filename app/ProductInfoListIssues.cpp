@@ -8,6 +8,7 @@
 #include "app/ProductInfoController.h"
 #include "app/ResolveDialogController.h"
 #include "app/RodaridManagerViewController.h"
+#include "base/CmDate.h"
 #include "base/CmTime.h"
 #include "base/CmUID.h"
 #include "base/values/Value.h"

@@ -14,6 +14,7 @@
 #include "files/FMemoryStream.h"
 #include "gui/app/UController.h"
 #include "gui/skin/UIWizard.h"
+#include "gui/window/UWindow.h"
 #include "library/ApplicationLog.h"
 #include "library/ContentCollection.h"
 #include "library/InstalledContentReport.h"

@@ -73,6 +73,79 @@ if(SHELFWRIGHT_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
 endif()
 
+# Every header compiles alone (SHELFWRIGHT_HEADER_CHECK, on in the ci preset): a translation unit
+# of its own that includes it and nothing else, with the flags of the target whose folder holds it
+# and without the precompiled headers, so that a header that leans on what its includer brought
+# in fails the build, where the unity batches and the precompiled standard headers would hide it.
+# The units are compiled unoptimised, without debug information: only their parsing is wanted.
+option(SHELFWRIGHT_HEADER_CHECK "Compile every header alone as part of the build" OFF)
+
+# sw_header_check(TARGET HEADER...): the headers, with the target's flags (the target header_check
+# builds every check alone).
+function(sw_header_check target)
+  if(NOT SHELFWRIGHT_HEADER_CHECK OR NOT TARGET ${target} OR NOT ARGN)
+    return()
+  endif()
+  set(_units "")
+  foreach(_header ${ARGN})
+    file(RELATIVE_PATH _relative ${PROJECT_SOURCE_DIR} ${_header})
+    set(_unit ${CMAKE_BINARY_DIR}/header-check/${_relative}.cpp)
+    file(CONFIGURE OUTPUT ${_unit} CONTENT "#include \"${_relative}\"\n")
+    list(APPEND _units ${_unit})
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY SW_CHECKED_HEADERS ${ARGN})
+  if(NOT TARGET header_check)
+    add_custom_target(header_check)
+  endif()
+  if(TARGET ${target}_header_check)
+    target_sources(${target}_header_check PRIVATE ${_units})
+    return()
+  endif()
+  add_library(${target}_header_check OBJECT ${_units})
+  add_dependencies(header_check ${target}_header_check)
+  set_target_properties(${target}_header_check PROPERTIES UNITY_BUILD OFF)
+  target_include_directories(${target}_header_check PRIVATE $<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>)
+  target_compile_definitions(${target}_header_check PRIVATE $<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>)
+  target_compile_options(${target}_header_check PRIVATE $<TARGET_PROPERTY:${target},COMPILE_OPTIONS> ${SW_UNCOVERED_OPTIONS} -O0 -g0)
+endfunction()
+
+# sw_header_check_globs(TARGET FOLDER PATTERN... [EXCLUDE REGEX...]): the headers that the
+# patterns (relative to the folder) find, less those whose path relative to it matches an EXCLUDE.
+function(sw_header_check_globs target folder)
+  cmake_parse_arguments(H "" "" "EXCLUDE" ${ARGN})
+  set(_patterns ${H_UNPARSED_ARGUMENTS})
+  list(TRANSFORM _patterns PREPEND ${folder}/)
+  file(GLOB _found RELATIVE ${folder} CONFIGURE_DEPENDS ${_patterns})
+  foreach(_excluded ${H_EXCLUDE})
+    list(FILTER _found EXCLUDE REGEX "${_excluded}")
+  endforeach()
+  list(TRANSFORM _found PREPEND ${folder}/)
+  sw_header_check(${target} ${_found})
+endfunction()
+
+# Called once every target exists: a header that no target checks is named, so that a new folder
+# cannot slip past the check.
+function(sw_header_check_complete)
+  if(NOT SHELFWRIGHT_HEADER_CHECK)
+    return()
+  endif()
+  get_property(_checked GLOBAL PROPERTY SW_CHECKED_HEADERS)
+  file(GLOB_RECURSE _all RELATIVE ${PROJECT_SOURCE_DIR} CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/*.h)
+  list(FILTER _all EXCLUDE REGEX "^build/")
+  if(NOT TARGET fuzz_corpus)
+    list(FILTER _all EXCLUDE REGEX "^fuzz/")
+  endif()
+  if(NOT TARGET bench_smoke)
+    list(FILTER _all EXCLUDE REGEX "^bench/")
+  endif()
+  list(TRANSFORM _all PREPEND ${PROJECT_SOURCE_DIR}/)
+  list(REMOVE_ITEM _all ${_checked})
+  if(_all)
+    list(JOIN _all "\n  " _unchecked)
+    message(FATAL_ERROR "SHELFWRIGHT_HEADER_CHECK: no target checks these headers (sw_header_check in their folder's CMakeLists.txt):\n  ${_unchecked}")
+  endif()
+endfunction()
+
 function(_sw_fast_build target)
   if(SHELFWRIGHT_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${SHELFWRIGHT_UNITY_BATCH})
@@ -107,6 +180,11 @@ function(sw_layer name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${L_DEPS})
   _sw_fast_build(${name} ${SW_LAYER_PCH} ${L_PCH})
+  set(_excluded_headers "^tests/")
+  foreach(_excluded ${L_EXCLUDE})
+    list(APPEND _excluded_headers "^${_excluded}/")
+  endforeach()
+  sw_header_check_globs(${name} ${CMAKE_CURRENT_SOURCE_DIR} *.h */*.h EXCLUDE ${_excluded_headers})
 endfunction()
 
 # sw_layer_tests(NAME DEPS ... [PCH header...]): one GoogleTest program from every .cpp in tests/.
@@ -126,6 +204,7 @@ function(sw_layer_tests name)
   _sw_fast_build(${name} ${SW_TESTS_PCH} ${L_PCH})
   # Labelled with the program's name, so that a preset can run the tests of some layers only.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SHELFWRIGHT_TEST=1" LABELS ${name})
+  sw_header_check_globs(${name} ${CMAKE_CURRENT_SOURCE_DIR} tests/*.h tests/*/*.h)
 endfunction()
 
 # sw_link_seam(lower upper...): the lower layer also links the upper ones (static libraries may

@@ -1,5 +1,6 @@
 #include "gui/UAnimation.h"
 
+#include "base/values/Value.h"
 #include "gui/UAnimator.h"
 #include "gui/view/UView.h"
 

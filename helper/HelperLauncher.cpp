@@ -413,9 +413,12 @@ int HelperLauncher::run()
 		if(helper < 0 && (watched[1].revents & (POLLIN | POLLERR | POLLHUP)))
 		{
 			// A helper that failed within a second of its start is started again a second after
-			// that start at the earliest.
+			// that start at the earliest. The log says so, for whoever wonders at the pause.
 			if(lastRunShort)
+			{
+				report("holding the helper's next start back: the last one failed within a second of its start");
 				std::this_thread::sleep_until(started + kShortRun);
+			}
 			// What was trusted at the launcher's start is looked at again before every start.
 			if(!trustsWhatItStarts(false))
 			{

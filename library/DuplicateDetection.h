@@ -5,6 +5,7 @@
 #include "base/Types.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace Quillmark {

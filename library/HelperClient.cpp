@@ -1,5 +1,6 @@
 #include "library/HelperClient.h"
 
+#include "core/URI.h"
 #include "files/FNPath.h"
 #include "helper/protocol/HelperMessage.h"
 #include "helper/protocol/HelperProtocol.h"

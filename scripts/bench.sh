@@ -6,15 +6,20 @@
 # server of their own; the helper's and the mover's need root. Names given (e.g. gui_undo
 # library_model) run only those programs. Each program's console output and figures stay in
 # build/bench/bench-results/.
+# A failing benchmark lets the others run; a failing set-up, configuration or build stops the
+# script there, saying so.
 set -uo pipefail
-cd "$(dirname "$0")/.."
-bash scripts/deps.sh
-[ -f build/bench/CMakeCache.txt ] || cmake --preset bench >/dev/null || exit 1
-cmake --build --preset bench || exit 1
+cd "$(dirname "$0")/.." || { echo "bench: cannot enter the source tree of $0" >&2; exit 1; }
+bash scripts/deps.sh || { echo "bench: the set-up (scripts/deps.sh) failed" >&2; exit 1; }
+if [ ! -f build/bench/CMakeCache.txt ] && ! cmake --preset bench >/dev/null; then
+  echo "bench: the configuration of the bench preset failed" >&2
+  exit 1
+fi
+cmake --build --preset bench || { echo "bench: the build of the bench preset failed" >&2; exit 1; }
 
 results=build/bench/bench-results
-mkdir -p "$results"
-. scripts/xsession.sh
+mkdir -p "$results" || exit 1
+. scripts/xsession.sh || { echo "bench: cannot read scripts/xsession.sh" >&2; exit 1; }
 trap stop_x_session EXIT INT TERM
 failed=0
 for program in build/bench/bench/bench_*; do

@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev lld pkg-config binutils
           libgtest-dev libgmock-dev libbenchmark-dev libicu-dev libexpat1-dev zlib1g-dev libssl-dev
           libcairo2-dev librsvg2-dev libfontconfig-dev libfreetype-dev fonts-dejavu-core fonts-droid-fallback iproute2
-          libgtk-3-dev adwaita-icon-theme xvfb xauth x11-xkb-utils openbox)
+          libgtk-3-dev adwaita-icon-theme xvfb xauth x11-xkb-utils openbox shellcheck)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

@@ -19,10 +19,12 @@ stop_x_session() {
 start_x_session() {
   Xvfb -displayfd 3 -screen 0 "${x_screen:-1920x1080x24}" -nolisten tcp 3>"$x_session/display" >"$x_session/server.log" 2>&1 &
   x_server=$!
+  # The server names its display once it listens, or ends: waited for however long a busy
+  # machine takes (two minutes at most, a server that never gets there).
   tries=0
   while [ ! -s "$x_session/display" ]; do
     tries=$((tries + 1))
-    if [ $tries -gt 200 ] || ! kill -0 "$x_server" 2>/dev/null; then
+    if [ $tries -gt 2400 ] || ! kill -0 "$x_server" 2>/dev/null; then
       echo "the X server did not start:"; cat "$x_session/server.log"
       exit 1
     fi
@@ -62,13 +64,14 @@ start_program_session() {
   unset WAYLAND_DISPLAY SHELFWRIGHT_PLATFORM
 }
 
-# Waits up to 60 s for the program whose process id is in $shelfwright to end and leaves its
-# exit status in $status; answers 1 when it is still running by then.
+# Waits for the program whose process id is in $shelfwright to end and leaves its exit status in
+# $status; answers 1 when it is still running after two minutes, a time only a program that
+# never ends takes.
 wait_program_end() {
   local tries=0
   while kill -0 "$shelfwright" 2>/dev/null; do
     tries=$((tries + 1))
-    [ $tries -gt 600 ] && return 1
+    [ $tries -gt 1200 ] && return 1
     sleep 0.1
   done
   wait "$shelfwright"

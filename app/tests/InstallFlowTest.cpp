@@ -19,6 +19,7 @@
 #include "gui/tests/AlertBoxTestSupport.h"
 #include "library/RegisterSettings.h"
 #include "library/RodaridInfo.h"
+#include "library/WQDStateScanner.h"
 #include "library/tests/support/OperationsFixture.h"
 #include "platform/headless/tests/HeadlessTestSupport.h"
 

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <regex>
@@ -143,7 +144,7 @@ protected:
 	}
 	Outcome runInstalled(const std::vector<std::string>& arguments, bool asUser)
 	{
-		return finishProgram(start(arguments, asUser), root + "/program-output", 120);
+		return finishProgram(start(arguments, asUser), root + "/program-output", true);
 	}
 
 	// One unattended, hidden run of a sequence of moves, by the user or by root, and the folder
@@ -262,12 +263,21 @@ protected:
 		outputFile = output;
 		const pid_t client = start(arguments, true);
 		outputFile.clear();
-		const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-		while(fileText(output).find(text) == std::string::npos && std::chrono::steady_clock::now() < deadline)
-			std::this_thread::sleep_for(std::chrono::milliseconds(20));
+		StateWait::waitUntil([&] { return fileText(output).find(text) != std::string::npos; }, std::chrono::milliseconds(20));
 		EXPECT_EQ(::rename(kept.c_str(), image.c_str()), 0);
 		EXPECT_NE(fileText(output).find(text), std::string::npos) << fileText(output);
 		return client;
+	}
+
+	// Has a window client in its "versions" mode stop asking once it has been answered once more
+	// from now on: that call came after whatever the test did last.
+	void stopAskingAfterOneMore(const std::string& stop, const std::string& output)
+	{
+		const int answered = HelperTest::countOf(fileText(output), "version") + HelperTest::countOf(fileText(output), "no answer");
+		StateWait::waitUntil(
+		    [&] { return HelperTest::countOf(fileText(output), "version") + HelperTest::countOf(fileText(output), "no answer") > answered; },
+		    std::chrono::milliseconds(20));
+		std::ofstream(stop).close();
 	}
 
 	// Runs the helper of an earlier version, and has a user's window process (the gate's channel
@@ -454,7 +464,7 @@ TEST_F(InstalledProgramTest, OnlyTheGateKeepsTheGroupAndCodeBesideAProgramInAUse
 	const std::string users = std::to_string(HelperTest::kUserGroup);
 	pid_t running = start({}, true);
 	ASSERT_GT(running, 0);
-	auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+	auto deadline = std::chrono::steady_clock::now() + StateWait::kNeverAfter;
 	pid_t gate = -1;
 	while(gate < 0 && std::chrono::steady_clock::now() < deadline)
 	{
@@ -477,8 +487,7 @@ TEST_F(InstalledProgramTest, OnlyTheGateKeepsTheGroupAndCodeBesideAProgramInAUse
 	EXPECT_EQ(secureModeOf(gate), 1) << "the gate keeps it";
 	::kill(running, SIGKILL);
 	finishProgram(running, root + "/program-output");
-	for(int waited = 0; waited < 100 && ::kill(gate, 0) == 0; waited++)
-		std::this_thread::sleep_for(std::chrono::milliseconds(20));
+	StateWait::waitUntil([&] { return ::kill(gate, 0) != 0; }, std::chrono::milliseconds(20));
 	EXPECT_NE(::kill(gate, 0), 0) << "the gate ends with the program";
 
 	// The same program file, reached through a folder of the user's, beside a window image and
@@ -493,7 +502,7 @@ TEST_F(InstalledProgramTest, OnlyTheGateKeepsTheGroupAndCodeBesideAProgramInAUse
 		fs::copy_file(fs::path(program).parent_path() / module, folder + "/" + module);
 	ASSERT_EQ(::chown(folder.c_str(), kUser, HelperTest::kUserGroup), 0);
 	pid_t planted = start({"-unattended", "-hide"}, true, folder + "/Shelfwright", {"DISPLAY=:4242"});
-	Outcome outcome = finishProgram(planted, root + "/program-output", 30);
+	Outcome outcome = finishProgram(planted, root + "/program-output", true);
 	EXPECT_NE(outcome.output.find("users other than root can change the window image " + folder +
 	                              "/ShelfwrightWindow; the window process stays in secure mode"),
 	          std::string::npos)
@@ -517,7 +526,7 @@ TEST_F(InstalledProgramTest, StartedThroughALinkOfTheUsersItFindsItsBundle)
 		SCOPED_TRACE(path);
 		const std::string list = userHome + "/contentlist.json";
 		::unlink(list.c_str());
-		Outcome outcome = finishProgram(start({"-hide", "-createlist", list}, true, path), root + "/program-output", 120);
+		Outcome outcome = finishProgram(start({"-hide", "-createlist", list}, true, path), root + "/program-output", true);
 		EXPECT_EQ(outcome.status, 0) << outcome.output << programLog();
 		EXPECT_TRUE(fs::is_regular_file(list)) << outcome.output << programLog();
 		EXPECT_EQ(programLog().find("Error loading skin"), std::string::npos) << programLog();
@@ -665,7 +674,7 @@ TEST_F(InstalledWithAChannelClientTest, APathRootOfTheUsersChoosingGivesTheUserN
 
 	pid_t run = start({"copy", theirs, mine + "/theirs.kpxsound"}, true, std::string(),
 	                  {"SHELFWRIGHT_PLATFORM=headless", "SHELFWRIGHT_ROOT=" + own});
-	Outcome outcome = finishProgram(run, root + "/program-output", 60);
+	Outcome outcome = finishProgram(run, root + "/program-output", true);
 	EXPECT_EQ(outcome.status, 0) << outcome.output;
 	EXPECT_NE(outcome.output.find("refused: " + LibraryTest::refusedUser(kUser) + " may not read '" + theirs + "'"),
 	          std::string::npos)
@@ -1158,7 +1167,7 @@ TEST_F(InstalledProgramTest, AListNamedDevStdoutReachesTheRunsOutputForAUserAsFo
 		const int keeper = ::open(pipe.c_str(), O_WRONLY | O_CLOEXEC);
 		ASSERT_GE(reader, 0);
 		ASSERT_GE(keeper, 0);
-		Outcome outcome = finishProgram(start({"-hide", "-createlist", "/dev/stdout"}, asUser), errorFile, 120);
+		Outcome outcome = finishProgram(start({"-hide", "-createlist", "/dev/stdout"}, asUser), errorFile, true);
 		::close(keeper);
 		std::string arrived;
 		char buffer[4096];
@@ -1272,7 +1281,9 @@ TEST_F(InstalledProgramTest, AUsersOpenSessionHoldsNoUpgradeOfTheHelper)
 {
 	runHelperOfAnotherVersion();
 	ASSERT_FALSE(HasFatalFailure());
-	const pid_t holder = startWindowClient({"versions", "8"}, root + "/holder-output", "version 1 13\n");
+	// The holder asks until the test has seen the upgrade through, however long that takes.
+	const std::string holderStop = root + "/holder-stop";
+	const pid_t holder = startWindowClient({"versions", holderStop}, root + "/holder-output", "version 1 13\n");
 	ASSERT_FALSE(HasFatalFailure());
 
 	const Outcome install = runInstalled({"-installHelper"}, false);
@@ -1290,7 +1301,9 @@ TEST_F(InstalledProgramTest, AUsersOpenSessionHoldsNoUpgradeOfTheHelper)
 	EXPECT_EQ(moved.status, 0) << moved.output << programLog();
 	EXPECT_EQ(entriesIn(destination), 20u) << moved.output;
 
-	const Outcome held = finishProgram(holder, root + "/holder-output", 60);
+	// One more call at least after the move, to the helper that made it.
+	stopAskingAfterOneMore(holderStop, root + "/holder-output");
+	const Outcome held = finishProgram(holder, root + "/holder-output", true);
 	EXPECT_EQ(held.output.substr(held.output.rfind("version")), "version 1 14\n") << held.output;
 	EXPECT_EQ(held.output.find("version 1 13", held.output.find("version 1 14")), std::string::npos) << held.output;
 }
@@ -1317,7 +1330,9 @@ void installedprogram_test::InstalledProgramTest::expectAGiveWayToLeaveNobodyWai
 	ASSERT_FALSE(HasFatalFailure());
 	const pid_t oldHelper = helperPid();
 	ASSERT_GT(oldHelper, 0);
-	const pid_t asker = startWindowClient({"versions", "8"}, root + "/asker-output", "version 1 13\n");
+	// The asker asks until the test has seen everything through, however long that takes.
+	const std::string askerStop = root + "/asker-stop";
+	const pid_t asker = startWindowClient({"versions", askerStop}, root + "/asker-output", "version 1 13\n");
 	ASSERT_FALSE(HasFatalFailure());
 
 	const Outcome install = runInstalled({"-installHelper"}, false);
@@ -1339,10 +1354,11 @@ void installedprogram_test::InstalledProgramTest::expectAGiveWayToLeaveNobodyWai
 	EXPECT_TRUE(processRuns(oldHelper)) << "the old helper ended before the others were served: nothing was shown\n"
 	                                     << launcherLog();
 
-	const Outcome asked = finishProgram(asker, root + "/asker-output", 60);
+	stopAskingAfterOneMore(askerStop, root + "/asker-output");
+	const Outcome asked = finishProgram(asker, root + "/asker-output", true);
 	EXPECT_EQ(asked.output.find("no answer"), std::string::npos) << asked.output;
 	EXPECT_EQ(asked.output.substr(std::min(asked.output.size(), asked.output.rfind("version"))), "version 1 14\n") << asked.output;
-	const Outcome held = finishProgram(holder, root + "/holder-output", 120);
+	const Outcome held = finishProgram(holder, root + "/holder-output", true);
 	EXPECT_EQ(held.status, 0) << held.output;
 	EXPECT_EQ(HelperTest::countOf(held.output, "result 2\n"), kCopies) << held.output;
 	EXPECT_EQ(held.output.substr(std::min(held.output.size(), held.output.rfind("version"))), "version 1 14\n") << held.output;
@@ -1382,10 +1398,6 @@ TEST_F(InstalledProgramTest, ADeadRunsGateLetsGoOnceItsMovesEndedAcrossAGiveWay)
 	const Outcome install = runInstalled({"-installHelper"}, false);
 	EXPECT_EQ(install.status, 0) << install.output << programLog() << helperLog();
 	const std::string oldEnded = "helper process " + std::to_string(oldHelper) + " exited with status 0";
-	for(const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-	    !waitForLauncher(oldEnded) && std::chrono::steady_clock::now() < deadline;)
-	{
-	}
 	ASSERT_TRUE(waitForLauncher(oldEnded)) << launcherLog();
 	const auto ended = std::chrono::steady_clock::now();
 	const Outcome next = runInstalled({"-unattended", "-hide", "-moveto", copies, userHome + "/slow/none"}, true);
@@ -1444,8 +1456,8 @@ TEST_F(InstalledProgramTest, TwoRunsMovingOneLibraryAtOnceLoseNothingAndLeaveOne
 			runUser = HelperTest::kOtherUserId;
 			runHome = otherHome;
 			const pid_t theirRun = start({"-unattended", "-hide", "-movelibrary", "Race Lib", theirs}, !byRoot);
-			const Outcome users = finishProgram(usersRun, root + "/user-output", 120);
-			const Outcome their = finishProgram(theirRun, root + "/their-output", 120);
+			const Outcome users = finishProgram(usersRun, root + "/user-output", true);
+			const Outcome their = finishProgram(theirRun, root + "/their-output", true);
 			outputFile.clear();
 			runUser = kUser;
 			runHome.clear();
@@ -1656,7 +1668,7 @@ TEST_F(InstalledProgramTest, ARunKilledDuringAMoveAcrossVolumesLeavesNothingItsR
 		};
 		const std::vector<std::string> command{"-unattended", "-hide", "-moveto", destination, given};
 		const pid_t killed = start(command, asUser);
-		const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+		const auto deadline = std::chrono::steady_clock::now() + StateWait::kNeverAfter;
 		while(atDestination() < size_t(killAt) && ::waitpid(killed, nullptr, WNOHANG) == 0 &&
 		      std::chrono::steady_clock::now() < deadline)
 			std::this_thread::sleep_for(std::chrono::microseconds(200));
@@ -1767,7 +1779,7 @@ TEST_F(InstalledProgramTest, AGateKilledAloneIsReportedAsTheGateThatEnded)
 		std::this_thread::sleep_for(std::chrono::milliseconds(1));
 	ASSERT_GT(gate, 0) << "the run ended before its copies were under way";
 	ASSERT_EQ(::kill(gate, SIGKILL), 0);
-	const Outcome outcome = finishProgram(run, root + "/program-output", 120);
+	const Outcome outcome = finishProgram(run, root + "/program-output", true);
 	EXPECT_EQ(outcome.status, 1) << outcome.output;
 	EXPECT_NE(outcome.output.find("This run's gate to the helper ended before the helper answered"), std::string::npos)
 	    << outcome.output;
@@ -1780,9 +1792,7 @@ TEST_F(InstalledProgramTest, AGateKilledAloneIsReportedAsTheGateThatEnded)
 				return false;
 		return HelperTest::temporaryCopyIn(destination).empty();
 	};
-	for(const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-	    !settled() && std::chrono::steady_clock::now() < deadline;)
-		std::this_thread::sleep_for(std::chrono::milliseconds(10));
+	StateWait::waitUntil(settled, std::chrono::milliseconds(10));
 	for(const auto& [name, content] : bytes)
 	{
 		const bool there = fs::is_regular_file(fs::symlink_status(destination + "/" + name));
@@ -2120,7 +2130,7 @@ TEST_F(InstalledProgramTest, AUsersDeletionInTheWindowGoesToTheHomeTrashOrItsAle
 	for(const std::string& name : names)
 		EXPECT_TRUE(fs::is_regular_file(onVolume + "/" + name)) << name;
 	EXPECT_EQ(probeWindow("Shelfwright", shot("kept"), {"--wait", "500", "--gone"}, answer), 0) << programLog();
-	outcome = finishProgram(program, root + "/program-output", 60);
+	outcome = finishProgram(program, root + "/program-output", true);
 	EXPECT_EQ(outcome.status, 0) << outcome.output;
 
 	// The home trash usable: the library goes there, by a copy from its volume.
@@ -2129,10 +2139,9 @@ TEST_F(InstalledProgramTest, AUsersDeletionInTheWindowGoesToTheHomeTrashOrItsAle
 	ASSERT_GT(program, 0);
 	EXPECT_EQ(probeWindow("Shelfwright", shot("again"), deleteLine, answer), 0) << programLog();
 	EXPECT_EQ(probeWindow("Warning", shot("question-again"), toTrash, answer), 0) << programLog();
-	for(int tries = 0; tries < 100 && !fs::exists(homeTrash + "/files/" + names[1]); tries++)
-		::usleep(100 * 1000);
+	StateWait::waitUntil([&] { return fs::exists(homeTrash + "/files/" + names[1]); }, std::chrono::milliseconds(100));
 	EXPECT_EQ(probeWindow("Shelfwright", shot("deleted"), {"--wait", "500", "--gone"}, answer), 0) << programLog();
-	outcome = finishProgram(program, root + "/program-output", 60);
+	outcome = finishProgram(program, root + "/program-output", true);
 	EXPECT_EQ(outcome.status, 0) << outcome.output;
 	EXPECT_EQ(programLog().find("deleteLibrary FAILED"), std::string::npos) << programLog();
 	for(const std::string& name : names)
@@ -2204,7 +2213,7 @@ TEST_F(InstalledProgramTest, AnotherUsersRunsUnderARootOfTheirOwnStopNobodysMove
 			break;
 		const Outcome listed = finishProgram(start({"-hide", "-createlist", otherHome + "/list.json"}, true, std::string(),
 		                                           {"SHELFWRIGHT_PLATFORM=headless", "SHELFWRIGHT_ROOT=" + ownRoot}),
-		                                     outputFile, 60);
+		                                     outputFile, true);
 		EXPECT_EQ(listed.status, 0) << listed.output;
 		listings++;
 	}
@@ -2515,7 +2524,7 @@ TEST_F(InstalledProgramTest, AUsersWindowOffersNoMoveOrDeleteOfLibrariesOfOthers
 	EXPECT_EQ(probeWindow("Shelfwright", shot("after"), {"--at-once", "--pixel", "500", "350", "--wait", "500", "--gone"}, answer), 0)
 	    << programLog();
 	EXPECT_EQ(middle(), ground) << "the Move dialog's Escape left a dialog or an alert";
-	outcome = finishProgram(program, root + "/program-output", 60);
+	outcome = finishProgram(program, root + "/program-output", true);
 	EXPECT_EQ(outcome.status, 0) << outcome.output << programLog();
 	EXPECT_EQ(outcome.output.find("cannot be"), std::string::npos) << outcome.output;
 }
@@ -2560,7 +2569,7 @@ TEST_F(InstalledProgramTest, AUsersUnregisterInTheWindowOfAnotherUsersLibrarySay
 	    << "no alert of the refused unregistration\n"
 	    << programLog();
 	EXPECT_EQ(probeWindow("Shelfwright", shot("kept"), {"--wait", "500", "--gone"}, answer), 0) << programLog();
-	outcome = finishProgram(program, root + "/program-output", 60);
+	outcome = finishProgram(program, root + "/program-output", true);
 	EXPECT_EQ(outcome.status, 0) << outcome.output;
 	const std::string log = programLog();
 	EXPECT_NE(log.find("deleteLibrary FAILED: Their Strings could not be unregistered:\\n'" + registrations +
@@ -2716,7 +2725,7 @@ TEST_F(InstalledAlertsTest, AStopSignalEndsAWindowRunWhateverAlertItShows)
 		EXPECT_EQ(alert.status, 0) << "the run showed no alert\n" << programLog();
 		const auto stopped = std::chrono::steady_clock::now();
 		::kill(program, SIGTERM);
-		const Outcome outcome = finishProgram(program, root + "/program-output", 30);
+		const Outcome outcome = finishProgram(program, root + "/program-output", true);
 		const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - stopped).count();
 		EXPECT_EQ(outcome.status, 1) << outcome.output << programLog();
 		EXPECT_NE(outcome.output.find("Shelfwright: Stopped by signal 15"), std::string::npos) << outcome.output;
@@ -2771,7 +2780,7 @@ TEST_F(InstalledAlertsTest, ResolvesUnregisteringSaysWhichLinksStayedAndWhy)
 	EXPECT_EQ(told.status, 0) << "no alert said what stayed\n" << programLog();
 	EXPECT_TRUE(told.onTheScreen()) << told.describe();
 	EXPECT_EQ(look("Shelfwright", "resolve-after", {"--wait", "500", "--gone"}).status, 0) << programLog();
-	outcome = finishProgram(program, root + "/program-output", 60);
+	outcome = finishProgram(program, root + "/program-output", true);
 	EXPECT_EQ(outcome.status, 0) << outcome.output << programLog();
 
 	const std::string log = programLog();
@@ -2814,7 +2823,7 @@ TEST_F(InstalledAlertsTest, AHiddenRunsReportAlertFitsTheScreenAtItsScale)
 			                            onTheDisplay({std::string("GDK_SCALE=") + scale}));
 			ASSERT_GT(program, 0);
 			seen.emplace(run, look("Error", std::string("report-") + run + "-" + scale, grid));
-			const Outcome outcome = finishProgram(program, root + "/program-output", 60);
+			const Outcome outcome = finishProgram(program, root + "/program-output", true);
 			EXPECT_EQ(seen.at(run).status, 0) << run << ": no report alert\n" << programLog();
 			EXPECT_EQ(outcome.status, 1) << run << "\n" << outcome.output << programLog();
 			EXPECT_TRUE(seen.at(run).onTheScreen()) << run << ": " << seen.at(run).describe();
@@ -2854,7 +2863,7 @@ TEST_F(InstalledAlertsTest, AHiddenRunsAlertClosedByEscapeOrTheWindowManagerWarn
 		const pid_t program = start({"-unattended", close.run, "-nocopy", given}, true, std::string(), onTheDisplay());
 		ASSERT_GT(program, 0);
 		EXPECT_EQ(look("Error", std::string("closed-") + close.name, close.closing).status, 0) << programLog();
-		const Outcome outcome = finishProgram(program, root + "/program-output", 60);
+		const Outcome outcome = finishProgram(program, root + "/program-output", true);
 		EXPECT_EQ(outcome.status, 1) << outcome.output << programLog();
 		for(const char* warning : {"Gtk-CRITICAL", "Gtk-WARNING", "GLib-CRITICAL", "GLib-GObject-CRITICAL", "GLib-WARNING"})
 			EXPECT_EQ(outcome.output.find(warning), std::string::npos) << outcome.output;
@@ -3055,11 +3064,11 @@ TEST_F(InstallationRepairTest, AProgramReplacedByAPackageIsNamedByEveryRunAndRec
 		fs::copy_file(GATE_CHANNEL_CLIENT, image);
 		outputFile = root + "/holder-output";
 		fs::remove(outputFile);
-		const pid_t holder = start({"versions", "60"}, true);
+		// It asks until the test ends it, however long the replacements take.
+		const pid_t holder = start({"versions", root + "/never-made"}, true);
 		outputFile.clear();
-		const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-		while(fileText(root + "/holder-output").find("version 1 14\n") == std::string::npos && std::chrono::steady_clock::now() < deadline)
-			std::this_thread::sleep_for(std::chrono::milliseconds(20));
+		StateWait::waitUntil([&] { return fileText(root + "/holder-output").find("version 1 14\n") != std::string::npos; },
+		                     std::chrono::milliseconds(20));
 		fs::remove(image);
 		ASSERT_EQ(::rename(kept.c_str(), image.c_str()), 0);
 		ASSERT_NE(fileText(root + "/holder-output").find("version 1 14\n"), std::string::npos) << fileText(root + "/holder-output");
@@ -3084,7 +3093,7 @@ TEST_F(InstallationRepairTest, AProgramReplacedByAPackageIsNamedByEveryRunAndRec
 		expectUsersAndRootsMoves(c.keepsMode ? "kept" : "plain", seed);
 		seed = uint8(seed + 4);
 		::kill(holder, SIGKILL);
-		finishProgram(holder, root + "/holder-output", 60);
+		finishProgram(holder, root + "/holder-output", true);
 	}
 }
 

@@ -8,6 +8,7 @@
 #include "base/values/IntValue.h"
 #include "gui/values/StringListValue.h"
 #include "platform/host/RunLoop.h"
+#include "platform/host/tests/support/StateWait.h"
 
 #include <algorithm>
 #include <functional>
@@ -366,7 +367,8 @@ TEST_F(LibraryListTest, ManyLibrariesGetTheirLinesPassByPassInTheirOrder)
 			waiting += row->isPictureWaiting() && !row->getProductPicture();
 	EXPECT_EQ(waiting, size_t(kLibraries) - firstPass);
 
-	EXPECT_EQ(Host::RunLoop::main().runUntil([&] { return !list->areLinesPending(); }, std::chrono::seconds(20)),
+	EXPECT_EQ(Host::RunLoop::main().runUntil([&] { return !list->areLinesPending(); },
+	                                               std::chrono::duration_cast<std::chrono::milliseconds>(StateWait::kNeverAfter)),
 	          Host::RunLoop::RunResult::finished);
 	std::vector<std::string> expected;
 	for(int32 i = 0; i < kLibraries; i++)

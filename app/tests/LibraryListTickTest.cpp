@@ -11,6 +11,7 @@
 #include "files/FNPath.h"
 #include "gui/app/UStdDataPackage.h"
 #include "helper/protocol/HelperProtocol.h"
+#include "library/ApplicationLog.h"
 #include "library/DuplicateDetection.h"
 #include "library/InstallTimes.h"
 #include "library/WQDStateThreadProgress.h"

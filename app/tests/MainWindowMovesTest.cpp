@@ -10,7 +10,9 @@
 #include "library/LibraryChecks.h"
 #include "library/LibraryMover.h"
 #include "library/tests/support/OperationsFixture.h"
+#include "platform/host/tests/support/StateWait.h"
 
+#include <atomic>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -75,22 +77,19 @@ protected:
 		list->setPage(7);
 	}
 
-	// Ticks the moving rows and the list until no row moves (or the time is up).
-	bool finishMoves(int32 seconds = 60)
+	// Ticks the moving rows and the list until no row moves.
+	bool finishMoves()
 	{
-		auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-		while(list->isAnyRowMoving())
-		{
-			if(std::chrono::steady_clock::now() > deadline)
-				return false;
-			std::this_thread::sleep_for(std::chrono::milliseconds(10));
+		return StateWait::waitUntil([&] {
+			if(!list->isAnyRowMoving())
+				return true;
 			for(const auto& row : std::vector<IPtr<WQD::ProductInfoController>>(list->getAllRows()))
 				if(row->isMoving())
 					row->onMoveTick();
 			if(list->hasProgressTimer())
 				list->progressTick();
-		}
-		return true;
+			return false;
+		}, std::chrono::milliseconds(10));
 	}
 
 	std::string text(Binding::Value* value)
@@ -282,20 +281,25 @@ TEST_F(MainWindowMovesTest, ARowThatGoesWhileItsLibraryMovesDoesNotWaitForTheWho
 	ASSERT_TRUE(strings);
 	IPtr<WQD::ProductInfoController> row = owned(new WQD::ProductInfoController(nullptr));
 	row->setLibrary(*strings);
-	// The row goes while the first container is being handed to the helper.
+	// The row goes while the first container is being handed to the helper: the hand-over waits
+	// until the row's end has asked the mover to stop and waits for it.
 	std::atomic<int32> handed{0};
-	WQD::LibraryMover::setBeforeHelperMoveHook([&handed](const std::string&, const std::string&) {
-		if(handed++ == 0)
-			std::this_thread::sleep_for(std::chrono::milliseconds(200));
+	std::atomic<bool> inHandOver{false}, going{false};
+	std::atomic<pid_t> ending{static_cast<pid_t>(::gettid())};
+	WQD::LibraryMover::setBeforeHelperMoveHook([&](const std::string&, const std::string&) {
+		if(handed++ != 0)
+			return;
+		inHandOver = true;
+		StateWait::waitUntil([&] { return going.load(); });
+		StateWait::waitUntilAsleep(ending);
 	});
 	// A copy goes one container at a time (moves within one volume go in batches).
 	WQD::MoveOptions options;
 	options.accessCheck = 2;
 	ASSERT_TRUE(row->moveTo(Core::URI::fromPath(destination), options));
-	std::this_thread::sleep_for(std::chrono::milliseconds(50));
-	auto before = std::chrono::steady_clock::now();
+	ASSERT_TRUE(StateWait::waitUntil([&] { return inHandOver.load(); }));
+	going = true;
 	row.reset();
-	auto waited = std::chrono::steady_clock::now() - before;
 	WQD::LibraryMover::setBeforeHelperMoveHook(nullptr);
 	// Every source stays; what reached the destination is complete.
 	int32 copied = 0;
@@ -310,8 +314,7 @@ TEST_F(MainWindowMovesTest, ARowThatGoesWhileItsLibraryMovesDoesNotWaitForTheWho
 		}
 	}
 	// The mover stopped after the container in flight instead of copying the whole library.
-	EXPECT_LT(copied, 6);
-	EXPECT_LT(waited, std::chrono::seconds(5));
+	EXPECT_EQ(copied, 1);
 }
 
 TEST_F(MainWindowMovesTest, TheResolveActionsRepairTheTreeAndTouchNothingElse)

@@ -4,6 +4,7 @@
 
 #include "MainWindowTestSupport.h"
 
+#include "gui/controls/UControl.h"
 #include "gui/window/UWindow.h"
 
 namespace Quillmark::MainWindowTesting {

@@ -6,6 +6,7 @@
 #include "MainWindowTestSupport.h"
 
 #include "app/TScheme.h"
+#include "gui/USkinBitmapCollection.h"
 #include "gui/views/UBitmapScrollBar.h"
 #include "gui/window/UWindow.h"
 

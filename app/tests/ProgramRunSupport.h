@@ -2,6 +2,9 @@
 // Runs the Shelfwright program as an installer or a script does: headless, in the path root the
 // test made, judged by its exit status and its standard output.
 
+#include "platform/host/tests/support/StateWait.h"
+
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <sched.h>
@@ -70,17 +73,16 @@ inline pid_t startProgram(const std::string& program, const std::vector<std::str
 }
 
 // The exit status of the started program (-1 when it did not exit by itself) and its output.
-// With a time limit (seconds) one that has not ended by then is killed, so that a stuck run
-// fails rather than hangs.
-inline Outcome finishProgram(pid_t child, const std::string& outputPath, int secondsLimit = 0)
+// Where the run could be stuck, one that has not ended after the longest wait for a state is
+// killed, so that it fails rather than hangs.
+inline Outcome finishProgram(pid_t child, const std::string& outputPath, bool killIfStuck = false)
 {
 	Outcome outcome;
 	int status = 0;
 	pid_t ended = 0;
-	if(child > 0 && secondsLimit > 0)
+	if(child > 0 && killIfStuck)
 	{
-		for(int waited = 0; waited < secondsLimit * 10 && (ended = ::waitpid(child, &status, WNOHANG)) == 0; waited++)
-			::usleep(100 * 1000);
+		StateWait::waitUntil([&] { return (ended = ::waitpid(child, &status, WNOHANG)) != 0; }, std::chrono::milliseconds(20));
 		if(ended == 0)
 		{
 			::kill(child, SIGKILL);
@@ -126,8 +128,7 @@ inline Outcome runProgram(const std::string& program, const std::vector<std::str
                           const std::string& outputPath, const char* searchPath = nullptr, int unprivileged = -1,
                           bool onDisplay = false)
 {
-	return finishProgram(startProgram(program, arguments, outputPath, searchPath, unprivileged, onDisplay), outputPath,
-	                     onDisplay ? 60 : 0);
+	return finishProgram(startProgram(program, arguments, outputPath, searchPath, unprivileged, onDisplay), outputPath, onDisplay);
 }
 
 } // namespace Quillmark::ProgramRunTesting

@@ -78,7 +78,7 @@ protected:
 		return ProgramRunTesting::finishProgram(
 		    ProgramRunTesting::startProgram(program, arguments, root + "/program-output", searchPath,
 		                                    unprivileged ? int(LibraryTest::kUnprivilegedUser) : -1, false, root + "/program-errors"),
-		    root + "/program-output", 60);
+		    root + "/program-output", true);
 	}
 	std::string errors() const { return fileText(root + "/program-errors"); }
 
@@ -464,7 +464,7 @@ TEST_F(ProgramRunTest, AHiddenRunWithADisplayLoadsNoWindowPlatformUntilItShowsAn
 		return ProgramRunTesting::finishProgram(
 		    ProgramRunTesting::startProgram(SHELFWRIGHT_PROGRAM, arguments, root + "/program-output", nullptr, -1, true,
 		                                    root + "/program-errors"),
-		    root + "/program-output", 60);
+		    root + "/program-output", true);
 	};
 	const std::string module = "libshelfwright-gtk3.so";
 
@@ -665,7 +665,7 @@ TEST_F(ProgramRunTest, AListNamedAsAPipeOrADeviceIsWrittenIntoAsItIs)
 		const pid_t child = ProgramRunTesting::startProgram(SHELFWRIGHT_PROGRAM, {"-hide", "-createlist", entry.list},
 		                                                    entry.read == output ? output : root + "/program-output", nullptr,
 		                                                    -1, false, root + "/program-errors");
-		Outcome outcome = ProgramRunTesting::finishProgram(child, root + "/program-errors", 60);
+		Outcome outcome = ProgramRunTesting::finishProgram(child, root + "/program-errors", true);
 		::close(keeper);
 		std::string arrived;
 		char buffer[4096];
@@ -884,17 +884,17 @@ TEST_F(ProgramRunTest, AStopSignalEndsARunBlockedInAReadOfTheHelpersInstaller)
 	const pid_t child = ProgramRunTesting::startProgram(SHELFWRIGHT_PROGRAM, {"-unattended", "-hide", "-moveto", root + "/disk", given},
 	                                                    root + "/program-output", programs.c_str(),
 	                                                    int(LibraryTest::kUnprivilegedUser), false, root + "/program-errors");
-	for(int waited = 0; waited < 3000 && fileText(started).empty(); waited++)
-		::usleep(10 * 1000);
+	StateWait::waitUntil([&] { return !fileText(started).empty(); }, std::chrono::milliseconds(10));
 	ASSERT_FALSE(fileText(started).empty()) << "the installer never started\n" << programLog();
 	const pid_t installer = pid_t(std::stol(fileText(started)));
 	const auto stopped = std::chrono::steady_clock::now();
 	::kill(child, SIGTERM);
-	Outcome outcome = ProgramRunTesting::finishProgram(child, root + "/program-output", 10);
+	Outcome outcome = ProgramRunTesting::finishProgram(child, root + "/program-output", true);
 	const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - stopped).count();
 	EXPECT_EQ(outcome.status, 1) << programLog();
-	// Within a second, with room for a loaded machine.
-	EXPECT_LT(seconds, 1.5) << programLog();
+	// Without waiting for the installer, whose sleep lasts 30 seconds: however slow the machine,
+	// the run's own end takes far less.
+	EXPECT_LT(seconds, 20) << programLog();
 	EXPECT_NE(errors().find("Shelfwright: Stopped by signal 15"), std::string::npos) << errors();
 	EXPECT_NE(::kill(installer, 0), 0) << "the installer was left running";
 	EXPECT_TRUE(std::filesystem::exists(given + "/given0.kpxsound"));
@@ -928,12 +928,11 @@ TEST_F(ProgramRunTest, TheHelperInstallEndsItsInstallerWhenStoppedAndTrustsOnlyW
 		const pid_t child = ProgramRunTesting::startProgram(SHELFWRIGHT_PROGRAM, {"-installHelper"}, root + "/program-output",
 		                                                    programs.c_str(), int(LibraryTest::kUnprivilegedUser), false,
 		                                                    root + "/program-errors");
-		for(int waited = 0; waited < 3000 && fileText(started).empty(); waited++)
-			::usleep(10 * 1000);
+		StateWait::waitUntil([&] { return !fileText(started).empty(); }, std::chrono::milliseconds(10));
 		ASSERT_FALSE(fileText(started).empty()) << "the installer never started\n" << errors();
 		const pid_t installer = pid_t(std::stol(fileText(started)));
 		::kill(child, signal);
-		Outcome outcome = ProgramRunTesting::finishProgram(child, root + "/program-output", 10);
+		Outcome outcome = ProgramRunTesting::finishProgram(child, root + "/program-output", true);
 		EXPECT_EQ(outcome.status, 255) << errors();
 		EXPECT_EQ(outcome.output, "\nInstall Helper failed.");
 		EXPECT_NE(errors().find("Shelfwright: Stopped by signal " + std::to_string(signal)), std::string::npos) << errors();

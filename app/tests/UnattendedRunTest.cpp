@@ -75,7 +75,7 @@ protected:
 		recordClient(program);
 		Outcome outcome = finishProgram(startProgram(program, arguments, root + "/program-output", nullptr, -1, false,
 		                                             root + "/program-errors"),
-		                                root + "/program-output", 60);
+		                                root + "/program-output", true);
 		recordClient();
 		return outcome;
 	}
@@ -510,7 +510,7 @@ TEST_F(UnattendedRunTest, AMovingLineShowsItsProgressOnTheXServer)
 	ASSERT_EQ(enabled.status, 0) << "the line's Move button stayed disabled, or the window did not close\n"
 	                             << report(enabled);
 	EXPECT_EQ(enabled.at(deleteX, line0 + buttonY), enabled.at(deleteX, line1 + buttonY)) << "the Delete button";
-	Outcome outcome = finishProgram(shelfwright, root + "/program-output", 60);
+	Outcome outcome = finishProgram(shelfwright, root + "/program-output", true);
 	cleanup.program = -1;
 	recordClient();
 	EXPECT_EQ(outcome.status, 0) << programLog();
@@ -593,7 +593,7 @@ TEST_F(UnattendedRunTest, AHiddenRunsReportAlertOnTheXServerIsTheWindowRunsAlert
 		const pid_t shelfwright = startProgram(program, arguments, root + "/program-output", nullptr, -1, true);
 		shown.first = look(name, {"--click", "341", "850", "--keep"});
 		shown.scrolled = look(name + "-scrolled", {"--key", "Return"});
-		shown.outcome = finishProgram(shelfwright, root + "/program-output", 60);
+		shown.outcome = finishProgram(shelfwright, root + "/program-output", true);
 		recordClient();
 		shown.log = programLog();
 		return shown;
@@ -655,12 +655,12 @@ TEST_F(UnattendedRunTest, AHiddenRunGoesOnWhileItsAlertOnTheXServerWaits)
 	const Outcome seen = runProgram(SHELFWRIGHT_GUI_PROBE, {"Error", screenshots + "/shelfwright-hidden-move-alert.png", "--keep"}, root + "/probe-answer",
 	                                nullptr, -1, true);
 	ASSERT_EQ(seen.status, 0) << "the hidden run showed no alert\n" << programLog();
-	// The progress timer ticks ten times a second: two seconds are plenty.
-	std::this_thread::sleep_for(std::chrono::seconds(2));
+	// The progress file comes to its end while the alert waits (its timer ticks ten times a second).
+	StateWait::waitUntil([&] { return fileText(progress) == "complete\n"; }, std::chrono::milliseconds(20));
 	const std::string whileShown = fileText(progress);
 	const Outcome answered = runProgram(SHELFWRIGHT_GUI_PROBE, {"Error", root + "/answered.png", "--key", "Return"},
 	                                    root + "/probe-answer", nullptr, -1, true);
-	const Outcome outcome = finishProgram(shelfwright, root + "/program-output", 60);
+	const Outcome outcome = finishProgram(shelfwright, root + "/program-output", true);
 	cleanup.program = -1;
 	recordClient();
 	EXPECT_EQ(whileShown, "complete\n") << "the run stood still while its alert waited\n" << programLog();
@@ -862,7 +862,7 @@ TEST_F(UnattendedRunTest, ARunThatInstallsNothingFailsAndSaysWhy)
 		const std::string errors = root + "/program-errors";
 		recordClient(program);
 		const Outcome outcome = finishProgram(
-		    startProgram(program, arguments, root + "/program-output", nullptr, -1, false, errors), root + "/program-output", 60);
+		    startProgram(program, arguments, root + "/program-output", nullptr, -1, false, errors), root + "/program-output", true);
 		recordClient();
 		EXPECT_EQ(outcome.status, 1) << entry.name << "\n" << programLog();
 		EXPECT_NE(programLog().find(entry.reason), std::string::npos) << entry.name << "\n" << programLog();
@@ -911,8 +911,7 @@ TEST_F(UnattendedRunTest, ARunThatSucceedsSaysNothingOnStandardErrorAndItsLogEsc
 				::execl(installed.c_str(), installed.c_str(), "30", static_cast<char*>(nullptr));
 				::_exit(121);
 			}
-			for(int waited = 0; waited < 100 && !WQD::isHelperRunning(int32(left)); waited++)
-				::usleep(10 * 1000);
+			StateWait::waitUntil([&] { return WQD::isHelperRunning(int32(left)); }, std::chrono::milliseconds(10));
 			ASSERT_TRUE(WQD::isHelperRunning(int32(left)));
 		}
 		Outcome outcome = runKeepingErrors({"-unattended", "-hide", "-moveto", entry.destination, given});
@@ -1083,7 +1082,7 @@ TEST_F(UnattendedRunTest, ALibraryThatCannotBeMovedEndsTheRunInsteadOfRetryingFo
 	recordClient(program);
 	Outcome outcome = finishProgram(startProgram(program, {"-unattended", "-hide", "-movelibrary", "Fixed Strings", destination},
 	                                             root + "/program-output"),
-	                                root + "/program-output", 60);
+	                                root + "/program-output", true);
 	recordClient();
 	const std::string log = programLog();
 	EXPECT_EQ(outcome.status, 1) << log.substr(0, 4000);
@@ -1122,10 +1121,9 @@ TEST_F(UnattendedRunTest, AStopSignalDuringAMoveLeavesEveryContainerWholeAndRegi
 
 		recordClient(program);
 		const pid_t child = startProgram(program, {"-unattended", "-hide", "-moveto", destination, given}, root + "/program-output");
-		for(int waited = 0; waited < 6000 && std::filesystem::is_empty(destination); waited++)
-			::usleep(5000);
+		StateWait::waitUntil([&] { return !std::filesystem::is_empty(destination); }, std::chrono::milliseconds(5));
 		::kill(child, signal);
-		Outcome outcome = finishProgram(child, root + "/program-output", 60);
+		Outcome outcome = finishProgram(child, root + "/program-output", true);
 		recordClient();
 		const std::string log = programLog();
 		EXPECT_EQ(outcome.status, 1) << signal << "\n" << log;
@@ -1159,11 +1157,10 @@ TEST_F(UnattendedRunTest, AHeadlessRunNobodyCanEndSaysSoAndEndsOnSigterm)
 	recordClient(program);
 	const pid_t child = startProgram(program, {}, root + "/program-output", nullptr, -1, false, errors);
 	const std::string said = "Shelfwright: headless without -hide or -autoclose";
-	for(int waited = 0; waited < 1000 && fileText(errors).find(said) == std::string::npos; waited++)
-		::usleep(10000);
+	StateWait::waitUntil([&] { return fileText(errors).find(said) != std::string::npos; }, std::chrono::milliseconds(10));
 	EXPECT_NE(fileText(errors).find(said), std::string::npos) << fileText(errors);
 	::kill(child, SIGTERM);
-	Outcome outcome = finishProgram(child, root + "/program-output", 20);
+	Outcome outcome = finishProgram(child, root + "/program-output", true);
 	recordClient();
 	EXPECT_EQ(outcome.status, 1) << programLog();
 	EXPECT_NE(programLog().find("Stopped by signal 15"), std::string::npos) << programLog();
@@ -1181,20 +1178,18 @@ TEST_F(UnattendedRunTest, ASecondRunWaitsForTheFirst)
 	const std::string firstErrors = root + "/first-errors", secondErrors = root + "/second-errors";
 	recordClient(program);
 	const pid_t first = startProgram(program, {}, root + "/first-output", nullptr, -1, false, firstErrors);
-	for(int waited = 0; waited < 1000 && fileText(firstErrors).find("nobody can close") == std::string::npos; waited++)
-		::usleep(10000);
+	StateWait::waitUntil([&] { return fileText(firstErrors).find("nobody can close") != std::string::npos; }, std::chrono::milliseconds(10));
 	const pid_t second = startProgram(program, {"-unattended", "-hide", "-moveto", destination, given},
 	                                  root + "/second-output", nullptr, -1, false, secondErrors);
-	for(int waited = 0; waited < 1000 && fileText(secondErrors).find("waits until it has ended") == std::string::npos; waited++)
-		::usleep(10000);
+	StateWait::waitUntil([&] { return fileText(secondErrors).find("waits until it has ended") != std::string::npos; }, std::chrono::milliseconds(10));
 	EXPECT_NE(fileText(secondErrors).find("Shelfwright: another Shelfwright run is under way"), std::string::npos)
 	    << fileText(secondErrors);
 	EXPECT_EQ(::waitpid(second, nullptr, WNOHANG), 0) << "the second run did not wait";
 	EXPECT_TRUE(std::filesystem::is_empty(destination));
 
 	::kill(first, SIGTERM);
-	EXPECT_EQ(finishProgram(first, root + "/first-output", 20).status, 1);
-	Outcome outcome = finishProgram(second, root + "/second-output", 60);
+	EXPECT_EQ(finishProgram(first, root + "/first-output", true).status, 1);
+	Outcome outcome = finishProgram(second, root + "/second-output", true);
 	recordClient();
 	EXPECT_EQ(outcome.status, 0) << programLog();
 	EXPECT_TRUE(isFile(destination + "/a.kpxsound")) << programLog();
@@ -1215,7 +1210,7 @@ TEST_F(UnattendedRunTest, ALockAnotherUserMadeHoldsNoRunUp)
 	const std::string lists = root + "/lists";
 	std::filesystem::create_directories(lists);
 	Outcome outcome = finishProgram(startProgram(program, {"-hide", "-createlist", lists}, root + "/output"),
-	                                root + "/output", 60);
+	                                root + "/output", true);
 	::close(squatted);
 	EXPECT_EQ(outcome.status, 0) << programLog();
 	EXPECT_EQ(programLog().find("another Shelfwright run is under way"), std::string::npos) << programLog();
@@ -1332,7 +1327,7 @@ TEST_F(UnattendedRunTest, NoPlantAtTheRunLockHoldsRootUpOrLeadsItElsewhere)
 		                 holder > 0 ? std::vector<std::string>{"-unattended", "-hide", "-moveto", destination, root + "/given"}
 		                            : std::vector<std::string>{"-hide", "-createlist", lists},
 		                 root + "/program-output"),
-		    root + "/program-output", 60);
+		    root + "/program-output", true);
 		recordClient();
 		EXPECT_EQ(outcome.status, 0) << programLog();
 		if(holder > 0)
@@ -1414,8 +1409,7 @@ TEST_F(UnattendedRunTest, AProgramKilledWhileTheHelperRunsItsLastBatchLeavesEver
 
 	recordClient(program);
 	const pid_t child = startProgram(program, command, root + "/program-output");
-	for(int waited = 0; waited < 20000 && arrived() == 0; waited++)
-		::usleep(500);
+	StateWait::waitUntil([&] { return arrived() > 0; }, std::chrono::milliseconds(1));
 	const pid_t helper = helperPid();
 	ASSERT_GT(helper, 0);
 	ASSERT_EQ(::kill(helper, SIGSTOP), 0);
@@ -1425,8 +1419,7 @@ TEST_F(UnattendedRunTest, AProgramKilledWhileTheHelperRunsItsLastBatchLeavesEver
 	::kill(helper, SIGCONT);
 	ASSERT_GT(atTheKill, 0u) << programLog();
 	ASSERT_LT(atTheKill, kContainers) << "the batch ended before the kill\n" << programLog();
-	for(int waited = 0; waited < 3000 && (arrived() < kContainers || !std::filesystem::is_empty(given)); waited++)
-		::usleep(10000);
+	StateWait::waitUntil([&] { return arrived() >= kContainers && std::filesystem::is_empty(given); }, std::chrono::milliseconds(10));
 	ASSERT_EQ(arrived(), kContainers) << helperLog();
 
 	Outcome outcome = run(command);

@@ -84,7 +84,7 @@ started="$session/home"
 [ "$flow" = chooser ] && started="$session/home/Projects"
 (cd "$started" && GDK_BACKEND=x11 GTK_THEME=Adwaita NO_AT_BRIDGE=1 GTK_USE_PORTAL=0 GSETTINGS_BACKEND=memory \
   LSAN_OPTIONS="$leaks${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
-  exec "$program" $given >"$session/program.log" 2>&1) &
+  exec "$program" ${given:+"$given"} >"$session/program.log" 2>&1) &
 shelfwright=$!
 log=$(program_log "$SHELFWRIGHT_ROOT" "$HOME")
 fail() {
@@ -112,10 +112,10 @@ register)
   echo "$dialog" | grep -q "^size 560 " || fail "the register dialog is not the template's width"
   echo "$dialog" | grep -q "^pixel 300 150 6E6E6E$" || fail "the list of libraries is not on its dark ground"
   echo "$dialog" | grep -q "^pixel 8 8 [C-F][0-9A-F][C-F][0-9A-F][C-F][0-9A-F]$" || fail "the dialog's ground is not light"
-  echo "$dialog" | grep -q "^$(pixel_at 23 187 $dy) $accent$" ||
+  echo "$dialog" | grep -q "^$(pixel_at 23 187 "$dy") $accent$" ||
     fail "the chosen mode's radio button is not ticked in the accent colour"
-  echo "$dialog" | grep -q "^$(pixel_at 28 213 $dy) $light$" || fail "an unticked radio button is not light inside"
-  echo "$dialog" | grep -q "^$(pixel_at 28 351 $dy) $light$" || fail "the unticked check box is not light inside"
+  echo "$dialog" | grep -q "^$(pixel_at 28 213 "$dy") $light$" || fail "an unticked radio button is not light inside"
+  echo "$dialog" | grep -q "^$(pixel_at 28 351 "$dy") $light$" || fail "the unticked check box is not light inside"
   ;;
 resolve)
   # The scan has a moment to find the duplicate. The native buttons may lie where the template
@@ -133,9 +133,9 @@ resolve)
   echo "$dialog"
   dy=$(shift_of "$dialog" "300 180" 6E6E6E)
   echo "$dialog" | grep -q "^size 600 " || fail "the resolve dialog is not the template's width"
-  echo "$dialog" | grep -q "^$(pixel_at 23 23 $dy) $accent$" || fail "the removal of duplicates is not ticked"
-  echo "$dialog" | grep -q "^$(pixel_at 28 161 $dy) $light$" || fail "the unregistering of missing containers is ticked"
-  echo "$dialog" | grep -q "^$(pixel_at 300 120 $dy) 6E6E6E$" || fail "the list of duplicates is not on its dark ground"
+  echo "$dialog" | grep -q "^$(pixel_at 23 23 "$dy") $accent$" || fail "the removal of duplicates is not ticked"
+  echo "$dialog" | grep -q "^$(pixel_at 28 161 "$dy") $light$" || fail "the unregistering of missing containers is ticked"
+  echo "$dialog" | grep -q "^$(pixel_at 300 120 "$dy") 6E6E6E$" || fail "the list of duplicates is not on its dark ground"
   "$probe" "Resolve Issues" "$screenshots/shelfwright-resolve-dialog-confirmed.png" --click -49 641 --keep \
     >/dev/null
   tries=0
@@ -254,7 +254,7 @@ quit)
   "$probe" Shelfwright "$screenshots/shelfwright-quit-from-filter.png" --at-once --key ctrl+q --keep --gone >/dev/null ||
     fail "Ctrl+Q typed in the filter field did not close the main window"
   wait_program_end || fail "Ctrl+Q typed in the filter field did not end the program"
-  [ $status -eq 0 ] || fail "exit status $status"
+  [ "$status" -eq 0 ] || fail "exit status $status"
   echo "Ctrl+Q typed in the filter field ended the program; screenshots in $screenshots"
   exit 0
   ;;
@@ -287,7 +287,9 @@ first-line-Move-again 690 91 722 82"
   first=$("$probe" Shelfwright "$screenshots/shelfwright-tab-none.png" --pixel 500 54 --keep) ||
     fail "the main window did not appear"
   dy=$(shift_of "$first" "500 54" 2F6FD0)
-  faces=$(echo "$table" | while read -r control x y fx fy next; do printf -- "--pixel %s %s " "$fx" $((fy + dy)); done)
+  faces=$(echo "$table" | while read -r control x y fx fy next; do printf -- "--pixel %s %s " "$fx" "$((fy + dy))"; done)
+  # The faces' options are split into words on purpose: numbers alone.
+  # shellcheck disable=SC2086
   before=$("$probe" Shelfwright "$session/unused.png" --at-once $faces --key Tab --keep) || fail "the main window went"
   focus="2[EF]6[EF][CD][0-9A-F]"
   previous=""
@@ -295,8 +297,10 @@ first-line-Move-again 690 91 722 82"
   # The control, its ring's pixel, a pixel of its face, the key pressed next.
   while read -r control x y fx fy next; do
     sleep 0.3
-    shot=$("$probe" Shelfwright "$screenshots/shelfwright-tab-$control.png" --at-once --pixel $x $((y + dy)) \
-      --pixel $fx $((fy + dy)) ${previous:+--pixel $previous} ${next:+--key $next} --keep) || fail "the main window went"
+    # The previous ring's place is two numbers, split into words on purpose.
+    # shellcheck disable=SC2086
+    shot=$("$probe" Shelfwright "$screenshots/shelfwright-tab-$control.png" --at-once --pixel "$x" $((y + dy)) \
+      --pixel "$fx" $((fy + dy)) ${previous:+--pixel $previous} ${next:+--key "$next"} --keep) || fail "the main window went"
     echo "$shot" | grep -q "^pixel $x $((y + dy)) $focus$" || fail "$key did not bring the focus ring to $control: $shot"
     [ -n "$previous" ] && echo "$shot" | grep -q "^pixel $previous $focus$" &&
       fail "the focus ring stayed on the control before $control: $shot"
@@ -332,7 +336,7 @@ main=$("$probe" Shelfwright "$screenshots/shelfwright-main-window-after-$flow.pn
   fail "the main window did not stay or did not close"
 echo "$main"
 wait_program_end || fail "closing the main window did not end the program"
-[ $status -eq 0 ] || fail "exit status $status"
+[ "$status" -eq 0 ] || fail "exit status $status"
 # The log is read where the run wrote it: what it must not hold below is looked for there.
 grep -q "Platform: GTK" "$log" || fail "not the GTK platform"
 

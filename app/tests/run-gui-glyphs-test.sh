@@ -59,5 +59,5 @@ echo "$shot" | grep -q "^pixel 96 $((line + 40)) [0-8][0-9A-F]\{5\}$" ||
 "$probe" Shelfwright "$screenshots/shelfwright-glyphs-end.png" --at-once >/dev/null ||
   fail "the main window did not close"
 wait_program_end || fail "closing the main window did not end the program"
-[ $status -eq 0 ] || fail "exit status $status"
+[ "$status" -eq 0 ] || fail "exit status $status"
 echo "the Japanese name showed its glyphs beside the missing-glyph boxes; screenshots in $screenshots"

@@ -76,7 +76,7 @@ open_main_window() {
   shelfwright=$!
   size=$("$probe" Shelfwright "$screenshots/$2" | head -n 1) || fail "the main window did not appear for $who"
   wait_program_end || fail "closing the main window did not end the program for $who"
-  [ $status -eq 0 ] || fail "exit status $status for $who"
+  [ "$status" -eq 0 ] || fail "exit status $status for $who"
   grep -q "Platform: GTK" "$log" || fail "not the GTK platform for $who"
   echo "the installed program's main window opened for $who ($size)"
 }
@@ -90,7 +90,7 @@ HOME="$root/home/user" SHELFWRIGHT_ROOT="$root" GDK_BACKEND=x11 NO_AT_BRIDGE=1 G
   $as_user "$installed" -unattended -autoclose -moveto "$root/home/user/Mine" "$root/home/user/given" >"$root/program.log" 2>&1 &
 shelfwright=$!
 wait_program_end || fail "the user's unattended move did not end"
-[ $status -eq 0 ] || fail "exit status $status of the user's unattended move"
+[ "$status" -eq 0 ] || fail "exit status $status of the user's unattended move"
 grep -q "Platform: GTK" "$log" || fail "the move did not run on the GTK platform"
 moved=$(ls "$root/home/user/Mine" | grep -c '\.kpxsound$')
 left=$(ls "$root/home/user/given" | grep -c '\.kpxsound$')

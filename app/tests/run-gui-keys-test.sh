@@ -46,7 +46,7 @@ fail() {
 "$probe" Shelfwright "$screenshots/shelfwright-keys-after-ctrl-w.png" --at-once --key ctrl+e --keep --gone ||
   fail "Ctrl+W closed the main window, or Ctrl+E did not close it"
 wait_program_end || fail "closing the main window by Ctrl+E did not end the program"
-[ $status -eq 0 ] || fail "exit status $status"
+[ "$status" -eq 0 ] || fail "exit status $status"
 written=$(tr -d '\r\n' <"$settings/Key Commands.xml" | sed 's/> *</></g')
 echo "$written" | grep -q '<string name="Name" value="Close"/><string name="Key" value="Command+E"' ||
   fail "the file written at exit does not keep Command+E for Close: $written"

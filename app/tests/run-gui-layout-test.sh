@@ -25,6 +25,8 @@ colour() {
 # line's Move button (the line lies 56 pixels below the window's top).
 places="-90 -24 -186 -24 -5 -5 -53 19 -170 20 -276 91"
 pixels() {
+  # A list of numbers, split into words on purpose.
+  # shellcheck disable=SC2086
   set -- $places
   while [ $# -gt 1 ]; do
     printf -- "--pixel %s %s " "$1" "$2"
@@ -75,6 +77,8 @@ first=$("$probe" Shelfwright "$screenshots/shelfwright-layout-default.png" --at-
 
 # After each change the places show what they showed at the default size.
 same_as_first() {
+  # A list of numbers, split into words on purpose.
+  # shellcheck disable=SC2086
   set -- $places
   while [ $# -gt 1 ]; do
     want=$(colour "$first" "$1" "$2")
@@ -116,5 +120,5 @@ step wider --resize 1213 760
   fail "the main window did not close"
 wait_program_end || fail "closing the main window did not end the program"
 grep -q "Platform: GTK" "$log" || fail "not the GTK platform"
-[ $status -eq 0 ] || fail "exit status $status"
+[ "$status" -eq 0 ] || fail "exit status $status"
 echo "all page switches showed and turned on, and the layout followed every size; screenshots in $screenshots"

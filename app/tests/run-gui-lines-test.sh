@@ -83,5 +83,5 @@ near "$details" 300 $((line1 + 26)) ECF0F7 || fail "the second container line's 
 
 wait_program_end || fail "closing the main window did not end the program"
 grep -q "Platform: GTK" "$log" || fail "not the GTK platform"
-[ $status -eq 0 ] || fail "exit status $status"
+[ "$status" -eq 0 ] || fail "exit status $status"
 echo "the main window's lines, badge, header, footer and opened details match the skin's colours; screenshots in $screenshots"

@@ -151,7 +151,7 @@ typed=$("$probe" Shelfwright "$session/unused.png" --at-once $tails --keep) || f
 "$probe" Shelfwright "$screenshots/shelfwright-looks-last.png" --at-once --gone >/dev/null ||
   fail "the main window did not close"
 wait_program_end || fail "closing the main window did not end the program"
-[ $status -eq 0 ] || fail "exit status $status"
+[ "$status" -eq 0 ] || fail "exit status $status"
 if grep -q "Negative content" "$session/program.log"; then
   grep "Negative content" "$session/program.log" | head -n 3
   fail "GTK gave a native control less than it needs"

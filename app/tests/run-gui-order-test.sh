@@ -88,5 +88,5 @@ fi
   fail "the main window did not close"
 wait_program_end || fail "closing the main window did not end the program"
 grep -q "Platform: GTK" "$log" || fail "not the GTK platform"
-[ $status -eq 0 ] || fail "exit status $status"
+[ "$status" -eq 0 ] || fail "exit status $status"
 echo "the first painted lines, sort menu and buttons stayed as painted; screenshots in $screenshots"

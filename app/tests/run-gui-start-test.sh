@@ -45,5 +45,5 @@ for point in "3 30" "3 45"; do
 done
 echo "$probed_lines" | grep -q "^pixel 3 2 E6EAF0$" ||
   { echo "the content does not start at the window's top:"; echo "$probed_lines"; exit 1; }
-[ $status -eq 0 ] || { echo "exit status $status:"; cat "$session/program.log"; exit 1; }
+[ "$status" -eq 0 ] || { echo "exit status $status:"; cat "$session/program.log"; exit 1; }
 echo "main window opened ($size) and closing it quit; screenshot in $screenshots"

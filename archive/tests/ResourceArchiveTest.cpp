@@ -3,6 +3,7 @@
 #include "archive/tests/support/ResourceArchiveBytes.h"
 #include "components/FComponentRegistry.h"
 #include "files/FMemoryStream.h"
+#include "files/FPath.h"
 
 #include <gtest/gtest.h>
 

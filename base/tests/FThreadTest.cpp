@@ -5,6 +5,7 @@
 #include "base/ThreadLocal.h"
 #include "platform/host/HostClock.h"
 #include "platform/host/HostThread.h"
+#include "platform/host/tests/support/StateWait.h"
 
 #include <gtest/gtest.h>
 
@@ -176,11 +177,14 @@ TEST(Condition, RemembersASignalNobodyWaitedFor)
 	condition.wait(); // passes at once
 
 	std::atomic<bool> passed{false};
+	std::atomic<pid_t> waiting{0};
 	std::thread waiter([&] {
+		waiting = static_cast<pid_t>(::gettid());
 		condition.wait();
 		passed = true;
 	});
-	std::this_thread::sleep_for(std::chrono::milliseconds(30));
+	// Asleep in its wait, not past it.
+	EXPECT_TRUE(StateWait::waitUntilAsleep(waiting));
 	EXPECT_FALSE(passed.load()) << "the remembered signal is used up";
 	condition.signalAll();
 	waiter.join();
@@ -188,8 +192,12 @@ TEST(Condition, RemembersASignalNobodyWaitedFor)
 
 	condition.signalAll();
 	condition.reset();
-	std::thread second([&] { condition.wait(); });
-	std::this_thread::sleep_for(std::chrono::milliseconds(20));
+	std::atomic<pid_t> secondId{0};
+	std::thread second([&] {
+		secondId = static_cast<pid_t>(::gettid());
+		condition.wait();
+	});
+	EXPECT_TRUE(StateWait::waitUntilAsleep(secondId));
 	condition.signalAll();
 	second.join();
 }

@@ -4,6 +4,7 @@
 // one is read back from an archive as an object of this class.
 
 #include "base/CmObject.h"
+#include "base/String.h"
 
 namespace Quillmark {
 

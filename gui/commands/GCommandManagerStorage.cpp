@@ -13,6 +13,7 @@
 #include "core/AlertDialog.h"
 #include "files/FNFileSystem.h"
 #include "files/FNPath.h"
+#include "files/FStream.h"
 
 #include <cstring>
 #include <string>

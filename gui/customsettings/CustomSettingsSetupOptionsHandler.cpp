@@ -9,6 +9,7 @@
 #include "gui/menus/UMenuValue.h"
 #include "gui/skin/UIDescription.h"
 #include "gui/skin/UIWizard.h"
+#include "gui/view/UView.h"
 
 #include <cstring>
 

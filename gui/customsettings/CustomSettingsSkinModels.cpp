@@ -1,5 +1,6 @@
 #include "gui/customsettings/CustomSettingsSkinModels.h"
 
+#include "base/values/Value.h"
 #include "components/Translator.h"
 #include "gui/customsettings/CustomSettingsController.h"
 #include "gui/customsettings/CustomSettingsModelCache.h"

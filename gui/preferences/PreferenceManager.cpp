@@ -1,6 +1,7 @@
 #include "gui/preferences/PreferenceManager.h"
 
 #include "archive/FXmlArchive.h"
+#include "base/values/Value.h"
 #include "components/FDefaultPool.h"
 #include "components/FGlobalDefaultPool.h"
 #include "components/Translator.h"

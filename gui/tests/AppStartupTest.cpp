@@ -4,6 +4,7 @@
 // time stamps.
 
 #include "base/NetworkMessengerHook.h"
+#include "base/FMessage.h"
 #include "base/FMessenger.h"
 #include "base/OneTimeProcedure.h"
 #include "components/FComponentRegistry.h"

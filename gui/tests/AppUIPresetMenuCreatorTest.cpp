@@ -5,6 +5,7 @@
 
 #include "AppUICreatorTestSupport.h"
 
+#include "base/CmString.h"
 #include "base/values/IntValue.h"
 #include "components/TranslatedString.h"
 #include "files/tests/FilesTestSupport.h"

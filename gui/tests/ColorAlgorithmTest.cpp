@@ -7,6 +7,8 @@
 #include "gui/appui/colors/AppScene.h"
 #include "gui/appui/colors/ColorConversions.h"
 
+#include <gtest/gtest.h>
+
 #include <limits>
 
 namespace Quillmark::AppUI::Colors {

@@ -3,6 +3,8 @@
 
 #include "gui/appui/colors/ColorConversions.h"
 
+#include <gtest/gtest.h>
+
 #include <clocale>
 #include <cmath>
 #include <limits>

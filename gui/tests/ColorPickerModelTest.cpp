@@ -14,6 +14,8 @@
 #include "gui/appui/colors/pickers/HSVModel.h"
 #include "gui/appui/colors/pickers/LABModel.h"
 #include "gui/appui/colors/pickers/PickerClipboard.h"
+#include "gui/controls/UValueContainer.h"
+#include "gui/skin/IController.h"
 #include "gui/values/UColorValue.h"
 
 #include <gtest/gtest.h>

@@ -8,6 +8,7 @@
 #include "base/FMessage.h"
 #include "base/ToUtf8String.h"
 #include "base/UpdateHandler.h"
+#include "base/values/Value.h"
 #include "core/JobQueue.h"
 #include "core/NoEventQueue.h"
 #include "gui/app/UBaseView.h"

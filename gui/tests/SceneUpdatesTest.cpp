@@ -4,6 +4,8 @@
 #include "base/FMessenger.h"
 #include "gui/appui/colors/SceneUpdates.h"
 
+#include <gtest/gtest.h>
+
 namespace Quillmark::AppUI::Colors {
 
 namespace {

@@ -9,6 +9,8 @@
 #include "gui/skin/UTagList.h"
 #include "gui/view/UScheme.h"
 
+#include <gtest/gtest.h>
+
 #include <memory>
 
 using namespace Quillmark;

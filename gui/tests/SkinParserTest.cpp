@@ -8,6 +8,8 @@
 #include "gui/view/UScheme.h"
 #include "gui/views/UColumnsController.h"
 
+#include <gtest/gtest.h>
+
 #include <memory>
 
 using namespace Quillmark;

@@ -4,6 +4,7 @@
 
 #include "TabZoneTestSupport.h"
 
+#include "gui/customsettings/ViewIdPath.h"
 #include "gui/zones/ProviderRegistry.h"
 #include "gui/zones/TabRequestor.h"
 

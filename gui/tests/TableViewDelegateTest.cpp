@@ -7,6 +7,7 @@
 #include "gui/lists/table/ColumnResizeController.h"
 
 #include "TableViewColumns.h"
+#include "graphics/UBitmap.h"
 
 #include <gtest/gtest.h>
 

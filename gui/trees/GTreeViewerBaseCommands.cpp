@@ -19,6 +19,7 @@
 #include "gui/trees/GTreeCommand.h"
 #include "gui/trees/GTreeIterator.h"
 #include "gui/trees/GTreeSelection.h"
+#include "gui/trees/GViewerModel.h"
 #include "gui/trees/ITreeScheme.h"
 #include "gui/undo/GAction.h"
 #include "gui/undo/UndoInterfaces.h"

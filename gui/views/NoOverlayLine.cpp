@@ -41,6 +41,8 @@ Rect toIntRect(const Geometry::Rect& rect)
 
 } // namespace NoOverlayLineDetail
 
+NoOverlayLine::NoOverlayLine(int32 orientation) : CursorLineBase(orientation) {}
+
 NoOverlayLine::~NoOverlayLine()
 {
 	forgetView();

@@ -14,7 +14,8 @@ class UBitmap;
 class NoOverlayLine : public CursorLineBase, public UI::ViewAdapter<UI::IViewListener>
 {
 public:
-	explicit NoOverlayLine(int32 orientation) : CursorLineBase(orientation) {}
+	// Out of line, where the tile's class is complete.
+	explicit NoOverlayLine(int32 orientation);
 	~NoOverlayLine() override;
 	NoOverlayLine(const NoOverlayLine&) = delete;
 	NoOverlayLine& operator=(const NoOverlayLine&) = delete;

@@ -14,6 +14,8 @@ ICursorLineFactory* getCursorLineFactory(bool force)
 	return Core::getComponent<ICursorLineFactory, OverlayLineFactory>(force);
 }
 
+OverlayLine::OverlayLine(int32 orientation) : CursorLineBase(orientation) {}
+
 OverlayLine::~OverlayLine()
 {
 	hide();

@@ -17,7 +17,8 @@ class OverlayLine : public CursorLineBase,
                     public UI::ViewAdapter<UI::IViewListener>
 {
 public:
-	explicit OverlayLine(int32 orientation) : CursorLineBase(orientation) {}
+	// Out of line, where the overlay's class is complete.
+	explicit OverlayLine(int32 orientation);
 	~OverlayLine() override;
 	OverlayLine(const OverlayLine&) = delete;
 	OverlayLine& operator=(const OverlayLine&) = delete;

@@ -5,6 +5,7 @@
 #include "helper/HelperThread.h"
 
 #include "HelperTestRoot.h"
+#include "platform/host/tests/support/JoinedThread.h"
 
 #include <gtest/gtest.h>
 
@@ -46,13 +47,19 @@ TEST(HelperActingAs, ACallersRightsHoldOnTheActingThreadForTheScopeAlone)
 	std::atomic<int> stage{0};
 	uid_t otherUser = 1;
 	std::vector<gid_t> otherGroups;
-	std::thread other([&] {
-		while(stage.load() != 1)
-			std::this_thread::yield();
-		otherUser = HelperActingAs::currentUser();
-		otherGroups = threadsGroups();
-		stage = 2;
-	});
+	// A test that fails before its stage 1 lets the other thread go on to its end.
+	RaceTesting::JoinedThread other(
+	    [&] {
+		    while(stage.load() != 1)
+			    std::this_thread::yield();
+		    otherUser = HelperActingAs::currentUser();
+		    otherGroups = threadsGroups();
+		    stage = 2;
+	    },
+	    [&] {
+		    int before = 0;
+		    stage.compare_exchange_strong(before, 1);
+	    });
 	std::mutex lock;
 	std::vector<uid_t> started;
 	{

@@ -59,10 +59,10 @@ int connectThenExec(int tries, const std::string& application, const std::functi
 	RunAs user;
 	user.user = true;
 	Spawned attack = spawn(HELPER_TEST_ATTACKER, {std::to_string(tries), HelperPaths::socketPath(), application}, user);
-	if(attack.readLine(30000) != "running")
+	if(attack.readLine() != "running")
 		return -1;
 	whenAllRun();
-	std::string replies = attack.readLine(60000);
+	std::string replies = attack.readLine();
 	attack.finish();
 	return replies.rfind("replies ", 0) == 0 ? std::stoi(replies.substr(8)) : -1;
 }
@@ -166,11 +166,12 @@ TEST_F(HelperCallers, RefusalsAreCheapAndTheApplicationIsHashedOncePerChange)
 		{
 			ASSERT_EQ(::rename(huge.c_str(), client.c_str()), 0);
 		}
-		auto before = processCpuTime(helper);
+		// Measured in the bytes the helper read rather than in its time, which a busy machine or
+		// a sanitizer stretches: the refusal reads nothing of the program's 4 GiB.
+		const long long before = processIo(helper, "rchar");
 		EXPECT_EQ(run({"version"}, c.program).output, "no reply\n") << c.what;
 		EXPECT_NE(helperLogWith(c.line).find(c.line), std::string::npos) << c.what << "\n" << helperLog();
-		auto spent = processCpuTime(helper) - before;
-		EXPECT_LT(spent, std::chrono::milliseconds(10)) << c.what;
+		EXPECT_LT(processIo(helper, "rchar") - before, 1 << 20) << c.what;
 	}
 	ASSERT_EQ(::rename(recorded.c_str(), client.c_str()), 0);
 
@@ -247,12 +248,8 @@ TEST_F(HelperCallers, HashingStopsWhenTheCallerGoesAway)
 	Spawned caller = spawn(client, {"hold"});
 	pid_t helper = -1;
 	auto readBytes = [&] { return processIo(helper, "rchar"); };
-	auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-	while((helper = helperPid()) < 0 || readBytes() < (64LL << 20))
-	{
-		ASSERT_LT(std::chrono::steady_clock::now(), deadline) << helperLog();
-		std::this_thread::sleep_for(std::chrono::milliseconds(1));
-	}
+	ASSERT_TRUE(StateWait::waitUntil([&] { return (helper = helperPid()) > 0 && readBytes() >= (64LL << 20); }, std::chrono::milliseconds(1)))
+	    << helperLog();
 	::kill(caller.pid, SIGKILL);
 	caller.finish();
 	EXPECT_NE(helperLogWith("] 1 315 3\n").find("] 1 315 3\n"), std::string::npos) << helperLog();

@@ -18,16 +18,12 @@ namespace {
 std::string waitForClosed(Spawned& stalling, int closed)
 {
 	std::string want = "closed " + std::to_string(closed) + " ";
-	auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
 	std::string report;
-	do
-	{
+	StateWait::waitUntil([&] {
 		stalling.say("?");
 		report = stalling.readLine();
-		if(report.rfind(want, 0) == 0)
-			break;
-		std::this_thread::sleep_for(std::chrono::milliseconds(5));
-	} while(std::chrono::steady_clock::now() < deadline);
+		return report.rfind(want, 0) == 0;
+	}, std::chrono::milliseconds(5));
 	return report;
 }
 
@@ -159,22 +155,21 @@ TEST_F(HelperConnections, CallersCanNeitherForgeNorFloodTheLog)
 		::close(fd);
 	}
 	auto took = std::chrono::steady_clock::now() - start;
-	// One more once the interval has passed, so that the last ones held back are counted too.
+	// One more once the interval has passed (a time, as the throttle counts it: a slower machine
+	// only lets more of it pass), so that the last ones held back are counted too.
 	std::this_thread::sleep_for(std::chrono::milliseconds(150));
 	int last = HelperSocket::connectTo(HelperPaths::socketPath());
 	ASSERT_GE(last, 0);
 	::close(last);
-	auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
 	int lines = 0;
 	long long counted = 0;
 	// Each refusal line is followed by its status block in a write of its own: wait for both.
-	do
-	{
+	StateWait::waitUntil([&] {
 		log = helperLog();
 		lines = countOf(log, "] 4 381 -1\n");
 		counted = lines + sumOfCounts(log, "] (");
-		std::this_thread::sleep_for(std::chrono::milliseconds(5));
-	} while((counted < kRefusals + 1 || countOf(log, "crsutil status:") < lines) && std::chrono::steady_clock::now() < deadline);
+		return counted >= kRefusals + 1 && countOf(log, "crsutil status:") >= lines;
+	}, std::chrono::milliseconds(5));
 	EXPECT_EQ(counted, kRefusals + 1) << log;
 	EXPECT_LE(lines, took / std::chrono::milliseconds(100) + 2) << log;
 	EXPECT_EQ(countOf(log, "crsutil status:"), lines);

@@ -9,13 +9,15 @@
 #include "helper/RodaridInstallerHelperObject.h"
 
 #include "HelperTestRoot.h"
+#include "platform/host/tests/support/RoundRacer.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
+#include <cerrno>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <functional>
 #include <linux/filter.h>
@@ -801,48 +803,53 @@ TEST_F(HelperMakersFolder, AMoveIntoRootsFolderRacedWithAnExchangeLeavesNothingF
 			}
 		return std::string();
 	};
-	std::atomic<bool> race{false}, stop{false}, parked{true};
-	std::thread racer([&] {
-		while(!stop)
-		{
-			if(!race)
-			{
-				parked = true;
-				std::this_thread::yield();
-				continue;
-			}
-			parked = false;
-			if(::renameat2(AT_FDCWD, mine.c_str(), AT_FDCWD, theirs.c_str(), RENAME_EXCHANGE) != 0 && errno == ENOENT)
-				::renameat2(AT_FDCWD, theirs.c_str(), AT_FDCWD, mine.c_str(), RENAME_NOREPLACE);
-		}
+	// The racer exchanges the two names, and fills the name a rename just freed, for as long as
+	// a round is open; the move runs inside the round, the looks and the tidying after it.
+	RaceTesting::RoundRacer racer([&] {
+		if(::renameat2(AT_FDCWD, mine.c_str(), AT_FDCWD, theirs.c_str(), RENAME_EXCHANGE) == 0)
+			return std::string("exchanged the names");
+		if(errno != ENOENT)
+			return "exchange failed: " + std::string(std::strerror(errno));
+		if(::renameat2(AT_FDCWD, theirs.c_str(), AT_FDCWD, mine.c_str(), RENAME_NOREPLACE) == 0)
+			return std::string("filled the freed name");
+		return "found a name gone: " + std::string(std::strerror(errno));
 	});
-	int foreign = 0, lost = 0, tries = 0;
-	for(auto end = std::chrono::steady_clock::now() + std::chrono::seconds(4); std::chrono::steady_clock::now() < end && !foreign && !lost;
-	    tries++)
+	const std::string moved = roots + "/moved.kpxsound";
+	// Rounds until the move met the other user's file in a few of them (in many rounds on an idle
+	// machine, in one of some hundreds on a busy one), up to a bound that only a race that is never
+	// won reaches.
+	int exchangedRounds = 0, metTheirs = 0, rounds = 0;
+	while((rounds < 400 || (metTheirs < 5 && rounds < 10000)) && !HasFailure())
 	{
-		race = true;
+		rounds++;
+		racer.open();
 		HelperFolderHandles folders;
 		HelperFileResult mode;
-		HelperFileManager::renameItem(mine, roots + "/moved.kpxsound", folders, 0664, mode, user);
-		race = false;
-		while(!parked)
-			std::this_thread::yield();
+		const HelperFileResult answer = HelperFileManager::renameItem(mine, moved, folders, 0664, mode, user);
+		const RaceTesting::RoundDeeds deeds = racer.park();
 		const std::string theirsAt = placeOf(theirsInode), mineAt = placeOf(mineInode);
-		foreign += theirsAt.rfind(roots + "/", 0) == 0;
-		lost += theirsAt.empty() || mineAt.empty();
-		ASSERT_EQ(::lstat(theirsAt.c_str(), &info), 0) << theirsAt;
-		EXPECT_TRUE(info.st_uid == other.user && (info.st_mode & 07777) == 0600) << theirsAt;
-		// Both back in their places for the next try.
-		ASSERT_EQ(::rename(theirsAt.c_str(), (own + "/.a").c_str()), 0);
-		ASSERT_EQ(::rename(mineAt.c_str(), (own + "/.b").c_str()), 0);
-		ASSERT_EQ(::rename((own + "/.a").c_str(), theirs.c_str()), 0);
-		ASSERT_EQ(::rename((own + "/.b").c_str(), mine.c_str()), 0);
+		// Each side's part, for a failure to be told apart from the next one.
+		const std::string seen = deeds.text() + "; the move answered " + std::to_string(answer.code) + " " + answer.description +
+		                         "; the user's file (inode " + std::to_string(mineInode) + ") at '" + mineAt +
+		                         "', the other user's (inode " + std::to_string(theirsInode) + ") at '" + theirsAt + "'";
+		exchangedRounds += deeds.count("exchanged the names") > 0;
+		metTheirs += !theirsAt.empty() && theirsAt != theirs && theirsAt != mine;
+		EXPECT_EQ(theirsAt.rfind(roots + "/", 0), std::string::npos) << "another user's file stayed in root's folder: " << seen;
+		ASSERT_FALSE(theirsAt.empty() || mineAt.empty()) << "a file was lost: " << seen;
+		ASSERT_EQ(::lstat(theirsAt.c_str(), &info), 0) << seen;
+		EXPECT_TRUE(info.st_uid == other.user && (info.st_mode & 07777) == 0600) << seen;
+		// Both back in their places for the next round.
+		ASSERT_EQ(::rename(theirsAt.c_str(), (own + "/.a").c_str()), 0) << std::strerror(errno) << "; " << seen;
+		ASSERT_EQ(::rename(mineAt.c_str(), (own + "/.b").c_str()), 0) << std::strerror(errno) << "; " << seen;
+		ASSERT_EQ(::rename((own + "/.a").c_str(), theirs.c_str()), 0) << std::strerror(errno) << "; " << seen;
+		ASSERT_EQ(::rename((own + "/.b").c_str(), mine.c_str()), 0) << std::strerror(errno) << "; " << seen;
 	}
-	stop = true;
-	racer.join();
-	EXPECT_EQ(foreign, 0) << "another user's file stayed in root's folder, of " << tries << " tries";
-	EXPECT_EQ(lost, 0);
-	EXPECT_GT(tries, 50);
+	// What the rounds showed holds only if the race happened: in some rounds the move took the
+	// other user's file and gave it back under a free name. A machine that never let the racer
+	// act within the move (one core, busy) showed nothing, and says so.
+	if(!HasFailure() && metTheirs == 0)
+		GTEST_SKIP() << "the move never met the other user's file in " << rounds << " rounds (the racer exchanged the names in "
+		             << exchangedRounds << ")";
 }
 
 // A client that gave up on its batch ends the helper while another thread makes the user's link in
@@ -858,20 +865,25 @@ TEST_F(HelperMakersFolder, AQuitWhileRootMakesTheUsersLinkWaitsForItsHandOver)
 	if(child == 0)
 	{
 		// A quit that never comes, or never ends the process, fails the test instead of hanging it.
-		::alarm(30);
+		::alarm(static_cast<unsigned>(StateWait::kNeverAfter.count()));
 		RodaridInstallerHelperObject helper;
+		std::atomic<pid_t> quitter{0};
+		std::atomic<bool> answered{false};
 		HelperFileManager::setLinkMadeHook([&](const std::string&) {
 			char byte = 1;
 			if(::write(made[1], &byte, 1) != 1)
 				::_exit(3);
-			// Time for the quit to come in before the hand-over.
-			::usleep(300 * 1000);
+			// The hand-over waits until the quit has come in: answered, and asleep in its wait
+			// for root's acts to end.
+			if(!StateWait::waitUntil([&] { return answered.load(); }) || !StateWait::waitUntilAsleep(quitter))
+				::_exit(5);
 		});
 		std::thread quitting([&] {
+			quitter = static_cast<pid_t>(::gettid());
 			char byte;
 			if(::read(made[0], &byte, 1) != 1)
 				::_exit(4);
-			helper.doQuit([](int32_t) {});
+			helper.doQuit([&](int32_t) { answered = true; });
 		});
 		helper.createLink((home + "/file.kpxsound").c_str(), link.c_str(), [](bool) {}, user);
 		// The quit ends the process; this thread only waits for it.

@@ -66,7 +66,7 @@ protected:
 		const std::string folder = destination.substr(0, destination.rfind('/'));
 		const bool isFolder = source.find("folder") != std::string::npos;
 		Spawned copying = spawn(client, {"move", source, destination, "copy", "poll"}, asUser());
-		const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+		const auto deadline = std::chrono::steady_clock::now() + StateWait::kNeverAfter;
 		std::string name;
 		while(std::chrono::steady_clock::now() < deadline)
 		{
@@ -74,7 +74,7 @@ protected:
 			if(::waitpid(copying.pid, &status, WNOHANG) == copying.pid)
 			{
 				copying.pid = -1;
-				for(std::string line = copying.readLine(100); !line.empty(); line = copying.readLine(100))
+				for(std::string line = copying.readLine(); !line.empty(); line = copying.readLine())
 					lastCopyOutput += line + "\n";
 				break;
 			}
@@ -173,9 +173,8 @@ TEST_F(HelperLeftoverCopy, AHelperKilledAsItGivesWayLeavesItsMovesAnsweredAndIts
 	ASSERT_EQ(run({"quit"}).output, "pid 0\n");
 	// Killed once the folder's copy is under way.
 	std::string cut;
-	for(const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-	    std::chrono::steady_clock::now() < deadline && (cut.empty() || countEntries(into + "/" + cut) == 0);)
-		cut = temporaryCopyIn(into, old);
+	StateWait::waitUntil([&] { return !(cut = temporaryCopyIn(into, old)).empty() && countEntries(into + "/" + cut) > 0; },
+	                     std::chrono::milliseconds(0));
 	ASSERT_FALSE(cut.empty()) << helperLog();
 	ASSERT_EQ(::kill(old, SIGKILL), 0);
 	ASSERT_TRUE(waitForLauncher("helper process " + std::to_string(old) + " ended by signal 9")) << launcherLog();

@@ -12,6 +12,7 @@
 #include "helper/protocol/HelperProtocol.h"
 
 #include "HelperTestRoot.h"
+#include "platform/host/tests/support/JoinedThread.h"
 
 #include <condition_variable>
 #include <sys/mount.h>
@@ -23,12 +24,73 @@ using namespace Quillmark::HelperTest;
 
 namespace {
 
+// A reply may wait for a held copy as long as the helper's own bound lets it: the test waits for
+// the reply, not for a time of its own.
+constexpr int kReplyWaitMs = std::chrono::duration_cast<std::chrono::milliseconds>(StateWait::kNeverAfter).count();
+
 bool callOver(int fd, const HelperRequest& request, HelperReply& reply)
 {
 	std::string payload;
-	return request.encode(payload) && HelperFrameReader::writeFrame(fd, payload, 10000) &&
-	       HelperFrameReader::readFrame(fd, payload, 10000) == HelperFrameReader::kFrame && HelperReply::decode(payload, reply) &&
+	return request.encode(payload) && HelperFrameReader::writeFrame(fd, payload, kReplyWaitMs) &&
+	       HelperFrameReader::readFrame(fd, payload, kReplyWaitMs) == HelperFrameReader::kFrame && HelperReply::decode(payload, reply) &&
 	       reply.method == request.method;
+}
+
+// Holds every copy before its entries until released; a test that ends early releases them as
+// it goes, so that no copy waits on what the test left behind.
+class HeldCopies
+{
+public:
+	HeldCopies()
+	{
+		HelperFileManager::setCopyEntryHook([this](const std::string&) {
+			std::unique_lock<std::mutex> guard(lock);
+			copying = true;
+			changed.notify_all();
+			changed.wait(guard, [&] { return released; });
+		});
+	}
+	~HeldCopies()
+	{
+		release();
+		HelperFileManager::setCopyEntryHook({});
+	}
+
+	// Holds the copies that come next.
+	void hold()
+	{
+		std::lock_guard<std::mutex> guard(lock);
+		copying = released = false;
+	}
+	void release()
+	{
+		{
+			std::lock_guard<std::mutex> guard(lock);
+			released = true;
+		}
+		changed.notify_all();
+	}
+	// Waits until a copy is held.
+	bool waitUntilHeld()
+	{
+		std::unique_lock<std::mutex> guard(lock);
+		return changed.wait_for(guard, StateWait::kNeverAfter, [&] { return copying; });
+	}
+
+private:
+	std::mutex lock;
+	std::condition_variable changed;
+	bool copying = false;
+	bool released = false;
+};
+
+// Polls the move until it is no longer pending (each poll is held while the move runs).
+template <class Poll>
+int32_t resultAfterPending(Poll poll)
+{
+	int32_t result = HelperProtocol::kMovePending;
+	StateWait::waitUntil([&] { return (result = poll()) != HelperProtocol::kMovePending; }, std::chrono::milliseconds(0));
+	return result;
 }
 
 } // namespace
@@ -50,21 +112,12 @@ TEST(HelperMoveResult, APollAnswersPendingWhileTheMoveRunsAndTheResultOnceItEnds
 	RodaridInstallerHelperObject helper;
 	helper.clientRecordFile = record;
 
+	// The copy of the folder waits before its entry until the test lets it go on.
+	HeldCopies held;
 	int ends[2];
 	ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
-	std::thread served([&] { HelperListener::serveConnection(ends[1], helper, 10000); });
-
-	// The copy of the folder waits before its entry until the test lets it go on.
-	std::mutex lock;
-	std::condition_variable changed;
-	bool copying = false;
-	bool released = false;
-	HelperFileManager::setCopyEntryHook([&](const std::string&) {
-		std::unique_lock<std::mutex> guard(lock);
-		copying = true;
-		changed.notify_all();
-		changed.wait_for(guard, std::chrono::seconds(10), [&] { return released; });
-	});
+	RaceTesting::JoinedThread served([&] { HelperListener::serveConnection(ends[1], helper, 10000); },
+	                                 [&] { ::shutdown(ends[0], SHUT_RDWR); });
 	ASSERT_TRUE(HelperFileManager::createDirectory(base + "/held.kpxsound").ok());
 	writeFile(base + "/held.kpxsound/entry", "entry");
 
@@ -74,11 +127,7 @@ TEST(HelperMoveResult, APollAnswersPendingWhileTheMoveRunsAndTheResultOnceItEnds
 	for(HelperMethod verb : {HelperMethod::moveRodaridFile, HelperMethod::moveRodaridFileWithResult})
 	{
 		SCOPED_TRACE(static_cast<int>(verb));
-		{
-			std::lock_guard<std::mutex> guard(lock);
-			copying = false;
-			released = false;
-		}
+		held.hold();
 		HelperFileManager::removeItem(base + "/copy.kpxsound");
 		HelperRequest move;
 		move.method = verb;
@@ -87,10 +136,7 @@ TEST(HelperMoveResult, APollAnswersPendingWhileTheMoveRunsAndTheResultOnceItEnds
 		move.doCopy = true;
 		HelperReply queued;
 		ASSERT_TRUE(callOver(ends[0], move, queued));
-		{
-			std::unique_lock<std::mutex> guard(lock);
-			EXPECT_TRUE(changed.wait_for(guard, std::chrono::seconds(10), [&] { return copying; }));
-		}
+		EXPECT_TRUE(held.waitUntilHeld());
 		HelperRequest poll;
 		poll.method = HelperMethod::getMoveResult;
 		poll.moveId = queued.moveId;
@@ -101,17 +147,10 @@ TEST(HelperMoveResult, APollAnswersPendingWhileTheMoveRunsAndTheResultOnceItEnds
 			answer = queued;
 		EXPECT_EQ(answer.value, HelperProtocol::kMovePending);
 
-		{
-			std::lock_guard<std::mutex> guard(lock);
-			released = true;
-		}
-		changed.notify_all();
+		held.release();
 		// The next poll is held until the copy ends (a loaded machine may take longer than the wait).
-		auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-		do
-			ASSERT_TRUE(callOver(ends[0], poll, answer));
-		while(answer.value == HelperProtocol::kMovePending && std::chrono::steady_clock::now() < deadline);
-		EXPECT_EQ(answer.value, HelperProtocol::kMoveDone);
+		EXPECT_EQ(resultAfterPending([&] { return callOver(ends[0], poll, answer) ? answer.value : HelperProtocol::kMoveFailed; }),
+		          HelperProtocol::kMoveDone);
 		EXPECT_EQ(readFile(base + "/copy.kpxsound/entry"), "entry");
 		// Collected once; an id the table does not hold is answered at once.
 		ASSERT_TRUE(callOver(ends[0], poll, answer));
@@ -141,7 +180,6 @@ TEST(HelperMoveResult, APollAnswersPendingWhileTheMoveRunsAndTheResultOnceItEnds
 	EXPECT_EQ(renamed.value, HelperProtocol::kMoveFailed);
 	EXPECT_EQ(readFile(base + "/renamed.kpxsound/entry"), "entry");
 
-	HelperFileManager::setCopyEntryHook({});
 	::shutdown(ends[0], SHUT_RDWR);
 	served.join();
 	::close(ends[0]);
@@ -163,18 +201,12 @@ TEST(HelperMoveResult, ABatchCarriesOutItsItemsInOrderAndAnswersEachAsItsOwnMeth
 	ASSERT_TRUE(AuthorizedClientRecord::write(record, std::string(self, static_cast<size_t>(length)), ::getegid(), error)) << error;
 	RodaridInstallerHelperObject helper;
 	helper.clientRecordFile = record;
+	// A copy in the batch is held until the test lets it go on, so that it outlasts the wait.
+	HeldCopies held;
 	int ends[2];
 	ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
-	std::thread served([&] { HelperListener::serveConnection(ends[1], helper, 10000); });
-
-	// A copy in the batch is held until the test lets it go on, so that it outlasts the wait.
-	std::mutex lock;
-	std::condition_variable changed;
-	bool released = false;
-	HelperFileManager::setCopyEntryHook([&](const std::string&) {
-		std::unique_lock<std::mutex> guard(lock);
-		changed.wait_for(guard, std::chrono::seconds(10), [&] { return released; });
-	});
+	RaceTesting::JoinedThread served([&] { HelperListener::serveConnection(ends[1], helper, 10000); },
+	                                 [&] { ::shutdown(ends[0], SHUT_RDWR); });
 	writeFile(base + "/a.kpxsound", "a");
 	ASSERT_TRUE(HelperFileManager::createDirectory(base + "/held.kpxsound").ok());
 	writeFile(base + "/held.kpxsound/entry", "entry");
@@ -216,26 +248,18 @@ TEST(HelperMoveResult, ABatchCarriesOutItsItemsInOrderAndAnswersEachAsItsOwnMeth
 	HelperReply answer;
 	ASSERT_TRUE(callOver(ends[0], poll, answer));
 	EXPECT_EQ(answer.value, HelperProtocol::kMoveFailed);
-	{
-		std::lock_guard<std::mutex> guard(lock);
-		released = true;
-	}
-	changed.notify_all();
+	held.release();
 	poll.moveId = reply.results[5].moveId;
-	auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-	do
-		ASSERT_TRUE(callOver(ends[0], poll, answer));
-	while(answer.value == HelperProtocol::kMovePending && std::chrono::steady_clock::now() < deadline);
-	EXPECT_EQ(answer.value, HelperProtocol::kMoveDone);
+	EXPECT_EQ(resultAfterPending([&] { return callOver(ends[0], poll, answer) ? answer.value : HelperProtocol::kMoveFailed; }),
+	          HelperProtocol::kMoveDone);
 	EXPECT_EQ(readFile(base + "/copy.kpxsound/entry"), "entry");
 
 	// A malformed batch has no reply that could answer it: the connection ends.
 	std::string bad = HelperFrameReader::encodeFrame(std::string("\x09\x01\x00\x05", 4));
 	ASSERT_EQ(::write(ends[0], bad.data(), bad.size()), static_cast<ssize_t>(bad.size()));
 	std::string payload;
-	EXPECT_NE(HelperFrameReader::readFrame(ends[0], payload, 10000), HelperFrameReader::kFrame);
+	EXPECT_NE(HelperFrameReader::readFrame(ends[0], payload, kReplyWaitMs), HelperFrameReader::kFrame);
 
-	HelperFileManager::setCopyEntryHook({});
 	::shutdown(ends[0], SHUT_RDWR);
 	served.join();
 	::close(ends[0]);
@@ -443,14 +467,8 @@ TEST(HelperMoveResult, AQueuedMoveActsInTheFolderItsNameLedToWhenTheRequestCame)
 	const std::string through = "/proc/" + std::to_string(::getpid()) + "/fd/" + std::to_string(named);
 
 	// The batch's first copy is held between its entries, so the second waits in the queue.
-	std::mutex lock;
-	std::condition_variable changed;
-	bool released = false;
-	HelperFileManager::setCopyEntryHook([&](const std::string&) {
-		std::unique_lock<std::mutex> guard(lock);
-		changed.wait_for(guard, std::chrono::seconds(10), [&] { return released; });
-	});
 	RodaridInstallerHelperObject helper;
+	HeldCopies held;
 	std::vector<HelperBatchResult> results;
 	helper.performRodaridBatch({{HelperMethod::moveRodaridFile, base + "/held.kpxsound", base + "/copy.kpxsound", true},
 	                            {HelperMethod::moveRodaridFile, base + "/given.kpxsound", through + "/given.kpxsound", true}},
@@ -460,20 +478,16 @@ TEST(HelperMoveResult, AQueuedMoveActsInTheFolderItsNameLedToWhenTheRequestCame)
 	const int other = ::open((base + "/other").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
 	ASSERT_EQ(::dup2(other, named), named);
 	::close(other);
-	{
-		std::lock_guard<std::mutex> guard(lock);
-		released = true;
-	}
-	changed.notify_all();
-	int32_t result = HelperProtocol::kMovePending;
-	auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-	while(result == HelperProtocol::kMovePending && std::chrono::steady_clock::now() < deadline)
-		helper.getMoveResult(results[1].moveId, [&](int32_t value) { result = value; });
-	EXPECT_EQ(result, HelperProtocol::kMoveDone);
+	held.release();
+	EXPECT_EQ(resultAfterPending([&] {
+		          int32_t result = HelperProtocol::kMoveFailed;
+		          helper.getMoveResult(results[1].moveId, [&](int32_t value) { result = value; });
+		          return result;
+	          }),
+	          HelperProtocol::kMoveDone);
 	EXPECT_EQ(readFile(base + "/named/given.kpxsound"), "given");
 	struct stat info;
 	EXPECT_NE(::lstat((base + "/other/given.kpxsound").c_str(), &info), 0);
-	HelperFileManager::setCopyEntryHook({});
 	::close(named);
 	HelperFileManager::removeItem(base);
 }

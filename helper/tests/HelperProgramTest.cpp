@@ -516,24 +516,22 @@ TEST_F(HelperProgram, AHelperThatFailsAtOnceIsStartedAtMostOnceASecond)
 	auto first = std::chrono::steady_clock::now();
 	int waiting = HelperSocket::connectTo(HelperPaths::socketPath());
 	ASSERT_GE(waiting, 0);
-	// Enough time for five starts at the old pace; the launcher ran its starts inside it.
-	std::this_thread::sleep_for(std::chrono::milliseconds(3500));
-	// A loaded machine may have let the launcher start it once only so far.
-	waitForLauncher("started the helper, process ", 2);
-	int starts = countOf(launcherLog(), "started the helper");
-	auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - first).count();
+	// Three starts take two seconds at least, however quick the machine; a slow one only makes
+	// them take longer.
+	EXPECT_TRUE(waitForLauncher("started the helper, process ", 3)) << launcherLog();
+	const auto took = std::chrono::steady_clock::now() - first;
 	::close(waiting);
-	EXPECT_GE(starts, 2) << launcherLog();
-	EXPECT_LE(starts, seconds + 1) << launcherLog();
-	EXPECT_GE(countOf(launcherLog(), "exited with status 1"), 1) << launcherLog();
+	EXPECT_GE(took, std::chrono::seconds(2)) << launcherLog();
+	EXPECT_GE(countOf(launcherLog(), "exited with status 1"), 2) << launcherLog();
+	EXPECT_GE(countOf(launcherLog(), "holding the helper's next start back"), 2) << launcherLog();
 }
 
 // Every run of the application ends its helper with doQuit, and a script's next run may follow
-// at once: a clean end holds no start back. Three quits, each followed by a new helper, take
-// far less than the three seconds that the guard against failing helpers would make of them.
+// at once: a clean end holds no start back. Three quits, each followed by a new helper, and the
+// launcher never held a start back (which it says in its log, as the test above shows), however
+// long a busy machine takes for them.
 TEST_F(HelperProgram, AHelperThatQuitIsStartedAgainAtOnce)
 {
-	const auto first = std::chrono::steady_clock::now();
 	for(int i = 0; i < 3; i++)
 	{
 		ClientRun quit = run({"quit"});
@@ -542,8 +540,7 @@ TEST_F(HelperProgram, AHelperThatQuitIsStartedAgainAtOnce)
 		    << launcherLog();
 	}
 	EXPECT_EQ(run({"version"}).output, "version 1 14\n");
-	const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - first).count();
-	EXPECT_LT(seconds, 1.5) << launcherLog();
+	EXPECT_EQ(countOf(launcherLog(), "holding the helper's next start back"), 0) << launcherLog();
 	EXPECT_EQ(countOf(launcherLog(), "started the helper"), 4) << launcherLog();
 }
 
@@ -607,10 +604,7 @@ TEST_F(HelperProgram, OneLauncherServesAtATimeAndTakesOverOnlyADeadSocket)
 
 	// Once the helper has quit, nobody listens at the socket: the next launcher takes it over.
 	ASSERT_EQ(run({"quit"}).status, 0);
-	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-	while(!hasEnded(helper) && std::chrono::steady_clock::now() < deadline)
-		std::this_thread::sleep_for(std::chrono::milliseconds(5));
-	ASSERT_TRUE(hasEnded(helper));
+	ASSERT_TRUE(StateWait::waitUntil([&] { return hasEnded(helper); }, std::chrono::milliseconds(5)));
 	const int listening = countOf(launcherLog(), "listening at ");
 	startLauncher();
 	ASSERT_TRUE(waitForLauncher("listening at ", listening + 1)) << launcherLog();

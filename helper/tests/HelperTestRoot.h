@@ -8,6 +8,7 @@
 #include "helper/HelperProtectedPath.h"
 #include "helper/protocol/HelperProtocol.h"
 #include "helper/protocol/HelperSocket.h"
+#include "platform/host/tests/support/StateWait.h"
 
 #include <gtest/gtest.h>
 
@@ -200,11 +201,12 @@ struct Spawned
 	int input = -1;
 	int output = -1;
 
-	// The next line of its output without the line feed; empty when none came in time.
-	std::string readLine(int timeoutMilliseconds = 10000)
+	// The next line of its output without the line feed; empty when the output ended, or when
+	// none came within the time given (by default, a time only a line that never comes takes).
+	std::string readLine(std::chrono::milliseconds timeout = StateWait::kNeverAfter)
 	{
 		std::string line;
-		auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
+		auto deadline = std::chrono::steady_clock::now() + timeout;
 		for(;;)
 		{
 			char c;
@@ -286,11 +288,12 @@ inline Spawned spawn(const std::string& path, const std::vector<std::string>& ar
 
 struct Ended
 {
-	int status = -1; // -1 when it did not end in time (it is killed then)
+	int status = -1; // -1 when it never ended (it is killed then)
 	std::string errors;
 };
 
-// Runs a program as root with its standard error in a file, and waits a bounded time for it.
+// Runs a program as root with its standard error in a file, and waits for its end (killing it
+// only when it never comes).
 inline Ended runToEnd(const std::string& program, const std::vector<std::string>& arguments, const std::string& errorsPath)
 {
 	::unlink(errorsPath.c_str());
@@ -303,31 +306,16 @@ inline Ended runToEnd(const std::string& program, const std::vector<std::string>
 	}
 	Ended ended;
 	int status = 0;
-	auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-	while(::waitpid(child, &status, WNOHANG) == 0)
+	if(!StateWait::waitUntil([&] { return ::waitpid(child, &status, WNOHANG) != 0; }, std::chrono::milliseconds(5)))
 	{
-		if(std::chrono::steady_clock::now() > deadline)
-		{
-			::kill(child, SIGKILL);
-			::waitpid(child, &status, 0);
-			ended.errors = readFile(errorsPath);
-			return ended;
-		}
-		std::this_thread::sleep_for(std::chrono::milliseconds(5));
+		::kill(child, SIGKILL);
+		::waitpid(child, &status, 0);
+		ended.errors = readFile(errorsPath);
+		return ended;
 	}
 	ended.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 	ended.errors = readFile(errorsPath);
 	return ended;
-}
-
-// The CPU time the process has used so far, all its threads (ended ones too) together.
-inline std::chrono::nanoseconds processCpuTime(pid_t pid)
-{
-	clockid_t clock;
-	timespec now{};
-	if(::clock_getcpuclockid(pid, &clock) != 0 || ::clock_gettime(clock, &now) != 0)
-		return std::chrono::nanoseconds(-1);
-	return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 }
 
 // A number from a line "key: <n> ..." of a /proc file of the process; -1 when missing.
@@ -471,13 +459,9 @@ protected:
 			::_exit(127);
 		}
 		std::string socket = HelperPaths::socketPath();
-		auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
 		struct stat info;
-		while(::stat(socket.c_str(), &info) != 0 || (info.st_mode & 0777) != 0666)
-		{
-			ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the launcher did not listen: " << readFile(errors);
-			std::this_thread::sleep_for(std::chrono::milliseconds(5));
-		}
+		ASSERT_TRUE(StateWait::waitUntil([&] { return ::stat(socket.c_str(), &info) == 0 && (info.st_mode & 0777) == 0666; }))
+		    << "the launcher did not listen: " << readFile(errors);
 	}
 
 	// Runs a client program with the arguments; a traced run has the test as its tracer.
@@ -526,16 +510,11 @@ protected:
 	}
 
 	std::string helperLog() const { return readFile(root + "/var/log/com.quillmark.CarvelLibraryInstallerHelper.log"); }
-	// The helper replies before it logs some failures: waits (a bounded time) for the text.
+	// The helper replies before it logs some failures: waits for the text, and answers the log.
 	std::string helperLogWith(const std::string& text) const
 	{
-		auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-		std::string log = helperLog();
-		while(log.find(text) == std::string::npos && std::chrono::steady_clock::now() < deadline)
-		{
-			std::this_thread::sleep_for(std::chrono::milliseconds(10));
-			log = helperLog();
-		}
+		std::string log;
+		StateWait::waitUntil([&] { return (log = helperLog()).find(text) != std::string::npos; });
 		return log;
 	}
 	std::string launcherLog() const { return readFile(root + "/launcher.err"); }
@@ -551,14 +530,7 @@ protected:
 	// Waits until the launcher's own log holds the text (as often as asked).
 	bool waitForLauncher(const std::string& text, int times = 1)
 	{
-		auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-		while(countOf(launcherLog(), text) < times)
-		{
-			if(std::chrono::steady_clock::now() > deadline)
-				return false;
-			std::this_thread::sleep_for(std::chrono::milliseconds(5));
-		}
-		return true;
+		return StateWait::waitUntil([&] { return countOf(launcherLog(), text) >= times; });
 	}
 
 	std::string root;

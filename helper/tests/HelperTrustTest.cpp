@@ -53,10 +53,8 @@ protected:
 		const int waiting = HelperSocket::connectTo(HelperPaths::socketPath());
 		ASSERT_GE(waiting, 0) << std::strerror(errno);
 		int status = 0;
-		auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
 		pid_t ended = 0;
-		while((ended = ::waitpid(launcher, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
-			std::this_thread::sleep_for(std::chrono::milliseconds(5));
+		StateWait::waitUntil([&] { return (ended = ::waitpid(launcher, &status, WNOHANG)) != 0; }, std::chrono::milliseconds(5));
 		::close(waiting);
 		ASSERT_EQ(ended, launcher) << launcherLog();
 		launcher = -1;

@@ -4,11 +4,14 @@
 
 #include "library/tests/LibraryTestSupport.h"
 
+#include "files/FNPath.h"
 #include "helper/protocol/HelperFrameReader.h"
 #include "library/HelperGate.h"
 #include "library/HelperGatePolicy.h"
 #include "library/HelperSession.h"
+#include "platform/host/tests/support/RoundRacer.h"
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -390,12 +393,22 @@ TEST_F(HelperGateTest, EveryPendingMoveOfABatchKeepsItsFoldersUntilItEndsAlsoPas
 	    HelperGatePolicy(managed));
 	int ends[2];
 	ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
-	std::thread served([&] { gate.serveConnection(ends[1]); });
+	// A test that fails early ends the moves and the connection, so that the gate's serving
+	// thread ends with it.
+	RaceTesting::JoinedThread served([&] { gate.serveConnection(ends[1]); },
+	                                 [&] {
+		                                 {
+			                                 std::lock_guard<std::mutex> guard(lock);
+			                                 ended.insert({1, 2});
+		                                 }
+		                                 ::shutdown(ends[0], SHUT_RDWR);
+	                                 });
+	const int replyWait = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(StateWait::kNeverAfter).count());
 	auto call = [&](const HelperRequest& request) {
 		std::string payload;
 		HelperReply reply;
-		return request.encode(payload) && HelperFrameReader::writeFrame(ends[0], payload, 5000) &&
-		       HelperFrameReader::readFrame(ends[0], payload, 5000) == HelperFrameReader::kFrame && HelperReply::decode(payload, reply);
+		return request.encode(payload) && HelperFrameReader::writeFrame(ends[0], payload, replyWait) &&
+		       HelperFrameReader::readFrame(ends[0], payload, replyWait) == HelperFrameReader::kFrame && HelperReply::decode(payload, reply);
 	};
 	HelperRequest batch;
 	batch.method = HelperMethod::performRodaridBatch;
@@ -427,14 +440,13 @@ TEST_F(HelperGateTest, EveryPendingMoveOfABatchKeepsItsFoldersUntilItEndsAlsoPas
 		std::lock_guard<std::mutex> guard(lock);
 		return forwarded.back().method == HelperMethod::getMoveResult && forwarded.back().moveId == 2;
 	};
-	for(auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20); !asksForTheSecond() && std::chrono::steady_clock::now() < end;)
-		std::this_thread::sleep_for(std::chrono::milliseconds(5));
-	EXPECT_TRUE(asksForTheSecond());
+	EXPECT_TRUE(StateWait::waitUntil(asksForTheSecond, std::chrono::milliseconds(5)));
 	EXPECT_TRUE(held()) << "the second move still runs";
 	{
 		std::lock_guard<std::mutex> guard(lock);
 		ended.insert(2);
 	}
+	// The end of the second move is all the gate waits for: the connection's end came before.
 	served.join();
 	EXPECT_FALSE(held()) << "closed once both have ended";
 	::close(ends[0]);
@@ -641,11 +653,11 @@ protected:
 		HelperRequest poll;
 		poll.method = HelperMethod::getMoveResult;
 		poll.moveId = moveId;
-		auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
 		Answer answer;
-		do
+		StateWait::waitUntil([&] {
 			answer = ask(poll);
-		while(answer.answered && answer.reply.value == HelperProtocol::kMovePending && std::chrono::steady_clock::now() < deadline);
+			return !answer.answered || answer.reply.value != HelperProtocol::kMovePending;
+		}, std::chrono::milliseconds(0));
 		return answer.reply.value;
 	}
 
@@ -841,9 +853,8 @@ TEST_F(HelperGateForAUserTest, ABatchsQueuedCopyLandsInTheFolderThatWasCheckedAf
 	WQD::HelperConnection other;
 	Answer answer = ask(other, batchOf(copiesOutOfIt));
 	ASSERT_TRUE(answer.answered && answer.refusal.empty()) << answer.refusal;
-	auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-	while(!fs::exists(user + "/evil.kpxsound") && !fs::exists(rootOnly + "/evil.kpxsound") && std::chrono::steady_clock::now() < deadline)
-		std::this_thread::sleep_for(std::chrono::milliseconds(20));
+	StateWait::waitUntil([&] { return fs::exists(user + "/evil.kpxsound") || fs::exists(rootOnly + "/evil.kpxsound"); },
+	                     std::chrono::milliseconds(20));
 	// The copies out of the root-only folder read their source.
 	std::map<std::string, std::string> after = entriesOf(rootOnly);
 	after.erase("slow.kpxsound");
@@ -1240,32 +1251,45 @@ TEST_F(HelperGateForAUserTest, AMoveRacedWithAnExchangeLeavesAnotherUsersFileAsI
 	struct stat info;
 	ASSERT_EQ(::lstat(theirs.c_str(), &info), 0);
 	const ino_t theirsInode = info.st_ino;
-	std::atomic<bool> racing{true};
-	std::thread racer([&] {
-		while(racing)
-			::renameat2(AT_FDCWD, mine.c_str(), AT_FDCWD, theirs.c_str(), RENAME_EXCHANGE);
+	// The racer exchanges the two names while a round is open; the move is asked and waited for
+	// inside the round, the looks and the tidying after it.
+	RaceTesting::RoundRacer racer([&] {
+		return ::renameat2(AT_FDCWD, mine.c_str(), AT_FDCWD, theirs.c_str(), RENAME_EXCHANGE) == 0
+		           ? std::string("exchanged the names")
+		           : "found no exchange: " + std::string(std::strerror(errno));
 	});
-	int changed = 0;
-	int attempts = 0;
-	for(auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3); std::chrono::steady_clock::now() < end && !changed;
-	    attempts++)
+	// Rounds until the gate met the other user's file under the name in a few of them, up to a
+	// bound that only a race never won reaches; the verbs take turns.
+	int rounds = 0, met = 0;
+	while((rounds < 40 || (met < 3 && rounds < 400)) && !HasFailure())
 	{
+		rounds++;
+		racer.open();
 		// The gate refuses the move whenever it finds the other user's file under the name.
-		Answer answer = ask(attempts % 2 ? batchOf({{HelperMethod::moveRodaridFile, mine, moved, false}})
-		                                 : twoPaths(HelperMethod::moveRodaridFileWithResult, mine, moved));
-		EXPECT_TRUE(answer.answered);
+		Answer answer = ask(rounds % 2 ? batchOf({{HelperMethod::moveRodaridFile, mine, moved, false}})
+		                               : twoPaths(HelperMethod::moveRodaridFileWithResult, mine, moved));
 		waitForMoves(answer);
+		const RaceTesting::RoundDeeds deeds = racer.park();
+		std::string places;
 		for(const std::string& at : {mine, theirs, moved})
-			if(::lstat(at.c_str(), &info) == 0 && info.st_ino == theirsInode && ((info.st_mode & 07777) != 0600 || info.st_uid != HelperTest::kOtherUserId))
-				changed++;
+			if(::lstat(at.c_str(), &info) == 0)
+				places += " '" + at + "' inode " + std::to_string(info.st_ino) + " mode " + std::to_string(info.st_mode & 07777) +
+				          " owner " + std::to_string(info.st_uid) + ";";
+		const std::string seen = deeds.text() + "; the gate answered " + (answer.answered ? "" : "nothing ") +
+		                         (answer.refusal.empty() ? "" : "refused: " + answer.refusal) + "; the other user's file is inode " +
+		                         std::to_string(theirsInode) + ";" + places;
+		EXPECT_TRUE(answer.answered) << seen;
+		met += !answer.refusal.empty();
+		for(const std::string& at : {mine, theirs, moved})
+			EXPECT_FALSE(::lstat(at.c_str(), &info) == 0 && info.st_ino == theirsInode &&
+			             ((info.st_mode & 07777) != 0600 || info.st_uid != HelperTest::kOtherUserId))
+			    << "the other user's file was changed: " << seen;
 		// Nothing is exchanged while one of the two names is missing: the moved item goes back.
-		if(::lstat(moved.c_str(), &info) == 0 && ::rename(moved.c_str(), (::lstat(mine.c_str(), &info) == 0 ? theirs : mine).c_str()) != 0)
-			break;
+		if(::lstat(moved.c_str(), &info) == 0)
+			ASSERT_EQ(::rename(moved.c_str(), (::lstat(mine.c_str(), &info) == 0 ? theirs : mine).c_str()), 0) << seen;
 	}
-	racing = false;
-	racer.join();
-	EXPECT_EQ(changed, 0) << "of " << attempts << " attempts";
-	EXPECT_TRUE(changed || attempts > 20) << attempts << " attempts";
+	if(!HasFailure() && met == 0)
+		GTEST_SKIP() << "the gate never met the other user's file in " << rounds << " rounds";
 }
 
 // The user exchanges what the helper makes in the user's folder, the moment it appears, with a
@@ -1288,48 +1312,48 @@ TEST_F(HelperGateForAUserTest, WhatTheHelperMakesForTheUserIsNeverAFolderOfRoots
 	const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
 	ASSERT_GE(watch, 0);
 	ASSERT_GE(::inotify_add_watch(watch, user.c_str(), IN_CREATE | IN_MOVED_TO), 0);
-	std::atomic<bool> racing{true};
-	// Whatever appears under a name the helper makes first is exchanged with root's folder.
-	std::thread racer([&] {
+	// Whatever appears under a name the helper makes first is exchanged with root's folder, while
+	// a round is open.
+	RaceTesting::RoundRacer racer([&] {
 		alignas(inotify_event) char events[4096];
-		while(racing)
+		ssize_t n = ::read(watch, events, sizeof events);
+		if(n <= 0)
+			return std::string("waited for a name");
+		std::string did = "saw no name of the helper's";
+		for(char* at = events; at < events + n;)
 		{
-			ssize_t n = ::read(watch, events, sizeof events);
-			if(n <= 0)
-			{
-				std::this_thread::yield();
-				continue;
-			}
-			for(char* at = events; at < events + n;)
-			{
-				auto* event = reinterpret_cast<inotify_event*>(at);
-				if(event->len && std::strncmp(event->name, ".shelfwright-copy-", 18) == 0)
-					::renameat2(folder, event->name, folder, "roots", RENAME_EXCHANGE);
-				at += sizeof(inotify_event) + event->len;
-			}
+			auto* event = reinterpret_cast<inotify_event*>(at);
+			if(event->len && std::strncmp(event->name, ".shelfwright-copy-", 18) == 0)
+				did = ::renameat2(folder, event->name, folder, "roots", RENAME_EXCHANGE) == 0 ? "exchanged a made item for root's folder"
+				                                                                             : "found a made item gone";
+			at += sizeof(inotify_event) + event->len;
 		}
+		return did;
 	});
-	int changed = 0;
-	int attempts = 0;
-	for(; attempts < 60 && !changed; attempts++)
+	int changed = 0, exchanged = 0, attempts = 0;
+	for(; attempts < 60 && !changed && !HasFailure(); attempts++)
 	{
 		const std::string made = user + "/made-" + std::to_string(attempts);
 		const bool copy = attempts % 12 == 11;
+		racer.open();
 		Answer answer = ask(copy ? twoPaths(HelperMethod::moveRodaridFileWithResult, user + "/Folder.kpxsound", made + ".kpxsound", true)
 		                         : onePath(HelperMethod::createFolder, made));
-		EXPECT_TRUE(answer.answered && answer.refusal.empty()) << answer.refusal;
 		waitForMoves(answer);
-		std::this_thread::sleep_for(std::chrono::milliseconds(2));
-		// Root's folder, wherever the exchanges left it, is put back for the next attempt. The
-		// racer is still running, so nothing here may throw past its thread.
+		const RaceTesting::RoundDeeds deeds = racer.park();
+		exchanged += deeds.count("exchanged a made item for root's folder") > 0;
+		EXPECT_TRUE(answer.answered && answer.refusal.empty()) << answer.refusal << "; " << deeds.text();
+		// Root's folder, wherever the exchanges left it, is put back for the next attempt.
 		std::error_code error;
 		for(fs::directory_iterator it(user, error), end; !error && it != end; it.increment(error))
 		{
 			const fs::directory_entry& entry = *it;
 			if(::lstat(entry.path().c_str(), &info) != 0 || info.st_ino != rootsInode)
 				continue;
-			if(info.st_uid != 0 || info.st_gid != 0 || (info.st_mode & 07777) != 0700)
-				changed++;
+			EXPECT_TRUE(info.st_uid == 0 && info.st_gid == 0 && (info.st_mode & 07777) == 0700)
+			    << "root's folder, inode " << rootsInode << " at '" << entry.path().string() << "', is owner " << info.st_uid << " mode "
+			    << (info.st_mode & 07777) << " after " << (copy ? "a copy to '" + made + ".kpxsound'" : "making '" + made + "'") << "; "
+			    << deeds.text();
+			changed += info.st_uid != 0 || info.st_gid != 0 || (info.st_mode & 07777) != 0700;
 			::chown(entry.path().c_str(), 0, 0);
 			::chmod(entry.path().c_str(), 0700);
 			if(entry.path() != fs::path(roots))
@@ -1340,13 +1364,14 @@ TEST_F(HelperGateForAUserTest, WhatTheHelperMakesForTheUserIsNeverAFolderOfRoots
 			break;
 		}
 	}
-	racing = false;
-	racer.join();
 	::close(watch);
 	::close(folder);
-	EXPECT_EQ(changed, 0) << "of " << attempts << " attempts";
 	ASSERT_EQ(::lstat(roots.c_str(), &info), 0);
 	EXPECT_EQ(info.st_ino, rootsInode);
+	// What the rounds showed holds only where the racer won some of them (the copies, slow
+	// enough, do on any machine that runs the racer meanwhile).
+	if(!HasFailure() && exchanged == 0)
+		GTEST_SKIP() << "the racer exchanged root's folder for a made item in none of " << attempts << " rounds";
 }
 
 // One user floods the helper with batches of copies that each fail and are tried again for

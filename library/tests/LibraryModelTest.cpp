@@ -446,14 +446,17 @@ TEST(LibraryModelTest, TheModelLockIsTakenWithOrWithoutAScan)
 {
 	WQDState state;
 	std::atomic<bool> entered{false};
+	std::atomic<pid_t> otherId{0};
 	std::thread other;
 	{
 		WQDState::ModelGuard guard = state.lockModel();
 		other = std::thread([&] {
+			otherId = static_cast<pid_t>(::gettid());
 			WQDState::ModelGuard inner = state.lockModel();
 			entered = true;
 		});
-		std::this_thread::sleep_for(std::chrono::milliseconds(50));
+		// The other thread sleeps in its wait for the lock, not yet in.
+		EXPECT_TRUE(StateWait::waitUntilAsleep(otherId));
 		EXPECT_FALSE(entered.load());
 		// Recursive: the holder may take it again, and a moved guard keeps it.
 		WQDState::ModelGuard again = state.lockModel();

@@ -57,16 +57,9 @@ HelperBatchResult carryOutBatchItem(const HelperBatchItem& item)
 	return result;
 }
 
-bool waitForMover(const WQD::LibraryMover& mover, int seconds = 60)
+bool waitForMover(const WQD::LibraryMover& mover)
 {
-	auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-	while(!mover.isFinished())
-	{
-		if(std::chrono::steady_clock::now() > deadline)
-			return false;
-		std::this_thread::sleep_for(std::chrono::milliseconds(5));
-	}
-	return true;
+	return StateWait::waitUntil([&] { return mover.isFinished(); }, std::chrono::milliseconds(5));
 }
 
 class LibraryMoverTest : public OperationsModelRoot
@@ -1089,10 +1082,10 @@ TEST_F(LibraryMoverFaultTest, AContainerAnotherRunMovedOnFromThisMovesDestinatio
 
 namespace {
 
-// Two movers, each holding its first file move until the other's first one begins (a bounded
-// wait): with room for one mover at a time the second never begins meanwhile. Where they are
-// meant to overlap the wait is long, since it ends as soon as they do and a loaded machine may
-// take seconds to start the other; where they must not it is the time the other is given.
+// Two movers, each holding its first file move until the other's first one begins: with room for
+// one mover at a time the second never begins meanwhile. Where they are meant to overlap the
+// wait is for that state, however long a loaded machine takes to start the other; where they
+// must not it is the time the other is given to show that it would.
 bool moversOverlap(LibraryMoverTest& test, WQDLibrary& first, WQDLibrary& second, const std::string& destination,
                    bool meantToOverlap)
 {
@@ -1101,8 +1094,10 @@ bool moversOverlap(LibraryMoverTest& test, WQDLibrary& first, WQDLibrary& second
 	std::atomic<bool> overlapped{false};
 	WQD::LibraryMover::setBeforeHelperMoveHook([&](const std::string&, const std::string&) {
 		inside++;
-		auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(meantToOverlap ? 30 : 4);
-		while(inside.load() < 2 && std::chrono::steady_clock::now() < deadline)
+		auto deadline = std::chrono::steady_clock::now() +
+		                (meantToOverlap ? std::chrono::duration_cast<std::chrono::seconds>(StateWait::kNeverAfter) : std::chrono::seconds(4));
+		// Once the two have met, neither waits any longer: the second to come finds the first gone.
+		while(inside.load() < 2 && !overlapped && std::chrono::steady_clock::now() < deadline)
 			std::this_thread::sleep_for(std::chrono::milliseconds(5));
 		if(inside.load() >= 2)
 			overlapped = true;
@@ -1401,9 +1396,7 @@ TEST_F(LibraryMoverFaultTest, OneConnectionCarriesTheMoveAndOneTheHelperClosedIs
 		if(closedOn)
 			return;
 		int closed = standIn.helper.closedWhenIdle();
-		auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-		while(standIn.helper.closedWhenIdle() == closed && std::chrono::steady_clock::now() < deadline)
-			std::this_thread::sleep_for(std::chrono::milliseconds(5));
+		StateWait::waitUntil([&] { return standIn.helper.closedWhenIdle() != closed; }, std::chrono::milliseconds(5));
 		closedOn = standIn.helper.connections();
 	});
 	mover = moveTo(*library("Strings"), root + "/again");

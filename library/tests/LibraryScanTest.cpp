@@ -125,17 +125,6 @@ bool someThreadNamed(const std::string& name)
 	return found;
 }
 
-bool waitUntil(const std::function<bool()>& condition, std::chrono::seconds limit = std::chrono::seconds(20))
-{
-	auto deadline = std::chrono::steady_clock::now() + limit;
-	while(!condition())
-	{
-		if(std::chrono::steady_clock::now() > deadline)
-			return false;
-		std::this_thread::sleep_for(std::chrono::milliseconds(2));
-	}
-	return true;
-}
 
 class RecordingFeedback : public WQD::IRegisterFeedback
 {
@@ -595,7 +584,7 @@ TEST_F(LibraryScanTest, ALinkToAPipeDoesNotStallTheScan)
 	WQDState state;
 	WQDStateScanner scanner(&state);
 	ASSERT_TRUE(scanner.start());
-	bool finished = waitUntil([&] { return !scanner.isRunning(); });
+	bool finished = StateWait::waitUntil([&] { return !scanner.isRunning(); });
 	if(!finished)
 	{
 		// Release a scan stuck on the pipe so that the test can end.
@@ -794,12 +783,12 @@ TEST_F(LibraryScanTest, ScannerThreadIsNamedAndStartCancelsTheRunningScan)
 		ASSERT_TRUE(scanner.start());
 		EXPECT_TRUE(scanner.isRunning());
 		EXPECT_FALSE(scanner.isCancelled());
-		EXPECT_TRUE(waitUntil([] { return someThreadNamed("KPXSoundScanner"); }));
-		EXPECT_TRUE(waitUntil([&] { return state.getProgress() != nullptr; }));
+		EXPECT_TRUE(StateWait::waitUntil([] { return someThreadNamed("KPXSoundScanner"); }));
+		EXPECT_TRUE(StateWait::waitUntil([&] { return state.getProgress() != nullptr; }));
 	}
 	// A second start cancels and joins the first.
 	ASSERT_TRUE(scanner.start());
-	ASSERT_TRUE(waitUntil([&] { return !scanner.isRunning(); }));
+	ASSERT_TRUE(StateWait::waitUntil([&] { return !scanner.isRunning(); }));
 	EXPECT_EQ(state.getProgress(), nullptr);
 
 	std::vector<WQDKPXSound*> reported;
@@ -877,12 +866,12 @@ TEST_F(LibraryScanTest, ScanPathLockedWaitsForTheRunningScan)
 	{
 		WQDState::ModelGuard guard = state.lockModel();
 		ASSERT_TRUE(scanner.start());
-		ASSERT_TRUE(waitUntil([&] { return state.getProgress() != nullptr; }));
+		ASSERT_TRUE(StateWait::waitUntil([&] { return state.getProgress() != nullptr; }));
 		locked = std::async(std::launch::async, [&] { state.scanPathLocked(Core::URI(given), false, nullptr, nullptr); });
 		EXPECT_EQ(locked.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout);
 	}
 	locked.wait();
-	ASSERT_TRUE(waitUntil([&] { return !scanner.isRunning(); }));
+	ASSERT_TRUE(StateWait::waitUntil([&] { return !scanner.isRunning(); }));
 	EXPECT_EQ(allContainers(state).size(), tree.containers.size() + 1);
 }
 

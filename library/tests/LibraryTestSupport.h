@@ -4,6 +4,7 @@
 // listener on the helper's socket, and a child run under an unprivileged user.
 
 #include "helper/tests/HelperTestRoot.h"
+#include "platform/host/tests/support/JoinedThread.h"
 #include "helper/protocol/HelperFrameReader.h"
 #include "helper/protocol/HelperMessage.h"
 #include "helper/protocol/HelperProtocol.h"

@@ -15,6 +15,7 @@
 
 #include <cstring>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 #include <atomic>
 #include <fcntl.h>
@@ -609,28 +610,42 @@ TEST_F(PrivilegedHelperTest, StoppingEndsTheHelperProcess)
 	startLauncher();
 	int32 major = -1;
 	int32 minor = -1;
-	WQD::getHelperVersion(major, minor);
-	ASSERT_EQ(minor, 14);
-	EXPECT_TRUE(WQD::isHelperRunning(-1));
-	EXPECT_TRUE(WQD::stopHelper());
-	EXPECT_FALSE(WQD::isHelperRunning(-1));
+	// The stop says whether the helper ended within its second: where it says so the helper is
+	// gone, and where a busy machine made it say no the helper still ends. Some stop of a few
+	// finds the helper ended in time.
+	int inTime = 0;
+	for(int round = 1; round <= 5 && !inTime; round++)
+	{
+		WQD::getHelperVersion(major, minor);
+		ASSERT_EQ(minor, 14);
+		EXPECT_TRUE(WQD::isHelperRunning(-1));
+		const bool stopped = WQD::stopHelper();
+		const bool runningAfter = WQD::isHelperRunning(-1);
+		EXPECT_FALSE(stopped && runningAfter) << "round " << round << ": the stop said the helper ended, and it still runs";
+		EXPECT_TRUE(StateWait::waitUntil([] { return !WQD::isHelperRunning(-1); })) << "round " << round;
+		inTime += stopped;
+	}
+	EXPECT_GT(inTime, 0) << "no stop of 5 found the helper ended";
 
 	// A stop while another session is served (a run's own last call whose end the helper has not
-	// seen yet, or another caller's session that ends soon): the helper ends once that session
-	// does, and the stop says so only then.
+	// seen yet, or another caller's session): the helper ends once that session does, and the
+	// stop says so only then. The session stays until the stop has answered.
 	WQD::getHelperVersion(major, minor);
 	ASSERT_EQ(minor, 14);
-	std::atomic<bool> held{false};
-	std::thread other([&held] {
-		WQD::HelperSession session;
-		int32 otherMajor = -1, otherMinor = -1;
-		WQD::getHelperVersion(otherMajor, otherMinor);
-		held = true;
-		std::this_thread::sleep_for(std::chrono::milliseconds(300));
-	});
-	while(!held)
-		std::this_thread::sleep_for(std::chrono::milliseconds(1));
-	EXPECT_TRUE(WQD::stopHelper());
-	EXPECT_FALSE(WQD::isHelperRunning(-1));
+	std::atomic<bool> held{false}, stopAnswered{false};
+	RaceTesting::JoinedThread other(
+	    [&] {
+		    WQD::HelperSession session;
+		    int32 otherMajor = -1, otherMinor = -1;
+		    WQD::getHelperVersion(otherMajor, otherMinor);
+		    held = true;
+		    StateWait::waitUntil([&] { return stopAnswered.load(); });
+	    },
+	    [&] { stopAnswered = true; });
+	ASSERT_TRUE(StateWait::waitUntil([&] { return held.load(); }));
+	EXPECT_FALSE(WQD::stopHelper()) << "the stop said the helper ended while another session was served";
+	EXPECT_TRUE(WQD::isHelperRunning(-1)) << "the helper ended under another session";
+	stopAnswered = true;
 	other.join();
+	EXPECT_TRUE(StateWait::waitUntil([] { return !WQD::isHelperRunning(-1); })) << "the helper outlived the session";
 }

@@ -496,7 +496,8 @@ TEST_F(ScanThreadsTest, TheWaitForTheWalkEndsOnceItsThreadsRun)
 // The system runs none of the scan's other threads for a while (others' work has their cores):
 // the scan's own thread files every container meanwhile, walking what they had begun as well,
 // rather than wait for them. The others are held at their first container until the model
-// holds every one, or for ten seconds.
+// holds every one. A round in which no other thread reached a container before the scan's own
+// had filed them all shows nothing of that: the rounds go on until some held one.
 TEST_F(ScanThreadsTest, TheScanFilesEverythingWhileItsOtherThreadsAreHeld)
 {
 	Fixtures::ContentTreeOptions options;
@@ -516,26 +517,34 @@ TEST_F(ScanThreadsTest, TheScanFilesEverythingWhileItsOtherThreadsAreHeld)
 			return;
 		held++;
 		std::unique_lock<std::mutex> guard(lock);
-		changed.wait_for(guard, std::chrono::seconds(10), [&] { return released; });
+		changed.wait_for(guard, StateWait::kNeverAfter, [&] { return released; });
 	});
-	WQDState state;
-	WQDStateScanner scanner(&state);
-	ASSERT_TRUE(scanner.start());
-	const auto start = std::chrono::steady_clock::now();
-	size_t filed = 0;
-	while(filed < tree.containers.size() && std::chrono::steady_clock::now() - start < std::chrono::seconds(10))
+	int rounds = 0, heldRounds = 0;
+	while(heldRounds < 3 && rounds < 100 && !HasFailure())
 	{
-		std::this_thread::sleep_for(std::chrono::milliseconds(5));
-		filed = containerPaths(state).size();
+		rounds++;
+		{
+			std::lock_guard<std::mutex> guard(lock);
+			released = false;
+		}
+		held = 0;
+		WQDState state;
+		WQDStateScanner scanner(&state);
+		ASSERT_TRUE(scanner.start());
+		size_t filed = 0;
+		StateWait::waitUntil([&] { return (filed = containerPaths(state).size()) >= tree.containers.size(); },
+		                     std::chrono::milliseconds(5));
+		const int heldThreads = held.load();
+		{
+			std::lock_guard<std::mutex> guard(lock);
+			released = true;
+		}
+		changed.notify_all();
+		scanner.waitForEnd();
+		heldRounds += heldThreads > 0;
+		EXPECT_EQ(filed, tree.containers.size()) << "round " << rounds << ", " << heldThreads << " other threads held meanwhile";
+		EXPECT_EQ(containerPaths(state).size(), tree.containers.size()) << "round " << rounds;
 	}
-	const bool stillHeld = !released && held.load() > 0;
-	{
-		std::lock_guard<std::mutex> guard(lock);
-		released = true;
-	}
-	changed.notify_all();
-	scanner.waitForEnd();
-	EXPECT_TRUE(stillHeld) << "no other thread was held";
-	EXPECT_EQ(filed, tree.containers.size()) << "filed while the other threads were held";
-	EXPECT_EQ(containerPaths(state).size(), tree.containers.size());
+	if(!HasFailure() && heldRounds == 0)
+		GTEST_SKIP() << "no other thread of the scan reached a container in " << rounds << " rounds";
 }

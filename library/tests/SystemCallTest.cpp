@@ -1,6 +1,7 @@
 // Running programs: both outputs are collected together, statuses come back, PATH is searched.
 
 #include "library/SystemCall.h"
+#include "platform/host/tests/support/StateWait.h"
 
 #include <gtest/gtest.h>
 
@@ -63,10 +64,7 @@ TEST(SystemCallTest, LaunchStartsOnlyExecutableFiles)
 	EXPECT_FALSE(SystemCall::launch(folder + "/none"));
 	EXPECT_TRUE(SystemCall::launch(script));
 	struct stat info;
-	auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-	while(::stat(marker.c_str(), &info) != 0 && std::chrono::steady_clock::now() < deadline)
-		std::this_thread::sleep_for(std::chrono::milliseconds(5));
-	EXPECT_EQ(::stat(marker.c_str(), &info), 0);
+	EXPECT_TRUE(StateWait::waitUntil([&] { return ::stat(marker.c_str(), &info) == 0; }, std::chrono::milliseconds(5)));
 	SystemCall::run("rm", {"-rf", folder});
 }
 

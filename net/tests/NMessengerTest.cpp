@@ -9,6 +9,7 @@
 #include "net/NMessengerState.h"
 #include "net/NTicketSource.h"
 #include "net/NetworkSettings.h"
+#include "platform/host/tests/support/JoinedThread.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,10 @@ using namespace Quillmark;
 using namespace NetTest;
 
 namespace {
+
+// An announcement is sent again every 50 ms until the messenger, whose receiver binds a moment
+// after its start, has heard it: as often as a wait for a state goes on.
+constexpr int kAnnouncementRounds = static_cast<int>(StateWait::kNeverAfter / 50ms);
 
 // Notes every message it is told.
 class MessengerRecorder : public CmObject
@@ -126,7 +131,7 @@ protected:
 	void announce(FramePeer& peer, MessengerRecorder& listener, const char* broadcast, int times)
 	{
 		const std::string datagram = peer.announcement();
-		for(int round = 0; round < 100 && listener.count("kNetAvailableMessage") < times; round++)
+		for(int round = 0; round < kAnnouncementRounds && listener.count("kNetAvailableMessage") < times; round++)
 		{
 			sendDatagram(datagram, broadcast, 6990);
 			runUntil([&] { return listener.count("kNetAvailableMessage") >= times; }, 50ms);
@@ -242,23 +247,23 @@ TEST_F(NMessengerTest, PeersAreReachedAtTheAddressThatWasChecked)
 	const std::string datagrams[] = {prefix + "Test_Peer 2.0 7001  0127.0.0.2" + std::string(1, '\0'),
 	                                 prefix + "Test_Peer 2.0 7002  010.0.0.1" + std::string(1, '\0')};
 	for(int heard = 1; heard <= 2; heard++)
-		for(int round = 0; round < 100 && listener.count("kNetAvailableMessage") < heard; round++)
+		for(int round = 0; round < kAnnouncementRounds && listener.count("kNetAvailableMessage") < heard; round++)
 		{
 			sendDatagram(datagrams[heard - 1], "255.255.255.255", 6990);
 			runUntil([&] { return listener.count("kNetAvailableMessage") >= heard; }, 50ms);
 		}
-	ASSERT_TRUE(first.waitFor("kNetMessengerName", "kSendHalloMsg", 1, 10s));
-	ASSERT_TRUE(second.waitFor("kNetMessengerName", "kSendHalloMsg", 1, 10s));
+	ASSERT_TRUE(first.waitFor("kNetMessengerName", "kSendHalloMsg", 1));
+	ASSERT_TRUE(second.waitFor("kNetMessengerName", "kSendHalloMsg", 1));
 	EXPECT_TRUE(hasPeer(*messenger, "127.0.0.2", 7001));
 	EXPECT_TRUE(hasPeer(*messenger, "10.0.0.1", 7002));
 	EXPECT_EQ(messenger->getPeers().size(), 2u);
 
 	FMessage probe("Probe");
 	messenger->sendMessage("NetTestReceiver", &probe);
-	ASSERT_TRUE(first.waitFor("NetTestReceiver", "Probe", 1, 10s));
-	ASSERT_TRUE(second.waitFor("NetTestReceiver", "Probe", 1, 10s));
+	ASSERT_TRUE(first.waitFor("NetTestReceiver", "Probe", 1));
+	ASSERT_TRUE(second.waitFor("NetTestReceiver", "Probe", 1));
 	// Every delivery has ended: whatever went astray has arrived by now.
-	ASSERT_TRUE(runUntil([] { return NImportantMessageThread::countRunning() == 0; }, 10s));
+	ASSERT_TRUE(runUntil([] { return NImportantMessageThread::countRunning() == 0; }));
 	for(FramePeer* stranger : {&firstStranger, &secondStranger})
 	{
 		EXPECT_EQ(stranger->count("kNetMessengerName", "kSendHalloMsg"), 0);
@@ -291,14 +296,16 @@ TEST_F(NMessengerTest, FramesArriveWholeWithinTheirBoundsOrAreDropped)
 	int slowConnection = connectFrom("127.0.0.1", "127.0.0.1", 6991);
 	ASSERT_GE(slowConnection, 0);
 	std::atomic<bool> dribbling{true};
-	std::thread dribbler([&] {
-		for(size_t i = 0; i < slowFrame.size() && dribbling; i++)
-		{
-			if(send(slowConnection, &slowFrame[i], 1, MSG_NOSIGNAL) != 1)
-				break;
-			std::this_thread::sleep_for(100ms);
-		}
-	});
+	RaceTesting::JoinedThread dribbler(
+	    [&] {
+		    for(size_t i = 0; i < slowFrame.size() && dribbling; i++)
+		    {
+			    if(send(slowConnection, &slowFrame[i], 1, MSG_NOSIGNAL) != 1)
+				    break;
+			    std::this_thread::sleep_for(100ms);
+		    }
+	    },
+	    [&] { dribbling = false; });
 
 	// The next connection is served once the dribbled one is dropped.
 	FMessage next("Next");
@@ -307,7 +314,7 @@ TEST_F(NMessengerTest, FramesArriveWholeWithinTheirBoundsOrAreDropped)
 	ASSERT_GE(nextConnection, 0);
 	sendAll(nextConnection, nextFrame.data(), nextFrame.size());
 	close(nextConnection);
-	EXPECT_TRUE(runUntil([&] { return local.count("Next") == 1; }, 3s));
+	EXPECT_TRUE(runUntil([&] { return local.count("Next") == 1; }));
 	EXPECT_EQ(local.count("Big"), 0);
 	EXPECT_EQ(local.count("Slow"), 0);
 	dribbling = false;

@@ -8,6 +8,7 @@
 #include "files/FMemoryStream.h"
 #include "net/NetWireFormat.h"
 #include "platform/host/RunLoop.h"
+#include "platform/host/tests/support/StateWait.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -35,9 +36,11 @@ namespace NetTest {
 
 using namespace std::chrono_literals;
 
-// Runs the main loop (so posted messages arrive) until the condition holds or the time is up;
-// a short timer makes it look again at conditions that other threads change.
-inline bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 5s)
+// Runs the main loop (so posted messages arrive) until the condition holds or the time is up (by
+// default a time only a state that never comes takes); a short timer makes it look again at
+// conditions that other threads change.
+inline bool runUntil(const std::function<bool()>& done,
+                     std::chrono::milliseconds limit = std::chrono::duration_cast<std::chrono::milliseconds>(Quillmark::StateWait::kNeverAfter))
 {
 	auto& loop = Quillmark::Host::RunLoop::main();
 	auto timer = loop.addTimer(std::chrono::milliseconds(5), std::chrono::milliseconds(5), [] {});
@@ -47,28 +50,7 @@ inline bool runUntil(const std::function<bool()>& done, std::chrono::millisecond
 }
 
 // Waits until the thread (its id once set) sleeps in a blocking call.
-inline bool waitUntilAsleep(const std::atomic<pid_t>& thread, std::chrono::milliseconds limit = 2s)
-{
-	const auto deadline = std::chrono::steady_clock::now() + limit;
-	while(std::chrono::steady_clock::now() < deadline)
-	{
-		if(pid_t id = thread.load())
-		{
-			std::string path = "/proc/self/task/" + std::to_string(id) + "/stat";
-			if(FILE* file = fopen(path.c_str(), "r"))
-			{
-				char line[512] = {};
-				size_t got = fread(line, 1, sizeof(line) - 1, file);
-				fclose(file);
-				const char* end = strrchr(line, ')');
-				if(got > 0 && end && end[1] == ' ' && end[2] == 'S')
-					return true;
-			}
-		}
-		std::this_thread::sleep_for(1ms);
-	}
-	return false;
-}
+using Quillmark::StateWait::waitUntilAsleep;
 
 inline bool runCommand(std::vector<std::string> arguments)
 {
@@ -236,7 +218,8 @@ public:
 		return nullptr;
 	}
 
-	bool waitFor(const char* receiver, const char* name, int atLeast, std::chrono::milliseconds limit = 5s)
+	bool waitFor(const char* receiver, const char* name, int atLeast,
+	             std::chrono::milliseconds limit = std::chrono::duration_cast<std::chrono::milliseconds>(Quillmark::StateWait::kNeverAfter))
 	{
 		std::unique_lock<std::mutex> lock(mutex);
 		arrived.wait_for(lock, limit, [&] {

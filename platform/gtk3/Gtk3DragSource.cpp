@@ -1,5 +1,6 @@
 #include "platform/gtk3/Gtk3DragSource.h"
 
+#include "base/IString.h"
 #include "platform/flatcanvas/IFactory.h"
 #include "platform/gtk3/Gtk3BaseWindow.h"
 #include "platform/gtk3/Gtk3Bitmaps.h"

@@ -2,6 +2,7 @@
 
 #include "graphics/gtk/HiDPIBitmapDrawing.h"
 #include "platform/host/RunLoop.h"
+#include "ui/platform/IDataSource.h"
 #include "ui/platform/KeyCode.h"
 #include "ui/platform/KeyPlace.h"
 #include "ui/platform/PlatformServices.h"

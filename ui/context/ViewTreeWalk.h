@@ -1,5 +1,8 @@
 #pragma once
-// The depth-first walk over a tree of view cores (included by View.h).
+// The depth-first walk over a tree of view cores (included at the end of View.h, whose view and
+// walker it walks with; included first, it brings View.h in and is completed there).
+
+#include "ui/context/View.h"
 
 #include <deque>
 

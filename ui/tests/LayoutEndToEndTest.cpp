@@ -1,6 +1,7 @@
 #include "ui/context/Layouter.h"
 #include "ui/layout/Manager.h"
 #include "ui/tests/LayoutGatewayFixture.h"
+#include "ui/tests/LayoutTestSupport.h"
 
 #include <memory>
 

@@ -5,8 +5,9 @@
 // the other.
 //
 //   <program> copy|move SOURCE DESTINATION   the move or copy with its result, polled to its end
-//   <program> versions SECONDS                the helper's version asked on one connection every
-//                                             quarter second, as a window that keeps its session
+//   <program> versions UNTIL                  the helper's version asked on one connection every
+//                                             quarter second, as a window that keeps its session,
+//                                             until the file UNTIL exists
 //   <program> copies FOLDER SOURCE...         one batch that copies each source into the folder,
 //                                             each copy polled to its end, then the version, all
 //                                             on one connection
@@ -82,15 +83,15 @@ bool call(int fd, const HelperRequest& request, HelperReply& reply)
 	}
 }
 
-// Asks the version until the time is up; a call without an answer spends the connection, and the
-// next call goes over a new one.
-int askVersions(int channel, int fd, int seconds)
+// Asks the version until the file exists (the test says so when it has seen what it waited for,
+// however long that took); a call without an answer spends the connection, and the next call
+// goes over a new one.
+int askVersions(int channel, int fd, const char* until)
 {
 	HelperRequest request;
 	request.method = HelperMethod::getVersion;
 	int status = 0;
-	const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-	while(std::chrono::steady_clock::now() < end)
+	while(::access(until, F_OK) != 0)
 	{
 		HelperReply reply;
 		if(fd >= 0 && call(fd, request, reply))
@@ -177,7 +178,7 @@ int main(int argc, char** argv)
 	const bool copies = argc >= 4 && std::strcmp(argv[1], "copies") == 0;
 	if(!versions && !copies && (argc != 4 || (std::strcmp(argv[1], "copy") != 0 && std::strcmp(argv[1], "move") != 0)))
 	{
-		std::fprintf(stderr, "usage: %s copy|move SOURCE DESTINATION | versions SECONDS | copies FOLDER SOURCE...\n", argv[0]);
+		std::fprintf(stderr, "usage: %s copy|move SOURCE DESTINATION | versions UNTIL | copies FOLDER SOURCE...\n", argv[0]);
 		return 2;
 	}
 	const char* text = std::getenv("SHELFWRIGHT_GATE_CHANNEL");
@@ -189,7 +190,7 @@ int main(int argc, char** argv)
 		return 4;
 	}
 	if(versions)
-		return askVersions(channel, fd, std::atoi(argv[2]));
+		return askVersions(channel, fd, argv[2]);
 	if(copies)
 		return copyInOneBatch(fd, argv[2], argv + 3, argc - 3);
 	HelperRequest request;

@@ -157,24 +157,28 @@ void typeText(Display* display, const std::string& text)
 }
 
 // The window manager resizes the window as it would for a user's drag of its border (keeping
-// it within its size limits); the probe waits until the size has changed (two seconds at
-// most), so that the next step sees it.
+// it within its size limits); the probe waits until the size has changed (a minute at most,
+// a size that never changes), so that the next step sees it.
 void resizeWindow(Display* display, Window window, int width, int height)
 {
 	XWindowAttributes before{};
 	XGetWindowAttributes(display, window, &before);
 	XResizeWindow(display, window, unsigned(width), unsigned(height));
 	XFlush(display);
-	const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+	const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
 	XWindowAttributes now = before;
 	while(XGetWindowAttributes(display, window, &now) && now.width == before.width && now.height == before.height &&
 	      std::chrono::steady_clock::now() < until)
 		std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
-// Maximises (or restores) the window through the window manager, as its title bar's button does.
+// Maximises (or restores) the window through the window manager, as its title bar's button does,
+// and waits until the window's size has changed (a minute at most), so that the next step sees
+// it.
 void setMaximized(Display* display, Window window, bool on)
 {
+	XWindowAttributes before{};
+	XGetWindowAttributes(display, window, &before);
 	XEvent event{};
 	event.xclient.type = ClientMessage;
 	event.xclient.window = window;
@@ -186,7 +190,11 @@ void setMaximized(Display* display, Window window, bool on)
 	event.xclient.data.l[3] = 1;
 	XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
 	XFlush(display);
-	std::this_thread::sleep_for(std::chrono::milliseconds(300));
+	const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+	XWindowAttributes now = before;
+	while(XGetWindowAttributes(display, window, &now) && now.width == before.width && now.height == before.height &&
+	      std::chrono::steady_clock::now() < until)
+		std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
 void askToClose(Display* display, Window window)

@@ -1,5 +1,6 @@
 #include "gui/appui/builder/ComposingBuilder.h"
 
+#include "base/values/Value.h"
 #include "gui/appui/builder/CustomDrawRenderer.h"
 #include "gui/appui/core/CreatorParams.h"
 #include "gui/appui/symbols/Symbol.h"

@@ -1,5 +1,7 @@
 #include "gui/appui/core/CubicSpline.h"
 
+#include <cstddef>
+
 namespace Quillmark::AppUI {
 
 CubicSpline::CubicSpline(const std::vector<std::pair<double, double>>& points)

@@ -7,6 +7,7 @@
 #include "gui/appui/widgets/ScaleWidgetBase.h"
 
 #include "core/IReference.h"
+#include "graphics/gtk/ComplexShape.h"
 #include "platform/flatcanvas/GraphicsTypes.h"
 
 namespace Quillmark {

@@ -7,6 +7,7 @@
 #include "gui/lists/table/IDelegate.h"
 #include "gui/lists/table/IRowSelectionController.h"
 #include "gui/lists/table/IView.h"
+#include "gui/view/UView.h"
 
 #include <atomic>
 #include <optional>

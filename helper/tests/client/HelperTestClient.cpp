@@ -38,6 +38,7 @@
 #include <unistd.h>
 
 #include "helper/protocol/HelperSocket.h"
+#include "platform/host/tests/support/StateWait.h"
 
 using namespace Quillmark;
 
@@ -277,12 +278,13 @@ int main(int argc, char** argv)
 	if(!poll)
 		return 0;
 
-	// Polls every 10 ms until the move ends, then asks once more.
+	// Polls every 10 ms until the move ends (giving up only where it never would), then asks once
+	// more.
 	HelperRequest ask;
 	ask.method = HelperMethod::getMoveResult;
 	ask.moveId = reply.moveId;
 	std::string results;
-	auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+	auto deadline = std::chrono::steady_clock::now() + StateWait::kNeverAfter;
 	for(;;)
 	{
 		HelperReply answer;

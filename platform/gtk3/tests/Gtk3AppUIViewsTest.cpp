@@ -79,7 +79,7 @@ TEST_F(Gtk3AppUIViewsTest, AWindowOfAppUIViewsFromASkin)
 	void* native = window->getNativeWindow();
 	ASSERT_NE(native, nullptr);
 	GtkWidget* shown = GTK_WIDGET(native);
-	ASSERT_TRUE(Gtk3Testing::pumpFor(milliseconds(3000), [&] {
+	ASSERT_TRUE(Gtk3Testing::pumpUntil([&] {
 		GdkWindow* own = gtk_widget_get_window(shown);
 		return own && gdk_window_is_viewable(own);
 	}));

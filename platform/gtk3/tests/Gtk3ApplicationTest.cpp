@@ -2,6 +2,7 @@
 #include "platform/gtk3/Gtk3LiveObjects.h"
 #include "ui/platform/MacFactory.h"
 #include "platform/gtk3/tests/Gtk3TestSupport.h"
+#include "platform/host/tests/support/StateWait.h"
 
 #include <gtk/gtk.h>
 #include <gtest/gtest.h>
@@ -20,8 +21,9 @@ protected:
 	Gtk3EventHandler& handler() { return factory->getGtk3EventHandler(); }
 	Gtk3Application& application() { return *factory->getGtk3EventHandler().getApplication(); }
 
-	// Runs the application's loop until it ends, with a guard that ends it after the time.
-	void runApplication(milliseconds guard = milliseconds(3000))
+	// Runs the application's loop until it ends, with a guard that ends it after the time (by
+	// default, a time only a run that never ends by itself takes).
+	void runApplication(milliseconds guard = std::chrono::duration_cast<milliseconds>(StateWait::kNeverAfter))
 	{
 		const Host::RunLoop::Id timer =
 		    Host::RunLoop::main().addTimer(guard, milliseconds(0), [this] { handler().endRun(); });
@@ -155,13 +157,13 @@ TEST_F(Gtk3ApplicationTest, SigtermAsksTheApplicationToQuit)
 TEST_F(Gtk3ApplicationTest, ActivityFollowsOurWindowsWithoutFlickerBetweenThem)
 {
 	GtkWidget* first = Gtk3Testing::showWindow("first", 200, 100, 50, 50);
-	Gtk3Testing::pumpFor(milliseconds(200), [&] { return application().isActive(); });
+	Gtk3Testing::pumpUntil([&] { return application().isActive(); });
 	EXPECT_TRUE(application().isActive());
 	EXPECT_EQ(context.count("active 1"), 1);
 	GtkWidget* second = Gtk3Testing::showWindow("second", 200, 100, 400, 50);
 	Gtk3Testing::pumpFor(milliseconds(200));
 	gtk_window_present(GTK_WINDOW(first));
-	Gtk3Testing::pumpFor(milliseconds(300), [&] { return gtk_window_is_active(GTK_WINDOW(first)); });
+	Gtk3Testing::pumpUntil([&] { return gtk_window_is_active(GTK_WINDOW(first)); });
 	Gtk3Testing::pumpFor(milliseconds(100));
 	EXPECT_TRUE(application().isActive());
 	// Moving between our own windows never deactivates the application.
@@ -170,7 +172,7 @@ TEST_F(Gtk3ApplicationTest, ActivityFollowsOurWindowsWithoutFlickerBetweenThem)
 	Gtk3Testing::screenshot(second, "activation-second");
 	gtk_widget_destroy(first);
 	gtk_widget_destroy(second);
-	Gtk3Testing::pumpFor(milliseconds(1000), [&] { return !application().isActive(); });
+	Gtk3Testing::pumpUntil([&] { return !application().isActive(); });
 	EXPECT_FALSE(application().isActive());
 	EXPECT_EQ(context.count("active 0"), 1);
 }

@@ -165,7 +165,7 @@ TEST_F(Gtk3ButtonTest, TheDefaultButtonIsClickedByReturnWhenTheViewLeavesTheKey)
 	peer->keyAnswer = ResultFalse;
 	gtk_widget_grab_focus(window->getView()->getWidget());
 	typeKey(GDK_KEY_Return);
-	EXPECT_TRUE(Gtk3Testing::pumpFor(milliseconds(1000), [&] { return listener->heard.count("state 0") == 1; }));
+	EXPECT_TRUE(Gtk3Testing::pumpUntil([&] { return listener->heard.count("state 0") == 1; }));
 
 	ok->setDefault(false);
 	EXPECT_EQ(gtk_window_get_default_widget(window->getNativeWindow()), nullptr);
@@ -187,9 +187,9 @@ TEST_F(Gtk3ButtonTest, FocusFollowsPressesTheWindowsActivityAndTheRemoval)
 
 	// Another window comes to the front: the focus leaves; ours again: it comes back.
 	GtkWidget* other = Gtk3Testing::showWindow("other", 200, 100, 700, 100);
-	EXPECT_TRUE(Gtk3Testing::pumpFor(milliseconds(2000), [&] { return listener->heard.last() == "focus 0"; }));
+	EXPECT_TRUE(Gtk3Testing::pumpUntil([&] { return listener->heard.last() == "focus 0"; }));
 	gtk_window_present(window->getNativeWindow());
-	EXPECT_TRUE(Gtk3Testing::pumpFor(milliseconds(2000), [&] { return listener->heard.last() == "focus 1"; }));
+	EXPECT_TRUE(Gtk3Testing::pumpUntil([&] { return listener->heard.last() == "focus 1"; }));
 	gtk_widget_destroy(other);
 
 	// Removed with the focus, the control hands it to the window's view.

@@ -83,7 +83,7 @@ TEST_F(Gtk3ChildWindowTest, AChildInOurWindowDrawsThereAndFollowsItsMoves)
 	EXPECT_TRUE(window->isWatchingWindow());
 	EXPECT_EQ(window->getModalState(), 2);
 
-	ASSERT_TRUE(Gtk3Testing::pumpFor(milliseconds(3000), [&] { return peer->draws > 0 && hostPeer->draws > 0; }));
+	ASSERT_TRUE(Gtk3Testing::pumpUntil([&] { return peer->draws > 0 && hostPeer->draws > 0; }));
 	Gtk3Testing::pumpFor(milliseconds(200));
 	GtkWidget* hostView = host->getView()->getWidget();
 	Gtk3Testing::screenshot(GTK_WIDGET(host->getNativeWindow()), "child-in-window");
@@ -93,7 +93,7 @@ TEST_F(Gtk3ChildWindowTest, AChildInOurWindowDrawsThereAndFollowsItsMoves)
 	// Moving the host reports the same frame again: it is in the host's coordinates.
 	peer->frames.clear();
 	gtk_window_move(host->getNativeWindow(), 300, 200);
-	ASSERT_TRUE(Gtk3Testing::pumpFor(milliseconds(3000), [&] { return !peer->frames.empty(); }));
+	ASSERT_TRUE(Gtk3Testing::pumpUntil([&] { return !peer->frames.empty(); }));
 	EXPECT_TRUE(reported(*peer, frame));
 
 	// A new frame moves the view inside the plug layer.
@@ -140,7 +140,7 @@ TEST_F(Gtk3ChildWindowTest, AContainerTakesTheChildIntoWhicheverWindowItGoesAndM
 	EXPECT_EQ(peer->frames.size(), 1u);
 	peer->frames.clear();
 	gtk_window_move(GTK_WINDOW(second), 600, 300);
-	ASSERT_TRUE(Gtk3Testing::pumpFor(milliseconds(3000), [&] { return !peer->frames.empty(); }));
+	ASSERT_TRUE(Gtk3Testing::pumpUntil([&] { return !peer->frames.empty(); }));
 	EXPECT_TRUE(reported(*peer, frame));
 
 	// The host goes before the child: the view is taken out and the peer lives on.

@@ -94,7 +94,7 @@ public:
 	: program("Gtk3ClipboardOtherProgram.Serve", {{"SW_CLIPBOARD_SERVE", mode}, {"SW_CLIPBOARD_PRIVATE", privateTargetName()}})
 	{
 		// It says "ready" once it owns the clipboard.
-		ready = program.waitForLine("ready", std::chrono::milliseconds(20000));
+		ready = program.waitForLine("ready");
 		// Its taking of the clipboard reaches us as a change of owner.
 		Gtk3Testing::pumpFor(std::chrono::milliseconds(300));
 	}

@@ -137,9 +137,9 @@ protected:
 		auto* native = static_cast<GtkWidget*>(window->getNativeWindow());
 		if(!native)
 			return nullptr;
-		Gtk3Testing::pumpFor(milliseconds(2000), [native] { return gtk_widget_get_mapped(native); });
+		Gtk3Testing::pumpUntil([native] { return gtk_widget_get_mapped(native); });
 		gtk_window_present(GTK_WINDOW(native));
-		Gtk3Testing::pumpFor(milliseconds(1000), [native] { return gtk_window_is_active(GTK_WINDOW(native)); });
+		Gtk3Testing::pumpUntil([native] { return gtk_window_is_active(GTK_WINDOW(native)); });
 		Gtk3Testing::pumpFor(milliseconds(300));
 		return native;
 	}
@@ -166,7 +166,7 @@ protected:
 	GtkWidget* mappedPopup()
 	{
 		GtkWidget* shown = nullptr;
-		Gtk3Testing::pumpFor(milliseconds(3000), [&] {
+		Gtk3Testing::pumpUntil([&] {
 			UWindow* popup = desktop->findWindowByType(UWindow::kPopupWindow);
 			shown = popup ? static_cast<GtkWidget*>(popup->getNativeWindow()) : nullptr;
 			return shown && gtk_widget_get_mapped(shown);
@@ -214,7 +214,7 @@ TEST_F(Gtk3ColorPickerPopupTest, TheColourControlOpensTheLabAdjusterAndTheOption
 	const uint32 shown = popup->getColor().toARGB();
 	Gtk3Testing::fakeKey(GDK_KEY_Return, true);
 	Gtk3Testing::fakeKey(GDK_KEY_Return, false);
-	EXPECT_TRUE(Gtk3Testing::pumpFor(milliseconds(2000), [&] {
+	EXPECT_TRUE(Gtk3Testing::pumpUntil([&] {
 		FMessenger::instance()->deliverMessages();
 		return !desktop->findWindowByType(UWindow::kPopupWindow);
 	})) << "Return closes the popup";
@@ -233,7 +233,7 @@ TEST_F(Gtk3ColorPickerPopupTest, TheColourControlOpensTheLabAdjusterAndTheOption
 	ASSERT_NE(informer, nullptr);
 	informer->selectObject(owner->choice->getMenu()->findItemByTag(30));
 	informer->chooseSelected();
-	EXPECT_TRUE(Gtk3Testing::pumpFor(milliseconds(2000), [&] {
+	EXPECT_TRUE(Gtk3Testing::pumpUntil([&] {
 		FMessenger::instance()->deliverMessages();
 		return !desktop->findWindowByType(UWindow::kPopupWindow);
 	})) << "the choice closes the tree";

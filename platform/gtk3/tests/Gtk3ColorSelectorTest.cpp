@@ -6,6 +6,7 @@
 #include <gtk/gtk.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -61,7 +62,7 @@ TEST_F(Gtk3ColorSelectorTest, SessionsPickAndEnd)
 	EXPECT_NEAR(shown.alpha, 128 / 255.0, 1e-9);
 	EXPECT_TRUE(gtk_color_chooser_get_use_alpha(GTK_COLOR_CHOOSER(dialog)));
 	EXPECT_FALSE(gtk_window_get_modal(GTK_WINDOW(dialog)));
-	Gtk3Testing::pumpFor(std::chrono::milliseconds(2000), [&] { return gtk_widget_get_mapped(dialog); });
+	Gtk3Testing::pumpUntil([&] { return gtk_widget_get_mapped(dialog); });
 	Gtk3Testing::pumpFor(std::chrono::milliseconds(200));
 	Gtk3Testing::screenshot(dialog, "colour-chooser");
 

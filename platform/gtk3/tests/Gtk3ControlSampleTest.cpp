@@ -92,15 +92,15 @@ TEST_F(Gtk3ControlSampleTest, TheSampleSkinShowsAsInTheHeadlessWindowAndClicksCh
 	// stepper.
 	Binding::Value* play = sample->values["Play"];
 	Gtk3Testing::clickAt(native, 52, 192);
-	Gtk3Testing::pumpFor(std::chrono::milliseconds(1000), [&] { return play->getValue() == 1; });
+	Gtk3Testing::pumpUntil([&] { return play->getValue() == 1; });
 	EXPECT_EQ(play->getValue(), 1) << "the transport switch turned on";
 	Binding::Value* edit = sample->values["Edit"];
 	Gtk3Testing::clickAt(native, 160, 20);
-	Gtk3Testing::pumpFor(std::chrono::milliseconds(1000), [&] { return edit->getValue() == 1; });
+	Gtk3Testing::pumpUntil([&] { return edit->getValue() == 1; });
 	EXPECT_EQ(edit->getValue(), 1) << "the tab turned on";
 	Binding::Value* level = sample->values["Level"];
 	Gtk3Testing::clickAt(native, 188, 96);
-	Gtk3Testing::pumpFor(std::chrono::milliseconds(1000), [&] { return level->getValue() == 43; });
+	Gtk3Testing::pumpUntil([&] { return level->getValue() == 43; });
 	EXPECT_EQ(level->getValue(), 43) << "one step up";
 	Gtk3Testing::pumpFor(std::chrono::milliseconds(300));
 	EXPECT_FALSE(Gtk3Testing::screenshot(native, "appui-control-sample-clicked").empty());

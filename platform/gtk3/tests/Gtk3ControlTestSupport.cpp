@@ -50,7 +50,7 @@ bool Gtk3ControlTest::openWindow(int width, int height)
 		return false;
 	window = owned(static_cast<Gtk3Window*>(made));
 	window->show(true, 0);
-	pumpFor(milliseconds(3000), [&] { return gtk_window_is_active(window->getNativeWindow()) && peer->draws > 0; });
+	pumpUntil([&] { return gtk_window_is_active(window->getNativeWindow()) && peer->draws > 0; });
 	return gtk_window_is_active(window->getNativeWindow());
 }
 

@@ -128,7 +128,7 @@ TEST_F(Gtk3CustomSettingsSetupDialog, ARowDraggedBelowTheLastMovesItsItemToTheEn
 	IPtr<UWindow> keepDialog(dialog);
 	auto* dialogNative = static_cast<GtkWidget*>(dialog->getNativeWindow());
 	ASSERT_NE(dialogNative, nullptr);
-	Gtk3Testing::pumpFor(std::chrono::milliseconds(2000), [dialogNative] { return gtk_widget_get_mapped(dialogNative); });
+	Gtk3Testing::pumpUntil([dialogNative] { return gtk_widget_get_mapped(dialogNative); });
 	Gtk3Testing::pumpFor(std::chrono::milliseconds(300));
 	auto lists = dialog->findViewsOfClass(UMatrixView::kClassName, true);
 	ASSERT_EQ(lists.size(), 1u);
@@ -155,8 +155,7 @@ TEST_F(Gtk3CustomSettingsSetupDialog, ARowDraggedBelowTheLastMovesItsItemToTheEn
 	script.steps.push_back([to] { Gtk3Testing::fakeMotion(to.x, to.y + 1); });
 	script.steps.push_back([] { Gtk3Testing::fakeButton(1, false); });
 	g_timeout_add(60, Gtk3SetupDialogTesting::runStep, &script);
-	Gtk3Testing::pumpFor(std::chrono::milliseconds(6000),
-	                     [&] { return script.done() && Gtk3SetupDialogTesting::orderOf(*model) != "red green blue"; });
+	Gtk3Testing::pumpUntil([&] { return script.done() && Gtk3SetupDialogTesting::orderOf(*model) != "red green blue"; });
 	EXPECT_TRUE(script.done());
 	EXPECT_EQ(Gtk3SetupDialogTesting::orderOf(*model), "green blue red");
 	// The end of the drag hands the keyboard back and forth: the dialog stays open.
@@ -175,7 +174,7 @@ TEST_F(Gtk3CustomSettingsSetupDialog, ARowDraggedBelowTheLastMovesItsItemToTheEn
 	focusOut->focus_change.send_event = true;
 	gdk_event_put(focusOut);
 	gdk_event_free(focusOut);
-	EXPECT_TRUE(Gtk3Testing::pumpFor(std::chrono::milliseconds(1000), [dialog] { return !dialog->isOpen(); }));
+	EXPECT_TRUE(Gtk3Testing::pumpUntil([dialog] { return !dialog->isOpen(); }));
 
 	// A click on the toolbar beside a dialog opened anew closes it.
 	Gtk3Testing::fakeMotion(160, 120);
@@ -186,11 +185,11 @@ TEST_F(Gtk3CustomSettingsSetupDialog, ARowDraggedBelowTheLastMovesItsItemToTheEn
 	keepDialog = again;
 	auto* againNative = static_cast<GtkWidget*>(again->getNativeWindow());
 	ASSERT_NE(againNative, nullptr);
-	Gtk3Testing::pumpFor(std::chrono::milliseconds(2000), [againNative] { return gtk_widget_get_mapped(againNative); });
+	Gtk3Testing::pumpUntil([againNative] { return gtk_widget_get_mapped(againNative); });
 	Gtk3Testing::fakeMotion(120, 110);
 	Gtk3Testing::fakeButton(1, true);
 	Gtk3Testing::fakeButton(1, false);
-	EXPECT_TRUE(Gtk3Testing::pumpFor(std::chrono::milliseconds(1000), [again] { return !again->isOpen(); }));
+	EXPECT_TRUE(Gtk3Testing::pumpUntil([again] { return !again->isOpen(); }));
 
 	if(again->isOpen())
 		again->close();

@@ -126,7 +126,7 @@ TEST_F(Gtk3CustomSettings, AToolbarWithSizableItemsAndItsMenus)
 	Point below(20, view->getHeight());
 	view->localToScreen(below);
 	ASSERT_TRUE(settings->getSetupOptionsHandler()->performPopupMenu(below));
-	Gtk3Testing::pumpFor(std::chrono::milliseconds(4000), [&] { return optionsShot.shot && !openMenu(); });
+	Gtk3Testing::pumpUntil([&] { return optionsShot.shot && !openMenu(); });
 	if(!optionsShot.shot)
 		g_source_remove(timer);
 	EXPECT_TRUE(optionsShot.shot) << "the setup options menu opened";
@@ -167,7 +167,7 @@ TEST_F(Gtk3CustomSettings, AnAccordionOfThreeSectionsWithOneOpen)
 	window->open();
 	auto* native = static_cast<GtkWidget*>(window->getNativeWindow());
 	ASSERT_NE(native, nullptr);
-	Gtk3Testing::pumpFor(std::chrono::milliseconds(2000), [native] { return gtk_widget_get_mapped(native); });
+	Gtk3Testing::pumpUntil([native] { return gtk_widget_get_mapped(native); });
 	view->layoutNow();
 	ASSERT_EQ(view->getChildCount(), 3);
 	auto* open = castTo<Section>(view->getChild(0));

@@ -49,7 +49,7 @@ GtkWidget* Gtk3DesktopTest::showAndWait(UWindow* window)
 	auto* shown = static_cast<GtkWidget*>(window->getNativeWindow());
 	if(!shown)
 		return nullptr;
-	pumpFor(std::chrono::milliseconds(3000), [&] {
+	pumpUntil([&] {
 		GdkWindow* own = gtk_widget_get_window(shown);
 		return own && gdk_window_is_viewable(own);
 	});
@@ -90,9 +90,9 @@ GtkWidget* Gtk3ToolkitTest::showActive(UWindow* window)
 	auto* native = static_cast<GtkWidget*>(window->getNativeWindow());
 	if(!native)
 		return nullptr;
-	pumpFor(std::chrono::milliseconds(2000), [native] { return gtk_widget_get_mapped(native); });
+	pumpUntil([native] { return gtk_widget_get_mapped(native); });
 	gtk_window_present(GTK_WINDOW(native));
-	pumpFor(std::chrono::milliseconds(1000), [native] { return gtk_window_is_active(GTK_WINDOW(native)); });
+	pumpUntil([native] { return gtk_window_is_active(GTK_WINDOW(native)); });
 	return native;
 }
 

@@ -133,7 +133,7 @@ protected:
 		windows.push_back(owned(window));
 		window->show(true, 0);
 		GtkWidget* view = window->getView()->getWidget();
-		Gtk3Testing::pumpFor(milliseconds(3000), [&] {
+		Gtk3Testing::pumpUntil([&] {
 			GdkWindow* own = gtk_widget_get_window(view);
 			return own && gdk_window_is_viewable(own) && window->getView()->getSize().width > 1;
 		});
@@ -170,9 +170,9 @@ protected:
 		Gtk3Testing::fakeMotion(int(start.x), int(start.y));
 		Gtk3Testing::pumpFor(milliseconds(100));
 		Gtk3Testing::fakeButton(1, true);
-		Gtk3Testing::pumpFor(milliseconds(200), [&] { return pressed; });
+		Gtk3Testing::pumpUntil([&] { return pressed; });
 		Gtk3Testing::fakeMotion(int(start.x) + 8, int(start.y) + 4);
-		Gtk3Testing::pumpFor(milliseconds(300), [&] { return started != -1; });
+		Gtk3Testing::pumpUntil([&] { return started != -1; });
 		fromPeer->onMouse = nullptr;
 		for(int step = 1; step <= 10; ++step)
 		{
@@ -238,7 +238,7 @@ TEST_F(Gtk3DragSourceTest, TextAloneAndKeysStartNothing)
 
 	// Files start a drag from the move with the button down, and its end is told once.
 	EXPECT_EQ(dragFromTo(source, sourcePeer, source, files, ended), ResultOk);
-	Gtk3Testing::pumpFor(milliseconds(2000), [&] { return !ended->results.empty(); });
+	Gtk3Testing::pumpUntil([&] { return !ended->results.empty(); });
 	Gtk3Testing::pumpFor(milliseconds(200));
 	EXPECT_EQ(ended->results.size(), 1u);
 }
@@ -312,7 +312,7 @@ TEST_F(Gtk3DragSourceTest, ADragIntoAnotherWindowGivesItsViewTheDataAndEndsAsThe
 			source->runModal(1);
 		IPtr<EndRecorder> ended = owned(new EndRecorder);
 		EXPECT_EQ(dragFromTo(source, sourcePeer, target, entry.data, ended), ResultOk);
-		Gtk3Testing::pumpFor(milliseconds(3000), [&] { return !ended->results.empty(); });
+		Gtk3Testing::pumpUntil([&] { return !ended->results.empty(); });
 		Gtk3Testing::pumpFor(milliseconds(200));
 		if(entry.modal)
 			source->runModal(2);
@@ -360,7 +360,7 @@ TEST_F(Gtk3DragSourceTest, TheIconIsTheProvidersDrawingOrTheFallbackSquare)
 		IPtr<EndRecorder> ended = owned(new EndRecorder);
 		EXPECT_EQ(dragFromTo(source, sourcePeer, target, files, ended, static_cast<IDragBitmapProvider*>(image.get())),
 		          ResultOk);
-		Gtk3Testing::pumpFor(milliseconds(3000), [&] { return !ended->results.empty(); });
+		Gtk3Testing::pumpUntil([&] { return !ended->results.empty(); });
 		EXPECT_EQ(ended->results, std::vector<int32>{IStartDragCallback::kCopied});
 		EXPECT_EQ(image->draws, entry.drawn ? 1 : 0);
 	}
@@ -372,7 +372,7 @@ TEST_F(Gtk3DragSourceTest, AnotherProgramGetsNothingOfOurObjectsAlone)
 	IPtr<Gtk3Testing::RecordingPeer> sourcePeer = owned(new Gtk3Testing::RecordingPeer);
 	Gtk3Window* source = open(sourcePeer, {{100, 200}, {300, 200}});
 	Gtk3Testing::OtherTestProgram other("Gtk3DragOtherProgram.Receive", {{"SW_DROP_RECEIVE", "1"}});
-	ASSERT_TRUE(other.waitForLine("ready", milliseconds(20000))) << other.output();
+	ASSERT_TRUE(other.waitForLine("ready")) << other.output();
 	int x = 0, y = 0;
 	const size_t at = other.output().find("\nat ");
 	ASSERT_NE(at, std::string::npos) << other.output();
@@ -384,10 +384,10 @@ TEST_F(Gtk3DragSourceTest, AnotherProgramGetsNothingOfOurObjectsAlone)
 	objects->objects.push_back(IPtr<FUnknown>(static_cast<IDataSource*>(object.get())));
 	IPtr<EndRecorder> ended = owned(new EndRecorder);
 	EXPECT_EQ(dragFromTo(source, sourcePeer, over, objects, ended), ResultOk);
-	Gtk3Testing::pumpFor(milliseconds(3000), [&] { return !ended->results.empty(); });
+	Gtk3Testing::pumpUntil([&] { return !ended->results.empty(); });
 	const std::string own = privateTargetName();
 	// It sees our target alone, asks for it and gets nothing; the drag moved nothing.
-	EXPECT_TRUE(other.waitForLine("received " + own + " -1", milliseconds(2000))) << other.output();
+	EXPECT_TRUE(other.waitForLine("received " + own + " -1")) << other.output();
 	EXPECT_NE(other.output().find("targets " + own + "\n"), std::string::npos) << other.output();
 	EXPECT_EQ(ended->results, std::vector<int32>{IStartDragCallback::kNothing});
 
@@ -395,8 +395,8 @@ TEST_F(Gtk3DragSourceTest, AnotherProgramGetsNothingOfOurObjectsAlone)
 	objects->addFile("/music/a b.wav");
 	ended = owned(new EndRecorder);
 	EXPECT_EQ(dragFromTo(source, sourcePeer, over, objects, ended), ResultOk);
-	Gtk3Testing::pumpFor(milliseconds(3000), [&] { return !ended->results.empty(); });
-	EXPECT_TRUE(other.waitForLine("received text/uri-list file:///music/a%20b.wav", milliseconds(2000))) << other.output();
+	Gtk3Testing::pumpUntil([&] { return !ended->results.empty(); });
+	EXPECT_TRUE(other.waitForLine("received text/uri-list file:///music/a%20b.wav")) << other.output();
 	EXPECT_EQ(ended->results, std::vector<int32>{IStartDragCallback::kCopied});
 }
 
@@ -455,7 +455,7 @@ TEST(Gtk3DragOtherProgram, Receive)
 	                 }),
 	                 nullptr);
 	gtk_widget_show_all(window);
-	Gtk3Testing::pumpFor(std::chrono::milliseconds(3000), [&] {
+	Gtk3Testing::pumpUntil([&] {
 		GdkWindow* own = gtk_widget_get_window(area);
 		return own && gdk_window_is_viewable(own);
 	});

@@ -110,7 +110,7 @@ protected:
 		windows.push_back(owned(window));
 		window->show(true, 0);
 		GtkWidget* view = window->getView()->getWidget();
-		Gtk3Testing::pumpFor(milliseconds(3000), [&] {
+		Gtk3Testing::pumpUntil([&] {
 			GdkWindow* own = gtk_widget_get_window(view);
 			return own && gdk_window_is_viewable(own) && window->getView()->getSize().width > 1;
 		});
@@ -265,18 +265,18 @@ TEST_F(Gtk3DrawStrategyTest, OnlyPaintedRectanglesAreQueuedAndHiddenWindowsWait)
 	Gtk3Window* window = openShown(peer, {{100, 100}, {200, 120}});
 	ASSERT_NE(window, nullptr);
 	Gtk3View* view = window->getView();
-	Gtk3Testing::pumpFor(milliseconds(500), [&] { return view->getFrameCount() > 0; });
+	Gtk3Testing::pumpUntil([&] { return view->getFrameCount() > 0; });
 
 	int32 before = peer->draws;
 	window->invalidateRect({{20, 20}, {40, 30}});
 	// The frame clock draws, not the call.
 	EXPECT_EQ(peer->draws, before);
-	ASSERT_TRUE(Gtk3Testing::pumpFor(milliseconds(1000), [&] { return peer->draws > before; }));
+	ASSERT_TRUE(Gtk3Testing::pumpUntil([&] { return peer->draws > before; }));
 	EXPECT_EQ(view->getLastQueuedRects(), (std::vector<Geometry::Rect>{Geometry::Rect{{20, 20}, {20, 30}}}));
 
 	// Iconified: nothing is drawn, the rectangles wait; restored: drawn.
 	gtk_window_iconify(window->getNativeWindow());
-	Gtk3Testing::pumpFor(milliseconds(2000), [&] { return window->isOccluded(); });
+	Gtk3Testing::pumpUntil([&] { return window->isOccluded(); });
 	ASSERT_TRUE(window->isOccluded());
 	before = peer->draws;
 	window->invalidateRect({{0, 0}, {10, 10}});
@@ -285,7 +285,7 @@ TEST_F(Gtk3DrawStrategyTest, OnlyPaintedRectanglesAreQueuedAndHiddenWindowsWait)
 	EXPECT_EQ(view->getPendingRects().count(), 1u);
 	gtk_window_deiconify(window->getNativeWindow());
 	gtk_window_present(window->getNativeWindow());
-	ASSERT_TRUE(Gtk3Testing::pumpFor(milliseconds(3000), [&] { return peer->draws > before; }));
+	ASSERT_TRUE(Gtk3Testing::pumpUntil([&] { return peer->draws > before; }));
 	EXPECT_EQ(view->getPendingRects().count(), 0u);
 }
 
@@ -375,7 +375,7 @@ TEST_F(Gtk3DrawStrategyTest, SwitchingToDirectDrawingAtRunTimeDropsTheBackBuffer
 	EXPECT_EQ(window->getView()->getDrawMode(), Gtk3DrawMode::kDirect);
 	EXPECT_FALSE(window->getView()->hasBackBuffer());
 	const int32 before = peer->draws;
-	Gtk3Testing::pumpFor(milliseconds(1000), [&] { return peer->draws > before; });
+	Gtk3Testing::pumpUntil([&] { return peer->draws > before; });
 	EXPECT_GT(peer->draws, before);
 	EXPECT_EQ(Gtk3Testing::pixelAt(window->getView()->getWidget(), 60, 40), 0x3366CC);
 	Gtk3DrawOptions::setDrawBackend(kDrawBackendCoreGraphicsWithMetalLayer);

@@ -70,7 +70,7 @@ protected:
 		GtkWidget* widget = widgetOf(window);
 		if(!widget)
 			return false;
-		const bool shown = Gtk3Testing::pumpFor(milliseconds(3000), [&] {
+		const bool shown = Gtk3Testing::pumpUntil([&] {
 			GdkWindow* own = gtk_widget_get_window(widget);
 			return own && gdk_window_is_viewable(own);
 		});

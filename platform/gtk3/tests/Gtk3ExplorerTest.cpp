@@ -91,7 +91,7 @@ TEST_F(Gtk3ExplorerTest, TheWindowsBrowserOverTwoWindows)
 	ASSERT_TRUE(browser);
 	auto* shown = static_cast<GtkWidget*>(browser->getNativeWindow());
 	ASSERT_NE(shown, nullptr);
-	Gtk3Testing::pumpFor(milliseconds(3000), [&] {
+	Gtk3Testing::pumpUntil([&] {
 		GdkWindow* own = gtk_widget_get_window(shown);
 		return own && gdk_window_is_viewable(own);
 	});

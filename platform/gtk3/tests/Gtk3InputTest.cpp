@@ -131,7 +131,7 @@ TEST_F(Gtk3InputTest, LosingTheFocusEndsAKeyWait)
 		gtk_widget_destroy(other);
 	// Without any focused window no key could come: it answers at once.
 	gtk_widget_hide(window);
-	Gtk3Testing::pumpFor(milliseconds(200), [] {
+	Gtk3Testing::pumpUntil([] {
 		bool focused = false;
 		GList* windows = gtk_window_list_toplevels();
 		for(GList* item = windows; item; item = item->next)
@@ -244,7 +244,7 @@ TEST_F(Gtk3InputTest, TheKeyboardCaptureSeesKeysFirst)
 	EXPECT_EQ(handler->captureKeyboardEvents(capture), ResultOk);
 	Gtk3Testing::fakeKey(XK_q, true);
 	Gtk3Testing::fakeKey(XK_q, false);
-	Gtk3Testing::pumpFor(milliseconds(80), [&] { return capture->keys.size() >= 2; });
+	Gtk3Testing::pumpUntil([&] { return capture->keys.size() >= 2; });
 	ASSERT_EQ(capture->keys.size(), 2u);
 	EXPECT_EQ(capture->keys[0].kind, KeyEventRecord::kDown);
 	EXPECT_EQ(capture->keys[1].kind, KeyEventRecord::kUp);
@@ -253,7 +253,7 @@ TEST_F(Gtk3InputTest, TheKeyboardCaptureSeesKeysFirst)
 	handler->captureKeyboardEvents(nullptr);
 	Gtk3Testing::fakeKey(XK_q, true);
 	Gtk3Testing::fakeKey(XK_q, false);
-	Gtk3Testing::pumpFor(milliseconds(200), [&] { return typed; });
+	Gtk3Testing::pumpUntil([&] { return typed; });
 	EXPECT_TRUE(typed);
 	EXPECT_EQ(capture->keys.size(), 2u);
 	g_signal_handler_disconnect(window, handlerId);

@@ -82,7 +82,7 @@ TEST_F(Gtk3InspectorTest, TheInspectorWindowWithItsPanelsAndMagnifier)
 	ASSERT_NE(inspector, nullptr);
 	auto* shown = static_cast<GtkWidget*>(inspector->getNativeWindow());
 	ASSERT_NE(shown, nullptr);
-	Gtk3Testing::pumpFor(milliseconds(3000), [&] {
+	Gtk3Testing::pumpUntil([&] {
 		GdkWindow* own = gtk_widget_get_window(shown);
 		return own && gdk_window_is_viewable(own);
 	});

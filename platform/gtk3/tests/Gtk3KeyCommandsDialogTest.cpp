@@ -45,7 +45,7 @@ TEST_F(Gtk3KeyCommandsDialog, AKeyStrokeAssignsAKeyAndAMacroIsMade)
 	ASSERT_NE(dialog, nullptr);
 	auto* window = static_cast<GtkWidget*>(dialog->getNativeWindow());
 	ASSERT_NE(window, nullptr);
-	Gtk3Testing::pumpFor(std::chrono::milliseconds(2000), [window] { return gtk_widget_get_mapped(window); });
+	Gtk3Testing::pumpUntil([window] { return gtk_widget_get_mapped(window); });
 	auto* edit = castTo<GCommandEditController>(CmObject::fromUnknown(dialog->getController()));
 	ASSERT_NE(edit, nullptr);
 
@@ -64,11 +64,11 @@ TEST_F(Gtk3KeyCommandsDialog, AKeyStrokeAssignsAKeyAndAMacroIsMade)
 	Gtk3Testing::pumpFor(std::chrono::milliseconds(300));
 	ASSERT_NE(edit->getCommandView()->getSession(), nullptr);
 	gtk_window_present(GTK_WINDOW(window));
-	Gtk3Testing::pumpFor(std::chrono::milliseconds(1000), [window] { return gtk_window_is_active(GTK_WINDOW(window)); });
+	Gtk3Testing::pumpUntil([window] { return gtk_window_is_active(GTK_WINDOW(window)); });
 	Gtk3Testing::fakeKey(GDK_KEY_k, true);
 	Gtk3Testing::fakeKey(GDK_KEY_k, false);
 	std::vector<GKeyCommand*> keys;
-	Gtk3Testing::pumpFor(std::chrono::milliseconds(2000), [&] {
+	Gtk3Testing::pumpUntil([&] {
 		keys.clear();
 		return manager.collectKeys("Edit", "Copy", keys);
 	});

@@ -3,6 +3,7 @@
 #include "platform/gtk3/Gtk3MainLoop.h"
 #include "platform/gtk3/tests/Gtk3TestSupport.h"
 #include "platform/host/HostClock.h"
+#include "platform/host/tests/support/StateWait.h"
 
 #include <glib.h>
 #include <gtest/gtest.h>
@@ -84,7 +85,7 @@ TEST(Gtk3MainLoop, ANestedEventLoopKeepsGlibAndTheMainLoopAlive)
 			handler.processNextEvent();
 		nestedDone = true;
 	});
-	loop.runUntil([&] { return nestedDone; }, milliseconds(3000));
+	loop.runUntil([&] { return nestedDone; }, std::chrono::duration_cast<milliseconds>(StateWait::kNeverAfter));
 	EXPECT_TRUE(glibFired);
 	EXPECT_TRUE(timerFired);
 }
@@ -205,7 +206,7 @@ TEST(Gtk3MainLoop, TheHostedModeRunsInsideAForeignGlibLoop)
 		// A loop of ours nested in the host's: it serves the host's context itself.
 		g_timeout_add(10, [](gpointer fired) -> gboolean { *static_cast<bool*>(fired) = true; return G_SOURCE_REMOVE; },
 		              &nestedGlib);
-		loop.runUntil([&] { return nestedGlib; }, milliseconds(1000));
+		loop.runUntil([&] { return nestedGlib; }, std::chrono::duration_cast<milliseconds>(StateWait::kNeverAfter));
 		g_main_loop_quit(host);
 	});
 	const guint guard = g_timeout_add(

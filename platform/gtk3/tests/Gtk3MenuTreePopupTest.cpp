@@ -88,12 +88,12 @@ TEST_F(Gtk3MenuTreePopupTest, APopupTreeOptionMenuOpensItsTreeAndTypingNarrowsIt
 	desktop->setMainWindow(window);
 	auto* shownWindow = static_cast<GtkWidget*>(window->getNativeWindow());
 	ASSERT_NE(shownWindow, nullptr);
-	ASSERT_TRUE(Gtk3Testing::pumpFor(milliseconds(3000), [&] {
+	ASSERT_TRUE(Gtk3Testing::pumpUntil([&] {
 		GdkWindow* own = gtk_widget_get_window(shownWindow);
 		return own && gdk_window_is_viewable(own);
 	}));
 	gtk_window_present(GTK_WINDOW(shownWindow));
-	Gtk3Testing::pumpFor(milliseconds(1000), [&] { return gtk_window_is_active(GTK_WINDOW(shownWindow)); });
+	Gtk3Testing::pumpUntil([&] { return gtk_window_is_active(GTK_WINDOW(shownWindow)); });
 
 	// The user clicks the option menu.
 	int originX = 0;
@@ -105,7 +105,7 @@ TEST_F(Gtk3MenuTreePopupTest, APopupTreeOptionMenuOpensItsTreeAndTypingNarrowsIt
 	Gtk3Testing::pumpFor(milliseconds(50));
 	Gtk3Testing::fakeButton(1, false);
 	UWindow* popup = nullptr;
-	ASSERT_TRUE(Gtk3Testing::pumpFor(milliseconds(3000), [&] {
+	ASSERT_TRUE(Gtk3Testing::pumpUntil([&] {
 		popup = desktop->findWindowByType(UWindow::kPopupWindow);
 		auto* native = popup ? static_cast<GtkWidget*>(popup->getNativeWindow()) : nullptr;
 		return native && gtk_widget_get_mapped(native);
@@ -129,11 +129,11 @@ TEST_F(Gtk3MenuTreePopupTest, APopupTreeOptionMenuOpensItsTreeAndTypingNarrowsIt
 		tap(key);
 	auto* filter = castTo<Binding::StringValue>(tree->findValue(MenuTrees::UMenuTreeController::kFilter));
 	ASSERT_NE(filter, nullptr);
-	EXPECT_TRUE(Gtk3Testing::pumpFor(milliseconds(2000), [&] {
+	EXPECT_TRUE(Gtk3Testing::pumpUntil([&] {
 		const char16* text = filter->getText().text16();
 		return text && std::u16string(text) == u"wob";
 	}));
-	EXPECT_TRUE(Gtk3Testing::pumpFor(milliseconds(2000), [&] { return shown(*informer) == "Bass, Synth, Wobble"; }))
+	EXPECT_TRUE(Gtk3Testing::pumpUntil([&] { return shown(*informer) == "Bass, Synth, Wobble"; }))
 	    << shown(*informer);
 	Gtk3Testing::pumpFor(milliseconds(300));
 	EXPECT_FALSE(Gtk3Testing::screenshot(popupWidget, "menu-tree-popup-filtered").empty());
@@ -141,7 +141,7 @@ TEST_F(Gtk3MenuTreePopupTest, APopupTreeOptionMenuOpensItsTreeAndTypingNarrowsIt
 	// Return in the search field chooses the selected match and closes the popup.
 	tap(GDK_KEY_Return);
 	// The deferred close is a message of the program's loop, which this test runs by hand.
-	EXPECT_TRUE(Gtk3Testing::pumpFor(milliseconds(2000), [&] {
+	EXPECT_TRUE(Gtk3Testing::pumpUntil([&] {
 		FMessenger::instance()->deliverMessages();
 		return !desktop->findWindowByType(UWindow::kPopupWindow);
 	}))

@@ -41,7 +41,7 @@ protected:
 		auto* window = static_cast<Gtk3Window*>(made);
 		windows.push_back(owned(window));
 		window->show(true, 0);
-		Gtk3Testing::pumpFor(milliseconds(3000), [&] {
+		Gtk3Testing::pumpUntil([&] {
 			GdkWindow* own = gtk_widget_get_window(window->getView()->getWidget());
 			return own && gdk_window_is_viewable(own) && peer->draws > 0;
 		});
@@ -145,7 +145,7 @@ TEST_F(Gtk3OverlayLayerTest, InvalidationsWithinAFrameGiveOneDrawAndHiddenWindow
 	layer->invalidateRect({{50, 30}, {10, 10}});
 	EXPECT_TRUE(layer->hasPendingRedraw());
 	EXPECT_EQ(layer->getDrawCount(), before);
-	ASSERT_TRUE(Gtk3Testing::pumpFor(milliseconds(500), [&] { return layer->getDrawCount() > before; }));
+	ASSERT_TRUE(Gtk3Testing::pumpUntil([&] { return layer->getDrawCount() > before; }));
 	Gtk3Testing::pumpFor(milliseconds(100));
 	EXPECT_EQ(layer->getDrawCount(), before + 1);
 	EXPECT_EQ(peer->lastDirty.size(), 2u);
@@ -183,7 +183,7 @@ TEST_F(Gtk3OverlayLayerTest, FadesRiseSmoothlyAndTheModelValueIsFinalAtOnce)
 	layer->setOpacity(1);
 	EXPECT_EQ(layer->getModelOpacity(), 1);
 	std::vector<double> seen;
-	Gtk3Testing::pumpFor(milliseconds(2000), [&] {
+	Gtk3Testing::pumpUntil([&] {
 		seen.push_back(layer->getPresentedOpacity());
 		return !layer->isFading();
 	});
@@ -218,14 +218,14 @@ TEST_F(Gtk3OverlayLayerTest, WidthZeroHidesPressesPassAndAParentMayGoFirst)
 
 	// A press over the layer is the window's.
 	gtk_window_present(window->getNativeWindow());
-	Gtk3Testing::pumpFor(milliseconds(500), [&] { return gtk_window_is_active(window->getNativeWindow()); });
+	Gtk3Testing::pumpUntil([&] { return gtk_window_is_active(window->getNativeWindow()); });
 	Geometry::Point point{50, 50};
 	window->getView()->viewToScreen(point);
 	Gtk3Testing::fakeMotion(int(point.x), int(point.y));
 	content->mice.clear();
 	Gtk3Testing::fakeButton(1, true);
 	Gtk3Testing::fakeButton(1, false);
-	ASSERT_TRUE(Gtk3Testing::pumpFor(milliseconds(1000), [&] {
+	ASSERT_TRUE(Gtk3Testing::pumpUntil([&] {
 		for(const MouseEventRecord& mouse : content->mice)
 			if(mouse.kind == MouseEventRecord::kDown)
 				return true;

@@ -73,12 +73,12 @@ TEST_F(Gtk3PlainZonesTest, AClickIntoTheSecondZoneMakesItTheActiveOne)
 	window->open();
 	GtkWidget* shown = static_cast<GtkWidget*>(window->getNativeWindow());
 	ASSERT_NE(shown, nullptr);
-	ASSERT_TRUE(Gtk3Testing::pumpFor(milliseconds(3000), [&] {
+	ASSERT_TRUE(Gtk3Testing::pumpUntil([&] {
 		GdkWindow* own = gtk_widget_get_window(shown);
 		return own && gdk_window_is_viewable(own);
 	}));
 	gtk_window_present(GTK_WINDOW(shown));
-	Gtk3Testing::pumpFor(milliseconds(1000), [shown] { return gtk_window_is_active(GTK_WINDOW(shown)); });
+	Gtk3Testing::pumpUntil([shown] { return gtk_window_is_active(GTK_WINDOW(shown)); });
 	EXPECT_FALSE(ZoneViews::ZoneViewFocusActivation::isActive(window.get(), second));
 
 	int originX = 0;
@@ -89,8 +89,7 @@ TEST_F(Gtk3PlainZonesTest, AClickIntoTheSecondZoneMakesItTheActiveOne)
 	Gtk3Testing::fakeButton(1, true);
 	Gtk3Testing::pumpFor(milliseconds(50));
 	Gtk3Testing::fakeButton(1, false);
-	Gtk3Testing::pumpFor(milliseconds(1500),
-	                     [&] { return ZoneViews::ZoneViewFocusActivation::isActive(window.get(), second); });
+	Gtk3Testing::pumpUntil([&] { return ZoneViews::ZoneViewFocusActivation::isActive(window.get(), second); });
 	ASSERT_TRUE(ZoneViews::ZoneViewFocusActivation::isActive(window.get(), second));
 	EXPECT_FALSE(ZoneViews::ZoneViewFocusActivation::isActive(window.get(), first));
 	Gtk3Testing::pumpFor(milliseconds(300));

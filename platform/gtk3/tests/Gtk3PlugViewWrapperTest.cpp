@@ -145,7 +145,7 @@ protected:
 			return false;
 		window = owned(static_cast<Gtk3Window*>(made));
 		window->show(true, 0);
-		Gtk3Testing::pumpFor(milliseconds(3000), [&] {
+		Gtk3Testing::pumpUntil([&] {
 			return gtk_window_is_active(window->getNativeWindow()) && peer->draws > 0;
 		});
 		return true;
@@ -275,7 +275,7 @@ TEST_F(Gtk3PlugViewWrapperTest, APressInsideTellsTheHostUnlessControlIsHeldInAnI
 	Gtk3Testing::pumpFor(milliseconds(100));
 	Gtk3Testing::fakeButton(1, true);
 	Gtk3Testing::fakeButton(1, false);
-	ASSERT_TRUE(Gtk3Testing::pumpFor(milliseconds(2000), [&] {
+	ASSERT_TRUE(Gtk3Testing::pumpUntil([&] {
 		return gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(plug->checkBox));
 	}));
 	EXPECT_EQ(host->focusRequests, 1);

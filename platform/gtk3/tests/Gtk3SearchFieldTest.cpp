@@ -68,29 +68,29 @@ TEST_F(Gtk3SearchField, TheValueFollowsTheTypingAndTheClearWidgetEmptiesIt)
 	ASSERT_NE(native, nullptr);
 
 	control->takeFocus();
-	Gtk3Testing::pumpFor(std::chrono::milliseconds(1000), [&] { return field->getFocusTarget() != nullptr; });
+	Gtk3Testing::pumpUntil([&] { return field->getFocusTarget() != nullptr; });
 	ASSERT_NE(field->getFocusTarget(), nullptr) << "the focus opens the entry";
 	Gtk3Testing::pumpFor(std::chrono::milliseconds(200));
 	tap(GDK_KEY_l);
 	tap(GDK_KEY_o);
-	Gtk3Testing::pumpFor(std::chrono::milliseconds(500), [&] { return textOf(*search) == u"lo"; });
+	Gtk3Testing::pumpUntil([&] { return textOf(*search) == u"lo"; });
 	EXPECT_EQ(textOf(*search), u"lo") << "the value follows while typing";
 	tap(GDK_KEY_o);
 	tap(GDK_KEY_p);
-	Gtk3Testing::pumpFor(std::chrono::milliseconds(500), [&] { return textOf(*search) == u"loop"; });
+	Gtk3Testing::pumpUntil([&] { return textOf(*search) == u"loop"; });
 	EXPECT_EQ(textOf(*search), u"loop");
 	Gtk3Testing::pumpFor(std::chrono::milliseconds(300));
 	EXPECT_FALSE(Gtk3Testing::screenshot(native, "appui-search-field-typed").empty());
 
 	Gtk3Testing::clickAt(native, 20 + 185, 20 + 15);
-	Gtk3Testing::pumpFor(std::chrono::milliseconds(1000), [&] { return textOf(*search).empty(); });
+	Gtk3Testing::pumpUntil([&] { return textOf(*search).empty(); });
 	EXPECT_EQ(textOf(*search), u"") << "the clear widget empties the text";
-	Gtk3Testing::pumpFor(std::chrono::milliseconds(1000), [&] { return field->getFocusTarget() != nullptr; });
+	Gtk3Testing::pumpUntil([&] { return field->getFocusTarget() != nullptr; });
 	EXPECT_NE(field->getFocusTarget(), nullptr) << "and editing goes on";
 	Gtk3Testing::pumpFor(std::chrono::milliseconds(300));
 	EXPECT_FALSE(Gtk3Testing::screenshot(native, "appui-search-field-cleared").empty());
 	tap(GDK_KEY_x);
-	Gtk3Testing::pumpFor(std::chrono::milliseconds(500), [&] { return textOf(*search) == u"x"; });
+	Gtk3Testing::pumpUntil([&] { return textOf(*search) == u"x"; });
 	EXPECT_EQ(textOf(*search), u"x") << "the new edit takes the typing";
 
 	window->closeAndRelease();

@@ -137,12 +137,12 @@ TEST_F(Gtk3TabZonesTest, AClickOnATabHandleChoosesItsPage)
 	drain();
 	GtkWidget* shown = static_cast<GtkWidget*>(window->getNativeWindow());
 	ASSERT_NE(shown, nullptr);
-	ASSERT_TRUE(Gtk3Testing::pumpFor(milliseconds(3000), [&] {
+	ASSERT_TRUE(Gtk3Testing::pumpUntil([&] {
 		GdkWindow* own = gtk_widget_get_window(shown);
 		return own && gdk_window_is_viewable(own);
 	}));
 	gtk_window_present(GTK_WINDOW(shown));
-	Gtk3Testing::pumpFor(milliseconds(1000), [shown] { return gtk_window_is_active(GTK_WINDOW(shown)); });
+	Gtk3Testing::pumpUntil([shown] { return gtk_window_is_active(GTK_WINDOW(shown)); });
 	ASSERT_EQ(controller->getSelectedFocusId(), "b2");
 	ASSERT_NE(controller->getTabController(1)->getRowView(), nullptr) << "two rows";
 	Gtk3Testing::pumpFor(milliseconds(300));
@@ -162,7 +162,7 @@ TEST_F(Gtk3TabZonesTest, AClickOnATabHandleChoosesItsPage)
 	Gtk3Testing::fakeButton(1, true);
 	Gtk3Testing::pumpFor(milliseconds(50));
 	Gtk3Testing::fakeButton(1, false);
-	Gtk3Testing::pumpFor(milliseconds(1500), [&] {
+	Gtk3Testing::pumpUntil([&] {
 		drain();
 		return controller->getSelectedFocusId() == "c";
 	});

@@ -5,6 +5,7 @@
 #include "ui/platform/IDirtyRectList.h"
 #include "ui/platform/IWindow.h"
 #include "platform/host/RunLoop.h"
+#include "platform/host/tests/support/StateWait.h"
 #include "ui/platform/MacFactory.h"
 
 #include <X11/extensions/XTest.h>
@@ -69,6 +70,14 @@ bool pumpFor(std::chrono::milliseconds time, const std::function<bool()>& done)
 	return true;
 }
 
+bool pumpUntil(const std::function<bool()>& done, const char* file, int line)
+{
+	if(pumpFor(std::chrono::duration_cast<std::chrono::milliseconds>(StateWait::kNeverAfter), done))
+		return true;
+	ADD_FAILURE_AT(file, line) << "the state waited for here never came";
+	return false;
+}
+
 GtkWidget* showWindow(const char* title, int width, int height, int x, int y)
 {
 	GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
@@ -77,7 +86,7 @@ GtkWidget* showWindow(const char* title, int width, int height, int x, int y)
 	if(x >= 0)
 		gtk_window_move(GTK_WINDOW(window), x, y);
 	gtk_widget_show_all(window);
-	pumpFor(std::chrono::milliseconds(3000), [window] {
+	pumpUntil([window] {
 		GdkWindow* own = gtk_widget_get_window(window);
 		return own && gdk_window_is_viewable(own) && gtk_window_is_active(GTK_WINDOW(window));
 	});
@@ -161,11 +170,11 @@ bool OtherTestProgram::readSome()
 	return true;
 }
 
-bool OtherTestProgram::waitForLine(const std::string& line, std::chrono::milliseconds time)
+bool OtherTestProgram::waitForLine(const std::string& line)
 {
 	const std::string whole = line + "\n";
 	auto found = [&] { return heard.compare(0, whole.size(), whole) == 0 || heard.find("\n" + whole) != std::string::npos; };
-	pumpFor(time, [&] { return !readSome() || found(); });
+	pumpUntil([&] { return !readSome() || found(); });
 	return found();
 }
 

@@ -35,6 +35,10 @@ bool hasDisplay();
 // Runs the main run loop (and with it GLib) for that long, or until `done` answers true; true
 // when it did.
 bool pumpFor(std::chrono::milliseconds time, const std::function<bool()>& done = {});
+// Runs the main run loop until `done` answers true, however long a busy machine takes for the
+// state to come; false when it never came (StateWait::kNeverAfter), which it also reports at
+// the place of the wait.
+bool pumpUntil(const std::function<bool()>& done, const char* file = __builtin_FILE(), int line = __builtin_LINE());
 // A top-level window of that size shown and mapped (waited for).
 GtkWidget* showWindow(const char* title, int width, int height, int x = -1, int y = -1);
 // Presses or releases a key (an X key symbol) or a mouse button through the X server, as the
@@ -60,8 +64,8 @@ public:
 	~OtherTestProgram();
 	OtherTestProgram(const OtherTestProgram&) = delete;
 	OtherTestProgram& operator=(const OtherTestProgram&) = delete;
-	// Pumps until the program wrote the whole line (or ended, or the time is up); true when it did.
-	bool waitForLine(const std::string& line, std::chrono::milliseconds time);
+	// Pumps until the program wrote the whole line (or ended); true when it did.
+	bool waitForLine(const std::string& line);
 	// Everything it wrote so far.
 	const std::string& output() const { return heard; }
 

@@ -405,7 +405,7 @@ TEST_F(Gtk3TextEditFieldTest, ASecureFieldAsksForChangesOfOneUnitAndHidesItsText
 	EXPECT_NE(listener->downs.last().find("/4/"), std::string::npos);
 	listener->consume = {};
 	typeKey(GDK_KEY_v, false, true);
-	EXPECT_TRUE(Gtk3Testing::pumpFor(milliseconds(1000), [&] { return text() == u"qxyz"; }));
+	EXPECT_TRUE(Gtk3Testing::pumpUntil([&] { return text() == u"qxyz"; }));
 }
 
 TEST_F(Gtk3TextEditFieldTest, APlainFieldAsksForOneUnitOverASelection)
@@ -426,7 +426,7 @@ TEST_F(Gtk3TextEditFieldTest, APlainFieldAsksForOneUnitOverASelection)
 	const size_t asked = listener->downs.lines.size();
 	typeKey(GDK_KEY_End);
 	typeKey(GDK_KEY_v, false, true);
-	EXPECT_TRUE(Gtk3Testing::pumpFor(milliseconds(1000), [&] { return text() == u"abcxyz"; }));
+	EXPECT_TRUE(Gtk3Testing::pumpUntil([&] { return text() == u"abcxyz"; }));
 	EXPECT_EQ(listener->downs.lines.size(), asked);
 }
 

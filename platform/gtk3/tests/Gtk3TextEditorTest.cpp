@@ -221,7 +221,7 @@ TEST_F(Gtk3TextEditorTest, CommandsUndoRedoAndTheKeyFilter)
 	editor->performCommand(ITextEditor::kCut);
 	EXPECT_EQ(text(), u"");
 	editor->performCommand(ITextEditor::kPaste);
-	EXPECT_TRUE(Gtk3Testing::pumpFor(milliseconds(1000), [&] { return text() == u"ab"; }));
+	EXPECT_TRUE(Gtk3Testing::pumpUntil([&] { return text() == u"ab"; }));
 	editor->setSelection({0, 2});
 	editor->performCommand(ITextEditor::kCollapseSelection);
 	EXPECT_TRUE(same(selection(), {0, 0}));

@@ -67,7 +67,7 @@ TEST_F(Gtk3TreeViewerTest, ATreeWithLinesExpandersASelectedRowAndTheRenameEditor
 	window->open();
 	GtkWidget* shown = static_cast<GtkWidget*>(window->getNativeWindow());
 	ASSERT_NE(shown, nullptr);
-	ASSERT_TRUE(Gtk3Testing::pumpFor(milliseconds(3000), [&] {
+	ASSERT_TRUE(Gtk3Testing::pumpUntil([&] {
 		GdkWindow* own = gtk_widget_get_window(shown);
 		return own && gdk_window_is_viewable(own);
 	}));
@@ -75,7 +75,7 @@ TEST_F(Gtk3TreeViewerTest, ATreeWithLinesExpandersASelectedRowAndTheRenameEditor
 	// The editor ends when its window loses the focus: the window is active first.
 	gtk_window_present(GTK_WINDOW(shown));
 	// On a loaded machine the window manager may take a while to activate it.
-	Gtk3Testing::pumpFor(milliseconds(5000), [shown] { return gtk_window_is_active(GTK_WINDOW(shown)); });
+	Gtk3Testing::pumpUntil([shown] { return gtk_window_is_active(GTK_WINDOW(shown)); });
 	Gtk3Testing::pumpFor(milliseconds(200));
 	viewer->selectEntry(snare, false, true, true);
 	ASSERT_TRUE(viewer->renameEntry(snare));

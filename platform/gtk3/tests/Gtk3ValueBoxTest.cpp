@@ -72,14 +72,14 @@ TEST_F(Gtk3ValueBox, AClickOpensTheEntryAndTypedTextCommits)
 	ASSERT_NE(native, nullptr);
 
 	Gtk3Testing::clickAt(native, 20 + 60, 20 + 15);
-	Gtk3Testing::pumpFor(std::chrono::milliseconds(1000), [&] { return box->getFocusTarget() != nullptr; });
+	Gtk3Testing::pumpUntil([&] { return box->getFocusTarget() != nullptr; });
 	ASSERT_NE(box->getFocusTarget(), nullptr) << "the entry is open";
 	tap(GDK_KEY_4);
 	tap(GDK_KEY_2);
 	Gtk3Testing::pumpFor(std::chrono::milliseconds(300));
 	EXPECT_FALSE(Gtk3Testing::screenshot(native, "appui-value-box-editing").empty());
 	tap(GDK_KEY_Return);
-	Gtk3Testing::pumpFor(std::chrono::milliseconds(1000), [&] { return boxed->getValue() == 42; });
+	Gtk3Testing::pumpUntil([&] { return boxed->getValue() == 42; });
 	EXPECT_EQ(boxed->getValue(), 42);
 	EXPECT_EQ(box->getFocusTarget(), nullptr) << "Return closed the entry";
 	Gtk3Testing::pumpFor(std::chrono::milliseconds(200));

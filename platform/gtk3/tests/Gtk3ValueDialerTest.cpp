@@ -70,16 +70,16 @@ TEST_F(Gtk3ValueDialer, DraggingTheRingTurnsTheKnobUnderItsToast)
 	// Press on the ring above the centre (half way), drag round to its right (5/6).
 	moveTo(90, 50);
 	Gtk3Testing::fakeButton(1, true);
-	Gtk3Testing::pumpFor(std::chrono::milliseconds(100), [&] { return value->getValue() == 50; });
+	Gtk3Testing::pumpUntil([&] { return value->getValue() == 50; });
 	EXPECT_EQ(value->getValue(), 50);
 	for(int step = 1; step <= 6; step++)
 		moveTo(90 + 5 * step, 80 - 30 + 5 * step);
-	Gtk3Testing::pumpFor(std::chrono::milliseconds(100), [&] { return value->getValue() == 83; });
+	Gtk3Testing::pumpUntil([&] { return value->getValue() == 83; });
 	EXPECT_EQ(value->getValue(), 83);
 
 	Overlays::Overlay* toast = toastOf(knob);
 	ASSERT_NE(toast, nullptr) << "the toast is shown while the drag runs";
-	Gtk3Testing::pumpFor(std::chrono::milliseconds(1500), [&] {
+	Gtk3Testing::pumpUntil([&] {
 		return toastOf(knob) == toast && toast->getStepKind() == Overlays::Overlay::kShow;
 	});
 	ASSERT_EQ(toastOf(knob), toast);
@@ -100,7 +100,7 @@ TEST_F(Gtk3ValueDialer, DraggingTheRingTurnsTheKnobUnderItsToast)
 	EXPECT_EQ(value->getValue(), 83);
 	EXPECT_EQ(toastOf(knob), toast);
 	moveTo(250, 200);
-	Gtk3Testing::pumpFor(std::chrono::milliseconds(2000), [&] { return toastOf(knob) == nullptr; });
+	Gtk3Testing::pumpUntil([&] { return toastOf(knob) == nullptr; });
 	EXPECT_EQ(toastOf(knob), nullptr) << "leaving the knob hid the toast";
 	Gtk3Testing::pumpFor(std::chrono::milliseconds(100));
 	EXPECT_NE(Gtk3Testing::pixelAt(native, centreX, centreY), shown) << "the toast's pixels went with it";

@@ -48,7 +48,7 @@ protected:
 	{
 		window->show(true, options);
 		GtkWidget* view = window->getView()->getWidget();
-		Gtk3Testing::pumpFor(milliseconds(3000), [&] {
+		Gtk3Testing::pumpUntil([&] {
 			GdkWindow* own = gtk_widget_get_window(view);
 			return own && gdk_window_is_viewable(own) && window->getView()->getSize().width > 1;
 		});
@@ -114,7 +114,7 @@ TEST_F(Gtk3ViewTest, ColouredChildViewsAreDrawnInEveryMode)
 		peer->children[0].second = 0xFFF0F020;
 		const int32 before = peer->draws;
 		window->invalidateRect({{20, 20}, {60, 40}});
-		Gtk3Testing::pumpFor(milliseconds(500), [&] { return peer->draws > before; });
+		Gtk3Testing::pumpUntil([&] { return peer->draws > before; });
 		Gtk3Testing::pumpFor(milliseconds(50));
 		ASSERT_FALSE(peer->lastDirty.empty());
 		EXPECT_LE(peer->lastDirty.front().size.width, 62);
@@ -185,11 +185,11 @@ TEST_F(Gtk3ViewTest, PressesMovesAndCrossingsArriveInViewCoordinates)
 	Gtk3Window* window = open(peer, kWindowKindDocument, kViewTestFlags, {{300, 300}, {300, 200}});
 	Gtk3Testing::fakeMotion(5, 5);
 	showAndWait(window);
-	Gtk3Testing::pumpFor(milliseconds(500), [&] { return gtk_window_is_active(window->getNativeWindow()); });
+	Gtk3Testing::pumpUntil([&] { return gtk_window_is_active(window->getNativeWindow()); });
 	const Geometry::Point inside = onScreen(window, 50, 40);
 	peer->mice.clear();
 	Gtk3Testing::fakeMotion(int(inside.x), int(inside.y));
-	Gtk3Testing::pumpFor(milliseconds(300), [&] { return !peer->mice.empty(); });
+	Gtk3Testing::pumpUntil([&] { return !peer->mice.empty(); });
 	ASSERT_FALSE(peer->mice.empty());
 	EXPECT_EQ(peer->mice.back().kind, MouseEventRecord::kMove);
 	EXPECT_EQ(peer->mice.back().x, 50);
@@ -197,7 +197,7 @@ TEST_F(Gtk3ViewTest, PressesMovesAndCrossingsArriveInViewCoordinates)
 
 	peer->mice.clear();
 	Gtk3Testing::fakeButton(1, true);
-	Gtk3Testing::pumpFor(milliseconds(200), [&] { return !peer->mice.empty(); });
+	Gtk3Testing::pumpUntil([&] { return !peer->mice.empty(); });
 	Gtk3Testing::fakeButton(1, false);
 	Gtk3Testing::fakeButton(3, true);
 	Gtk3Testing::fakeButton(3, false);
@@ -208,7 +208,7 @@ TEST_F(Gtk3ViewTest, PressesMovesAndCrossingsArriveInViewCoordinates)
 				found.push_back(record);
 		return found;
 	};
-	Gtk3Testing::pumpFor(milliseconds(500), [&] { return presses().size() >= 4; });
+	Gtk3Testing::pumpUntil([&] { return presses().size() >= 4; });
 	ASSERT_GE(presses().size(), 4u);
 	const std::vector<MouseEventRecord> pressed = presses();
 	EXPECT_EQ(pressed[0].kind, MouseEventRecord::kDown);
@@ -223,7 +223,7 @@ TEST_F(Gtk3ViewTest, PressesMovesAndCrossingsArriveInViewCoordinates)
 
 	peer->mice.clear();
 	Gtk3Testing::fakeMotion(5, 5);
-	Gtk3Testing::pumpFor(milliseconds(300), [&] {
+	Gtk3Testing::pumpUntil([&] {
 		return !peer->mice.empty() && peer->mice.back().kind == MouseEventRecord::kLeave;
 	});
 	ASSERT_FALSE(peer->mice.empty());
@@ -238,12 +238,12 @@ TEST_F(Gtk3ViewTest, APressThatLeavesTheWindowAtOnceIsReleasedThereBeforeTheLeav
 	Gtk3Window* window = open(peer, kWindowKindDocument, kViewTestFlags, {{300, 300}, {300, 200}});
 	Gtk3Testing::fakeMotion(5, 5);
 	showAndWait(window);
-	Gtk3Testing::pumpFor(milliseconds(500), [&] { return gtk_window_is_active(window->getNativeWindow()); });
+	Gtk3Testing::pumpUntil([&] { return gtk_window_is_active(window->getNativeWindow()); });
 	const Geometry::Point inside = onScreen(window, 50, 40);
 	Gtk3Testing::fakeMotion(int(inside.x), int(inside.y));
-	Gtk3Testing::pumpFor(milliseconds(300), [&] { return !peer->mice.empty(); });
+	Gtk3Testing::pumpUntil([&] { return !peer->mice.empty(); });
 	Gtk3Testing::fakeButton(1, true);
-	Gtk3Testing::pumpFor(milliseconds(300), [&] { return peer->mice.back().kind == MouseEventRecord::kDown; });
+	Gtk3Testing::pumpUntil([&] { return peer->mice.back().kind == MouseEventRecord::kDown; });
 	peer->mice.clear();
 	// Out in one step and released at once.
 	Gtk3Testing::fakeMotion(5, 5);
@@ -255,7 +255,7 @@ TEST_F(Gtk3ViewTest, APressThatLeavesTheWindowAtOnceIsReleasedThereBeforeTheLeav
 				kinds.push_back(record.kind);
 		return kinds;
 	};
-	Gtk3Testing::pumpFor(milliseconds(500), [&] { return crossingsAndReleases().size() >= 2; });
+	Gtk3Testing::pumpUntil([&] { return crossingsAndReleases().size() >= 2; });
 	Gtk3Testing::pumpFor(milliseconds(100));
 	EXPECT_EQ(crossingsAndReleases(), (std::vector<int32>{MouseEventRecord::kUp, MouseEventRecord::kLeave}));
 	EXPECT_EQ(Gtk3BaseWindow::getMouseTrackingWindow(), nullptr);
@@ -280,14 +280,14 @@ TEST_F(Gtk3ViewTest, MovesAfterAPressGoToAPopupOpenedByIt)
 	Gtk3Testing::fakeMotion(int(press.x), int(press.y));
 	Gtk3Testing::pumpFor(milliseconds(100));
 	Gtk3Testing::fakeButton(1, true);
-	Gtk3Testing::pumpFor(milliseconds(500), [&] { return popup != nullptr; });
+	Gtk3Testing::pumpUntil([&] { return popup != nullptr; });
 	ASSERT_NE(popup, nullptr);
 	EXPECT_EQ(Gtk3BaseWindow::getMouseTrackingWindow(), popup);
 	Gtk3Testing::pumpFor(milliseconds(200));
 	Gtk3Testing::fakeMotion(int(press.x + 110), int(press.y + 20));
-	Gtk3Testing::pumpFor(milliseconds(300), [&] { return !popupPeer->mice.empty(); });
+	Gtk3Testing::pumpUntil([&] { return !popupPeer->mice.empty(); });
 	Gtk3Testing::fakeButton(1, false);
-	Gtk3Testing::pumpFor(milliseconds(300), [&] {
+	Gtk3Testing::pumpUntil([&] {
 		return !popupPeer->mice.empty() && popupPeer->mice.back().kind == MouseEventRecord::kUp;
 	});
 	ASSERT_FALSE(popupPeer->mice.empty());
@@ -328,7 +328,7 @@ TEST_F(Gtk3ViewTest, WheelsGiveLineStepsWithTheirSignsAndShiftScrollsSideways)
 		Gtk3Testing::fakeButton(step.button, false);
 		if(step.shift)
 			Gtk3Testing::fakeKey(XK_Shift_L, false);
-		Gtk3Testing::pumpFor(milliseconds(300), [&] { return !peer->wheels.empty(); });
+		Gtk3Testing::pumpUntil([&] { return !peer->wheels.empty(); });
 		ASSERT_EQ(peer->wheels.size(), 1u);
 		const WheelEventRecord& wheel = peer->wheels.front();
 		EXPECT_EQ(wheel.deltaX, step.deltaX);
@@ -356,11 +356,11 @@ TEST_F(Gtk3ViewTest, KeysModifierKeysAndTheKeypadDuringAModalPhase)
 	IPtr<Gtk3Testing::RecordingPeer> peer = owned(new Gtk3Testing::RecordingPeer);
 	Gtk3Window* window = open(peer, kWindowKindDocument, kViewTestFlags, {{300, 300}, {300, 200}});
 	showAndWait(window);
-	ASSERT_TRUE(Gtk3Testing::pumpFor(milliseconds(1000), [&] { return gtk_window_is_active(window->getNativeWindow()); }));
+	ASSERT_TRUE(Gtk3Testing::pumpUntil([&] { return gtk_window_is_active(window->getNativeWindow()); }));
 	gtk_widget_grab_focus(window->getView()->getWidget());
 	Gtk3Testing::fakeKey(XK_a, true);
 	Gtk3Testing::fakeKey(XK_a, false);
-	Gtk3Testing::pumpFor(milliseconds(300), [&] { return peer->keys.size() >= 2; });
+	Gtk3Testing::pumpUntil([&] { return peer->keys.size() >= 2; });
 	ASSERT_GE(peer->keys.size(), 2u);
 	EXPECT_EQ(peer->keys[0].kind, KeyEventRecord::kDown);
 	EXPECT_EQ(KeyCode::fromNumber(peer->keys[0].key).character, u'a');
@@ -370,7 +370,7 @@ TEST_F(Gtk3ViewTest, KeysModifierKeysAndTheKeypadDuringAModalPhase)
 	peer->keys.clear();
 	Gtk3Testing::fakeKey(XK_Control_L, true);
 	Gtk3Testing::fakeKey(XK_Control_L, false);
-	Gtk3Testing::pumpFor(milliseconds(300), [&] { return peer->keys.size() >= 2; });
+	Gtk3Testing::pumpUntil([&] { return peer->keys.size() >= 2; });
 	ASSERT_EQ(peer->keys.size(), 2u);
 	EXPECT_EQ(peer->keys[0].kind, KeyEventRecord::kDown);
 	EXPECT_EQ(KeyCode::fromNumber(peer->keys[0].key).virtualKey, 55);
@@ -397,7 +397,7 @@ TEST_F(Gtk3ViewTest, KeysModifierKeysAndTheKeypadDuringAModalPhase)
 	window->runModal(1);
 	Gtk3Testing::fakeKey(XK_KP_End, true);
 	Gtk3Testing::fakeKey(XK_KP_End, false);
-	Gtk3Testing::pumpFor(milliseconds(300), [&] { return peer->keys.size() > outsideModal; });
+	Gtk3Testing::pumpUntil([&] { return peer->keys.size() > outsideModal; });
 	window->runModal(2);
 	EXPECT_GT(peer->keys.size(), outsideModal);
 	EXPECT_EQ(accelerated, 0);

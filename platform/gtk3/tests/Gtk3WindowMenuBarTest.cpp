@@ -90,7 +90,7 @@ protected:
 		windows.push_back(owned(static_cast<Gtk3Window*>(made)));
 		made->show(true, 0);
 		Gtk3Window* window = windows.back();
-		Gtk3Testing::pumpFor(milliseconds(3000), [&] { return gtk_window_is_active(window->getNativeWindow()); });
+		Gtk3Testing::pumpUntil([&] { return gtk_window_is_active(window->getNativeWindow()); });
 		return window;
 	}
 	// A bar with File > Save (Ctrl-S).
@@ -119,15 +119,24 @@ protected:
 		menu->release();
 		return menu;
 	}
-	// Ctrl-S in the window, once it has the keyboard; waits a while for an item to be chosen.
+	// Ctrl-S in the window, once it has the keyboard; returns once the window's view has the
+	// plain key that follows it, so that the shortcut has been handled, whether it chose an item
+	// or not.
 	void pressControlS(Gtk3Window* window) { pressControl(window, GDK_KEY_s); }
 	void pressControl(Gtk3Window* window, unsigned key, bool shift = false)
 	{
 		gtk_window_present(window->getNativeWindow());
-		Gtk3Testing::pumpFor(milliseconds(2000), [&] { return gtk_window_is_active(window->getNativeWindow()); });
-		Gtk3Testing::pumpFor(milliseconds(200));
+		Gtk3Testing::pumpUntil([&] { return gtk_window_is_active(window->getNativeWindow()); });
 		gtk_widget_grab_focus(window->getView()->getWidget());
-		const size_t before = chosen->chosen.size();
+		// The keys go where the focus is: the window has the keyboard, its view the focus, and the
+		// bar it shows is mapped (an item's shortcut acts only then).
+		GtkWidget* slot = window->getMenuBarSlot();
+		Gtk3Testing::pumpUntil([&] {
+			return gtk_window_has_toplevel_focus(window->getNativeWindow()) && gtk_widget_is_focus(window->getView()->getWidget()) &&
+			       (!gtk_widget_get_visible(slot) || (gtk_widget_get_mapped(slot) && gtk_widget_get_allocated_height(slot) > 1));
+		});
+		Gtk3Testing::RecordingPeer& peer = *peers[size_t(std::find(windows.begin(), windows.end(), window) - windows.begin())];
+		const size_t keysBefore = peer.keys.size();
 		Gtk3Testing::fakeKey(GDK_KEY_Control_L, true);
 		if(shift)
 			Gtk3Testing::fakeKey(GDK_KEY_Shift_L, true);
@@ -136,7 +145,14 @@ protected:
 		if(shift)
 			Gtk3Testing::fakeKey(GDK_KEY_Shift_L, false);
 		Gtk3Testing::fakeKey(GDK_KEY_Control_L, false);
-		Gtk3Testing::pumpFor(milliseconds(600), [&] { return chosen->chosen.size() != before; });
+		Gtk3Testing::fakeKey(GDK_KEY_z, true);
+		Gtk3Testing::fakeKey(GDK_KEY_z, false);
+		EXPECT_TRUE(Gtk3Testing::pumpUntil([&] {
+			for(size_t at = keysBefore; at < peer.keys.size(); at++)
+				if(peer.keys[at].kind == UI::Platform::KeyEventRecord::kDown && (peer.keys[at].key & 0xFFFF) == 'z')
+					return true;
+			return false;
+		})) << "the window's view never had the key after the shortcut";
 	}
 
 	IPtr<ChosenItems> chosen = owned(new ChosenItems);
@@ -289,12 +305,12 @@ TEST_F(Gtk3WindowMenuBarTest, TheWindowGrowsByItsMenuBarAndTheViewKeepsItsSize)
 		if(entry.barFirst)
 			EXPECT_EQ(menuFace(window)->setMenuBar(bar, 0), ResultOk);
 		window->show(true, 0);
-		Gtk3Testing::pumpFor(milliseconds(3000), [&] { return gtk_widget_get_mapped(view); });
+		Gtk3Testing::pumpUntil([&] { return gtk_widget_get_mapped(view); });
 		Gtk3Testing::pumpFor(milliseconds(300));
 		if(!entry.barFirst)
 		{
 			EXPECT_EQ(menuFace(window)->setMenuBar(bar, 0), ResultOk);
-			Gtk3Testing::pumpFor(milliseconds(1000), [&] { return gtk_widget_get_allocated_height(view) == 240; });
+			Gtk3Testing::pumpUntil([&] { return gtk_widget_get_allocated_height(view) == 240; });
 			Gtk3Testing::pumpFor(milliseconds(200));
 		}
 		const int barHeight = gtk_widget_get_allocated_height(window->getMenuBarSlot());
@@ -315,7 +331,7 @@ TEST_F(Gtk3WindowMenuBarTest, TheWindowGrowsByItsMenuBarAndTheViewKeepsItsSize)
 		// Without the bar the window is the view's size again.
 		EXPECT_EQ(menuFace(window)->setMenuBar(nullptr, 0), ResultOk);
 		EXPECT_FALSE(gtk_widget_get_visible(window->getMenuBarSlot()));
-		Gtk3Testing::pumpFor(milliseconds(1000), [&] {
+		Gtk3Testing::pumpUntil([&] {
 			gtk_window_get_size(window->getNativeWindow(), &width, &height);
 			return height == 240;
 		});

@@ -53,7 +53,7 @@ protected:
 	void showAndWait(Gtk3Window* window, uint32 options = 0)
 	{
 		window->show(true, options);
-		Gtk3Testing::pumpFor(milliseconds(3000), [&] { return mapped(window); });
+		Gtk3Testing::pumpUntil([&] { return mapped(window); });
 		Gtk3Testing::pumpFor(milliseconds(100));
 	}
 
@@ -192,7 +192,7 @@ TEST_F(Gtk3WindowTest, FramesKeepTheirCornerOnTheWorkAreaAndDeferredOnesApplyThe
 	EXPECT_EQ(window->getRequestedFrame(), (Geometry::Rect{{330, 230}, {310, 190}}));
 
 	// The window manager's placement is reported when it comes.
-	Gtk3Testing::pumpFor(milliseconds(2000), [&] {
+	Gtk3Testing::pumpUntil([&] {
 		Geometry::Rect frame;
 		Geometry::Rect client;
 		return window->getCurrentFrame(frame, client) && frame.origin == Geometry::Point{330, 230} &&
@@ -200,7 +200,7 @@ TEST_F(Gtk3WindowTest, FramesKeepTheirCornerOnTheWorkAreaAndDeferredOnesApplyThe
 	});
 	peer->frames.clear();
 	gtk_window_move(window->getNativeWindow(), 420, 310);
-	ASSERT_TRUE(Gtk3Testing::pumpFor(milliseconds(2000), [&] {
+	ASSERT_TRUE(Gtk3Testing::pumpUntil([&] {
 		return !peer->frames.empty() && peer->frames.back().first.origin == Geometry::Point{420, 310};
 	}));
 	const auto& [frame, client] = peer->frames.back();
@@ -235,10 +235,10 @@ TEST_F(Gtk3WindowTest, SizeStatesConstraintsAndARefusedCloseReachThePeer)
 	EXPECT_EQ(hints.max_height, 480);
 
 	window->setWindowState(2);
-	EXPECT_TRUE(Gtk3Testing::pumpFor(milliseconds(2000), [&] { return peer->count("state 2") > 0; }));
+	EXPECT_TRUE(Gtk3Testing::pumpUntil([&] { return peer->count("state 2") > 0; }));
 	EXPECT_TRUE(window->isZoomed());
 	window->setWindowState(0);
-	EXPECT_TRUE(Gtk3Testing::pumpFor(milliseconds(2000), [&] { return !window->isZoomed(); }));
+	EXPECT_TRUE(Gtk3Testing::pumpUntil([&] { return !window->isZoomed(); }));
 	EXPECT_GT(peer->count("state 0"), 0);
 
 	// The close button: the toolkit refuses, the window stays.
@@ -368,7 +368,7 @@ TEST_F(Gtk3WindowTest, AWindowShownForAHiddenParentAttachesWhenTheParentMaps)
 	Gtk3Testing::pumpFor(milliseconds(100));
 	EXPECT_FALSE(child->isAttachedToParent());
 	showAndWait(parent);
-	EXPECT_TRUE(Gtk3Testing::pumpFor(milliseconds(1000), [&] { return child->isAttachedToParent(); }));
+	EXPECT_TRUE(Gtk3Testing::pumpUntil([&] { return child->isAttachedToParent(); }));
 	EXPECT_EQ(gtk_window_get_transient_for(child->getNativeWindow()), parent->getNativeWindow());
 
 	// Given up when the parent goes first.
@@ -387,7 +387,7 @@ TEST_F(Gtk3WindowTest, ANonActivatingPanelTakesTheKeyboardWhileItsFieldEditsAndH
 	IPtr<Gtk3Testing::RecordingPeer> documentPeer = owned(new Gtk3Testing::RecordingPeer);
 	Gtk3Window* document = open(documentPeer, kWindowKindDocument, kDecoratedFlags, {{100, 100}, {300, 200}});
 	showAndWait(document);
-	Gtk3Testing::pumpFor(milliseconds(1000), [&] { return gtk_window_is_active(document->getNativeWindow()); });
+	Gtk3Testing::pumpUntil([&] { return gtk_window_is_active(document->getNativeWindow()); });
 	IPtr<Gtk3Testing::RecordingPeer> panelPeer = owned(new Gtk3Testing::RecordingPeer);
 	Gtk3Window* panel = open(panelPeer, kWindowKindPanel, kWindowTitle | kWindowFrame | kWindowNoActivate,
 	                         {{500, 100}, {200, 150}}, document->getNativeHandle());
@@ -453,10 +453,10 @@ TEST_F(Gtk3WindowTest, OcclusionListenersMayLeaveWhileBeingTold)
 	window->setOccludedState(false);
 	showAndWait(window);
 	window->setWindowState(1);
-	EXPECT_TRUE(Gtk3Testing::pumpFor(milliseconds(2000), [&] { return hidden; }));
+	EXPECT_TRUE(Gtk3Testing::pumpUntil([&] { return hidden; }));
 	EXPECT_GT(peer->count("state 1"), 0);
 	window->bringToFront();
-	EXPECT_TRUE(Gtk3Testing::pumpFor(milliseconds(2000), [&] { return !hidden; }));
+	EXPECT_TRUE(Gtk3Testing::pumpUntil([&] { return !hidden; }));
 }
 
 TEST_F(Gtk3WindowTest, SizingByTheUserBeginsWithTheFirstChangeAndEndsAfterTheLast)
@@ -473,7 +473,7 @@ TEST_F(Gtk3WindowTest, SizingByTheUserBeginsWithTheFirstChangeAndEndsAfterTheLas
 	EXPECT_EQ(peer->count("sizing begin"), 1);
 	EXPECT_TRUE(delegate->isSizing());
 	EXPECT_EQ(peer->count("sizing end"), 0);
-	EXPECT_TRUE(Gtk3Testing::pumpFor(milliseconds(1000), [&] { return peer->count("sizing end") == 1; }));
+	EXPECT_TRUE(Gtk3Testing::pumpUntil([&] { return peer->count("sizing end") == 1; }));
 	// A size the toolkit asked for is no sizing.
 	window->setFrame(100, 100, 350, 250);
 	Gtk3Testing::pumpFor(milliseconds(500));
@@ -507,7 +507,7 @@ TEST_F(Gtk3WindowTest, ThePeerLastHearsTheClientSizeTheViewHasNow)
 	{
 		SCOPED_TRACE(step.name);
 		step.act();
-		ASSERT_TRUE(Gtk3Testing::pumpFor(milliseconds(3000), [&] { return window->getView()->getSize() != before; }));
+		ASSERT_TRUE(Gtk3Testing::pumpUntil([&] { return window->getView()->getSize() != before; }));
 		Gtk3Testing::pumpFor(milliseconds(150));
 		before = window->getView()->getSize();
 		ASSERT_FALSE(peer->frames.empty());

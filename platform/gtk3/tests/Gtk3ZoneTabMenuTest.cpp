@@ -108,7 +108,7 @@ TEST_F(Gtk3ZoneTabMenu, AZoneTabThatIsOnOpensItsOptionMenu)
 	const guint timer = g_timeout_add(200, pickItem, &pick);
 	Gtk3Testing::clickAt(native, 60, 35);
 	// The release opens the modal menu; the timers pick from it and the loop returns.
-	Gtk3Testing::pumpFor(std::chrono::milliseconds(4000), [&] { return option->getValue() == 30; });
+	Gtk3Testing::pumpUntil([&] { return option->getValue() == 30; });
 	if(!pick.clicked)
 		g_source_remove(timer);
 	EXPECT_TRUE(pick.shot) << "the menu opened";

@@ -26,15 +26,20 @@ if [ $# -eq 0 ]; then
   # Each test suite in a process of its own: once a process's quarks outgrow 2,048, GLib keeps
   # its first quark table for good (16 kB that no suppression can name, see lsan-gtk3.supp), and
   # GTK with all the suites in one process goes past that.
+  # A suite that fails lets the others run; the failed ones are named at the end.
   suites=$(run 1 --gtest_list_tests | sed -n 's/^\([A-Za-z0-9_]*\)\.$/\1/p')
   [ -n "$suites" ] || { echo "no test suites listed"; exit 1; }
+  failed=""
   for suite in $suites; do
-    run 1 --gtest_filter="$suite.*" || exit $?
+    run 1 --gtest_filter="$suite.*" || failed="$failed $suite"
   done
+  # The drawing once more on a display of twice the pixels per point (GDK reads the scale at start).
+  run 2 --gtest_filter='Gtk3ViewTest.ColouredChildViews*:Gtk3DrawStrategyTest.PixelScrollsOfTheWindow*' ||
+    failed="$failed scale-2"
+  if [ -n "$failed" ]; then
+    echo "failed suites:$failed"
+    exit 1
+  fi
 else
   run 1 "$@" || exit $?
-fi
-# The drawing once more on a display of twice the pixels per point (GDK reads the scale at start).
-if [ $# -eq 0 ]; then
-  run 2 --gtest_filter='Gtk3ViewTest.ColouredChildViews*:Gtk3DrawStrategyTest.PixelScrollsOfTheWindow*'
 fi

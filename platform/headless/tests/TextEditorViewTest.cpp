@@ -6,6 +6,8 @@
 #include "gui/controls/UTextEditorView.h"
 #include "base/FMessenger.h"
 #include "base/values/StringValue.h"
+#include "platform/headless/HeadlessControls.h"
+#include "ui/platform/IDataSource.h"
 
 namespace Quillmark::HeadlessTesting {
 namespace {
