@@ -396,7 +396,8 @@ TEST_F(LibraryListTest, TheEndReachedWhileLinesAreMadeReachesTheLastLibrary)
 	ASSERT_GT(position->getMax(), 0);
 	// What End does.
 	position->setValue(position->getMax());
-	EXPECT_EQ(Host::RunLoop::main().runUntil([&] { return !list->areLinesPending(); }, std::chrono::seconds(20)),
+	EXPECT_EQ(Host::RunLoop::main().runUntil([&] { return !list->areLinesPending(); },
+	                                               std::chrono::duration_cast<std::chrono::milliseconds>(StateWait::kNeverAfter)),
 	          Host::RunLoop::RunResult::finished);
 	EXPECT_EQ(position->getValue(), position->getMax());
 	WQD::ProductInfoController* last = list->findRowByLibraryName("Library " + std::to_string(1000 + kLibraries - 1));

@@ -149,13 +149,15 @@ small | small2)
   # A window lies inside the screen with its frame's title bar above it: "place X Y W H" of
   # its client area and "size W H".
   inside() {
+    # The numbers are split into words on purpose.
+    # shellcheck disable=SC2046
     set -- $(echo "$1" | sed -n 's/^place \([0-9-]*\) \([0-9-]*\) \([0-9]*\) \([0-9]*\)$/\1 \2 \3 \4/p') \
       $(echo "$1" | sed -n 's/^size \([0-9]*\) \([0-9]*\)$/\1 \2/p')
     [ $# -eq 6 ] && [ "$1" -ge 0 ] && [ "$2" -gt 0 ] && [ $(($1 + $5)) -le "$3" ] && [ $(($2 + $6)) -le "$4" ]
   }
-  sleep 3
-  main=$("$probe" Shelfwright "$screenshots/shelfwright-$flow-main-window.png" --place --keep) ||
-    fail "the main window did not appear"
+  # Once the scan has found the duplicate, Resolve... shows the face of an enabled button.
+  main=$("$probe" Shelfwright "$screenshots/shelfwright-$flow-main-window.png" \
+    --until $((-185 * scale)) $((-24 * scale)) 5F6465 --place --keep) || fail "the main window did not offer Resolve..."
   echo "$main"
   inside "$main" || fail "the main window does not lie inside the screen"
   # Resolve... in the footer, counted from the bottom right corner.

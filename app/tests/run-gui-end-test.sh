@@ -48,5 +48,5 @@ echo "End reached the last library after $tries looks"
 
 "$probe" Shelfwright "$session/end.png" --at-once --gone >/dev/null || fail "the main window did not close"
 wait_program_end || fail "closing the main window did not end the program"
-[ $status -eq 0 ] || fail "exit status $status"
+[ "$status" -eq 0 ] || fail "exit status $status"
 echo "End pressed right after the start reached the last of 2,000 libraries; screenshots in $screenshots"

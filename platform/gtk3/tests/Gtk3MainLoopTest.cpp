@@ -4,6 +4,7 @@
 #include "platform/gtk3/tests/Gtk3TestSupport.h"
 #include "platform/host/HostClock.h"
 #include "platform/host/tests/support/StateWait.h"
+#include "platform/host/tests/support/StateWait.h"
 
 #include <glib.h>
 #include <gtest/gtest.h>
@@ -173,7 +174,7 @@ TEST(Gtk3MainLoop, TheIdleTickRunsOnlyWhileThereIsIdleWork)
 		bool fired = false;
 	} ending{handler};
 	const guint guard = g_timeout_add(
-	    5000,
+	    guint(std::chrono::duration_cast<milliseconds>(StateWait::kNeverAfter).count()),
 	    [](gpointer data) -> gboolean {
 		    auto* own = static_cast<Guard*>(data);
 		    own->fired = true;
