@@ -4,6 +4,7 @@
 #include "helper/HelperCallerCheck.h"
 #include "helper/HelperFileManager.h"
 #include "helper/HelperFolderHandles.h"
+#include "helper/HelperLockFolder.h"
 #include "helper/HelperLog.h"
 #include "helper/HelperPaths.h"
 #include "helper/HelperThread.h"
@@ -21,6 +22,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -217,6 +219,12 @@ int64_t RodaridInstallerHelperObject::startMove(const char* source, const char* 
 	}
 	if(renamed || refused)
 		return moveId;
+	// From now until its end the move holds its user's moves lock, whoever waits for its answer.
+	{
+		std::lock_guard<std::mutex> guard(mutex);
+		lockedMoves.emplace(moveId, caller.user);
+	}
+	HelperLockFolder::shared().hold(caller.user);
 	// Its folders are taken now, while the caller still holds what their names lead to.
 	std::shared_ptr<HelperBorrowedFolders> own;
 	if(!borrowed)
@@ -248,7 +256,7 @@ int64_t RodaridInstallerHelperObject::startMove(const char* source, const char* 
 	moveTable.queued(moveId, destinationFolderText(to));
 	if(queue)
 	{
-		queue->push_back(QueuedMove{from, to, moveId, doCopy, caller});
+		queue->push_back(QueuedMove{from, to, moveId, doCopy, caller, source});
 		return moveId;
 	}
 	// The folders it holds go with the move's thread.
@@ -553,6 +561,25 @@ void RodaridInstallerHelperObject::setMoveResult(int64_t moveId, int32_t resultC
 	if(resultCode != HelperProtocol::kMovePending)
 		moveTable.ended(moveId, resultCode == HelperProtocol::kMoveDone);
 	bool lookForIdle = false;
+	std::optional<uid_t> lockedFor;
+	std::optional<LinkAfterMove> linkAfter;
+	{
+		std::lock_guard<std::mutex> guard(mutex);
+		if(auto waiting = linksAfterMoves.find(moveId); waiting != linksAfterMoves.end() && resultCode != HelperProtocol::kMovePending)
+		{
+			if(resultCode == HelperProtocol::kMoveDone)
+				linkAfter = std::move(waiting->second);
+			linksAfterMoves.erase(waiting);
+		}
+	}
+	// The container left the link's place: its registration takes that place before anyone
+	// learns that the move has ended (a caller alive asks for the link again and finds it made).
+	if(linkAfter)
+	{
+		HelperFileResult made = HelperFileManager::createLink(linkAfter->target, linkAfter->link, linkAfter->caller);
+		HelperLog::log("link '%s' -> '%s' made once its container's move had ended: %s", HelperLog::escaped(linkAfter->link).c_str(),
+		               HelperLog::escaped(linkAfter->target).c_str(), made.ok() ? "done" : made.description.c_str());
+	}
 	{
 		// Told under the mutex: a waiter that sees the result may end the object at once, and a
 		// notification after the unlock would then reach a destroyed condition.
@@ -566,6 +593,11 @@ void RodaridInstallerHelperObject::setMoveResult(int64_t moveId, int32_t resultC
 				userLoads.erase(load);
 			countedMoves.erase(counted);
 		}
+		if(auto locked = lockedMoves.find(moveId); locked != lockedMoves.end() && resultCode != HelperProtocol::kMovePending)
+		{
+			lockedFor = locked->second;
+			lockedMoves.erase(locked);
+		}
 		auto entry = moveResults.begin();
 		while(entry != moveResults.end() && entry->first != moveId)
 			++entry;
@@ -576,6 +608,9 @@ void RodaridInstallerHelperObject::setMoveResult(int64_t moveId, int32_t resultC
 		// Only the listener's object, which lives as long as the process, has the hook.
 		lookForIdle = resultCode != HelperProtocol::kMovePending && quitAsked && whenIdle;
 	}
+	// Let go once everything of the move is done, its result included.
+	if(lockedFor)
+		HelperLockFolder::shared().release(*lockedFor);
 	// A quit asked while this move ran ends the helper once the last of its work is done.
 	if(lookForIdle)
 		whenIdle();
@@ -728,8 +763,20 @@ void RodaridInstallerHelperObject::performRodaridBatch(const std::vector<HelperB
 		switch(item.method)
 		{
 		case HelperMethod::createLink:
+		{
 			createLink(item.path.c_str(), item.secondPath.c_str(), [&](bool ok) { result.success = ok; }, caller, &folders);
+			// The link's place holds the file that a move of this batch takes across file systems:
+			// the link is made once that move has ended, so that a caller that dies meanwhile does
+			// not leave its container unregistered. The answer is still NO: it is not there yet.
+			auto moving = std::find_if(queued.begin(), queued.end(),
+			                           [&](const QueuedMove& move) { return !move.doCopy && move.requested == item.secondPath; });
+			if(!result.success && moving != queued.end() && hasContainerExtension(item.path.c_str()))
+			{
+				std::lock_guard<std::mutex> guard(mutex);
+				linksAfterMoves[moving->moveId] = LinkAfterMove{item.path, moving->source, caller};
+			}
 			break;
+		}
 		case HelperMethod::deleteRodaridFile:
 			deleteRodaridFile(item.path.c_str(), [&](bool ok) { result.success = ok; }, &folders, caller);
 			break;
@@ -852,6 +899,15 @@ void RodaridInstallerHelperObject::perform(const HelperRequest& request, const s
 		reply.value = value;
 		send(reply);
 	};
+	// A request that moves holds its caller's moves lock until it is answered; the moves it
+	// queues hold it on until each has ended. A run killed with its gate leaves the next run
+	// waiting for what the helper still does for it, even while its last request is carried out.
+	const bool moves = request.method == HelperMethod::moveRodaridFile || request.method == HelperMethod::moveRodaridFileWithResult ||
+	                   (request.method == HelperMethod::performRodaridBatch &&
+	                    std::any_of(request.items.begin(), request.items.end(),
+	                                [](const HelperBatchItem& item) { return item.method == HelperMethod::moveRodaridFile; }));
+	if(moves)
+		HelperLockFolder::shared().hold(caller.user);
 	switch(request.method)
 	{
 	case HelperMethod::createLink:
@@ -901,6 +957,8 @@ void RodaridInstallerHelperObject::perform(const HelperRequest& request, const s
 		doQuit(sendInt);
 		break;
 	}
+	if(moves)
+		HelperLockFolder::shared().release(caller.user);
 }
 
 bool RodaridInstallerHelperObject::shouldAcceptNewConnection(int connectionFd, HelperFileOwner* caller, std::string* installationFault)
@@ -908,6 +966,8 @@ bool RodaridInstallerHelperObject::shouldAcceptNewConnection(int connectionFd, H
 	HelperCallerCheckOutcome outcome = callerCheck.check(connectionFd, clientRecordFile);
 	if(outcome.admitted())
 	{
+		// The caller's runs find their own folder of locks in place before they look for it.
+		HelperLockFolder::shared().prepareFor(outcome.realUser);
 		if(caller)
 			*caller = HelperFileOwner{outcome.realUser, outcome.realGroup, outcome.groups, outcome.umask};
 		return true;

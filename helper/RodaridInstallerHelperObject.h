@@ -162,6 +162,16 @@ private:
 		int64_t moveId = 0;
 		bool doCopy = false;
 		HelperFileOwner caller;
+		// The source as the request named it.
+		std::string requested;
+	};
+	// A link of a batch whose place held the file that a move of the same batch takes away across
+	// file systems: made once that move has ended well, whether or not its caller still lives.
+	struct LinkAfterMove
+	{
+		std::string target;
+		std::string link;
+		HelperFileOwner caller;
 	};
 	// Checks and records the move and renames it at once when it can; anything else starts on a
 	// thread of its own, or is put in the queue when one is given, its folders held by borrowed
@@ -204,6 +214,9 @@ private:
 	};
 	std::map<uid_t, UserLoad> userLoads;
 	std::map<int64_t, uid_t> countedMoves;
+	// The queued moves that hold their caller's moves lock until they end (HelperLockFolder).
+	std::map<int64_t, uid_t> lockedMoves;
+	std::map<int64_t, LinkAfterMove> linksAfterMoves;
 	HelperFolderBudget folderBudget{kMaxHeldFoldersPerUser};
 
 	HelperMoveTable moveTable;

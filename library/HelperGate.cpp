@@ -5,7 +5,6 @@
 #include "helper/protocol/HelperSocket.h"
 #include "library/HelperClient.h"
 #include "library/HelperSession.h"
-#include "library/LockFile.h"
 #include "platform/host/HostInfo.h"
 #include "platform/host/HostFiles.h"
 #include "platform/host/HostSecureMode.h"
@@ -24,7 +23,6 @@
 #include <poll.h>
 #include <pthread.h>
 #include <set>
-#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <thread>
@@ -112,8 +110,8 @@ bool forwardToHelper(const HelperRequest& request, HelperReply& reply)
 constexpr int kMaxConnections = 32;
 // How long the gate waits before it asks again for the end of a move that got no answer.
 constexpr std::chrono::milliseconds kUnansweredPollPause{100};
-// A gate whose program has ended waits this long for a helper that does not answer at all: it
-// holds the moves lock meanwhile, which the next runs wait for.
+// A gate whose program has ended waits this long for a helper that does not answer at all, which
+// may still move (the helper holds the moves lock that the next runs wait for meanwhile).
 constexpr std::chrono::seconds kUnansweredMovesLimit{60};
 std::atomic<int> servedConnections{0};
 // Set in the gate once its program's channel ended.
@@ -132,60 +130,6 @@ ServedConnections& served()
 {
 	static auto* connections = new ServedConnections;
 	return *connections;
-}
-
-// While moves that the gate forwarded run, its process holds a shared lock on the moves lock:
-// a program killed meanwhile leaves its gate waiting for their ends, and the next run waits for
-// the gate (ProgramEntry's waitForOtherRuns), so that it never looks at a library the helper
-// still moves for the run that died. Only the gate's process takes it.
-class MovesInFlight
-{
-public:
-	void enable()
-	{
-		std::lock_guard<std::mutex> guard(lock);
-		enabled = true;
-	}
-
-	void started()
-	{
-		std::lock_guard<std::mutex> guard(lock);
-		if(!enabled || count++ > 0)
-			return;
-		if(fd < 0)
-		{
-			// The caller's own file, which nobody else may open: no other user can hold it, or keep
-			// the gate from holding it. A plant of another user's keeps the gate without it.
-			const uid_t self = ::getuid();
-			struct stat info;
-			fd = LockFile::openPrivate(HelperGate::movesLockPath(self), self, [self](uid_t user) { return user == self; }, info);
-		}
-		// Only a run of the caller's, in its moment of looking, could hold it alone.
-		if(fd >= 0)
-			::flock(fd, LOCK_SH | LOCK_NB);
-	}
-
-	void ended()
-	{
-		std::lock_guard<std::mutex> guard(lock);
-		if(!enabled || count == 0 || --count > 0)
-			return;
-		if(fd >= 0)
-			::flock(fd, LOCK_UN);
-	}
-
-private:
-	std::mutex lock;
-	bool enabled = false;
-	size_t count = 0;
-	int fd = -1;
-};
-
-// Never destroyed, as the served connections.
-MovesInFlight& movesInFlight()
-{
-	static auto* moves = new MovesInFlight;
-	return *moves;
 }
 
 // The path root the install step recorded beside the program: "/" when it recorded none or what
@@ -278,17 +222,7 @@ void* HelperGate::serveOnThread(void* argument)
 
 HelperGate::HelperGate(Forward forward, HelperGatePolicy policy) : forward(std::move(forward)), policy(std::move(policy)) {}
 
-HelperGate::~HelperGate()
-{
-	// Moves given up on no longer hold the moves lock.
-	for(size_t left = pendingMoves.size(); left > 0; left--)
-		movesInFlight().ended();
-}
-
-std::string HelperGate::movesLockPath(uid_t user)
-{
-	return Host::systemPath("/tmp/Shelfwright-moves-" + std::to_string(user) + ".lock");
-}
+HelperGate::~HelperGate() = default;
 
 HelperReply HelperGate::failureReply(const HelperRequest& request)
 {
@@ -333,14 +267,12 @@ void HelperGate::keepUntilDone(int64_t moveId, int32_t result, const std::shared
 	// next run must not look at its library before it ended.
 	if(moveId == HelperProtocol::kNoMoveId || result != HelperProtocol::kMovePending)
 		return;
-	if(pendingMoves.insert_or_assign(moveId, held).second)
-		movesInFlight().started();
+	pendingMoves.insert_or_assign(moveId, held);
 }
 
 void HelperGate::moveEnded(int64_t moveId)
 {
-	if(pendingMoves.erase(moveId) > 0)
-		movesInFlight().ended();
+	pendingMoves.erase(moveId);
 }
 
 bool HelperGate::answer(const std::string& payload, std::string& frames)
@@ -375,27 +307,6 @@ bool HelperGate::answer(const std::string& payload, std::string& frames)
 	};
 	if(!decision.admitted)
 		return refuse();
-	// From before the helper takes them until their ends are told, moves hold the moves lock:
-	// the next run waits for it, also when this program is killed meanwhile.
-	const bool startsMoves = request.method == HelperMethod::moveRodaridFile ||
-	                         request.method == HelperMethod::moveRodaridFileWithResult ||
-	                         (request.method == HelperMethod::performRodaridBatch &&
-	                          std::any_of(request.items.begin(), request.items.end(),
-	                                      [](const HelperBatchItem& item) { return item.method == HelperMethod::moveRodaridFile; }));
-	struct InFlight
-	{
-		bool held;
-		explicit InFlight(bool starts) : held(starts)
-		{
-			if(held)
-				movesInFlight().started();
-		}
-		~InFlight()
-		{
-			if(held)
-				movesInFlight().ended();
-		}
-	} inFlight(startsMoves);
 	HelperReply reply;
 	if(!forwarded(decision.request, reply))
 		return false;
@@ -737,7 +648,6 @@ bool HelperGate::splitProcess(std::string& error, char* const* arguments, const 
 		if(!why.empty())
 			std::fprintf(stderr, "the gate takes the path root %s: %s\n", root.c_str(), why.c_str());
 		::setenv("SHELFWRIGHT_ROOT", root.c_str(), 1);
-		movesInFlight().enable();
 		serve(ends[1]);
 		endAfterProgram();
 		::_exit(0);

@@ -71,10 +71,6 @@ public:
 	// Once the channel ended: ends every connection of the program and returns once the moves
 	// they left running in the helper have ended (or the helper gave no answer for a minute).
 	static void endAfterProgram();
-	// The lock that a gate of the user's holds shared while moves it forwarded run ("<root>/tmp/
-	// Shelfwright-moves-<uid>.lock", the user's alone, mode 0600): a run waits at its start until
-	// no gate holds root's or its user's.
-	static std::string movesLockPath(uid_t user);
 
 	explicit HelperGate(Forward forward, HelperGatePolicy policy = HelperGatePolicy());
 	~HelperGate();

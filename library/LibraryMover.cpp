@@ -14,6 +14,7 @@
 #include "platform/host/HostFiles.h"
 #include "helper/protocol/HelperMessage.h"
 #include "library/LibraryRunLock.h"
+#include "library/LockFile.h"
 #include "library/LockedChange.h"
 #include "library/PrivilegedHelper.h"
 #include "library/ProductFamilies.h"
@@ -27,6 +28,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <optional>
@@ -1223,24 +1225,51 @@ void LibraryMover::move()
 void LibraryMover::work()
 {
 	finished = false;
+	// Root moves a user's library: a run of that user's that died with its gate may have left the
+	// helper moving its containers. The user's own runs wait for that at their start; root's run
+	// waits here, holding the library's lock. What it looked at before may have moved meanwhile:
+	// it leaves the library as it is then, for a run that looks at it anew.
+	std::string waitedFor;
+	for(long owner : runLock->owners())
+	{
+		bool said = false;
+		while(owner > 0 && !stopRequest && LockFile::helperMovesUnderWay(static_cast<uid_t>(owner)))
+		{
+			waitedFor = LockFile::userText(owner);
+			if(!said)
+			{
+				const std::string waiting = "the moves of an earlier Shelfwright run of " + LockFile::userText(owner) +
+				                            " are still under way: this run waits until they have ended before it moves " +
+				                            library.getName() + ".";
+				log(logText(waiting), 0);
+				std::fprintf(stderr, "Shelfwright: %s\n", waiting.c_str());
+				said = true;
+			}
+			Threading::sleep(100);
+		}
+	}
 	// The library's lock keeps another run from moving it now, not from having moved it while
 	// this run looked at it: a container whose file lay in the local content folder, and whose
 	// place holds a registration link now, went with another run's move. Moving on from such a
 	// view would split the library between that run's destination and this one's.
-	for(const WQDKPXSound* container : workList)
-	{
+	const bool movedMeanwhile = std::any_of(workList.begin(), workList.end(), [](const WQDKPXSound* container) {
 		const std::string at = container->getFileLocation().getFilePath();
 		struct stat info;
-		if(liesInRegistrations(at) && ::lstat(at.c_str(), &info) == 0 && S_ISLNK(info.st_mode))
-		{
-			const std::string reason = "Another run (or somebody else) moved the library " + library.getName() +
-			                           " since this run looked at it: this run leaves it as it is.";
-			setErrorText("Moving " + library.getName() + " failed!\n" + reason, FailureCause::kOther);
-			log("LibraryMover FAILED: " + logText(reason), 0);
-			runLock.reset();
-			finish();
-			return;
-		}
+		return liesInRegistrations(at) && ::lstat(at.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+	});
+	if(movedMeanwhile || !waitedFor.empty())
+	{
+		const std::string reason =
+		    movedMeanwhile ? "Another run (or somebody else) moved the library " + library.getName() +
+		                         " since this run looked at it: this run leaves it as it is."
+		                   : "This run looked at the library " + library.getName() +
+		                         " while the helper still moved content of an earlier run of " + waitedFor +
+		                         ": this run leaves it as it is, for a run that looks at it anew.";
+		setErrorText("Moving " + library.getName() + " failed!\n" + reason, FailureCause::kOther);
+		log("LibraryMover FAILED: " + logText(reason), 0);
+		runLock.reset();
+		finish();
+		return;
 	}
 	// Every helper call of this move goes over one connection, which is closed before the next
 	// mover may start: movers at once are bounded by the connections they hold.

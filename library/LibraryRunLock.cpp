@@ -1,16 +1,12 @@
 #include "library/LibraryRunLock.h"
 
-#include "library/ApplicationLog.h"
-#include "library/LockFile.h"
 #include "library/WQDLibrary.h"
 #include "library/WQDManufacturer.h"
-#include "platform/host/HostInfo.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <set>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -47,9 +43,8 @@ std::set<long> ownersOf(const WQDLibrary& library)
 	return owners;
 }
 
-} // namespace
-
-std::string LibraryRunLock::pathOf(const WQDLibrary& library)
+// The name of the library's lock in its owner's folder of the locks.
+std::string lockName(const WQDLibrary& library)
 {
 	std::string key = library.getManufacturer() ? library.getManufacturer()->getName() : std::string();
 	key += '\n';
@@ -62,61 +57,53 @@ std::string LibraryRunLock::pathOf(const WQDLibrary& library)
 	else
 		key += "name\n" + library.getName();
 	char name[64];
-	std::snprintf(name, sizeof name, "/tmp/Shelfwright-library-%016llx.lock", static_cast<unsigned long long>(nameHash(key)));
-	return Host::systemPath(name);
+	std::snprintf(name, sizeof name, "library-%016llx.lock", static_cast<unsigned long long>(nameHash(key)));
+	return name;
+}
+
+// Whose folder of the locks holds the library's lock: the caller's; for root the one user whose
+// every container of the library is theirs, root's own otherwise.
+uid_t lockOwner(const std::set<long>& owners)
+{
+	const long self = static_cast<long>(::getuid());
+	if(self != 0)
+		return static_cast<uid_t>(self);
+	return owners.size() == 1 && *owners.begin() > 0 ? static_cast<uid_t>(*owners.begin()) : 0;
+}
+
+} // namespace
+
+std::string LibraryRunLock::pathOf(const WQDLibrary& library)
+{
+	return LockFile::folderOf(lockOwner(::getuid() == 0 ? ownersOf(library) : std::set<long>())) + "/" + lockName(library);
 }
 
 LibraryRunLock::LibraryRunLock(const WQDLibrary& library)
 {
-	const std::string path = pathOf(library);
 	const long self = static_cast<long>(::getuid());
-	// Root respects the run of a user whose own library it is, and of nobody else: a user who
-	// owns one container of a library of root's must not hold root's move of it back.
-	const std::set<long> owners = self == 0 ? ownersOf(library) : std::set<long>{self};
-	const long owner = owners.size() == 1 ? *owners.begin() : -1;
-	const auto respected = [&](long user) { return user == 0 || user == self || (self == 0 && user == owner); };
-	// The file is its owner's alone (root makes it in the name of the user whose library it is):
-	// no third user can open it, so none can hold it against these runs or keep them from it. A
-	// file of an owner of one of the containers stays, whoever's run is respected: that owner's
-	// run may hold it, and another file in its place would let both runs move the library.
-	struct stat info{};
-	fd = LockFile::openPrivate(path, static_cast<uid_t>(owner > 0 ? owner : self),
-	                           [&](uid_t user) { return respected(static_cast<long>(user)) || owners.count(static_cast<long>(user)) > 0; },
-	                           info);
-	if(fd < 0)
+	if(self == 0)
+		owningUsers = ownersOf(library);
+	// The lock lies in its owner's folder, which only that user and root can reach: every holder
+	// is a run of the caller's, of root's or, for root, of the user whose library it is.
+	switch(lock.take(lockOwner(owningUsers), lockName(library)))
 	{
-		log("the lock of the library " + logText(library.getName()) + " (" + path + ") cannot be used (" + std::strerror(errno) +
-		        "): this run moves it without.",
-		    0);
-		return;
-	}
-	if(::flock(fd, LOCK_EX | LOCK_NB) == 0)
-		return;
-	for(pid_t holder : LockFile::holders(info.st_dev, info.st_ino))
-	{
-		const long user = LockFile::realUserOf(holder);
-		if(user < 0 || holder == ::getpid())
-			continue;
-		if(respected(user))
-		{
-			heldElsewhere = "Another run (process " + std::to_string(holder) + " of " + LockFile::userText(user) +
-			                ") is moving or copying the library " + library.getName() + " now: this run leaves it as it is.";
-			::close(fd);
-			fd = -1;
+		case LockFile::Exclusive::Outcome::kTaken:
 			return;
-		}
+		case LockFile::Exclusive::Outcome::kFailed:
+			heldElsewhere = "The lock of the library " + library.getName() + " cannot be used: " + lock.why() +
+			                ". This run leaves the library as it is.";
+			return;
+		case LockFile::Exclusive::Outcome::kHeld:
+			break;
 	}
-	log("the lock of the library " + logText(library.getName()) +
-	        " is held by a process of another user's: this run moves the library without it.",
-	    0);
-	::close(fd);
-	fd = -1;
+	const pid_t holder = lock.holders().front();
+	const long user = LockFile::realUserOf(holder);
+	heldElsewhere = holder == ::getpid()
+	                    ? "This run moves or copies the library " + library.getName() + " already: it leaves it as it is."
+	                    : "Another run (process " + std::to_string(holder) + " of " + LockFile::userText(user) +
+	                          ") is moving or copying the library " + library.getName() + " now: this run leaves it as it is.";
 }
 
-LibraryRunLock::~LibraryRunLock()
-{
-	if(fd >= 0)
-		::close(fd);
-}
+LibraryRunLock::~LibraryRunLock() = default;
 
 } // namespace Quillmark::WQD

@@ -1,15 +1,16 @@
 #pragma once
 // One run at a time moves or copies a library, root's and every user's runs alike: a run holds
-// an advisory lock named after the library (its manufacturer and content set, or its name) for
-// as long as its mover works, in "<root>/tmp/Shelfwright-library-<16 hex digits>.lock". The file
-// is its owner's alone (mode 0600): the caller's, or for root the user whose every container of
-// the library is theirs, in whose name root makes it; so no third user can open it, to hold it
-// against these runs or keep them from it. A run that finds the lock held by another run it must
-// respect does not touch the library and says why. Runs of root and of the caller are respected,
-// and by root also those of the user whose own library it is. Root takes the path back from a
-// plant (a link, a second name, a file of anybody else's); a user's run that finds one, or a lock
-// held by a process it need not respect, goes on without the lock.
+// an exclusive lock named after the library (its manufacturer and content set, or its name) for
+// as long as its mover works, "library-<16 hex digits>.lock" in the own folder of the locks of the
+// library's owner (LockFile): the caller's, or for root the user whose every container of the
+// library is theirs, in whose name root makes it (root's own otherwise). No other user can put
+// anything at its name, open it or hold it, and it goes again when the run lets it go. A run that
+// finds the lock held does not touch the library and says by whom; one that cannot take it says
+// why, and does not touch the library either.
 
+#include "library/LockFile.h"
+
+#include <set>
 #include <string>
 
 namespace Quillmark {
@@ -30,12 +31,17 @@ public:
 	// Why this run may not move or copy the library now (another run holds it); empty when it may.
 	const std::string& refusal() const { return heldElsewhere; }
 
-	// The lock file of the library.
+	// The users whose containers the library holds, as the files are now; empty for a user's run,
+	// which looks at its own alone.
+	const std::set<long>& owners() const { return owningUsers; }
+
+	// The lock file of the library, as this run takes it.
 	static std::string pathOf(const WQDLibrary& library);
 
 private:
-	int fd = -1;
+	LockFile::Exclusive lock;
 	std::string heldElsewhere;
+	std::set<long> owningUsers;
 };
 
 } // namespace WQD

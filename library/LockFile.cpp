@@ -1,12 +1,17 @@
 #include "library/LockFile.h"
 
+#include "helper/protocol/HelperProtocol.h"
+#include "platform/host/HostInfo.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <pwd.h>
 #include <sstream>
+#include <sys/file.h>
 #include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -26,30 +31,46 @@ int LockFile::open(const std::string& path)
 namespace {
 
 constexpr int kLockFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
-// Makes the file in owner's name, so that nobody can open it between its making and its handing
-// over: root makes it with owner's file-system identity (this thread's alone), and hands over a
-// file it had to make as itself (a folder owner may not write in) at once.
-int createFor(const std::string& path, uid_t owner)
+bool writableByOthers(const struct stat& info)
 {
-	if(::geteuid() != 0 || owner == 0)
-		return ::open(path.c_str(), kLockFlags | O_CREAT | O_EXCL, 0600);
-	const int before = ::setfsuid(owner);
-	int fd = ::open(path.c_str(), kLockFlags | O_CREAT | O_EXCL, 0600);
-	const int error = errno;
-	::setfsuid(static_cast<uid_t>(before));
-	if(fd >= 0 || error != EACCES)
+	return (info.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+}
+
+// The folder of the locks, opened; made when missing where this process may make it (root, or a
+// user below a path root of the user's own).
+int openLocksFolder(std::string& why)
+{
+	const std::string path = LockFile::locksFolder();
+	int fd = ::open(path.c_str(), kFolderFlags);
+	if(fd < 0 && errno == ENOENT)
 	{
-		errno = error;
-		return fd;
+		// The folders above it, where a path root of a test or of the user's own lacks them.
+		const std::string wanted = HelperProtocol::kLocksFolder;
+		for(size_t slash = wanted.find('/', 1); slash != std::string::npos; slash = wanted.find('/', slash + 1))
+			::mkdir(Host::systemPath(wanted.substr(0, slash)).c_str(), 0755);
+		if(::mkdir(path.c_str(), 0755) == 0)
+		{
+			fd = ::open(path.c_str(), kFolderFlags);
+			if(fd >= 0)
+				::fchmod(fd, 0755);
+		}
+		else if(errno == EEXIST)
+			fd = ::open(path.c_str(), kFolderFlags);
+		else
+			errno = ENOENT;
 	}
-	fd = ::open(path.c_str(), kLockFlags | O_CREAT | O_EXCL, 0600);
-	if(fd >= 0 && ::fchown(fd, owner, static_cast<gid_t>(-1)) != 0)
+	if(fd < 0)
 	{
-		const int failed = errno;
+		why = "the folder of the locks " + path + " cannot be opened: " + std::strerror(errno);
+		return -1;
+	}
+	struct stat info;
+	if(::fstat(fd, &info) != 0 || (info.st_uid != 0 && info.st_uid != ::getuid()) || writableByOthers(info))
+	{
+		why = "the folder of the locks " + path + " is not root's alone";
 		::close(fd);
-		::unlink(path.c_str());
-		errno = failed;
 		return -1;
 	}
 	return fd;
@@ -57,34 +78,165 @@ int createFor(const std::string& path, uid_t owner)
 
 } // namespace
 
-int LockFile::openPrivate(const std::string& path, uid_t owner, const std::function<bool(uid_t)>& accepted, struct stat& info)
+std::string LockFile::locksFolder()
 {
-	const bool root = ::geteuid() == 0;
-	for(int attempt = 0; attempt < 5; attempt++)
+	return Host::systemPath(HelperProtocol::kLocksFolder);
+}
+
+std::string LockFile::folderOf(uid_t owner)
+{
+	return locksFolder() + "/" + std::to_string(owner);
+}
+
+std::string LockFile::movesLockPath(uid_t user)
+{
+	return locksFolder() + "/" + HelperProtocol::kMovesLockPrefix + std::to_string(user) + HelperProtocol::kLockSuffix;
+}
+
+bool LockFile::helperMovesUnderWay(uid_t user)
+{
+	// Root's alone: only root's processes can hold it.
+	struct stat info;
+	const std::string path = movesLockPath(user);
+	if(::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != 0)
+		return false;
+	for(pid_t holder : holders(info.st_dev, info.st_ino))
+		if(holder != ::getpid() && realUserOf(holder) == 0)
+			return true;
+	return false;
+}
+
+int LockFile::openFolderOf(uid_t owner, std::string& why)
+{
+	const int top = openLocksFolder(why);
+	if(top < 0)
+		return -1;
+	const std::string name = std::to_string(owner);
+	int fd = ::openat(top, name.c_str(), kFolderFlags);
+	struct stat info;
+	// Root makes it for its owner; a user only in a folder of the locks of the user's own.
+	if(fd < 0 && errno == ENOENT && (::geteuid() == 0 || (owner == ::getuid() && ::fstat(top, &info) == 0 && info.st_uid == owner)) &&
+	   (::mkdirat(top, name.c_str(), 0700) == 0 || errno == EEXIST))
 	{
-		int fd = ::open(path.c_str(), kLockFlags);
-		if(fd < 0 && errno == ENOENT)
-			fd = createFor(path, owner);
-		// Another run made the file just then.
-		if(fd < 0 && errno == EEXIST)
-			continue;
-		if(fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1 && accepted(info.st_uid))
-			return fd;
-		const int error = fd >= 0 ? EPERM : errno;
-		if(fd >= 0)
-			::close(fd);
-		if(!root)
+		fd = ::openat(top, name.c_str(), kFolderFlags);
+		// Handed over through the folder just made, never by its name.
+		if(fd >= 0 && ::geteuid() == 0 && ::fstat(fd, &info) == 0 && info.st_uid == 0 && owner != 0 &&
+		   (::fchown(fd, owner, static_cast<gid_t>(-1)) != 0 || ::fchmod(fd, 0700) != 0))
 		{
-			errno = error;
-			return -1;
+			::close(fd);
+			fd = -1;
 		}
-		// A link, a pipe, a folder, a second name or a file of somebody else's: the entry itself
-		// goes (an unlink follows no link).
-		if(::unlink(path.c_str()) != 0 && errno == EISDIR)
-			::rmdir(path.c_str());
 	}
-	errno = EPERM;
-	return -1;
+	const int error = errno;
+	::close(top);
+	const std::string path = folderOf(owner);
+	if(fd < 0)
+	{
+		why = "the folder of the locks of " + userText(owner) + " " + path + " cannot be opened: " + std::strerror(error);
+		return -1;
+	}
+	if(::fstat(fd, &info) != 0 || info.st_uid != owner || writableByOthers(info))
+	{
+		why = "the folder of the locks " + path + " is not " + userText(owner) + "'s alone";
+		::close(fd);
+		return -1;
+	}
+	return fd;
+}
+
+LockFile::Exclusive::~Exclusive()
+{
+	release();
+}
+
+LockFile::Exclusive::Outcome LockFile::Exclusive::take(uid_t owner, const std::string& lockName)
+{
+	release();
+	heldBy.clear();
+	reason.clear();
+	name = lockName;
+	where = folderOf(owner) + "/" + name;
+	folder = openFolderOf(owner, reason);
+	if(folder < 0)
+		return Outcome::kFailed;
+	// Root makes the owner's file as the owner, so that it is the owner's from its making.
+	const bool asOwner = ::geteuid() == 0 && owner != 0;
+	// What stands at the name and is no lock of the owner's goes (an unlink follows no link); a
+	// folder goes only while empty.
+	auto takeBack = [&] {
+		return ::unlinkat(folder, name.c_str(), 0) == 0 || (errno == EISDIR && ::unlinkat(folder, name.c_str(), AT_REMOVEDIR) == 0);
+	};
+	for(int attempt = 0; attempt < 8; attempt++)
+	{
+		const int before = asOwner ? ::setfsuid(owner) : -1;
+		const int opened = ::openat(folder, name.c_str(), kLockFlags | O_CREAT, 0600);
+		const int error = errno;
+		if(asOwner)
+			::setfsuid(static_cast<uid_t>(before));
+		struct stat info;
+		if(opened < 0)
+		{
+			// A link, a folder, a socket, a file the owner may not open.
+			const bool plant = error == ELOOP || error == EISDIR || error == ENXIO || error == EACCES;
+			if(plant && takeBack())
+				continue;
+			reason = where + " cannot be opened: " + std::strerror(error) +
+			         (plant ? std::string(", and what stands there cannot be removed: ") + std::strerror(errno) : std::string());
+			return Outcome::kFailed;
+		}
+		if(::fstat(opened, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1 || info.st_uid != owner)
+		{
+			::close(opened);
+			if(takeBack())
+				continue;
+			reason = where + " is no plain file of " + userText(owner) + "'s, and it cannot be removed: " + std::strerror(errno);
+			return Outcome::kFailed;
+		}
+		if(::flock(opened, LOCK_EX | LOCK_NB) != 0)
+		{
+			const int failed = errno;
+			if(failed == EWOULDBLOCK)
+				heldBy = LockFile::holders(info.st_dev, info.st_ino);
+			::close(opened);
+			if(failed != EWOULDBLOCK)
+			{
+				reason = where + " cannot be locked: " + std::strerror(failed);
+				return Outcome::kFailed;
+			}
+			// Its holder let go just then: again.
+			if(heldBy.empty())
+				continue;
+			return Outcome::kHeld;
+		}
+		// The run that held it before removed it meanwhile: the name is taken anew.
+		struct stat now;
+		if(::fstatat(folder, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == info.st_dev && now.st_ino == info.st_ino)
+		{
+			fd = opened;
+			return Outcome::kTaken;
+		}
+		::close(opened);
+	}
+	reason = where + " keeps changing";
+	return Outcome::kFailed;
+}
+
+void LockFile::Exclusive::release()
+{
+	if(fd >= 0)
+	{
+		// Removed while still held: a run that opened it meanwhile finds the name gone once it
+		// holds it.
+		struct stat held, now;
+		if(::fstat(fd, &held) == 0 && ::fstatat(folder, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == held.st_dev &&
+		   now.st_ino == held.st_ino)
+			::unlinkat(folder, name.c_str(), 0);
+		::close(fd);
+		fd = -1;
+	}
+	if(folder >= 0)
+		::close(folder);
+	folder = -1;
 }
 
 std::vector<pid_t> LockFile::holders(dev_t device, ino_t inode)

@@ -1,7 +1,6 @@
 #include "app/entry/ProgramEntry.h"
 
 #include "library/ApplicationLog.h"
-#include "library/HelperGate.h"
 #include "library/LockFile.h"
 #include "library/PrivilegedHelper.h"
 #include "library/SystemCall.h"
@@ -254,26 +253,13 @@ int stopSignal()
 
 namespace programentry_lock {
 
-// The moves of a run whose program ended (killed while the helper moved its containers) may
-// still be under way: its gate holds the moves lock of its user until they have ended. Only the
-// gates of root's and of this user's are waited for, as for the run lock. The lock is only
-// looked at, never taken: its file is its user's alone, and a wait needs no lock of its own.
+// The moves of a run whose program ended (killed while the helper moved its containers, with its
+// gate or without) may still be under way: the helper holds the moves lock of the run's user until
+// they have ended. Root's and this user's are waited for, as for the run lock. The lock is only
+// looked at, never taken: it is root's alone, and a wait needs no lock of its own.
 bool movesOfEndedRunsUnderWay()
 {
-	std::vector<uid_t> users{::getuid()};
-	if(users[0] != 0)
-		users.push_back(0);
-	for(uid_t user : users)
-	{
-		struct stat info;
-		const std::string path = HelperGate::movesLockPath(user);
-		if(::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1 || info.st_uid != user)
-			continue;
-		const std::vector<pid_t> holders = LockFile::holders(info.st_dev, info.st_ino);
-		if(std::any_of(holders.begin(), holders.end(), [](pid_t holder) { return holder != ::getpid() && isTrusted(holder); }))
-			return true;
-	}
-	return false;
+	return LockFile::helperMovesUnderWay(::getuid()) || (::getuid() != 0 && LockFile::helperMovesUnderWay(0));
 }
 
 bool waitForMovesOfEndedRuns()
@@ -283,8 +269,8 @@ bool waitForMovesOfEndedRuns()
 	{
 		if(!said)
 		{
-			const char* waiting = "the moves of a Shelfwright run that ended are still under way: this run waits until they "
-			                      "have ended.";
+			const char* waiting = "the moves of an earlier Shelfwright run are still under way: this run waits until they have "
+			                      "ended.";
 			log(waiting, 0);
 			std::fprintf(stderr, "Shelfwright: %s\n", waiting);
 			said = true;

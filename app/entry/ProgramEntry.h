@@ -90,8 +90,9 @@ int stopSignal();
 // ("<root>/tmp/Shelfwright.lock") from then on. Only a lock that a process of root's or of the
 // caller's holds is waited on, so no user can hold root's runs up; root puts a file of its own in
 // the place of anything else there. A run without the lock goes on and never stops the helper
-// (it installs that check for the library's operations). False when a stop signal came while it
-// waited.
+// (it installs that check for the library's operations). Then it waits, saying so, while the helper
+// still carries out moves of an earlier run of root's or of the caller's (its moves lock, see
+// LockFile). False when a stop signal came while it waited.
 bool waitForOtherRuns();
 
 // 1 when anything of the run failed, else 0.

@@ -40,6 +40,13 @@ namespace fs = std::filesystem;
 
 constexpr uid_t kUser = HelperTest::kUserId;
 
+// Whether the child has not ended yet; it stays to be waited for.
+bool runs(pid_t child)
+{
+	siginfo_t info{};
+	return ::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
+}
+
 // The "Gid:" line of a process: real, effective, saved and file-system group.
 std::string groupsOf(pid_t pid)
 {
@@ -129,6 +136,8 @@ protected:
 			if(!std::freopen(output.c_str(), "w", stdout) ||
 			   (errorFile.empty() ? ::dup2(STDOUT_FILENO, STDERR_FILENO) < 0 : !std::freopen(errorFile.c_str(), "w", stderr)))
 				::_exit(119);
+			if(ownProcessGroup && ::setpgid(0, 0) != 0)
+				::_exit(123);
 			if(asUser && !HelperTest::becomeUser(runUser))
 				::_exit(120);
 			if(openFiles.rlim_cur > 0 && ::setrlimit(RLIMIT_NOFILE, &openFiles) != 0)
@@ -321,6 +330,8 @@ protected:
 	std::string outputFile;
 	std::string errorFile;
 	bool sharesLog = false;
+	// A run started leads a process group of its own, which a session's end kills whole.
+	bool ownProcessGroup = false;
 };
 
 class FreshInstallationTest : public InstalledProgramTest
@@ -1571,11 +1582,14 @@ TEST_F(InstalledProgramTest, TwoRunsMovingOneLibraryAtOnceLoseNothingAndLeaveOne
 	sharesLog = false;
 }
 
-// A run that moves content across volumes is killed while the helper copies it, and the same
-// command runs again at once, by root and by the user. Whatever the helper did of the dead
-// run's moves meanwhile, every container ends whole in one place, as one file, named by exactly
-// one link that leads to it; a run that ends well leaves them all at its destination.
-TEST_F(InstalledProgramTest, ARunKilledDuringAMoveAcrossVolumesLeavesNothingItsRerunCannotComplete)
+// A run that moves content across volumes is killed while the helper copies it, with its gate as
+// a session's end kills the whole process group (or the program alone), and the same command runs
+// again at once, by root and by the user. The helper is stopped for the kill, so that it still has
+// the dead run's moves to carry out: the re-run waits for them, saying so, then ends well with
+// every container whole in one place, at the destination, as one file, named by exactly one link
+// that leads to it, and the list names them all. Last, another user has put folders of theirs at
+// every place in the temporary folder where the moves locks were once taken.
+TEST_F(InstalledProgramTest, ARunKilledWithItsGateDuringAMoveAcrossVolumesIsWaitedForAndLeavesAllRegisteredWhereItLies)
 {
 	useSecondVolume(uint64(192) << 20);
 	ASSERT_FALSE(HasFatalFailure());
@@ -1583,57 +1597,44 @@ TEST_F(InstalledProgramTest, ARunKilledDuringAMoveAcrossVolumesLeavesNothingItsR
 	constexpr int kContainers = 60;
 	fs::create_directories(registrations);
 	int round = 0;
-	// Last, another user holds whatever lies at the moves lock's places first: root's gate still
-	// holds its own while the helper moves for the killed run.
 	const struct
 	{
 		bool asUser;
 		int killAt;
-		bool heldByAnother;
-	} cases[] = {{false, 2, false}, {false, 15, false}, {false, 40, false}, {true, 2, false},
-	             {true, 15, false}, {true, 40, false}, {false, 2, true}};
-	for(const auto& [asUser, killAt, heldByAnother] : cases)
+		bool withGate;
+		bool planted;
+		bool fromDefaultFolder;
+	} cases[] = {{false, 2, true, false, false}, {false, 15, true, false, false}, {false, 40, true, false, false},
+	             {true, 2, true, false, false},  {true, 15, true, false, false},  {true, 40, true, false, false},
+	             {true, 15, false, false, false}, {false, 15, false, true, false}, {false, 15, true, false, true},
+	             {true, 15, true, false, true}};
+	for(const auto& [asUser, killAt, withGate, planted, fromDefaultFolder] : cases)
 	{
-		SCOPED_TRACE(std::string(asUser ? "the user's run" : "root's run") + " killed at " + std::to_string(killAt) +
-		             (heldByAnother ? ", another user holding the moves lock's places" : ""));
-		pid_t squatter = -1;
-		int released = -1;
-		if(heldByAnother)
+		SCOPED_TRACE(std::string(asUser ? "the user's run" : "root's run") + (withGate ? " and its gate" : " alone") +
+		             " killed at " + std::to_string(killAt) + (planted ? ", another user's folders at the old lock places" : "") +
+		             (fromDefaultFolder ? ", out of the default folder" : ""));
+		if(planted)
 		{
 			ASSERT_EQ(::chmod((root + "/tmp").c_str(), 01777), 0);
-			int ready[2], done[2];
-			ASSERT_EQ(::pipe(ready), 0);
-			ASSERT_EQ(::pipe(done), 0);
-			const std::string places[] = {root + "/tmp/Shelfwright-moves.lock", root + "/tmp/Shelfwright-moves-0.lock"};
-			// Put there before any run of root's made its own.
-			for(const std::string& place : places)
-				::unlink(place.c_str());
-			squatter = ::fork();
-			if(squatter == 0)
+			const std::string places[] = {root + "/tmp/Shelfwright-moves-0.lock",
+			                              root + "/tmp/Shelfwright-moves-" + std::to_string(kUser) + ".lock",
+			                              root + "/var/run/Shelfwright/moves-0.lock"};
+			const pid_t planter = ::fork();
+			if(planter == 0)
 			{
-				::close(ready[0]);
-				::close(done[1]);
 				if(!HelperTest::becomeUser(HelperTest::kOtherUserId))
 					::_exit(1);
-				for(const std::string& place : places)
-				{
-					const int fd = ::open(place.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW, 0644);
-					if(fd < 0 || ::flock(fd, LOCK_EX) != 0)
+				for(int i = 0; i < 2; i++)
+					if(::mkdir(places[i].c_str(), 0755) != 0 || ::mkdir((places[i] + "/in").c_str(), 0755) != 0)
 						::_exit(2);
-				}
-				char byte = 1;
-				(void)!::write(ready[1], &byte, 1);
-				(void)!::read(done[0], &byte, 1);
-				::_exit(0);
+				// Where the helper's moves locks lie now, nobody but root can put anything.
+				::_exit(::mkdir(places[2].c_str(), 0755) == 0 ? 3 : 0);
 			}
-			::close(ready[1]);
-			::close(done[0]);
-			char byte = 0;
-			ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-			::close(ready[0]);
-			released = done[1];
+			int status = -1;
+			::waitpid(planter, &status, 0);
+			ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 		}
-		const std::string given = asUser ? userHome + "/given" : root + "/given";
+		const std::string given = fromDefaultFolder ? registrations : asUser ? userHome + "/given" : root + "/given";
 		const std::string destination = volume + (asUser ? "/users" : "/roots");
 		for(const std::string& folder : {registrations, given, destination})
 		{
@@ -1643,7 +1644,8 @@ TEST_F(InstalledProgramTest, ARunKilledDuringAMoveAcrossVolumesLeavesNothingItsR
 		}
 		if(asUser)
 		{
-			ASSERT_EQ(::chown(given.c_str(), kUser, HelperTest::kUserGroup), 0);
+			if(!fromDefaultFolder)
+				ASSERT_EQ(::chown(given.c_str(), kUser, HelperTest::kUserGroup), 0);
 			ASSERT_EQ(::chown(destination.c_str(), kUser, HelperTest::kUserGroup), 0);
 		}
 		std::map<std::string, std::string> bytes;
@@ -1656,44 +1658,48 @@ TEST_F(InstalledProgramTest, ARunKilledDuringAMoveAcrossVolumesLeavesNothingItsR
 			std::snprintf(name, sizeof name, "Killed_%02d.kpxsound", i);
 			const std::string path = write(given + "/" + name, container);
 			if(asUser)
-				giveToUser(path, kUser);
+				fromDefaultFolder ? (void)::chown(path.c_str(), kUser, HelperTest::kUserGroup) : giveToUser(path, kUser);
 			bytes[name] = fileText(path);
 		}
-		auto atDestination = [&] {
+		auto containersIn = [&](const std::string& folder) {
 			size_t count = 0;
 			std::error_code error;
-			for(fs::directory_iterator it(destination, error), end; !error && it != end; it.increment(error))
+			for(fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
 				count += it->path().extension() == ".kpxsound";
 			return count;
 		};
-		const std::vector<std::string> command{"-unattended", "-hide", "-moveto", destination, given};
+		const std::vector<std::string> command =
+		    fromDefaultFolder ? std::vector<std::string>{"-unattended", "-hide", "-movelibrary", "Killed Lib", destination}
+		                      : std::vector<std::string>{"-unattended", "-hide", "-moveto", destination, given};
+		ownProcessGroup = withGate;
 		const pid_t killed = start(command, asUser);
+		ownProcessGroup = false;
 		const auto deadline = std::chrono::steady_clock::now() + StateWait::kNeverAfter;
-		while(atDestination() < size_t(killAt) && ::waitpid(killed, nullptr, WNOHANG) == 0 &&
+		while(containersIn(destination) < size_t(killAt) && runs(killed) &&
 		      std::chrono::steady_clock::now() < deadline)
 			std::this_thread::sleep_for(std::chrono::microseconds(200));
-		::kill(killed, SIGKILL);
+		const pid_t helper = helperPid();
+		ASSERT_GT(helper, 0);
+		ASSERT_EQ(::kill(helper, SIGSTOP), 0);
+		::kill(withGate ? -killed : killed, SIGKILL);
 		::waitpid(killed, nullptr, 0);
-		const size_t whenKilled = atDestination();
-		// Killed early, the run left the helper most of its moves: its gate holds a moves lock of
-		// root's while they go on, whatever another user holds. A quick helper may have ended them
-		// all by the time the locks are looked at: then the gate has let go.
-		if(heldByAnother)
-		{
-			bool held = false;
-			for(const auto& entry : fs::directory_iterator(root + "/tmp"))
-			{
-				struct stat info;
-				if(entry.path().filename().string().rfind("Shelfwright-moves", 0) != 0 || ::lstat(entry.path().c_str(), &info) != 0)
-					continue;
-				for(pid_t holder : WQD::LockFile::holders(info.st_dev, info.st_ino))
-					held = held || (holder != ::getpid() && WQD::LockFile::realUserOf(holder) == 0);
-			}
-			const size_t afterwards = atDestination();
-			EXPECT_TRUE(held || afterwards == size_t(kContainers))
-			    << "no gate of root's holds a moves lock, " << whenKilled << " moved when killed, " << afterwards << " after";
-		}
-		const Outcome rerun = runInstalled(command, asUser);
+		const size_t whenKilled = containersIn(destination);
+		// A source still in place is a move the helper has not ended.
+		const bool movesLeft = containersIn(given) > 0 && whenKilled > 0;
+
+		// No earlier run's words may pass for this one's.
+		outputFile = root + "/rerun-output";
+		::unlink(outputFile.c_str());
+		const pid_t rerun = start(command, asUser);
+		outputFile.clear();
+		const std::string waits = "the moves of an earlier Shelfwright run are still under way: this run waits until they have ended.";
+		while(movesLeft && fileText(root + "/rerun-output").find(waits) == std::string::npos && runs(rerun) &&
+		      std::chrono::steady_clock::now() < deadline)
+			std::this_thread::sleep_for(std::chrono::milliseconds(5));
+		ASSERT_EQ(::kill(helper, SIGCONT), 0);
+		const Outcome outcome = finishProgram(rerun, root + "/rerun-output", 120);
+		if(movesLeft)
+			EXPECT_NE(outcome.output.find(waits), std::string::npos) << outcome.output << programLog();
 
 		std::map<std::string, size_t> named;
 		for(const auto& entry : fs::directory_iterator(registrations))
@@ -1702,7 +1708,7 @@ TEST_F(InstalledProgramTest, ARunKilledDuringAMoveAcrossVolumesLeavesNothingItsR
 				continue;
 			const std::string target = fs::read_symlink(entry.path()).string();
 			EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target)))
-			    << entry.path() << " names " << target << ", no container\n" << rerun.output;
+			    << entry.path() << " names " << target << ", no container\n" << outcome.output;
 			named[target]++;
 		}
 		size_t moved = 0;
@@ -1717,25 +1723,194 @@ TEST_F(InstalledProgramTest, ARunKilledDuringAMoveAcrossVolumesLeavesNothingItsR
 				places++;
 				moved += folder == destination ? 1 : 0;
 				EXPECT_EQ(fileText(path), content) << path;
-				EXPECT_EQ(named[path], 1u) << path << " is named by " << named[path] << " links\n" << rerun.output;
+				EXPECT_EQ(named[path], folder == registrations ? 0u : 1u) << path << " is named by " << named[path] << " links\n"
+				                                                           << outcome.output;
 			}
-			EXPECT_EQ(places, 1u) << name << "\n" << rerun.output;
+			EXPECT_EQ(places, 1u) << name << "\n" << outcome.output;
 		}
-		if(rerun.status == 0)
-			EXPECT_EQ(moved, size_t(kContainers)) << rerun.output;
-		else
-			EXPECT_EQ(rerun.status, 1) << rerun.output;
-		if(squatter > 0)
-		{
-			::close(released);
-			::waitpid(squatter, nullptr, 0);
-		}
-		std::printf("%s killed with %zu of %d at the destination: its re-run ended with status %d, %zu there\n",
-		            asUser ? "the user's run" : "root's run", whenKilled, kContainers, rerun.status, moved);
+		EXPECT_EQ(outcome.status, 0) << outcome.output << programLog();
+		EXPECT_EQ(moved, size_t(kContainers)) << outcome.output;
+		const std::string list = (asUser ? userHome : root) + "/killed-list.json";
+		const Outcome listed = runInstalled({"-hide", "-createlist", list}, asUser);
+		EXPECT_EQ(listed.status, 0) << listed.output;
+		const std::string text = fileText(list);
+		for(const auto& entry : bytes)
+			EXPECT_NE(text.find(destination + "/" + entry.first + "\""), std::string::npos) << entry.first << " is not listed";
+		std::printf("%s killed with %zu of %d at the destination%s: its re-run ended with status %d, %zu there\n",
+		            asUser ? "the user's run" : "root's run", whenKilled, kContainers, movesLeft ? ", moves left" : "",
+		            outcome.status, moved);
 		std::fflush(stdout);
 		if(HasFailure())
 			return;
 	}
+}
+
+// The user's move of a library across volumes is stopped (SIGSTOP to its process group, as the
+// terminal's Ctrl-Z stops it) while it holds the library's lock. Root's run of that library and
+// the user's second run leave it as it is and name the stopped run; once it goes on, it ends well.
+// Before all this another user put folders of theirs (with something in them) where the library's
+// lock was once taken, in the temporary folder: they change nothing.
+TEST_F(InstalledProgramTest, AStoppedRunKeepsItsLibraryAndTheRunsItHoldsBackNameIt)
+{
+	useSecondVolume(uint64(192) << 20);
+	ASSERT_FALSE(HasFatalFailure());
+	constexpr int kContainers = 60;
+	const std::string given = usersFolder("StopGiven"), first = usersFolder("Stopped"), destination = volume + "/stopped";
+	const std::string roots = root + "/disk/Stopped";
+	fs::create_directories(roots);
+	fs::create_directories(destination);
+	ASSERT_EQ(::chown(destination.c_str(), kUser, HelperTest::kUserGroup), 0);
+	for(int i = 0; i < kContainers; i++)
+	{
+		LibraryFixtures::SoundContainer container = containerOf(0x33, "Stop Lib");
+		container.serial = uint32(i + 1);
+		container.payload = 2 << 20;
+		container.zeroPayload = true;
+		char name[32];
+		std::snprintf(name, sizeof name, "Stop_%02d.kpxsound", i);
+		giveToUser(write(given + "/" + name, container), kUser);
+	}
+	// Where earlier versions took the library's lock, before any run took it there: FNV-1a of its
+	// maker and name (it has no content set).
+	uint64 hash = 0xcbf29ce484222325ULL;
+	for(unsigned char c : std::string("Acme Audio\nname\nStop Lib"))
+		hash = (hash ^ c) * 0x100000001b3ULL;
+	char oldPlace[80];
+	std::snprintf(oldPlace, sizeof oldPlace, "/tmp/Shelfwright-library-%016llx.lock", static_cast<unsigned long long>(hash));
+	ASSERT_EQ(::chmod((root + "/tmp").c_str(), 01777), 0);
+	const pid_t planter = ::fork();
+	if(planter == 0)
+		::_exit(HelperTest::becomeUser(HelperTest::kOtherUserId) && ::mkdir((root + oldPlace).c_str(), 0755) == 0 &&
+		                ::mkdir((root + oldPlace + "/in").c_str(), 0755) == 0
+		            ? 0
+		            : 1);
+	int status = -1;
+	::waitpid(planter, &status, 0);
+	ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+	Outcome outcome = runInstalled({"-unattended", "-hide", "-moveto", first, given}, true);
+	ASSERT_EQ(outcome.status, 0) << outcome.output << programLog();
+	rescan();
+	ASSERT_NE(library("Stop Lib"), nullptr);
+	ASSERT_FALSE(library("Stop Lib")->getRodaridSetID().isValid());
+
+	auto containersIn = [](const std::string& folder) {
+		size_t count = 0;
+		std::error_code error;
+		for(fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+			count += it->path().extension() == ".kpxsound";
+		return count;
+	};
+	sharesLog = true;
+	ownProcessGroup = true;
+	outputFile = root + "/stopped-output";
+	const pid_t stopped = start({"-unattended", "-hide", "-movelibrary", "Stop Lib", destination}, true);
+	outputFile.clear();
+	ownProcessGroup = false;
+	const auto deadline = std::chrono::steady_clock::now() + StateWait::kNeverAfter;
+	while(containersIn(destination) < 2 && runs(stopped) && std::chrono::steady_clock::now() < deadline)
+		std::this_thread::sleep_for(std::chrono::microseconds(200));
+	ASSERT_EQ(::kill(-stopped, SIGSTOP), 0);
+	ASSERT_LT(containersIn(destination), size_t(kContainers)) << "the move ended before it was stopped";
+
+	const std::string holds = "Another run (process " + std::to_string(stopped) + " of " + LibraryTest::refusedUser(kUser) +
+	                          ") is moving or copying the library Stop Lib now: this run leaves it as it is.";
+	for(bool asUser : {false, true})
+	{
+		SCOPED_TRACE(asUser ? "the user's second run" : "root's run");
+		const Outcome held = runInstalled({"-unattended", "-hide", "-movelibrary", "Stop Lib", asUser ? roots + "-user" : roots}, asUser);
+		EXPECT_EQ(held.status, 1) << held.output << programLog();
+		EXPECT_NE(held.output.find(holds), std::string::npos) << held.output;
+		EXPECT_EQ(held.output.find("ended are still under way"), std::string::npos) << held.output;
+		EXPECT_EQ(containersIn(roots), 0u);
+	}
+	ASSERT_EQ(::kill(-stopped, SIGCONT), 0);
+	outcome = finishProgram(stopped, root + "/stopped-output", 120);
+	sharesLog = false;
+	EXPECT_EQ(outcome.status, 0) << outcome.output << programLog();
+	EXPECT_EQ(containersIn(destination), size_t(kContainers));
+	EXPECT_EQ(containersIn(first), 0u);
+	EXPECT_TRUE(fs::is_directory(root + oldPlace + "/in"));
+}
+
+// Root's run of a user's library while the helper still carries out moves of that user's (here the
+// test holds the user's moves lock in the helper's stead, so that the run meets it at a moment of
+// the test's choosing) waits for them, saying so. What it looked at
+// before may have moved meanwhile: it leaves the library as it is and says why; its next run,
+// which looks anew, moves it whole.
+TEST_F(InstalledProgramTest, RootsRunOfAUsersLibraryWaitsForTheHelpersMovesOfThatUser)
+{
+	const std::string mine = usersFolder("Waited"), roots = root + "/disk/Waited";
+	fs::create_directories(roots);
+	const std::string given = usersFolder("WaitedGiven");
+	for(int i = 0; i < 4; i++)
+	{
+		LibraryFixtures::SoundContainer container = containerOf(0x66, "Waited Lib");
+		container.serial = uint32(i + 1);
+		giveToUser(write(given + "/waited" + std::to_string(i) + ".kpxsound", container), kUser);
+	}
+	Outcome outcome = runInstalled({"-unattended", "-hide", "-moveto", mine, given}, true);
+	ASSERT_EQ(outcome.status, 0) << outcome.output << programLog();
+
+	const std::string lock = root + "/var/run/Shelfwright/moves-" + std::to_string(kUser) + ".lock";
+	const int held = ::open(lock.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+	ASSERT_GE(held, 0) << std::strerror(errno);
+	ASSERT_EQ(::flock(held, LOCK_SH), 0);
+	outputFile = root + "/waiting-output";
+	const pid_t run = start({"-unattended", "-hide", "-movelibrary", "Waited Lib", roots}, false);
+	outputFile.clear();
+	const std::string waits = "the moves of an earlier Shelfwright run of " + LibraryTest::refusedUser(kUser) +
+	                          " are still under way: this run waits until they have ended before it moves Waited Lib.";
+	const auto deadline = std::chrono::steady_clock::now() + StateWait::kNeverAfter;
+	while(fileText(root + "/waiting-output").find(waits) == std::string::npos && runs(run) && std::chrono::steady_clock::now() < deadline)
+		std::this_thread::sleep_for(std::chrono::milliseconds(5));
+	::close(held);
+	outcome = finishProgram(run, root + "/waiting-output", 120);
+	EXPECT_NE(outcome.output.find(waits), std::string::npos) << outcome.output;
+	EXPECT_EQ(outcome.status, 1) << outcome.output;
+	EXPECT_NE(outcome.output.find("This run looked at the library Waited Lib while the helper still moved content of an earlier run of " +
+	                              LibraryTest::refusedUser(kUser) + ": this run leaves it as it is"),
+	          std::string::npos)
+	    << outcome.output;
+	EXPECT_EQ(entriesIn(roots), 0u);
+	EXPECT_EQ(entriesIn(mine), 4u);
+
+	outcome = runInstalled({"-unattended", "-hide", "-movelibrary", "Waited Lib", roots}, false);
+	EXPECT_EQ(outcome.status, 0) << outcome.output << programLog();
+	EXPECT_EQ(entriesIn(roots), 4u);
+	EXPECT_EQ(entriesIn(mine), 0u);
+}
+
+// Many libraries moved, by the user and by root, leave no lock file behind: each lock goes when its
+// run lets it go.
+TEST_F(InstalledProgramTest, ManyLibrariesMovedLeaveNoLockFileBehind)
+{
+	constexpr int kLibraries = 30;
+	for(bool asUser : {true, false})
+	{
+		SCOPED_TRACE(asUser ? "the user's runs" : "root's runs");
+		const std::string given = asUser ? usersFolder("ManyGiven") : root + "/disk/ManyGiven";
+		const std::string destination = asUser ? usersFolder("Many") : root + "/disk/Many";
+		fs::create_directories(destination);
+		for(int i = 0; i < kLibraries; i++)
+		{
+			const std::string path = write(given + "/many" + std::to_string(i) + ".kpxsound",
+			                               containerOf(uint8((asUser ? 0x40 : 0x80) + i), "Many Lib " + std::to_string(i)));
+			if(asUser)
+				giveToUser(path, kUser);
+		}
+		const Outcome outcome = runInstalled({"-unattended", "-hide", "-moveto", destination, given}, asUser);
+		EXPECT_EQ(outcome.status, 0) << outcome.output << programLog();
+		EXPECT_EQ(entriesIn(destination), size_t(kLibraries));
+	}
+	std::vector<std::string> left;
+	for(const std::string& folder : {root + "/tmp", root + "/var/run/Shelfwright"})
+	{
+		std::error_code error;
+		for(fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+			if(!it->is_directory() && it->path().filename().string().find("library") != std::string::npos)
+				left.push_back(it->path().string());
+	}
+	EXPECT_TRUE(left.empty()) << left.size() << " lock files left, the first " << left.front();
 }
 
 // The gate of a run is killed alone while the helper copies the run's containers to another

@@ -74,6 +74,14 @@ constexpr uint32_t kMaxFramePayload = 4u * 1024u * 1024u;
 // The service's socket is "<kRunFolder>/<Mach service name>/<kSocketName>".
 constexpr const char* kRunFolder = "/var/run";
 constexpr const char* kSocketName = "socket";
+// The application's locks: a folder of root's (mode 0755) that no user can write in, with a folder
+// of each user's own (named by the user's number, mode 0700) for the locks of that user's
+// libraries, and, for each user, the moves lock "moves-<uid>.lock" (root's, mode 0600), which the
+// helper holds shared from when it takes a request of that user's that moves until the request is
+// answered and every move it queued has ended. Only the helper and root's runs make the folders.
+constexpr const char* kLocksFolder = "/var/run/Shelfwright";
+constexpr const char* kMovesLockPrefix = "moves-";
+constexpr const char* kLockSuffix = ".lock";
 // The maker's folder of the local domain: content, registration folders and the install-times
 // file, where the helper does its registration work for any caller.
 constexpr const char* kMakersFolder = "/Library/Application Support/Quillmark";
