@@ -173,14 +173,14 @@ double programToFirstLine(Display* display, pid_t* kept = nullptr)
 	return painted;
 }
 
-// Seconds from the plain program's start to its line after the first paint, -1 when it failed;
-// `rows` gets the count it printed.
-double plainToFirstRows(int64& rows)
+// Starts the plain program on the run's display, its standard output the pipe's read end that
+// `output` gets and its errors dropped (`stay`: its window kept up once it has painted its rows);
+// -1 when it could not start.
+pid_t startPlainProgram(bool stay, int& output)
 {
 	int pipe[2];
 	if(::pipe(pipe) != 0)
 		return -1;
-	const auto start = std::chrono::steady_clock::now();
 	pid_t child = ::fork();
 	if(child == 0)
 	{
@@ -190,7 +190,7 @@ double plainToFirstRows(int64& rows)
 		::close(pipe[1]);
 		const int nothing = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
 		::dup2(nothing, STDERR_FILENO);
-		::execl(PLAIN_GTK_LIST_PROGRAM, PLAIN_GTK_LIST_PROGRAM, nullptr);
+		::execl(PLAIN_GTK_LIST_PROGRAM, PLAIN_GTK_LIST_PROGRAM, stay ? "--stay" : nullptr, nullptr);
 		::_exit(121);
 	}
 	::close(pipe[1]);
@@ -199,9 +199,22 @@ double plainToFirstRows(int64& rows)
 		::close(pipe[0]);
 		return -1;
 	}
+	output = pipe[0];
+	return child;
+}
+
+// Seconds from the plain program's start to its line after the first paint, -1 when it failed;
+// `rows` gets the count it printed.
+double plainToFirstRows(int64& rows)
+{
+	const auto start = std::chrono::steady_clock::now();
+	int output = -1;
+	const pid_t child = startPlainProgram(false, output);
+	if(child < 0)
+		return -1;
 	std::string printed;
-	const double said = Bench::readToTheEnd(pipe[0], start, printed);
-	::close(pipe[0]);
+	const double said = Bench::readToTheEnd(output, start, printed);
+	::close(output);
 	int status = 0;
 	::waitpid(child, &status, 0);
 	rows = std::atoll(printed.c_str());
@@ -263,28 +276,16 @@ void BM_WindowFirstPaintedListAgainstPlainGtk(benchmark::State& state)
 // The plain program with its window kept up once it has painted its rows; -1 when it failed.
 pid_t plainIdleWindow()
 {
-	int pipe[2];
-	if(::pipe(pipe) != 0)
+	int output = -1;
+	const pid_t child = startPlainProgram(true, output);
+	if(child < 0)
 		return -1;
-	pid_t child = ::fork();
-	if(child == 0)
-	{
-		showOnTheDisplay();
-		::dup2(pipe[1], STDOUT_FILENO);
-		::close(pipe[0]);
-		::close(pipe[1]);
-		const int nothing = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-		::dup2(nothing, STDERR_FILENO);
-		::execl(PLAIN_GTK_LIST_PROGRAM, PLAIN_GTK_LIST_PROGRAM, "--stay", nullptr);
-		::_exit(121);
-	}
-	::close(pipe[1]);
 	std::string printed;
 	char c = 0;
-	while(child > 0 && printed.find('\n') == std::string::npos && ::read(pipe[0], &c, 1) == 1)
+	while(printed.find('\n') == std::string::npos && ::read(output, &c, 1) == 1)
 		printed.push_back(c);
-	::close(pipe[0]);
-	if(child > 0 && printed.find('\n') == std::string::npos)
+	::close(output);
+	if(printed.find('\n') == std::string::npos)
 	{
 		endChild(child);
 		return -1;
