@@ -69,6 +69,15 @@ if [ "$flow" = register ] || [ "$flow" = chooser ] || [ "$flow" = escape ] || [ 
   given="$session/given"
 fi
 containers() { find "$session/root" "$session/home" -name "*.kpxsound" ! -path "$trash/*" | sort; }
+# Waits until something lies in the trash, or fails saying what moved nothing there.
+await_trash() {
+  tries=0
+  while [ "$(ls "$trash" 2>/dev/null | wc -l)" -eq 0 ]; do
+    tries=$((tries + 1))
+    [ $tries -gt 300 ] && fail "$1 moved nothing to the trash"
+    sleep 0.1
+  done
+}
 containers >"$session/before"
 # GTK's file chooser takes GLib past its first block of quarks: GLib then drops the block it
 # allocated when it was loaded (16 kB, on purpose). Only that allocation is let through, and
@@ -138,12 +147,7 @@ resolve)
   echo "$dialog" | grep -q "^$(pixel_at 300 120 "$dy") 6E6E6E$" || fail "the list of duplicates is not on its dark ground"
   "$probe" "Resolve Issues" "$screenshots/shelfwright-resolve-dialog-confirmed.png" --click -49 641 --keep \
     >/dev/null
-  tries=0
-  while [ "$(ls "$trash" 2>/dev/null | wc -l)" -eq 0 ]; do
-    tries=$((tries + 1))
-    [ $tries -gt 300 ] && fail "OK in the resolve dialog moved nothing to the trash"
-    sleep 0.1
-  done
+  await_trash "OK in the resolve dialog"
   ;;
 small | small2)
   # A window lies inside the screen with its frame's title bar above it: "place X Y W H" of
@@ -172,12 +176,7 @@ small | small2)
     fail "the dialog's OK button is not at its bottom right"
   "$probe" "Resolve Issues" "$session/unused.png" --at-once --key Return --gone >/dev/null ||
     fail "Return did not answer the resolve dialog"
-  tries=0
-  while [ "$(ls "$trash" 2>/dev/null | wc -l)" -eq 0 ]; do
-    tries=$((tries + 1))
-    [ $tries -gt 300 ] && fail "Return in the resolve dialog moved nothing to the trash"
-    sleep 0.1
-  done
+  await_trash "Return in the resolve dialog"
   ;;
 chooser)
   # The native buttons of our dialogs and of GTK's keep to the windows' bottom right corner.
