@@ -476,10 +476,7 @@ int AppMain()
 	}
 
 	if(!waitForOtherRuns())
-	{
-		reportRunFailure("Stopped by signal " + std::to_string(stopSignal()) + " while waiting for another run.");
 		return 1;
-	}
 	ApplicationDescription description;
 	description.kind = 0;
 	description.name = "Shelfwright";
@@ -547,13 +544,8 @@ int AppMain()
 				application->release();
 		}
 	}
-	// A stop that came while no library list watched for it (the run blocked elsewhere, or
-	// ending anyway) fails the run all the same.
-	if(const int signal = stopSignal(); signal && !getRunFailures().stoppedBySignal)
-	{
-		reportRunFailure("Stopped by signal " + std::to_string(signal) + " before the run's work was done.");
-		getRunFailures().stoppedBySignal = true;
-	}
+	// A stop that came while no library list watched for it fails the run all the same.
+	failOnUnreportedStop();
 	// A run that never spoke to the helper has nothing of it to end. One that did asks it to
 	// quit, and the helper ends only once no other caller is served.
 	if(HelperConnection::anyCallReached())
@@ -563,10 +555,7 @@ int AppMain()
 		else
 			log("The helper is left running: another run may use it.", 0);
 	}
-	const int status = exitStatus(getRunFailures());
-	if(status != 0)
-		log("Exit status 1: a requested step of the run failed.", 0);
-	return status;
+	return loggedExitStatus();
 }
 
 } // namespace Quillmark::WQD

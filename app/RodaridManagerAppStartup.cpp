@@ -255,7 +255,7 @@ void RodaridManagerApp::writeInstallInformation()
 		FMemoryStream stream;
 		logInstalledRodarid(&stream, temporary, kVerboseListFlags);
 		text += '\n';
-		text.append(reinterpret_cast<const char*>(stream.getData()), size_t(stream.getSize()));
+		text += streamText(stream);
 	}
 	Core::URI target = Core::URI::fromPath(switches.installInfoFilePath);
 	if(!writeWhole(target, text))

@@ -83,15 +83,7 @@ int32 readCommandLine(StartupRequest& request)
 	if(!commandLine || commandLine->count() == 0)
 		return 0;
 	std::vector<std::string> arguments(commandLine->begin(), commandLine->end());
-
-	std::string joined;
-	for(size_t i = 1; i < arguments.size(); i++)
-	{
-		if(i > 1)
-			joined += ' ';
-		joined += arguments[i];
-	}
-	log("readCommandLine : '" + logText(joined) + "'", 0);
+	logCommandLine(arguments);
 
 	AppSwitches& switches = getAppSwitches();
 	bool noCopy = false;

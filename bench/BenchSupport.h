@@ -162,12 +162,14 @@ struct PairedRounds
 		tool.push_back(toolSeconds);
 		ratios.push_back(toolSeconds > 0 ? ourSeconds / toolSeconds : 0);
 	}
-	// "<ours>_ms" and "<tool>_ms", the medians of the rounds, and "vs_<tool>", the median ratio.
-	void report(benchmark::State& state, const std::string& ourName, const std::string& toolName) const
+	// "<ours>_ms" and "<tool>_ms", the medians of the rounds, and the median ratio under the name
+	// its goal has ("vs_<tool>" unless named).
+	void report(benchmark::State& state, const std::string& ourName, const std::string& toolName,
+	            const std::string& ratioName = std::string()) const
 	{
 		state.counters[ourName + "_ms"] = medianOf(ours) * 1000.0;
 		state.counters[toolName + "_ms"] = medianOf(tool) * 1000.0;
-		state.counters["vs_" + toolName] = medianOf(ratios);
+		state.counters[ratioName.empty() ? "vs_" + toolName : ratioName] = medianOf(ratios);
 	}
 };
 

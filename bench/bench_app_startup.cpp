@@ -196,10 +196,8 @@ void startToFirstScan(benchmark::State& state, const std::string& programPath)
 	}
 	if(containers != total)
 		state.SkipWithError("the scan did not find every container");
-	toList.report(state, "program", "scan");
-	state.counters["startup_ratio"] = Bench::medianOf(toList.ratios);
+	toList.report(state, "program", "scan", "startup_ratio");
 	state.counters["whole_run_ratio"] = Bench::medianOf(toExit.ratios);
-	state.counters.erase("vs_scan");
 }
 
 // The plain scan against the minimal walk reading the same tree, both whole programs, in turn;
@@ -225,9 +223,7 @@ void scanAgainstReader(benchmark::State& state)
 	}
 	if(scanned != total || read != total)
 		state.SkipWithError("a program did not find every container");
-	rounds.report(state, "reader", "scan");
-	state.counters["reader_speed_ratio"] = state.counters["vs_scan"];
-	state.counters.erase("vs_scan");
+	rounds.report(state, "reader", "scan", "reader_speed_ratio");
 	state.counters["scan_us_per_container"] = state.counters["scan_ms"] * 1e3 / double(total);
 }
 
@@ -395,8 +391,8 @@ void listOnlyRunOfAnEmptyTree(benchmark::State& state, const std::string& progra
 		state.SetIterationTime(run);
 	}
 	listed.report(state, "program", "minimal_walk");
-	state.counters["refused_vs_minimal_walk"] = Bench::medianOf(refused.ratios);
-	state.counters["refused_ms"] = Bench::medianOf(refused.ours) * 1000.0;
+	// Paired with the same walks, whose median it writes again unchanged.
+	refused.report(state, "refused", "minimal_walk", "refused_vs_minimal_walk");
 }
 
 // The build's bundle, its roots in the environment, as the README's demo runs it.

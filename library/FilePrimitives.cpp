@@ -9,6 +9,7 @@
 #include "library/HelperClient.h"
 #include "library/LibraryChecks.h"
 #include "library/ResolvedFolders.h"
+#include "platform/host/HostText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -312,17 +313,8 @@ std::string numberedFileName(std::string_view stem, std::string_view extension, 
 	const size_t tail = std::strlen(suffix) + extension.size();
 	if(tail >= NAME_MAX)
 		return std::string();
-	size_t keep = std::min(stem.size(), size_t(NAME_MAX) - tail);
-	if(keep < stem.size())
-	{
-		// Back to the start of the character the cut falls in, when its bytes are UTF-8.
-		size_t at = keep;
-		for(int back = 0; back < 3 && at > 0 && (static_cast<unsigned char>(stem[at]) & 0xC0) == 0x80; back++)
-			at--;
-		if((static_cast<unsigned char>(stem[at]) & 0xC0) != 0x80)
-			keep = at;
-	}
-	std::string name(stem.substr(0, keep));
+	// Cut, where it must be, at the start of the character the cut falls in.
+	std::string name(stem.substr(0, Host::utf8CutPoint(stem, std::min(stem.size(), size_t(NAME_MAX) - tail))));
 	name += suffix;
 	name += extension;
 	return name;

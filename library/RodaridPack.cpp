@@ -36,7 +36,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
 // An inner path of the archive, from UTF-8 text.
 FPath packInnerPath(const std::string& text, uint16 type = FPath::kFile)
 {
@@ -637,11 +636,9 @@ bool RodaridPack::addFolderEntries(FResourceEntry* parent, const std::string& so
 		std::string itemPath = item.path().string();
 		std::string name = item.path().filename().string();
 		// An item left out would be missing from the new version without a word: the build fails.
-		if(!WQD::pathLengthProblem(itemPath.size()).empty())
+		if(const std::string why = WQD::pathLengthProblem(itemPath.size()); !why.empty())
 		{
-			WQD::log("buildNewVersion FAILED: the path of " + WQD::logText(itemPath) + " has " +
-			             WQD::pathLengthProblem(itemPath.size()) + ".",
-			         0);
+			WQD::log("buildNewVersion FAILED: the path of " + WQD::logText(itemPath) + " has " + why + ".", 0);
 			return false;
 		}
 		if(xmlFilter && !xmlFilter->accept(itemPath))

@@ -14,9 +14,7 @@
 
 namespace Quillmark {
 
-namespace {
-
-bool containsIgnoringCase(const std::string& text, std::string_view word)
+bool containsWordIgnoringCase(std::string_view text, std::string_view word)
 {
 	if(word.size() > text.size())
 		return false;
@@ -36,8 +34,6 @@ bool containsIgnoringCase(const std::string& text, std::string_view word)
 	}
 	return false;
 }
-
-} // namespace
 
 WQDLibrary::WQDLibrary(WQDManufacturer* manufacturer, const std::string& name, const std::string& familyName,
                        const CmUID& rodaridSetId, int32 familyIndex, const std::string& webAddress)
@@ -191,7 +187,7 @@ bool WQDLibrary::isScattered() const
 		bool inSystemFolder = WQD::getSystemFolderKind(container->getFileLocation());
 		if(container->getDenyMove())
 			return !inSystemFolder;
-		if(containsIgnoringCase(container->getFileLocation().toString(), "download"))
+		if(containsWordIgnoringCase(container->getFileLocation().toString(), "download"))
 			return true;
 		folders.insert(inSystemFolder ? std::string("system")
 		                              : std::string(Core::parentPath(container->getFileLocation().path())));

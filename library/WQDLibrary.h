@@ -16,6 +16,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Quillmark {
@@ -140,5 +141,9 @@ private:
 	mutable std::recursive_mutex lock;
 	std::vector<std::unique_ptr<WQDKPXSound>> retired;
 };
+
+// Whether the word is in the text, letters compared as the thread's locale lower-cases them: the
+// model's word searches (a container's permission words, a manufacturer's name, a location).
+bool containsWordIgnoringCase(std::string_view text, std::string_view word);
 
 } // namespace Quillmark

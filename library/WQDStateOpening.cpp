@@ -44,27 +44,6 @@ constexpr const char8* kFirstBrandOtherName = "Ashlar Edition";
 constexpr std::string_view kSecondBrandWord = "Halyards";
 static_assert(kSecondBrandWord.size() == 8);
 
-bool containsIgnoringCase(std::string_view text, std::string_view word)
-{
-	if(word.size() > text.size())
-		return false;
-	// What std::tolower answers in the thread's locale, read from the locale's table once for the
-	// search instead of through a call per byte.
-	const int32_t* lower = *__ctype_tolower_loc();
-	auto same = [lower](char a, char b) {
-		return lower[static_cast<unsigned char>(a)] == lower[static_cast<unsigned char>(b)];
-	};
-	for(size_t start = 0; start + word.size() <= text.size(); start++)
-	{
-		size_t i = 0;
-		while(i < word.size() && same(text[start + i], word[i]))
-			i++;
-		if(i == word.size())
-			return true;
-	}
-	return false;
-}
-
 void appendMessage(Core::String* errorText, const Core::URI& location, const char* message)
 {
 	if(errorText)
@@ -134,9 +113,9 @@ bool takeContainerTexts(WQDScanEntry& entry, WQD::ContainerTexts& texts, Core::S
 		if(texts.hasPermissions)
 		{
 			std::string words = text8(texts.permissions);
-			entry.denyRemove = containsIgnoringCase(words, "DenyRemove");
-			entry.denyMove = containsIgnoringCase(words, "DenyMove");
-			entry.hidden = containsIgnoringCase(words, "Hide");
+			entry.denyRemove = containsWordIgnoringCase(words, "DenyRemove");
+			entry.denyMove = containsWordIgnoringCase(words, "DenyMove");
+			entry.hidden = containsWordIgnoringCase(words, "Hide");
 		}
 		entry.dependencies = std::move(texts.dependencies);
 		return true;
@@ -222,7 +201,7 @@ bool WQDState::_openKPXSound(WQDScanEntry& entry, Core::String* errorText)
 		return false;
 
 	std::string manufacturer = text8(entry.archiveInfo.get(AI::kManufacturer));
-	if(containsIgnoringCase(manufacturer, "quillmark media"))
+	if(containsWordIgnoringCase(manufacturer, "quillmark media"))
 	{
 		manufacturer = "Quillmark";
 		entry.archiveInfo.set(AI::kManufacturer, String("Quillmark"));

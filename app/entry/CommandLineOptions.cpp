@@ -113,6 +113,18 @@ bool countOf(const std::string& text, int32& value)
 	return leadingNumber(text, value) && value >= 1 && value <= 9;
 }
 
+void logCommandLine(const std::vector<std::string>& arguments)
+{
+	std::string joined;
+	for(size_t i = 1; i < arguments.size(); i++)
+	{
+		if(i > 1)
+			joined += ' ';
+		joined += arguments[i];
+	}
+	log("readCommandLine : '" + logText(joined) + "'", 0);
+}
+
 std::string pathOfArgument(const std::string& text)
 {
 	std::string path = text;

@@ -7,6 +7,7 @@
 #include "core/URI.h"
 
 #include <string>
+#include <vector>
 
 namespace Quillmark::WQD::CommandLine {
 
@@ -50,6 +51,9 @@ bool isAnOption(const std::string& argument);
 size_t valueCount(Option option);
 // A count of "-parallelMoves" or "-logLevel": 1 to 9 in its leading digits.
 bool countOf(const std::string& text, int32& value);
+// The log's line of the command line (the program's path first): the words after the path, a
+// space between each, as every run repeats them.
+void logCommandLine(const std::vector<std::string>& arguments);
 
 // A path as given; a relative one counts from the working folder, taken while the command line
 // is read (the application works from its bundle later on).

@@ -83,10 +83,7 @@ int runListsOnly(const ListOnlyRequest& request)
 	// A stop ends the wait for another run, or the run once its lists are written.
 	catchStopSignals();
 	if(!waitForOtherRuns())
-	{
-		reportRunFailure("Stopped by signal " + std::to_string(stopSignal()) + " while waiting for another run.");
 		return 1;
-	}
 	// The scan's log entries wait behind the run's opening lines, which read as every hidden
 	// run's: the platform it would have had, the program and the command line.
 	holdOtherThreadsLogEntries();
@@ -95,15 +92,9 @@ int runListsOnly(const ListOnlyRequest& request)
 	StartupScan scan = StartupScan::begin();
 	log(headlessPlatformLine(headlessIsForced(), !headlessIsForced() && displayIsSet()), 0);
 	log(runOpeningLine("Shelfwright", SHELFWRIGHT_VERSION, SHELFWRIGHT_BUILD), 0);
-	std::string joined;
-	if(Model::ICommandLine* commandLine = Model::getCommandLine(); commandLine && commandLine->count() > 0)
-		for(Model::ICommandLine::Position argument = commandLine->begin() + 1; argument < commandLine->end(); ++argument)
-		{
-			if(argument > commandLine->begin() + 1)
-				joined += ' ';
-			joined += *argument;
-		}
-	log("readCommandLine : '" + logText(joined) + "'", 0);
+	Model::ICommandLine* commandLine = Model::getCommandLine();
+	CommandLine::logCommandLine(commandLine ? std::vector<std::string>(commandLine->begin(), commandLine->end())
+	                                        : std::vector<std::string>());
 	Core::URI contentList, missingList;
 	for(const ListOnlyRequest::List& list : request.lists)
 		(list.missing ? missingList : contentList) =
@@ -122,18 +113,11 @@ int runListsOnly(const ListOnlyRequest& request)
 	// taking its libraries and containers apart one by one would hold up whoever waits for the
 	// run (tens of milliseconds for tens of thousands of containers). Kept reachable until then,
 	// never destroyed.
-	static WQDState* keptUntilExit = nullptr;
+	[[maybe_unused]] static WQDState* keptUntilExit = nullptr;
 	keptUntilExit = scan.model.release();
 	log("--- closed ----", 0);
-	if(const int signal = stopSignal(); signal && !getRunFailures().stoppedBySignal)
-	{
-		reportRunFailure("Stopped by signal " + std::to_string(signal) + " before the run's work was done.");
-		getRunFailures().stoppedBySignal = true;
-	}
-	const int status = exitStatus(getRunFailures());
-	if(status != 0)
-		log("Exit status 1: a requested step of the run failed.", 0);
-	return status;
+	failOnUnreportedStop();
+	return loggedExitStatus();
 }
 
 } // namespace Quillmark::WQD

@@ -373,7 +373,10 @@ bool takeRunLock()
 bool waitForOtherRuns()
 {
 	using namespace programentry_lock;
-	return takeRunLock() && waitForMovesOfEndedRuns();
+	if(takeRunLock() && waitForMovesOfEndedRuns())
+		return true;
+	reportRunFailure("Stopped by signal " + std::to_string(stopSignal()) + " while waiting for another run.");
+	return false;
 }
 
 int exitStatus(const RunFailures& failures)
@@ -383,6 +386,23 @@ int exitStatus(const RunFailures& failures)
 	               failures.commandLineRefused || failures.skinNotLoaded
 	           ? 1
 	           : 0;
+}
+
+void failOnUnreportedStop()
+{
+	if(const int signal = stopSignal(); signal && !getRunFailures().stoppedBySignal)
+	{
+		reportRunFailure("Stopped by signal " + std::to_string(signal) + " before the run's work was done.");
+		getRunFailures().stoppedBySignal = true;
+	}
+}
+
+int loggedExitStatus()
+{
+	const int status = exitStatus(getRunFailures());
+	if(status != 0)
+		log("Exit status 1: a requested step of the run failed.", 0);
+	return status;
 }
 
 int helperInstallExitStatus(bool installed)

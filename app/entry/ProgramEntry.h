@@ -92,11 +92,17 @@ int stopSignal();
 // the place of anything else there. A run without the lock goes on and never stops the helper
 // (it installs that check for the library's operations). Then it waits, saying so, while the helper
 // still carries out moves of an earlier run of root's or of the caller's (its moves lock, see
-// LockFile). False when a stop signal came while it waited.
+// LockFile). False when a stop signal came while it waited, which it reports as a failure of the
+// run.
 bool waitForOtherRuns();
 
 // 1 when anything of the run failed, else 0.
 int exitStatus(const RunFailures& failures);
+// Once the run's work is done: a stop that came while nothing watched for it (the run blocked
+// elsewhere, or ending anyway) fails the run all the same, said as every failure is.
+void failOnUnreportedStop();
+// The run's exit status (exitStatus of its failures), which the log names when it is 1.
+int loggedExitStatus();
 // "-installHelper": 0 when the helper is in place, else -1 (255 for the shell).
 int helperInstallExitStatus(bool installed);
 

@@ -12,15 +12,10 @@
 
 namespace Quillmark::WQD {
 
-namespace runlists_detail {
-
-// The stream's bytes where they lie: a list is written straight from them, without a copy.
 std::string_view streamText(const FMemoryStream& stream)
 {
 	return std::string_view(reinterpret_cast<const char*>(stream.getData()), size_t(stream.getSize()));
 }
-
-} // namespace runlists_detail
 
 bool writeWhole(const Core::URI& target, std::string_view text)
 {
@@ -41,7 +36,6 @@ bool writeWhole(const Core::URI& target, std::string_view text)
 
 void writeRunLists(const WQDState& model, const Core::URI& contentList, const Core::URI& missingList, bool verbose)
 {
-	using namespace runlists_detail;
 	if(contentList.isEmpty() && missingList.isEmpty())
 		return;
 	// The lists leave out what lay in a folder the scan could not read: the script that asked

@@ -9,12 +9,16 @@
 
 namespace Quillmark {
 
+class FMemoryStream;
 class WQDState;
 
 namespace WQD {
 
 // The detail of a verbose report ("-Verbose"): its containers' file names and keys.
 constexpr int64 kVerboseListFlags = kListFileNames | kListEncryptionKeys;
+
+// The stream's bytes where they lie: a list is written straight from them, without a copy.
+std::string_view streamText(const FMemoryStream& stream);
 
 // The whole text beside the target, then renamed over it: an interrupted run never leaves a
 // half-written file. A terminal or a pipe that was named ("/dev/stdout", a named pipe) takes

@@ -1319,14 +1319,6 @@ TEST_F(InstalledProgramTest, AUsersOpenSessionHoldsNoUpgradeOfTheHelper)
 	EXPECT_EQ(held.output.find("version 1 13", held.output.find("version 1 14")), std::string::npos) << held.output;
 }
 
-// Whether the process runs and has not ended (a zombie has).
-bool processRuns(pid_t pid)
-{
-	const std::string stat = fileText("/proc/" + std::to_string(pid) + "/stat");
-	const size_t close = stat.rfind(')');
-	return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z' && stat[close + 2] != 'X';
-}
-
 // A helper of an earlier version carries out a user's queue of copies that fail slowly (three
 // attempts a second apart) while root installs this version. The install ends well while the old
 // helper still works, another user's move and root's are served by the new helper meanwhile, and
@@ -1362,7 +1354,7 @@ void installedprogram_test::InstalledProgramTest::expectAGiveWayToLeaveNobodyWai
 	EXPECT_EQ(rootsMove.status, 0) << rootsMove.output << programLog();
 	EXPECT_TRUE(fs::is_regular_file(root + "/disk/Upgraded/Roots.kpxsound"));
 	// All of that while the old helper still carries out the queue: nothing waited for it.
-	EXPECT_TRUE(processRuns(oldHelper)) << "the old helper ended before the others were served: nothing was shown\n"
+	EXPECT_TRUE(HelperTest::processRuns(oldHelper)) << "the old helper ended before the others were served: nothing was shown\n"
 	                                     << launcherLog();
 
 	stopAskingAfterOneMore(askerStop, root + "/asker-output");

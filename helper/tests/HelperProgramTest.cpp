@@ -554,11 +554,6 @@ TEST_F(HelperProgram, OneLauncherServesAtATimeAndTakesOverOnlyADeadSocket)
 	const std::string socket = HelperPaths::socketPath();
 	const std::string refused = root + "/second-launcher.err";
 	auto secondLauncher = [&] { return runToEnd(launcherProgram, {"--helper", helperProgram}, refused); };
-	auto hasEnded = [](pid_t pid) {
-		const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
-		const size_t close = stat.rfind(')');
-		return close == std::string::npos || close + 2 >= stat.size() || stat[close + 2] == 'Z';
-	};
 
 	ASSERT_EQ(run({"version"}).output, "version 1 14\n");
 	const ino_t first = inodeOf(socket);
@@ -604,7 +599,7 @@ TEST_F(HelperProgram, OneLauncherServesAtATimeAndTakesOverOnlyADeadSocket)
 
 	// Once the helper has quit, nobody listens at the socket: the next launcher takes it over.
 	ASSERT_EQ(run({"quit"}).status, 0);
-	ASSERT_TRUE(StateWait::waitUntil([&] { return hasEnded(helper); }, std::chrono::milliseconds(5)));
+	ASSERT_TRUE(StateWait::waitUntil([&] { return !processRuns(helper); }, std::chrono::milliseconds(5)));
 	const int listening = countOf(launcherLog(), "listening at ");
 	startLauncher();
 	ASSERT_TRUE(waitForLauncher("listening at ", listening + 1)) << launcherLog();
@@ -620,13 +615,6 @@ class HelperUnderAServiceManager : public HelperTestRoot
 protected:
 	HelperUnderAServiceManager() { socketFromServiceManager = true; }
 };
-
-bool helperProcessRuns(pid_t pid)
-{
-	const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
-	const size_t close = stat.rfind(')');
-	return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z' && stat[close + 2] != 'X';
-}
 
 } // namespace
 
@@ -659,12 +647,12 @@ TEST_F(HelperUnderAServiceManager, AHelperThatGivesWayHasTheNextStartedBesideItA
 	EXPECT_EQ(run({"version"}).output, "version 1 14\n") << launcherLog();
 	const pid_t beside = helperPid();
 	EXPECT_NE(beside, old) << launcherLog();
-	ASSERT_TRUE(helperProcessRuns(old)) << "the old helper ended before the next one served: nothing was shown\n" << launcherLog();
+	ASSERT_TRUE(processRuns(old)) << "the old helper ended before the next one served: nothing was shown\n" << launcherLog();
 
 	const ino_t listening = inodeOf(socket);
 	stopLauncher();
-	EXPECT_FALSE(helperProcessRuns(old)) << launcherLog();
-	EXPECT_FALSE(helperProcessRuns(beside)) << launcherLog();
+	EXPECT_FALSE(processRuns(old)) << launcherLog();
+	EXPECT_FALSE(processRuns(beside)) << launcherLog();
 	EXPECT_EQ(inodeOf(socket), listening) << "the service manager's socket was removed";
 	startLauncher();
 	EXPECT_EQ(run({"version"}).output, "version 1 14\n") << launcherLog();

@@ -87,6 +87,14 @@ inline int countEntries(const std::string& folder)
 	return entries;
 }
 
+// Whether the process runs and has not ended (a zombie has, whoever is yet to collect it).
+inline bool processRuns(pid_t pid)
+{
+	const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+	const size_t close = stat.rfind(')');
+	return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z' && stat[close + 2] != 'X';
+}
+
 // A folder container that holds a pipe, which is no content: each attempt of its copy fails, and
 // the next comes a second later, so that a copy of it holds the helper (or a queue) for two
 // seconds before it fails. The folder and the pipe are the owner's.

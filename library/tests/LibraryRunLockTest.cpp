@@ -11,7 +11,6 @@
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
-#include <grp.h>
 #include <memory>
 #include <sys/stat.h>
 #include <sys/file.h>
@@ -32,11 +31,8 @@ protected:
 			GTEST_SKIP() << "the holders are other users' processes";
 	}
 
-	static bool becomeUser(uid_t user)
-	{
-		const gid_t group = user == 0 ? 0 : HelperTest::kUserGroup;
-		return user == 0 || (::setgroups(0, nullptr) == 0 && ::setresgid(group, group, group) == 0 && ::setresuid(user, user, user) == 0);
-	}
+	// Root stays root; any other user is become as the helper's tests become one.
+	static bool becomeUser(uid_t user) { return user == 0 || HelperTest::becomeUser(user); }
 
 	// A process of the user that takes the library's lock as a run does and holds it until the
 	// test lets it go (or kills it); its pid, -1 when it could not take the lock.

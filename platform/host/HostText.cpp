@@ -221,14 +221,9 @@ bool decodeText(TextEncoding encoding, const char* bytes, size_t length, std::u1
 	case kTextEncodingUTF8:
 	{
 		// ASCII, the common case of paths and names, decodes byte for unit.
-		size_t ascii = 0;
-		while(ascii < length && static_cast<unsigned char>(bytes[ascii]) < 0x80)
-			ascii++;
-		if(ascii == length)
+		if(isAscii(bytes, length))
 		{
-			out.resize(length);
-			for(size_t i = 0; i < length; i++)
-				out[i] = static_cast<char16_t>(bytes[i]);
+			out.assign(bytes, bytes + length);
 			return true;
 		}
 		const Icu::Common* icu = Icu::common();
@@ -276,6 +271,17 @@ bool decodeText(TextEncoding encoding, const char* bytes, size_t length, std::u1
 	return true;
 }
 
+size_t utf8CutPoint(std::string_view bytes, size_t at)
+{
+	if(at >= bytes.size())
+		return bytes.size();
+	auto continues = [&bytes](size_t i) { return (static_cast<unsigned char>(bytes[i]) & 0xC0) == 0x80; };
+	size_t start = at;
+	for(int back = 0; back < 3 && start > 0 && continues(start); back++)
+		start--;
+	return continues(start) ? at : start;
+}
+
 std::u16string decodeUtf8Lossy(const char* bytes, size_t length)
 {
 	std::u16string out;
@@ -313,14 +319,9 @@ bool encodeText(TextEncoding encoding, const char16_t* units, size_t length, std
 	case kTextEncodingUTF8:
 	{
 		// Paths and names are nearly always ASCII, whose UTF-8 form is the same bytes.
-		size_t ascii = 0;
-		while(ascii < length && units[ascii] < 0x80)
-			ascii++;
-		if(ascii == length)
+		if(isAscii(units, length))
 		{
-			out.resize(length);
-			for(size_t i = 0; i < length; i++)
-				out[i] = static_cast<char>(units[i]);
+			out.assign(units, units + length);
 			return true;
 		}
 		if(encodeWellFormedUtf8(units, length, out))

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace Quillmark::Host {
 
@@ -30,6 +31,10 @@ bool decodeText(TextEncoding encoding, const char* bytes, size_t length, std::u1
 // UTF-8 to UTF-16 that never fails: a byte that begins no valid sequence becomes U+FFFD, and the
 // rest of the text decodes as it is (a name in another encoding still gives a text).
 std::u16string decodeUtf8Lossy(const char* bytes, size_t length);
+// Where bytes are cut short at `at` (at most their size) without leaving part of a UTF-8
+// character: `at` moved back to the start of the character it falls in, or `at` itself where
+// the bytes there are no UTF-8 (no lead byte within the three before it).
+size_t utf8CutPoint(std::string_view bytes, size_t at);
 
 // Encodes `length` UTF-16 units. With `lossy`, a character the encoding cannot represent becomes
 // "?"; without it such a character fails the call. Fails also when the encoding is unknown.

@@ -1,6 +1,7 @@
 #include "platform/host/HostTrash.h"
 
 #include "platform/host/HostFiles.h"
+#include "platform/host/HostText.h"
 
 #include <cerrno>
 #include <climits>
@@ -326,14 +327,7 @@ std::string numberedName(const std::string& name, int number)
 	const std::string count = number <= 1 ? std::string() : " " + std::to_string(number);
 	const size_t room = kLongestTrashName - count.size() - extension.size();
 	if(base.size() > room)
-	{
-		size_t cut = room;
-		for(int back = 0; back < 3 && cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80; back++)
-			cut--;
-		if((static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80)
-			cut = room;
-		base.resize(cut);
-	}
+		base.resize(utf8CutPoint(base, room));
 	return base + count + extension;
 }
 

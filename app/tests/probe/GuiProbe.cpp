@@ -156,15 +156,10 @@ void typeText(Display* display, const std::string& text)
 		pressKey(display, KeySym(character));
 }
 
-// The window manager resizes the window as it would for a user's drag of its border (keeping
-// it within its size limits); the probe waits until the size has changed (a minute at most,
-// a size that never changes), so that the next step sees it.
-void resizeWindow(Display* display, Window window, int width, int height)
+// Waits until the window's size is no longer the one it had before, so that the next step sees
+// what the window manager did (a minute at most: a size that never changes).
+void waitForSizeChange(Display* display, Window window, const XWindowAttributes& before)
 {
-	XWindowAttributes before{};
-	XGetWindowAttributes(display, window, &before);
-	XResizeWindow(display, window, unsigned(width), unsigned(height));
-	XFlush(display);
 	const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
 	XWindowAttributes now = before;
 	while(XGetWindowAttributes(display, window, &now) && now.width == before.width && now.height == before.height &&
@@ -172,9 +167,19 @@ void resizeWindow(Display* display, Window window, int width, int height)
 		std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
+// The window manager resizes the window as it would for a user's drag of its border (keeping
+// it within its size limits); the probe waits until the size has changed.
+void resizeWindow(Display* display, Window window, int width, int height)
+{
+	XWindowAttributes before{};
+	XGetWindowAttributes(display, window, &before);
+	XResizeWindow(display, window, unsigned(width), unsigned(height));
+	XFlush(display);
+	waitForSizeChange(display, window, before);
+}
+
 // Maximises (or restores) the window through the window manager, as its title bar's button does,
-// and waits until the window's size has changed (a minute at most), so that the next step sees
-// it.
+// and waits until the window's size has changed.
 void setMaximized(Display* display, Window window, bool on)
 {
 	XWindowAttributes before{};
@@ -190,11 +195,7 @@ void setMaximized(Display* display, Window window, bool on)
 	event.xclient.data.l[3] = 1;
 	XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
 	XFlush(display);
-	const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-	XWindowAttributes now = before;
-	while(XGetWindowAttributes(display, window, &now) && now.width == before.width && now.height == before.height &&
-	      std::chrono::steady_clock::now() < until)
-		std::this_thread::sleep_for(std::chrono::milliseconds(10));
+	waitForSizeChange(display, window, before);
 }
 
 void askToClose(Display* display, Window window)
