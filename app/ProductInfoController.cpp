@@ -781,6 +781,9 @@ bool ProductInfoController::startMoveTask(FNPath* destination, int32 toDefault, 
 	if(!moveTimer)
 		moveTimer = new UTimer(this, 0, kMoveTimerInterval);
 	moveTask->move();
+	// The list's ticks show the overall progress while a move is under way.
+	if(parent)
+		parent->requestTick();
 	return true;
 }
 

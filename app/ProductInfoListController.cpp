@@ -141,6 +141,11 @@ ProductInfoListController::ProductInfoListController(RodaridManagerViewControlle
 	total = owned(new Binding::StringValue);
 	dragAdapter = std::make_unique<DragAdapter>(*this);
 	mainTimer = Timer::create(this, kTickInterval);
+	stopCheck = Host::RunLoop::main().addIdleHandler(kStopCheckOrder, [this] {
+		if(stopSignal() && !stoppingOnSignal)
+			requestTick();
+		return false;
+	});
 	if(scanner)
 		scanner->setEndNotice([this] { requestTick(); });
 	buildRows();
@@ -150,6 +155,7 @@ ProductInfoListController::~ProductInfoListController()
 {
 	if(scanner)
 		scanner->setEndNotice({});
+	Host::RunLoop::main().removeIdleHandler(stopCheck);
 	if(FMessenger* messenger = FMessenger::instance())
 		messenger->removeMessages(static_cast<FUnknown*>(static_cast<CmObject*>(this)));
 	moveRequests.clear();
@@ -549,8 +555,9 @@ void ProductInfoListController::rebuildList(int32 width, bool showAll)
 	int32 count = 0;
 	int64 bytes = 0;
 	int32 rowHeight = -1;
-	// The column lays its children out again on every change: the lines are ordered, opened and
-	// closed with its layout suspended and laid out once at the end.
+	// A view scrolled to the end of the lines made so far (End, or the scroll bar's end) while
+	// passes still make lines keeps its end as they come, so that it reaches the last library.
+	const bool keepsEnd = linesPending && isScrolledToTheEnd();
 	std::optional<URowColumn::Suspender> suspended(std::in_place, *list, list, false);
 	std::vector<UView*> front;
 	front.reserve(size_t(list->getChildCount()) + 2);
@@ -678,7 +685,18 @@ void ProductInfoListController::rebuildList(int32 width, bool showAll)
 	if(rowHeight > 0)
 		if(UScrollView* scroll = scrollView.get())
 			scroll->setScrollSteps(-1, rowHeight);
+	if(keepsEnd)
+		if(UScrollView* scroll = scrollView.get())
+			if(Binding::Value* position = scroll->getVScrollValue())
+				position->setValue(position->getMax());
 	showTotal(count, bytes);
+}
+
+bool ProductInfoListController::isScrolledToTheEnd() const
+{
+	UScrollView* scroll = scrollView.get();
+	Binding::Value* position = scroll ? scroll->getVScrollValue() : nullptr;
+	return position && position->getMax() > position->getMin() && position->getValue() >= position->getMax();
 }
 
 void ProductInfoListController::updateTotal()
@@ -768,6 +786,7 @@ void ProductInfoListController::startScan()
 {
 	if(scanner)
 		scanner->start();
+	requestTick();
 }
 
 bool ProductInfoListController::isScanning() const
@@ -789,6 +808,7 @@ void ProductInfoListController::removeRow(ProductInfoController* row)
 	if(!row)
 		return;
 	releasedRows.emplace_back(row);
+	requestTick();
 	auto drop = [row](std::vector<IPtr<ProductInfoController>>& list) {
 		list.erase(std::remove_if(list.begin(), list.end(), [row](const IPtr<ProductInfoController>& entry) {
 			           return entry.get() == row;
@@ -1000,6 +1020,24 @@ void ProductInfoListController::tick()
 		issuesWanted = false;
 		_updateIssues();
 	}
+	// An idle window sleeps: the timer goes only while there is work for the ticks.
+	if(!hasWorkForTicks())
+	{
+		if(mainTimer)
+		{
+			mainTimer->stop();
+			mainTimer->release();
+			mainTimer = nullptr;
+		}
+	}
+	else if(!mainTimer)
+		mainTimer = Timer::create(this, kTickInterval);
+}
+
+bool ProductInfoListController::hasWorkForTicks() const
+{
+	return isScanning() || scanWasRunning || !moveRequests.empty() || isAnyRowMoving() || progressTimer || closeWhenDone ||
+	       movesEndedAction || !messageBuffer.empty() || issuesWanted || resolveActions != 0 || !releasedRows.empty();
 }
 
 } // namespace Quillmark::WQD

@@ -12,6 +12,7 @@
 #include "gui/skin/IController.h"
 #include "gui/window/GuardedPtr.h"
 #include "library/LibraryMover.h"
+#include "platform/host/RunLoop.h"
 
 #include <array>
 #include <deque>
@@ -58,6 +59,8 @@ public:
 	static constexpr int32 kFamilyGroups = 7;
 	static constexpr int32 kAllRowsPage = 7;
 	static constexpr int32 kTickInterval = 1000;
+	// The order of the stop check among the main run loop's idle work.
+	static constexpr int32 kStopCheckOrder = 60;
 	static constexpr int32 kProgressInterval = 100;
 	static constexpr int32 kProgressComplete = 101;
 	static constexpr const char8* kTickMessage = "list_tick";
@@ -212,7 +215,11 @@ public:
 	{
 		listedDuplicates = std::make_unique<std::vector<std::pair<std::string, std::vector<std::string>>>>(pairs);
 	}
-	void markOptimizeRegistrations() { resolveActions |= kNotOptimized; }
+	void markOptimizeRegistrations()
+	{
+		resolveActions |= kNotOptimized;
+		requestTick();
+	}
 	void setResolveActions(uint32 actions, const Core::URI& destination);
 	void runResolveDialog();
 	bool performResolveActions();
@@ -222,7 +229,11 @@ public:
 	size_t countQueuedRequests() const { return moveRequests.size(); }
 	// The action runs once, at the first tick that finds every queued request started and no
 	// move under way (before the closing alert and quitting); a later call replaces it.
-	void whenMovesEnd(std::function<void()> action) { movesEndedAction = std::move(action); }
+	void whenMovesEnd(std::function<void()> action)
+	{
+		movesEndedAction = std::move(action);
+		requestTick();
+	}
 	void appendMessage(const std::string& text);
 	const std::string& getMessageBuffer() const { return messageBuffer; }
 	void moveSelectedLibraries();
@@ -241,11 +252,16 @@ public:
 	using CreationTimeReader = std::function<bool(const std::string& path, bool ofLink, uint32& seconds)>;
 	static CreationTimeReader& creationTimeReader();
 
-	// The one-second tick (tests drive it directly).
+	// The one-second tick (tests drive it directly). Its timer runs only while there is work for
+	// it (hasWorkForTicks): what starts such work asks for a tick, which starts the timer again.
 	void tick();
 	// A tick as soon as the main loop comes round: the end of the scan or of a move, or a new
 	// request, is taken at once instead of at the next second.
 	void requestTick();
+	// A scan, moves asked for or under way, or what they leave to do (the resolve actions, the
+	// alert of their messages, the issues, quitting, rows to release).
+	bool hasWorkForTicks() const;
+	bool isTicking() const { return mainTimer != nullptr; }
 	// After a stop signal: starts no further move, asks the rows' moves to stop after what is
 	// under way, and quits once they have ended.
 	void stopOnSignal();
@@ -255,6 +271,8 @@ private:
 	class DragAdapter;
 
 	void buildRows();
+	// The list's vertical position is at the end of what it holds (and it holds more than it shows).
+	bool isScrolledToTheEnd() const;
 	// The tick's scan steps: the containers found since the last one and, when the scan has
 	// ended, the rows enabled, the dates and issues brought up to date and the list ordered.
 	// Whether the scan runs.
@@ -294,6 +312,8 @@ private:
 	std::string nameFilter;
 	std::vector<std::string> filterWords;
 	Timer* mainTimer = nullptr;
+	// Looks for a stop signal in every round of the main run loop, which the signal wakes.
+	Host::RunLoop::Id stopCheck = 0;
 	Timer* progressTimer = nullptr;
 	// Runs while lines are pending.
 	Timer* linesTimer = nullptr;

@@ -254,6 +254,7 @@ void ProductInfoListController::setResolveActions(uint32 actions, const Core::UR
 	resolveActions = (resolveActions & ~uint32(kIssueMask)) | (actions & kIssueMask);
 	if(actions & kScattered)
 		scatteredDestination = destination;
+	requestTick();
 }
 
 void ProductInfoListController::runResolveDialog()

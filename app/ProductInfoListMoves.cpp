@@ -52,6 +52,7 @@ void ProductInfoListController::appendMessage(const std::string& text)
 	if(text.empty() || messageBuffer.find(text) != std::string::npos)
 		return;
 	messageBuffer += text + "\n";
+	requestTick();
 }
 
 bool ProductInfoListController::isAnyRowMoving() const

@@ -194,22 +194,45 @@ bool CmRational::fromText(const char16* text, int64& numerator, int64& denominat
 	return true;
 }
 
+namespace {
+
+// The magnitude of a negative part, held at INT64_MAX where it does not fit.
+int64 negated(int64 part)
+{
+	return part == INT64_MIN ? INT64_MAX : -part;
+}
+
+} // namespace
+
 bool CmRational::validate(int64& numerator, int64& denominator, bool positiveOnly)
 {
 	if(denominator == 0)
 		denominator = 1;
 	if(numerator == 0)
-	{
 		numerator = 1;
+	if(!positiveOnly)
 		return true;
-	}
-	if(positiveOnly)
+	if(numerator < 0 && denominator < 0)
 	{
-		if(denominator < 0)
-			denominator = 1;
-		else if(numerator < 0)
-			numerator = 1;
+		// Two negative parts are a positive fraction, kept as it is; a part that cannot be turned
+		// is made smaller by the common divisor first, so that only an odd partner makes it
+		// inexact.
+		if(numerator == INT64_MIN || denominator == INT64_MIN)
+		{
+			const int64 divisor = gcd(numerator, denominator);
+			if(divisor >= 2)
+			{
+				numerator /= divisor;
+				denominator /= divisor;
+			}
+		}
+		numerator = negated(numerator);
+		denominator = negated(denominator);
 	}
+	else if(denominator < 0)
+		denominator = 1;
+	else if(numerator < 0)
+		numerator = 1;
 	return true;
 }
 

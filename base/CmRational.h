@@ -78,8 +78,9 @@ public:
 	static String& formatText(int64 numerator, int64 denominator, String& text);
 	// Splits at the last slash, reads a decimal comma as a point and truncates; "C" is 4/4.
 	static bool fromText(const char16* text, int64& numerator, int64& denominator);
-	// Zeros become 1; with positiveOnly a negative denominator becomes 1, else a negative
-	// numerator does.
+	// Zeros become 1; with positiveOnly two negative parts become their magnitudes (the
+	// fraction is positive), else a negative denominator becomes 1, or a negative numerator
+	// does: a positive-only fraction is never negative.
 	static bool validate(int64& numerator, int64& denominator, bool positiveOnly);
 
 private:

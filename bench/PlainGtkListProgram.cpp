@@ -4,6 +4,8 @@
 // store with one row per container and shows it in a tree view. When the tree view has painted
 // its rows the first time, it prints how many containers it read and ends: the benchmark's
 // clock stops at that line, so that it can also tell a program that found nothing from a fast one.
+// With "--stay" its window stays up after that line: the idle GTK window that the idle window's
+// wake-ups are weighed against.
 #include "bench/ContainerWalk.h"
 
 #include <gtk/gtk.h>
@@ -24,6 +26,8 @@ struct Shown
 {
 	size_t rows = 0;
 	bool said = false;
+	// "--stay": the window stays up after the line, an idle GTK window until it is ended.
+	bool stays = false;
 };
 
 // Runs after the tree view has drawn: its rows are in the window's frame from here on.
@@ -35,7 +39,8 @@ gboolean afterDraw(GtkWidget*, cairo_t*, gpointer data)
 		shown->said = true;
 		std::printf("%zu\n", shown->rows);
 		std::fflush(stdout);
-		gtk_main_quit();
+		if(!shown->stays)
+			gtk_main_quit();
 	}
 	return FALSE;
 }
@@ -70,6 +75,7 @@ int main(int argc, char** argv)
 	gtk_container_add(GTK_CONTAINER(window), scroll);
 	Shown shown;
 	shown.rows = names.size();
+	shown.stays = argc > 1 && std::strcmp(argv[1], "--stay") == 0;
 	g_signal_connect_after(view, "draw", G_CALLBACK(afterDraw), &shown);
 	const gulong closed = g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
 	gtk_widget_show_all(window);

@@ -7,6 +7,10 @@
 // (goal: at most 2). The tree holds its containers 20 to a library (100 libraries), and one to a
 // library (2,000 libraries, each a line of the window's list).
 //
+// The idle window: once its first line is on the screen, the pointer moved off it and the scan
+// over, the program's wake-ups a second against those of the plain program's window left up
+// ("--stay"), which GTK lets sleep until something happens.
+//
 // The program's first line is watched for where a user sees it, on the screen: the window is
 // found by its title, its header's accent line gives the top of its content (a menu bar above
 // it moves it down) and a pixel of the first line's ground, which the list's empty place does
@@ -28,6 +32,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <fcntl.h>
@@ -123,8 +129,9 @@ void showOnTheDisplay()
 	::setenv("GTK_USE_PORTAL", "0", 1);
 }
 
-// Seconds from the program's start to its first painted list line, -1 when none came.
-double programToFirstLine(Display* display)
+// Seconds from the program's start to its first painted list line, -1 when none came. The
+// program is ended then, unless `kept` takes its process id.
+double programToFirstLine(Display* display, pid_t* kept = nullptr)
 {
 	const auto start = std::chrono::steady_clock::now();
 	pid_t child = ::fork();
@@ -159,18 +166,21 @@ double programToFirstLine(Display* display)
 			std::this_thread::sleep_for(std::chrono::milliseconds(2));
 		}
 	}
-	endChild(child);
+	if(kept && painted >= 0)
+		*kept = child;
+	else
+		endChild(child);
 	return painted;
 }
 
-// Seconds from the plain program's start to its line after the first paint, -1 when it failed;
-// `rows` gets the count it printed.
-double plainToFirstRows(int64& rows)
+// Starts the plain program on the run's display, its standard output the pipe's read end that
+// `output` gets and its errors dropped (`stay`: its window kept up once it has painted its rows);
+// -1 when it could not start.
+pid_t startPlainProgram(bool stay, int& output)
 {
 	int pipe[2];
 	if(::pipe(pipe) != 0)
 		return -1;
-	const auto start = std::chrono::steady_clock::now();
 	pid_t child = ::fork();
 	if(child == 0)
 	{
@@ -180,7 +190,7 @@ double plainToFirstRows(int64& rows)
 		::close(pipe[1]);
 		const int nothing = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
 		::dup2(nothing, STDERR_FILENO);
-		::execl(PLAIN_GTK_LIST_PROGRAM, PLAIN_GTK_LIST_PROGRAM, nullptr);
+		::execl(PLAIN_GTK_LIST_PROGRAM, PLAIN_GTK_LIST_PROGRAM, stay ? "--stay" : nullptr, nullptr);
 		::_exit(121);
 	}
 	::close(pipe[1]);
@@ -189,16 +199,32 @@ double plainToFirstRows(int64& rows)
 		::close(pipe[0]);
 		return -1;
 	}
+	output = pipe[0];
+	return child;
+}
+
+// Seconds from the plain program's start to its line after the first paint, -1 when it failed;
+// `rows` gets the count it printed.
+double plainToFirstRows(int64& rows)
+{
+	const auto start = std::chrono::steady_clock::now();
+	int output = -1;
+	const pid_t child = startPlainProgram(false, output);
+	if(child < 0)
+		return -1;
 	std::string printed;
-	const double said = Bench::readToTheEnd(pipe[0], start, printed);
-	::close(pipe[0]);
+	const double said = Bench::readToTheEnd(output, start, printed);
+	::close(output);
 	int status = 0;
 	::waitpid(child, &status, 0);
 	rows = std::atoll(printed.c_str());
 	return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? said : -1;
 }
 
-void BM_WindowFirstPaintedListAgainstPlainGtk(benchmark::State& state)
+// Runs the body with the run's X server ($DISPLAY) and a content tree of that many containers in
+// a scratch root; skipped without a server.
+template<class Body>
+void overATreeOnTheDisplay(benchmark::State& state, int total, int perLibrary, const Body& body)
 {
 	const char* name = std::getenv("DISPLAY");
 	Display* display = name && *name ? XOpenDisplay(name) : nullptr;
@@ -210,40 +236,135 @@ void BM_WindowFirstPaintedListAgainstPlainGtk(benchmark::State& state)
 	XErrorHandler previous = XSetErrorHandler(ignoreXError);
 	{
 		Fixtures::ScratchRoot root;
-		const int total = int(state.range(0));
-		if(writeContentTree(state, total, int(state.range(1))))
-		{
-			double program = 0, plain = 0;
-			int64 rows = 0;
-			for(auto _ : state)
-			{
-				const double line = programToFirstLine(display);
-				const double plainRows = plainToFirstRows(rows);
-				if(line < 0 || plainRows < 0)
-				{
-					state.SkipWithError(line < 0 ? "the program's window showed no list line" : "the plain GTK program failed");
-					break;
-				}
-				program += line;
-				plain += plainRows;
-				state.SetIterationTime(line);
-			}
-			if(!state.error_occurred())
-			{
-				if(rows != total)
-					state.SkipWithError("the plain GTK program did not read every container");
-				const double runs = double(state.iterations());
-				state.counters["vs_plain_gtk"] = plain > 0 ? program / plain : 0;
-				state.counters["window_ms"] = program * 1000.0 / runs;
-				state.counters["plain_gtk_ms"] = plain * 1000.0 / runs;
-			}
-		}
+		if(writeContentTree(state, total, perLibrary))
+			body(display);
 	}
 	XSetErrorHandler(previous);
 	XCloseDisplay(display);
 }
 
+void BM_WindowFirstPaintedListAgainstPlainGtk(benchmark::State& state)
+{
+	const int total = int(state.range(0));
+	overATreeOnTheDisplay(state, total, int(state.range(1)), [&](Display* display) {
+		double program = 0, plain = 0;
+		int64 rows = 0;
+		for(auto _ : state)
+		{
+			const double line = programToFirstLine(display);
+			const double plainRows = plainToFirstRows(rows);
+			if(line < 0 || plainRows < 0)
+			{
+				state.SkipWithError(line < 0 ? "the program's window showed no list line" : "the plain GTK program failed");
+				break;
+			}
+			program += line;
+			plain += plainRows;
+			state.SetIterationTime(line);
+		}
+		if(state.error_occurred())
+			return;
+		if(rows != total)
+			state.SkipWithError("the plain GTK program did not read every container");
+		const double runs = double(state.iterations());
+		state.counters["vs_plain_gtk"] = plain > 0 ? program / plain : 0;
+		state.counters["window_ms"] = program * 1000.0 / runs;
+		state.counters["plain_gtk_ms"] = plain * 1000.0 / runs;
+	});
+}
+
+// The plain program with its window kept up once it has painted its rows; -1 when it failed.
+pid_t plainIdleWindow()
+{
+	int output = -1;
+	const pid_t child = startPlainProgram(true, output);
+	if(child < 0)
+		return -1;
+	std::string printed;
+	char c = 0;
+	while(printed.find('\n') == std::string::npos && ::read(output, &c, 1) == 1)
+		printed.push_back(c);
+	::close(output);
+	if(printed.find('\n') == std::string::npos)
+	{
+		endChild(child);
+		return -1;
+	}
+	return child;
+}
+
+// How often the process has been woken so far: the voluntary context switches of its threads
+// (a thread that sleeps until something happens makes none).
+int64 wakeUpsOf(pid_t pid)
+{
+	const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+	int64 total = 0;
+	std::error_code error;
+	for(const auto& task : std::filesystem::directory_iterator(tasks, error))
+	{
+		std::ifstream status(task.path() / "status");
+		for(std::string line; std::getline(status, line);)
+			if(line.rfind("voluntary_ctxt_switches:", 0) == 0)
+				total += std::atoll(line.c_str() + std::strlen("voluntary_ctxt_switches:"));
+	}
+	return total;
+}
+
+// Wake-ups a second of a window left alone: the pointer off it, the scan long over.
+double idleWakeUps(Display* display, pid_t child)
+{
+	const Window root = DefaultRootWindow(display);
+	XWarpPointer(display, None, root, 0, 0, 0, 0, DisplayWidth(display, DefaultScreen(display)) - 1,
+	             DisplayHeight(display, DefaultScreen(display)) - 1);
+	XSync(display, False);
+	std::this_thread::sleep_for(std::chrono::milliseconds(Bench::smokeSize(3000, 1000)));
+	const double seconds = double(Bench::smokeSize(5, 1));
+	const int64 before = wakeUpsOf(child);
+	std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+	const int64 after = wakeUpsOf(child);
+	return double(after - before) / seconds;
+}
+
+// An idle window sleeps: Shelfwright's window over 100 libraries, once its first line is on the
+// screen, the pointer moved off it and the scan over, is woken no more often than a plain GTK
+// window showing the same containers. "wakeups_per_s" counts the program's (window and threads),
+// "plain_wakeups_per_s" the plain window's, and "vs_plain_gtk" is (program's + 1) over (plain's + 1)
+// (goal: at most 2; a window ticking 60 times a second gives about 60).
+void BM_IdleWindowWakeUpsAgainstPlainGtk(benchmark::State& state)
+{
+	overATreeOnTheDisplay(state, Bench::smokeSize(2000, 200), kContainersPerLibrary, [&](Display* display) {
+		double program = 0, plain = 0;
+		for(auto _ : state)
+		{
+			pid_t window = -1;
+			const bool shown = programToFirstLine(display, &window) >= 0;
+			const double ours = shown ? idleWakeUps(display, window) : -1;
+			if(shown)
+				endChild(window);
+			const pid_t plainWindow = shown ? plainIdleWindow() : -1;
+			const double theirs = plainWindow > 0 ? idleWakeUps(display, plainWindow) : -1;
+			if(plainWindow > 0)
+				endChild(plainWindow);
+			if(ours < 0 || theirs < 0)
+			{
+				state.SkipWithError(ours < 0 ? "the program's window showed no list line" : "the plain GTK program failed");
+				break;
+			}
+			program += ours;
+			plain += theirs;
+		}
+		if(state.error_occurred())
+			return;
+		const double runs = double(state.iterations());
+		state.counters["wakeups_per_s"] = program / runs;
+		state.counters["plain_wakeups_per_s"] = plain / runs;
+		state.counters["vs_plain_gtk"] = (program / runs + 1) / (plain / runs + 1);
+	});
+}
+
 } // namespace
+
+BENCHMARK(BM_IdleWindowWakeUpsAgainstPlainGtk)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK(BM_WindowFirstPaintedListAgainstPlainGtk)
     ->Args({Bench::smokeSize(2000, 200), kContainersPerLibrary})

@@ -2,13 +2,20 @@
 // stand-in writes its document out and librsvg reads and renders it into a platform bitmap)
 // against librsvg rendering the same bytes into a Cairo surface, and a cache hit of the painter
 // against the same direct rendering. "vs_librsvg" is the painter's time over librsvg's.
+//
+// Costly pictures, drawn through the generator within its bound, against the plainest picture of
+// the same size, one opaque rectangle: one blurred rectangle and eight of them over 32767 by 2048
+// pixels, 2,000 translucent rectangles over 8192 by 8192. "vs_flat" is the costly picture's time
+// over the flat one's.
 
 #include "bench/BenchSupport.h"
+#include "bench/SmokeSize.h"
 #include "files/FMemoryStream.h"
 #include "graphics/gtk/HiDPIBitmapDrawing.h"
 #include "graphics/painters/PainterRegistry.h"
 #include "graphics/painters/SVGPainter.h"
 #include "platform/flatcanvas/FlatCanvasLoader.h"
+#include "platform/picturemill/tests/support/CostlyPictures.h"
 
 #include <cairo.h>
 #include <librsvg/rsvg.h>
@@ -24,9 +31,11 @@ const std::string kPainterDocument = R"svg(<svg xmlns="http://www.w3.org/2000/sv
   <rect id="mark" x="30" y="6" width="4" height="16" rx="2" fill="#ff6000"/>
 </svg>)svg";
 
-class OneFile : public PictureMill::IFileAccessor
+// A document of the generator's, read from bytes.
+class BytesFile : public PictureMill::IFileAccessor
 {
 public:
+	explicit BytesFile(std::string bytes) : bytes(std::move(bytes)) {}
 	tresult queryInterface(const FUID&, void** obj) override
 	{
 		*obj = nullptr;
@@ -38,7 +47,7 @@ public:
 	{
 		auto* memory = new FMemoryStream;
 		int32 written = 0;
-		memory->write(kPainterDocument.data(), static_cast<int32>(kPainterDocument.size()), &written);
+		memory->write(bytes.data(), static_cast<int32>(bytes.size()), &written);
 		memory->rewind();
 		*stream = memory;
 		return ResultOk;
@@ -48,6 +57,9 @@ public:
 		stream->release();
 		return ResultOk;
 	}
+
+private:
+	std::string bytes;
 };
 
 Core::RefPtr<Painters::Painter> benchPainter()
@@ -63,7 +75,7 @@ Core::RefPtr<Painters::Painter> benchPainter()
 	{
 		IPtr<PictureMill::IGenerator> generator = owned(PictureMill::createGenerator(factory));
 		Painters::PicMill::instance().setGenerator(generator);
-		OneFile file;
+		BytesFile file(kPainterDocument);
 		Painters::PicMill::instance().getRegistry().addPainter(
 		    Painters::PainterData{"knob", owned(generator->loadDocument(&file, "knob.svg")), {}});
 	}
@@ -129,5 +141,41 @@ void BM_PainterCacheHit(benchmark::State& state)
 	Bench::reportAgainst(state, "cache_hit", ours, "librsvg", theirs);
 }
 BENCHMARK(BM_PainterCacheHit);
+
+void BM_CostlyPicturesAgainstAFlatPicture(benchmark::State& state)
+{
+	static IPtr<Graphics::IFactory> factory = Graphics::loadFlatCanvas(SW_FLATCANVAS_PATH);
+	if(!factory)
+		return state.SkipWithError("no graphics library");
+	IPtr<PictureMill::IGenerator> generator = owned(PictureMill::createGenerator(factory));
+	using namespace PictureMill::CostlyPictures;
+	const int64 which = state.range(0);
+	const int32 width = which == 2 ? 8192 : 32767;
+	const int32 height = which == 2 ? 8192 : 2048;
+	BytesFile costly(which == 2 ? translucentRectangles() : blurredRectangles(which == 0 ? 1 : 8));
+	BytesFile flat(flatPicture(width, height));
+	IPtr<PictureMill::IDocument> costlyDocument = owned(generator->loadDocument(&costly, "costly.svg"));
+	IPtr<PictureMill::IDocument> flatDocument = owned(generator->loadDocument(&flat, "flat.svg"));
+	if(!costlyDocument || !flatDocument)
+		return state.SkipWithError("the pictures were not read");
+	// The smoke run draws a sixteenth of the pixels.
+	const double side = double(Bench::smokeSize(4, 1)) / 4;
+	double ours = 0, theirs = 0;
+	for(auto _ : state)
+	{
+		auto start = std::chrono::steady_clock::now();
+		IPtr<Graphics::IPlatformBitmap> drawn = owned(costlyDocument->renderDocument(width * side, height * side));
+		ours += Bench::secondsSince(start);
+		if(!drawn)
+			return state.SkipWithError("the costly picture was refused");
+		drawn.reset();
+		start = std::chrono::steady_clock::now();
+		drawn = owned(flatDocument->renderDocument(width * side, height * side));
+		theirs += Bench::secondsSince(start);
+	}
+	Bench::reportAgainst(state, "costly", ours, "flat", theirs);
+}
+BENCHMARK(BM_CostlyPicturesAgainstAFlatPicture)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(
+    Bench::smokeSize(3, 1));
 
 } // namespace

@@ -4,7 +4,9 @@
 // few containers that are installed nowhere into that folder, to hand to the program; with
 // "--families" one library of each of the seven product families, so that every page shows;
 // with "--japanese" one library with a Japanese name whose maker's name holds characters that
-// no font has, so that the missing-glyph boxes show beside the name.
+// no font has, so that the missing-glyph boxes show beside the name; with "--many N" N libraries
+// of one container each, "Library 0000" on, the last with a name long enough to reach far into
+// its line, so that a screenshot tells its line from the others.
 // Answers 0 when every file was written, 2 for a wrong command line or roots that are the
 // machine's own.
 #include "components/Translator.h"
@@ -28,6 +30,7 @@ constexpr const char* kDemoUsage = "usage: shelfwright_demo_content            t
                                    "       shelfwright_demo_content --icons FOLDER  the skin's icon containers, into FOLDER\n"
                                    "       shelfwright_demo_content --families      one library of each product family, below both roots\n"
                                    "       shelfwright_demo_content --japanese      one library with a Japanese name and a maker's name no font has\n"
+                                   "       shelfwright_demo_content --many N        N libraries of one container, the last with a long name\n"
                                    "The demo tree needs a root of its own: SHELFWRIGHT_ROOT set to a folder other than /,\n"
                                    "and HOME to a folder other than the account's home (scripts/demo.sh makes both).\n";
 
@@ -71,7 +74,8 @@ int main(int argc, char** argv)
 	bool intoFolder = argc == 3 && (std::strcmp(argv[1], "--icons") == 0 || std::strcmp(argv[1], "--given") == 0);
 	const bool families = argc == 2 && std::strcmp(argv[1], "--families") == 0;
 	const bool japanese = argc == 2 && std::strcmp(argv[1], "--japanese") == 0;
-	if(argc != 1 && !intoFolder && !families && !japanese)
+	const int many = argc == 3 && std::strcmp(argv[1], "--many") == 0 ? std::atoi(argv[2]) : 0;
+	if(argc != 1 && !intoFolder && !families && !japanese && !(many > 0 && many <= 100000))
 	{
 		std::fputs(kDemoUsage, stderr);
 		return 2;
@@ -164,6 +168,31 @@ int main(int argc, char** argv)
 		written = written && LibraryFixtures::writeSoundContainer(folder + "/Tokyo Strings.kpxsound", container);
 		if(!written)
 			std::fputs("the Japanese library could not be written\n", stderr);
+		return written ? 0 : 1;
+	}
+	if(many > 0)
+	{
+		LibraryFixtures::ContentTreeOptions empty;
+		empty.libraries = 0;
+		LibraryFixtures::ContentTree tree;
+		bool written = LibraryFixtures::generateContentTree(empty, tree);
+		for(int i = 0; i < many && written; i++)
+		{
+			char name[32];
+			std::snprintf(name, sizeof name, "Library %04d", i);
+			LibraryFixtures::SoundContainer container;
+			container.guid = 0x70;
+			container.serial = uint32(i + 1);
+			container.manufacturer = i % 2 ? "Maker B" : "Maker A";
+			container.library = i + 1 < many ? std::string(name) : std::string(name) + " and the last, with a name that runs on";
+			container.payload = 64;
+			const std::string folder = tree.localRodarid + "/KPX Sound/" + container.library;
+			std::error_code error;
+			std::filesystem::create_directories(folder, error);
+			written = LibraryFixtures::writeSoundContainer(folder + "/" + container.library + ".kpxsound", container);
+		}
+		if(!written)
+			std::fputs("the libraries could not be written\n", stderr);
 		return written ? 0 : 1;
 	}
 	LibraryFixtures::ContentTreeOptions options;

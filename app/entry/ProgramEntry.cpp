@@ -5,6 +5,7 @@
 #include "library/PrivilegedHelper.h"
 #include "library/SystemCall.h"
 #include "platform/host/HostInfo.h"
+#include "platform/host/RunLoop.h"
 
 #include <algorithm>
 #include <atomic>
@@ -34,11 +35,20 @@ constexpr rlim_t kOpenFilesNeeded = 64;
 
 std::atomic<int> caughtStopSignal{0};
 static_assert(std::atomic<int>::is_always_lock_free, "the signal handler stores it");
+// The main run loop, woken by the handler: a window that rests until something happens sees
+// the stop in the round it starts.
+std::atomic<Host::RunLoop*> loopToWake{nullptr};
+static_assert(std::atomic<Host::RunLoop*>::is_always_lock_free, "the signal handler loads it");
 
 void noteStopSignal(int signal)
 {
 	int none = 0;
 	caughtStopSignal.compare_exchange_strong(none, signal);
+	// The interrupted code may be looking at errno.
+	const int saved = errno;
+	if(Host::RunLoop* loop = loopToWake.load())
+		loop->wake();
+	errno = saved;
 }
 
 char lowerAscii(char c)
@@ -246,6 +256,7 @@ void reportRunFailure(const std::string& reason)
 
 void catchStopSignals()
 {
+	programentry_detail::loopToWake = &Host::RunLoop::main();
 	struct sigaction action{};
 	action.sa_handler = programentry_detail::noteStopSignal;
 	sigemptyset(&action.sa_mask);

@@ -380,4 +380,36 @@ TEST_F(LibraryListTest, ManyLibrariesGetTheirLinesPassByPassInTheirOrder)
 	    << text(list->getValue("Total"));
 }
 
+// End (or the scroll bar's end) while the passes still make lines: the view keeps its end as
+// they come and shows the last library once every line is made, not the one that was last then.
+TEST_F(LibraryListTest, TheEndReachedWhileLinesAreMadeReachesTheLastLibrary)
+{
+	constexpr int32 kLibraries = 250;
+	for(int32 i = 0; i < kLibraries; i++)
+		addLibrary({"Acme Audio", "Library " + std::to_string(1000 + i), 0, 1, 1000, uint8(i), 0});
+	openWindow();
+	ASSERT_TRUE(list->areLinesPending());
+	UScrollView* scroll = list->getScrollView();
+	ASSERT_TRUE(scroll);
+	Binding::Value* position = scroll->getVScrollValue();
+	ASSERT_TRUE(position);
+	ASSERT_GT(position->getMax(), 0);
+	// What End does.
+	position->setValue(position->getMax());
+	EXPECT_EQ(Host::RunLoop::main().runUntil([&] { return !list->areLinesPending(); },
+	                                               std::chrono::duration_cast<std::chrono::milliseconds>(StateWait::kNeverAfter)),
+	          Host::RunLoop::RunResult::finished);
+	EXPECT_EQ(position->getValue(), position->getMax());
+	WQD::ProductInfoController* last = list->findRowByLibraryName("Library " + std::to_string(1000 + kLibraries - 1));
+	ASSERT_TRUE(last);
+	ASSERT_TRUE(last->getLineView());
+	// Where the scroll view shows the line: within its client area.
+	Testing::deliverDeferred();
+	URowColumn* lines = list->getListView();
+	const int32 top = lines->getFrameRect().top + last->getLineView()->getFrameRect().top;
+	const int32 bottom = lines->getFrameRect().top + last->getLineView()->getFrameRect().bottom;
+	EXPECT_GE(top, 0);
+	EXPECT_LE(bottom, lines->getParent()->getHeight()) << "the last library's line is not in sight";
+}
+
 } // namespace Quillmark::MainWindowTesting

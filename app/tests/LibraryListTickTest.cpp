@@ -431,6 +431,30 @@ TEST_F(LibraryListTickTest, ARequestAndTheEndOfTheScanAreTakenWithoutWaitingForT
 	EXPECT_EQ(quitRequests, 1);
 }
 
+// An idle window sleeps: once nothing is under way the ticks' timer stops, and what starts work
+// (a scan, a message for the user) brings a tick that runs the timer again until it is done.
+TEST_F(LibraryListTickTest, TheTimerRunsOnlyWhileThereIsWorkForTheTicks)
+{
+	addLibrary({"Acme Audio", "Strings", 0, 1, 100, 1, 0});
+	openAfterTheScan();
+	EXPECT_FALSE(list->isTicking());
+
+	controller->startScan();
+	FMessenger::instance()->deliverMessages();
+	EXPECT_TRUE(list->isTicking());
+	scanner.end();
+	FMessenger::instance()->deliverMessages();
+	EXPECT_FALSE(list->isTicking());
+
+	WindowAlerts alerts;
+	list->appendMessage("Done.");
+	EXPECT_TRUE(list->hasWorkForTicks());
+	FMessenger::instance()->deliverMessages();
+	ASSERT_EQ(alerts.shown.size(), 1u);
+	EXPECT_EQ(alerts.shown[0].message, "Done.\n");
+	EXPECT_FALSE(list->isTicking());
+}
+
 TEST_F(LibraryListTickTest, TheProgressFileIsReplacedWholeAndWrittenOncePerValue)
 {
 	openWithScanner();

@@ -34,6 +34,11 @@
 #   support: the support information opens with the Option-click on "About", which GTK
 #     gives a Control-click (the window manager takes Alt-clicks for moving windows); the
 #     window manager's close ends it.
+#   small, small2: the resolve flow on a screen of 1024 x 600 (small2: of 2048 x 1200 at
+#     display scale 2, as large in points): the main window and the resolve dialog, whose
+#     template is taller than the screen, lie inside it with their buttons (the dialog's lists
+#     give up the room and scroll), and Return answers the dialog's default button, OK, which
+#     moves the copy to the trash.
 # The screenshots are kept in the folder given fourth.
 # Answers 77 (skipped) where no virtual X server is installed.
 program=$1
@@ -44,6 +49,13 @@ suppressions=$5
 flow=${6:-register}
 . "$(dirname "$0")/../../scripts/xsession.sh"
 session=$x_session
+# The small screens: their size in pixels, and the display's scale (points are that many
+# pixels a side), by which the probe's window coordinates are multiplied.
+scale=1
+case "$flow" in
+small) x_screen=1024x600x24 ;;
+small2) x_screen=2048x1200x24; scale=2; export GDK_SCALE=2 ;;
+esac
 start_program_session "the GUI dialog test ($flow)"
 mkdir -p "$screenshots" "$session/root/tmp" "$session/home/Documents" "$session/home/Projects" "$session/given" \
   "$session/chosen/Libraries"
@@ -57,6 +69,15 @@ if [ "$flow" = register ] || [ "$flow" = chooser ] || [ "$flow" = escape ] || [ 
   given="$session/given"
 fi
 containers() { find "$session/root" "$session/home" -name "*.kpxsound" ! -path "$trash/*" | sort; }
+# Waits until something lies in the trash, or fails saying what moved nothing there.
+await_trash() {
+  tries=0
+  while [ "$(ls "$trash" 2>/dev/null | wc -l)" -eq 0 ]; do
+    tries=$((tries + 1))
+    [ $tries -gt 300 ] && fail "$1 moved nothing to the trash"
+    sleep 0.1
+  done
+}
 containers >"$session/before"
 # GTK's file chooser takes GLib past its first block of quarks: GLib then drops the block it
 # allocated when it was loaded (16 kB, on purpose). Only that allocation is let through, and
@@ -126,12 +147,36 @@ resolve)
   echo "$dialog" | grep -q "^$(pixel_at 300 120 "$dy") 6E6E6E$" || fail "the list of duplicates is not on its dark ground"
   "$probe" "Resolve Issues" "$screenshots/shelfwright-resolve-dialog-confirmed.png" --click -49 641 --keep \
     >/dev/null
-  tries=0
-  while [ "$(ls "$trash" 2>/dev/null | wc -l)" -eq 0 ]; do
-    tries=$((tries + 1))
-    [ $tries -gt 300 ] && fail "OK in the resolve dialog moved nothing to the trash"
-    sleep 0.1
-  done
+  await_trash "OK in the resolve dialog"
+  ;;
+small | small2)
+  # A window lies inside the screen with its frame's title bar above it: "place X Y W H" of
+  # its client area and "size W H".
+  inside() {
+    # The numbers are split into words on purpose.
+    # shellcheck disable=SC2046
+    set -- $(echo "$1" | sed -n 's/^place \([0-9-]*\) \([0-9-]*\) \([0-9]*\) \([0-9]*\)$/\1 \2 \3 \4/p') \
+      $(echo "$1" | sed -n 's/^size \([0-9]*\) \([0-9]*\)$/\1 \2/p')
+    [ $# -eq 6 ] && [ "$1" -ge 0 ] && [ "$2" -gt 0 ] && [ $(($1 + $5)) -le "$3" ] && [ $(($2 + $6)) -le "$4" ]
+  }
+  # Once the scan has found the duplicate, Resolve... shows the face of an enabled button.
+  main=$("$probe" Shelfwright "$screenshots/shelfwright-$flow-main-window.png" \
+    --until $((-185 * scale)) $((-24 * scale)) 5F6465 --place --keep) || fail "the main window did not offer Resolve..."
+  echo "$main"
+  inside "$main" || fail "the main window does not lie inside the screen"
+  # Resolve... in the footer, counted from the bottom right corner.
+  "$probe" Shelfwright "$session/unused.png" --at-once --click $((-145 * scale)) $((-14 * scale)) --keep >/dev/null ||
+    fail "the main window went"
+  dialog=$("$probe" "Resolve Issues" "$screenshots/shelfwright-$flow-resolve-dialog.png" --place --pixel $((-50 * scale)) \
+    $((-23 * scale)) --keep) || fail "the resolve dialog did not appear"
+  echo "$dialog"
+  inside "$dialog" || fail "the resolve dialog does not lie inside the screen"
+  # OK's face at the bottom right: the button is there, not cut off by the screen's edge.
+  echo "$dialog" | grep -q "^pixel $((-50 * scale)) $((-23 * scale)) [0-7][0-9A-F][0-7][0-9A-F][0-7][0-9A-F]$" ||
+    fail "the dialog's OK button is not at its bottom right"
+  "$probe" "Resolve Issues" "$session/unused.png" --at-once --key Return --gone >/dev/null ||
+    fail "Return did not answer the resolve dialog"
+  await_trash "Return in the resolve dialog"
   ;;
 chooser)
   # The native buttons of our dialogs and of GTK's keep to the windows' bottom right corner.
@@ -302,7 +347,7 @@ register)
   [ "$(ls "$session/given" | wc -l)" -eq 3 ] || fail "the given files did not all stay"
   echo "the register dialog opened over the main window and cancelling it installed nothing; screenshots in $screenshots"
   ;;
-resolve)
+resolve | small | small2)
   # Exactly the listed copy went: one container fewer, that one in the trash.
   containers >"$session/after"
   gone=$(comm -23 "$session/before" "$session/after")

@@ -97,8 +97,20 @@ TEST(CmRational, Validate)
 		bool positiveOnly;
 		int64 wantN, wantD;
 	};
-	const Case cases[] = {{0, 0, false, 1, 1}, {-3, -4, true, -3, 1}, {3, -4, true, 3, 1},
-	                      {-3, 4, true, 1, 4},  {-3, 4, false, -3, 4}, {0, -4, true, 1, -4}};
+	// Positive only, a fraction is never negative, whichever part carries the sign: two negative
+	// parts are a positive fraction, a zero part is 1 before the sign is looked at, and the
+	// smallest int64, which has no int64 magnitude, is reduced first or held at INT64_MAX.
+	const Case cases[] = {{0, 0, false, 1, 1},
+	                      {-3, -4, true, 3, 4},
+	                      {3, -4, true, 3, 1},
+	                      {-3, 4, true, 1, 4},
+	                      {-3, 4, false, -3, 4},
+	                      {0, -4, true, 1, 1},
+	                      {0, -4, false, 1, -4},
+	                      {-5, 0, true, 1, 1},
+	                      {INT64_MIN, -1, true, INT64_MAX, 1},
+	                      {INT64_MIN, -6, true, int64(1) << 62, 3},
+	                      {-1, INT64_MIN, true, 1, INT64_MAX}};
 	for(const Case& c : cases)
 	{
 		int64 n = c.n, d = c.d;

@@ -236,6 +236,12 @@ tresult Context::doIdle(int32 flag)
 	return controller->doIdle(flag == 0) ? ResultOk : ResultFalse;
 }
 
+bool Context::hasIdleWork()
+{
+	UController* controller = UController::getInstance();
+	return controller && controller->hasIdleWork();
+}
+
 tresult Context::setModifiers(uint32 modifiers)
 {
 	if(UController* controller = UController::getInstance())

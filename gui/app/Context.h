@@ -37,6 +37,7 @@ public:
 	tresult loadWindowLocation(const char8* group, Geometry::Point& point) override;
 	tresult writeDump() override;
 	tresult doIdle(int32 flag) override;
+	bool hasIdleWork() override;
 	tresult setModifiers(uint32 modifiers) override;
 	tresult performStartupActions() override;
 	tresult quit(int32 flag) override;

@@ -6,6 +6,7 @@
 #include "gui/app/UDesktop.h"
 #include "gui/menus/UMenuBar.h"
 #include "ui/platform/IEventHandler.h"
+#include "platform/host/RunLoop.h"
 #include "ui/platform/IFactory.h"
 
 #include <algorithm>
@@ -32,6 +33,8 @@ void UController::addListener(CmObject* listener)
 	listeners.push_back(listener);
 	if(!idleTimer)
 		idleTimer = Timer::create(this, UControllerDetail::kIdleInterval);
+	// Another thread's listener: a resting loop goes round to see it.
+	Host::RunLoop::main().wake();
 }
 
 void UController::removeListener(CmObject* listener)
@@ -118,6 +121,16 @@ bool UController::doIdle(bool throttled)
 			closeProgressDialog();
 	}
 	return true;
+}
+
+bool UController::hasIdleWork() const
+{
+	if(!idleHandlers.empty() || progressDialog || countDeferred() > 0)
+		return true;
+	if(const UDesktop* desktop = UDesktop::getInstance(); desktop && desktop->hasIdleViews())
+		return true;
+	Base::Thread::FGuard guard(const_cast<Base::Thread::FLock&>(listenersLock));
+	return std::any_of(listeners.begin(), listeners.end(), [](CmObject* entry) { return entry != nullptr; });
 }
 
 bool UController::setIdleSuspended(bool state)

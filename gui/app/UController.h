@@ -166,6 +166,10 @@ public:
 	// turn (10 ms after the last) is 6 ms or more away. A turn asked for during a turn only runs
 	// the update pass. False only while idle is suspended.
 	bool doIdle(bool throttled);
+	// Whether a turn would do anything: an idle view, listener, handler or the progress dialog
+	// asks for every turn, or a release waits for one. Otherwise the platform's idle timer rests
+	// until something happens.
+	bool hasIdleWork() const;
 	// True while the desktop and the listeners are told of an idle turn.
 	bool isInIdle() const { return inIdle; }
 	// Both answer the previous value.

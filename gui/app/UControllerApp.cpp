@@ -23,6 +23,7 @@
 #include "gui/menus/UMenuBar.h"
 #include "gui/window/UPopupWindow.h"
 #include "gui/window/UWindow.h"
+#include "platform/host/RunLoop.h"
 #include "ui/platform/IEventHandler.h"
 #include "ui/platform/IFactory.h"
 
@@ -443,8 +444,12 @@ void UController::deferRelease(FUnknown* object)
 {
 	if(!object)
 		return;
-	Base::Thread::FGuard guard(deferredLock);
-	deferredReleases.push_back(object);
+	{
+		Base::Thread::FGuard guard(deferredLock);
+		deferredReleases.push_back(object);
+	}
+	// A release deferred from another thread wakes a resting loop, whose turn then takes it.
+	Host::RunLoop::main().wake();
 }
 
 int32 UController::countDeferred() const

@@ -254,6 +254,7 @@ public:
 	// ---- idle calls ----
 	void registerIdleView(UView* view, bool add);
 	bool isIdleView(const UView* view) const;
+	bool hasIdleViews() const { return !idleViews.empty(); }
 	// The idle turn: onIdle of every registered view, each held by a reference during its call.
 	// A view that leaves the list during the turn is not called any more.
 	void idle();

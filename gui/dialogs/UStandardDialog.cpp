@@ -6,8 +6,11 @@
 #include "gui/controls/UControl.h"
 #include "gui/skin/IController.h"
 #include "gui/view/UScheme.h"
+#include "gui/view/UScrollView.h"
 
+#include <algorithm>
 #include <climits>
+#include <vector>
 
 namespace Quillmark {
 
@@ -40,6 +43,7 @@ UStandardDialog::UStandardDialog(UView* content, uint32 style, bool hasCancel, c
 		content->setFrameRect(Rect(0, 0, frame.right - frame.left, frame.bottom - frame.top));
 		content->setAttachFlags(kAttachMask);
 		addView(content);
+		this->content = content;
 	}
 	if(!(controller && controller->getFlag("skipAddStandardButtons")))
 		addStandardButtons(kOkTag, hasCancel ? kCancelTag : kNoCancel, helpId);
@@ -144,6 +148,66 @@ bool UStandardDialog::attached(UView* parent)
 				button->release();
 		}
 	return result;
+}
+
+bool UStandardDialog::fitContentInto(const Point& room)
+{
+	if(!content || content->getParent() != this)
+		return false;
+	const Point size = getSize();
+	// Lists scroll down, not sideways: only the height is given up.
+	if(size.x > room.x)
+		return false;
+	const int32 excess = size.y - room.y;
+	if(excess <= 0)
+		return true;
+	// The lists among the content's views give up the room, the tallest first, each down to a
+	// few lines; what lies below a list moves up by what it gave.
+	struct Giving
+	{
+		UView* list;
+		int32 height;
+		int32 given = 0;
+	};
+	std::vector<Giving> lists;
+	for(int32 index = 0; index < content->getChildCount(); index++)
+		if(UView* child = content->getChild(index); castTo<UScrollView>(child))
+			lists.push_back({child, child->getHeight()});
+	for(int32 left = excess; left > 0; left--)
+	{
+		auto tallest = std::max_element(lists.begin(), lists.end(),
+		                                [](const Giving& a, const Giving& b) { return a.height - a.given < b.height - b.given; });
+		if(tallest == lists.end() || tallest->height - tallest->given <= kMinimumListHeight)
+			return false;
+		tallest->given++;
+	}
+	// From the lowest list up, so that each move is of what lies below it by then.
+	std::sort(lists.begin(), lists.end(),
+	          [](const Giving& a, const Giving& b) { return a.list->getFrameRect().top > b.list->getFrameRect().top; });
+	for(const Giving& giving : lists)
+	{
+		if(giving.given == 0)
+			continue;
+		Rect frame = giving.list->getFrameRect();
+		const int32 below = frame.bottom;
+		frame.bottom -= giving.given;
+		giving.list->setRect(frame, true);
+		for(int32 index = 0; index < content->getChildCount(); index++)
+		{
+			UView* child = content->getChild(index);
+			Rect place = child->getFrameRect();
+			// A view kept at the content's bottom follows the dialog's own new height.
+			if(child == giving.list || place.top < below || (child->getAttachFlags() & kAttachBottom))
+				continue;
+			place.top -= giving.given;
+			place.bottom -= giving.given;
+			child->setRect(place, true);
+		}
+	}
+	const Point fitted{size.x, size.y - excess};
+	setSizeConstraints(Rect(fitted.x, fitted.y, INT_MAX, INT_MAX));
+	setSize(fitted);
+	return getSize().y <= room.y;
 }
 
 // ---- the button row ----

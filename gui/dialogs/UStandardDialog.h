@@ -43,7 +43,15 @@ public:
 	// Becomes the listener of a value it does not own; the destructor clears it again.
 	void listenTo(Binding::Value* value, int32 tag);
 
+protected:
+	// A dialog taller than the work area keeps its buttons: its lists (the scroll views among the
+	// content's views) give up the room the dialog has not, the tallest first, each down to
+	// kMinimumListHeight, and scroll; the views below them move up.
+	bool fitContentInto(const Point& room) override;
+	static constexpr int32 kMinimumListHeight = 40;
+
 private:
+	UView* content = nullptr; // the dialog's child
 	bool cancelled = true;
 	bool withCancel = false;
 	// The values whose listener the dialog made itself; they may outlive it.

@@ -467,9 +467,9 @@ TEST_F(MouseWheelTest, AWheelEventTakesWholeTurnsThroughProxiesAndOnEveryClass)
 }
 
 // The classes held at their ends by steps of their own rules, the colour value over the whole
-// int32 range, a plug-in's parameter of a million values and a scroll value (which clamps every
-// step, wrapping or not): one wheel event of n notches, n beyond any walk of single steps, ends
-// where n single steps of a twin end, or where they stop at an end.
+// int32 range, a plug-in's parameter of a million values and a scroll value that does not wrap:
+// one wheel event of n notches, n beyond any walk of single steps, ends where n single steps of
+// a twin end, or where they stop at an end.
 TEST_F(MouseWheelTest, AWheelEventOnAValueHeldAtItsEndsIsNSingleSteps)
 {
 	constexpr int32 kTop = 999999;
@@ -522,7 +522,6 @@ TEST_F(MouseWheelTest, AWheelEventOnAValueHeldAtItsEndsIsNSingleSteps)
 	    {"a plug-in's parameter down 1e12", plugIn(kTop - 3), -1e12, 0, false},
 	    {"a plug-in's parameter at its top", plugIn(kTop), 5, kTop, true},
 	    {"a scroll value up 270,000", scroll(7, false), 270000, 270007, true},
-	    {"a wrapping scroll value up 1e12 is held", scroll(kTop - 270000, true), 1e12, kTop, true},
 	    {"a scroll value down 1e300", scroll(kTop, false), -1e300, 0, false},
 	};
 	IPtr<Binding::IntValue> bound = owned(new Binding::IntValue(0, 10));
@@ -864,6 +863,172 @@ TEST_F(MouseWheelTest, AWheelEventOnAFractionOrAWideRangeIsNSingleSteps)
 		EXPECT_TRUE(editValueByWheel(*control, event, value, false));
 		EXPECT_EQ(value->getValue(), c.expected);
 	}
+	EXPECT_EQ(bound->getValue(), 0);
+}
+
+namespace {
+
+// Where n single steps take an integer of the range, read literally: wrapping, a turn is every
+// value of the range; held, the steps stop at the ends.
+int64 literalSteps(int64 minimum, int64 maximum, int64 at, bool wrapping, int64 n)
+{
+	if(!wrapping || minimum == maximum)
+		return std::clamp(at + n, minimum, maximum);
+	const int64 turn = maximum - minimum + 1;
+	int64 offset = ((at - minimum) % turn + n % turn) % turn;
+	return minimum + (offset < 0 ? offset + turn : offset);
+}
+
+} // namespace
+
+// A scroll value, wrapping or held, steps by one rule at its ends: one step past an end of a
+// wrapping one is the other end, as for every wrapping value, at the int32 limits too, and
+// stepBy(n) and a wheel event of n notches end where n single steps end, for n from 1 to 10^12
+// and the int32 limits, either way.
+TEST_F(MouseWheelTest, AScrollValueLeapsAsItsSingleStepsAtItsEnds)
+{
+	const struct
+	{
+		const char* name;
+		int32 minimum, maximum;
+		std::vector<int32> starts;
+	} ranges[] = {
+	    {"0..99", 0, 99, {0, 37, 99}},
+	    {"the top three", INT32_MAX - 2, INT32_MAX, {INT32_MAX - 2, INT32_MAX - 1, INT32_MAX}},
+	    {"the bottom three", INT32_MIN, INT32_MIN + 2, {INT32_MIN, INT32_MIN + 2}},
+	    {"full int32", INT32_MIN, INT32_MAX, {INT32_MIN, 0, INT32_MAX}},
+	};
+	auto scrollValue = [](int32 minimum, int32 maximum, int32 start, bool wrapping) {
+		IPtr<UScrollValue> made = owned(new UScrollValue);
+		made->setMin(minimum);
+		made->setMax(maximum);
+		made->setValue(start);
+		made->setWrapping(wrapping);
+		made->setClientFlagA(true); // stepped by the wheel, not slid
+		return made;
+	};
+	IPtr<Binding::IntValue> bound = owned(new Binding::IntValue(0, 10));
+	UniControl* control = openControl(bound, nullptr, Rect(0, 0, 200, 40));
+	int32 differing = 0;
+	auto check = [&](const std::string& what, int64 got, int64 expected) {
+		if(got != expected && differing++ < 12)
+			ADD_FAILURE() << what << ": " << got << ", not " << expected;
+	};
+	for(const auto& range : ranges)
+		for(bool wrapping : {true, false})
+			for(int32 start : range.starts)
+			{
+				const int64 turn = int64(range.maximum) - range.minimum + 1;
+				for(int64 n : {int64(1), int64(2), int64(10), turn - 1, turn, turn + 1, int64(1000000),
+				               int64(1000000000000), int64(INT32_MAX), int64(INT32_MIN) + 1})
+					for(int64 signedN : {n, -n})
+					{
+						const std::string what = std::string(range.name) + (wrapping ? " wrapping" : " held") + " from " +
+						                         std::to_string(start) + " by " + std::to_string(signedN);
+						const int64 literal = literalSteps(range.minimum, range.maximum, start, wrapping, signedN);
+						if(std::abs(signedN) <= 4000)
+						{
+							IPtr<UScrollValue> singles = scrollValue(range.minimum, range.maximum, start, wrapping);
+							for(int64 i = 0; i < std::abs(signedN); i++)
+								signedN < 0 ? singles->decrement() : singles->increment();
+							check(what + " (single steps)", singles->getValue(), literal);
+						}
+						if(signedN >= INT32_MIN && signedN <= INT32_MAX)
+						{
+							IPtr<UScrollValue> several = scrollValue(range.minimum, range.maximum, start, wrapping);
+							several->stepBy(int32(signedN));
+							check(what + " (stepBy)", several->getValue(), literal);
+						}
+						IPtr<UScrollValue> wheeled = scrollValue(range.minimum, range.maximum, start, wrapping);
+						UI::MouseEvent event = wheel(double(signedN));
+						EXPECT_TRUE(editValueByWheel(*control, event, wheeled, false));
+						check(what + " (wheel)", wheeled->getValue(), literal);
+					}
+			}
+	EXPECT_EQ(differing, 0);
+	EXPECT_EQ(bound->getValue(), 0);
+}
+
+// A positive-only fraction is never negative, whichever part carries the sign and whether it is
+// typed or set: two negative parts are a positive fraction, a zero part is 1 and then the sign
+// rule holds, and INT32_MIN/-1, whose magnitude no int32 holds, is held at INT32_MAX/1. From
+// each, stepBy(n) and a wheel event of n notches end where n single steps end, for n from 1 to
+// 10^12 and the int32 limits, either way.
+TEST_F(MouseWheelTest, APositiveOnlyFractionIsNeverNegativeAndLeapsAsItsSingleSteps)
+{
+	const struct
+	{
+		const char16* typed; // or, without a text, the parts are set
+		int32 numerator, denominator;
+		int32 expectedNumerator, expectedDenominator;
+	} entries[] = {
+	    {u"0/-7", 0, 0, 1, 1},
+	    {u"-3/-4", 0, 0, 3, 4},
+	    {u"-5/-3", 0, 0, 5, 3},
+	    {u"-2147483648/-1", 0, 0, INT32_MAX, 1},
+	    {u"-2147483648/-2", 0, 0, 1 << 30, 1},
+	    {u"3/-4", 0, 0, 3, 1},
+	    {u"-3/4", 0, 0, 1, 4},
+	    {u"0/0", 0, 0, 1, 1},
+	    {nullptr, 0, -111, 1, 1},
+	    {nullptr, -5, -3, 5, 3},
+	    {nullptr, INT32_MIN, -1, INT32_MAX, 1},
+	    {nullptr, INT32_MAX, -1, INT32_MAX, 1},
+	};
+	auto entered = [](const auto& entry) {
+		IPtr<Binding::RationalValue> made = owned(new Binding::RationalValue);
+		made->setOptions(Binding::RationalValue::kPositiveOnly);
+		if(entry.typed)
+			made->fromString(entry.typed);
+		else
+			made->setRational(entry.numerator, entry.denominator);
+		return made;
+	};
+	auto partsOf = [](Binding::RationalValue& value) {
+		return std::to_string(value.getNumerator()) + "/" + std::to_string(value.getDenominator());
+	};
+	IPtr<Binding::IntValue> bound = owned(new Binding::IntValue(0, 10));
+	UniControl* control = openControl(bound, nullptr, Rect(0, 0, 200, 40));
+	int32 differing = 0;
+	auto check = [&](const std::string& what, Binding::RationalValue& value, const std::string& expected) {
+		const bool positive = value.getNumerator() > 0 && value.getDenominator() > 0;
+		if((partsOf(value) != expected || !positive) && differing++ < 12)
+			ADD_FAILURE() << what << ": " << partsOf(value) << ", not " << expected;
+	};
+	for(const auto& entry : entries)
+	{
+		const std::string name = entry.typed ? "typed " + std::string(entry.typed, entry.typed + std::char_traits<char16_t>::length(entry.typed))
+		                                     : "set " + std::to_string(entry.numerator) + "/" + std::to_string(entry.denominator);
+		IPtr<Binding::RationalValue> first = entered(entry);
+		check(name, *first, std::to_string(entry.expectedNumerator) + "/" + std::to_string(entry.expectedDenominator));
+		for(int64 n : {int64(1), int64(2), int64(10), int64(1000), int64(1000000), int64(1000000000000), int64(INT32_MAX),
+		               int64(INT32_MIN) + 1})
+			for(int64 signedN : {n, -n})
+			{
+				const std::string what = name + " by " + std::to_string(signedN);
+				// In its own form only the numerator moves, up to INT32_MAX or down to 1.
+				const int64 numerator = std::clamp(int64(first->getNumerator()) + signedN, int64(1), int64(INT32_MAX));
+				const std::string literal = std::to_string(numerator) + "/" + std::to_string(first->getDenominator());
+				if(std::abs(signedN) <= 1000000)
+				{
+					IPtr<Binding::RationalValue> singles = entered(entry);
+					for(int64 i = 0; i < std::abs(signedN); i++)
+						signedN < 0 ? singles->decrement() : singles->increment();
+					check(what + " (single steps)", *singles, literal);
+				}
+				if(signedN >= INT32_MIN && signedN <= INT32_MAX)
+				{
+					IPtr<Binding::RationalValue> several = entered(entry);
+					several->stepBy(int32(signedN));
+					check(what + " (stepBy)", *several, literal);
+				}
+				IPtr<Binding::RationalValue> wheeled = entered(entry);
+				UI::MouseEvent event = wheel(double(signedN));
+				EXPECT_TRUE(editValueByWheel(*control, event, wheeled, false));
+				check(what + " (wheel)", *wheeled, literal);
+			}
+	}
+	EXPECT_EQ(differing, 0);
 	EXPECT_EQ(bound->getValue(), 0);
 }
 

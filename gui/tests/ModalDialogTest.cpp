@@ -7,7 +7,10 @@
 #include "gui/menus/UKeyCode.h"
 #include "gui/skin/FViewNode.h"
 #include "gui/skin/UIWizard.h"
+#include "gui/view/UScrollView.h"
 
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +59,13 @@ protected:
 		    "<control class='DialogTestButton' name='Options' size='90,10,160,30'/>"
 		    "</template>"
 		    "<template name='Limited' buttons='ok cancel' sizelimit='100,50,900,700' style='sizable' size='0,0,200,80'/>"
+		    "<template name='Tall' buttons='ok cancel' size='0,0,600,651'>"
+		    "<scrollview size='10,10,580,290' style='vscroll' child='Rows'/>"
+		    "<control class='DialogTestButton' name='Between' size='10,310,90,20'/>"
+		    "<scrollview size='10,340,580,200' style='vscroll' child='Rows'/>"
+		    "<control class='DialogTestButton' name='Below' size='10,550,90,20'/>"
+		    "</template>"
+		    "<template name='Rows' size='0,0,560,2000'/>"
 		    "</templates></skin>"));
 	}
 	void TearDown() override
@@ -304,6 +314,64 @@ TEST_F(ModalDialogTest, TheStandardButtonsSitAtTheFarSideOfTheirRow)
 	dialog->getDefaultButton()->localToWindow(okEnd);
 	EXPECT_EQ(extraStart.x, 8);
 	EXPECT_EQ(okEnd.x, 300 - 8);
+}
+
+// A dialog taller than the work area of a 1024 x 600 screen fits it before it shows: its lists
+// give up the room, the taller first, the views below each move up by what it gave, the
+// buttons stay inside the dialog, and Return still answers OK. On a screen that holds it, the
+// same dialog keeps its template's size.
+TEST_F(ModalDialogTest, ADialogTallerThanTheWorkAreaHasItsListsGiveUpTheRoom)
+{
+	controller->setMonitors({{{{0, 0}, {1024, 600}}, {{0, 24}, {1024, 576}}}});
+	struct Shot
+	{
+		Rect dialog, longList, shortList, between, below, ok;
+	};
+	std::optional<Shot> shot;
+	auto frameOf = [](UView* view) {
+		Point topLeft(0, 0);
+		view->localToWindow(topLeft);
+		return Rect(topLeft.x, topLeft.y, topLeft.x + view->getWidth(), topLeft.y + view->getHeight());
+	};
+	// The content's views in the template's order: the long list, a button, the short list and
+	// a button.
+	auto look = [&](UModalDialog* dialog) {
+		ASSERT_NE(dialog, nullptr);
+		ASSERT_GT(dialog->getChildCount(), 0);
+		UView* content = dialog->getChild(0);
+		ASSERT_EQ(content->getChildCount(), 4);
+		ASSERT_TRUE(castTo<UScrollView>(content->getChild(0)));
+		ASSERT_TRUE(castTo<UScrollView>(content->getChild(2)));
+		ASSERT_NE(dialog->getDefaultButton(), nullptr);
+		shot = Shot{Rect(0, 0, dialog->getWidth(), dialog->getHeight()), frameOf(content->getChild(0)),
+		            frameOf(content->getChild(2)), frameOf(content->getChild(1)), frameOf(content->getChild(3)),
+		            frameOf(dialog->getDefaultButton())};
+	};
+	EXPECT_TRUE(run("Tall", {look, press(kReturn)})) << "Return answers OK";
+	ASSERT_TRUE(shot);
+	EXPECT_EQ(shot->dialog.getWidth(), 600);
+	EXPECT_LE(shot->dialog.getHeight(), 576);
+	// The long list alone gives up room down to the short one's height, then both in turns.
+	const int32 givenByLong = 290 - shot->longList.getHeight(), givenByShort = 200 - shot->shortList.getHeight();
+	EXPECT_GT(givenByLong, 90);
+	EXPECT_GT(givenByShort, 0);
+	EXPECT_LE(std::abs(shot->longList.getHeight() - shot->shortList.getHeight()), 1);
+	EXPECT_EQ(shot->between.top, shot->longList.bottom + 10) << "the view below the long list moved up with it";
+	EXPECT_EQ(shot->shortList.top, shot->longList.bottom + 40);
+	EXPECT_EQ(shot->below.top, shot->shortList.bottom + 10);
+	EXPECT_GE(shot->ok.top, shot->below.bottom) << "the buttons stay below the content";
+	EXPECT_LE(shot->ok.bottom, shot->dialog.bottom) << "and inside the dialog";
+
+	// On a screen that holds it, the template's size stays.
+	controller->setMonitors({{{{0, 0}, {1920, 1080}}, {{0, 24}, {1920, 1056}}}});
+	const int32 fitted = shot->dialog.getHeight();
+	shot.reset();
+	EXPECT_FALSE(run("Tall", {look}));
+	ASSERT_TRUE(shot);
+	EXPECT_EQ(shot->dialog.getHeight(), fitted + givenByLong + givenByShort);
+	EXPECT_EQ(shot->longList.getHeight(), 290);
+	EXPECT_EQ(shot->shortList.getHeight(), 200);
+	EXPECT_EQ(shot->below.top, 550);
 }
 
 TEST_F(ModalDialogTest, HoldersOfTheDialogAndOfItsValuesOutliveItQuietly)

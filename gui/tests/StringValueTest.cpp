@@ -195,8 +195,9 @@ TEST(RationalValue, NormalisesAndPacks)
 		bool positiveOnly;
 		int32 expectedN, expectedD;
 	};
-	const Case cases[] = {{0, 4, false, 1, 4},  {3, 0, false, 3, 1},  {-3, 4, true, 1, 4},
-	                      {3, -4, true, 3, 1},  {-3, -4, true, -3, 1}, {-3, 4, false, -3, 4}};
+	const Case cases[] = {{0, 4, false, 1, 4},   {3, 0, false, 3, 1},          {-3, 4, true, 1, 4},
+	                      {3, -4, true, 3, 1},   {-3, -4, true, 3, 4},          {-3, 4, false, -3, 4},
+	                      {0, -111, true, 1, 1}, {INT32_MIN, -1, true, INT32_MAX, 1}, {INT32_MIN, -2, true, 1 << 30, 1}};
 	for(const Case& c : cases)
 	{
 		RationalValue value;
@@ -288,7 +289,7 @@ TEST(RationalValue, SeveralStepsAreOneEditEndingWhereSingleStepsEnd)
 	    {-1, 3, false, INT32_MAX, "2147483647/3"},
 	    {-7, 3, false, INT32_MIN, "-2147483648/3"},
 	    {7, 3, false, INT32_MIN, "1/3"},
-	    {-7, -2, true, INT32_MAX, "2147483646/1"},
+	    {-7, -2, true, INT32_MAX, "2147483647/2"},
 	    {7, 2, true, INT32_MIN, "1/2"},
 	};
 	for(const Case& c : cases)

@@ -63,15 +63,28 @@ void RationalValue::stepBy(int32 steps)
 
 namespace {
 
+// The parts as this class's rule keeps them, in int32. Two negative parts turn positive, where
+// INT32_MIN has no int32 magnitude: the fraction is reduced first (INT32_MIN/-2 is 2^30/1) and
+// what still does not fit is held at INT32_MAX.
+void normalizedParts(int64 n, int64 d, bool positiveOnly, int32& numerator, int32& denominator)
+{
+	CmRational::validate(n, d, positiveOnly);
+	if(n != saturateInt32(n) || d != saturateInt32(d))
+		if(const int64 divisor = CmRational::gcd(n, d); divisor >= 2)
+		{
+			n /= divisor;
+			d /= divisor;
+		}
+	numerator = saturateInt32(n);
+	denominator = saturateInt32(d);
+}
+
 // One step as increment and decrement take it, normalised by this class's rule.
 void stepFraction(int32& numerator, int32& denominator, bool up, bool positiveOnly)
 {
-	int64 n = up ? (numerator == INT32_MAX ? numerator : int64(numerator) + 1)
-	             : (numerator == INT32_MIN ? numerator : int64(numerator) - 1);
-	int64 d = denominator;
-	CmRational::validate(n, d, positiveOnly);
-	numerator = saturateInt32(n);
-	denominator = saturateInt32(d);
+	const int64 n = up ? (numerator == INT32_MAX ? numerator : int64(numerator) + 1)
+	                   : (numerator == INT32_MIN ? numerator : int64(numerator) - 1);
+	normalizedParts(n, denominator, positiveOnly, numerator, denominator);
 }
 
 } // namespace
@@ -181,11 +194,7 @@ void RationalValue::performEditRational(int32 n, int32 d)
 
 void RationalValue::normalizeRational(int32& n, int32& d)
 {
-	int64 wideN = n;
-	int64 wideD = d;
-	CmRational::validate(wideN, wideD, (options & kPositiveOnly) != 0);
-	n = saturateInt32(wideN);
-	d = saturateInt32(wideD);
+	normalizedParts(n, d, (options & kPositiveOnly) != 0, n, d);
 }
 
 } // namespace Quillmark::Binding

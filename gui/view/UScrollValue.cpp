@@ -9,7 +9,13 @@ void UScrollValue::setValue(int32 newValue)
 {
 	if(stepProvider && newValue != value)
 		newValue = stepProvider->snap(newValue, IScrollStepProvider::kNearest);
-	newValue = std::max(std::min(newValue, max), min);
+	// Wrapping, a value past an end comes round by whole turns, as every wrapping value's does,
+	// so that a single step from an end and a leap across it agree; else it is clamped to the
+	// maximum, then raised to the minimum.
+	if(isWrapping() && min < max)
+		newValue = Binding::fitIntoRange(newValue, min, max, true);
+	else
+		newValue = std::max(std::min(newValue, max), min);
 	position = newValue;
 	Binding::IntValue::setValue(newValue);
 }

@@ -32,7 +32,8 @@ public:
 
 	CmObject* clone() const override { return new UScrollValue(*this); }
 
-	// Snapped (when a provider exists and the value changes), then clamped to the range.
+	// Snapped (when a provider exists and the value changes), then clamped to the range or,
+	// wrapping, brought round into it.
 	void setValue(int32 newValue) override;
 
 	double getPosition() const { return position; }

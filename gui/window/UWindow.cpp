@@ -557,6 +557,7 @@ void UWindow::endSizing()
 bool UWindow::createPlatformWindow(UWindow* owner)
 {
 	runConfigurationHooks(this);
+	fitIntoWorkArea();
 	Point origin = getPosition();
 	if(keepOnScreen(origin))
 		setFrameOrigin(origin);

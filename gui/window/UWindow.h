@@ -229,6 +229,11 @@ public:
 	virtual bool moveToMonitor(int32 index);
 	// The monitor under the centre of the window, -1 when none.
 	int32 getMonitorIndex() const;
+	// A document, panel or modal window larger than the work area of its monitor is fitted into
+	// it before it shows, its frame's borders counted: a sizable one is made smaller (down to
+	// its minimum size), what is still too large asks fitContentInto. True when it fits
+	// afterwards.
+	bool fitIntoWorkArea();
 
 	// While set, position and size changes stay in the view and reach the platform window as
 	// one frame when collecting ends.
@@ -365,6 +370,10 @@ public:
 	virtual bool requestClose();
 
 protected:
+	// The client size that the work area leaves, smaller than the window's in one side or both:
+	// a window whose content can give up room (a dialog's content scrolls) fits itself into it
+	// and answers true. The base answers false.
+	virtual bool fitContentInto(const Point& room) { return false; }
 	// Set by windows that are never realised, which keep their own dirty list.
 	void keepDirtyList(bool on) { geometry.keepsDirtyList = on; }
 	// Replaces the minimum size without resizing (windows that render at any size).

@@ -400,6 +400,64 @@ bool UWindow::keepOnScreen(Point& where) const
 	return true;
 }
 
+namespace WindowGeometryDetail {
+
+// A window's frame before its platform window showed it is not known yet: the borders of the
+// windows open on the desktop stand in for it (the window manager draws them all alike), else
+// a title bar's and a border's room.
+constexpr int32 kAssumedBorderWidth = 8;
+constexpr int32 kAssumedBorderHeight = 40;
+
+Point bordersOfOpenWindows(const UWindow& except)
+{
+	Point most{0, 0};
+	bool any = false;
+	if(UDesktop* desktop = UDesktop::getInstance())
+		for(UWindow* window : desktop->getWindowOrder())
+		{
+			if(window == &except || !window->getPlatformWindow() || !window->isOpen() ||
+			   window->getWindowType() == UWindow::kPopupWindow || window->getWindowType() == UWindow::kChildWindow)
+				continue;
+			const Point frame = window->getFrameSize();
+			most.x = std::max(most.x, frame.x - window->getWidth());
+			most.y = std::max(most.y, frame.y - window->getHeight());
+			any = true;
+		}
+	return any ? most : Point{kAssumedBorderWidth, kAssumedBorderHeight};
+}
+
+} // namespace WindowGeometryDetail
+
+bool UWindow::fitIntoWorkArea()
+{
+	const int32 type = getWindowType();
+	if(!shouldKeepOnScreen() || !(type == kDocumentWindow || type == kPanelWindow || type == kModalWindow))
+		return true;
+	// The monitor it opens on: its own, else the main window's, else the first.
+	int32 monitor = getMonitorIndex();
+	if(monitor < 0)
+		if(UDesktop* desktop = UDesktop::getInstance())
+			if(UWindow* main = desktop->getMainWindow(); main && main != this)
+				monitor = main->getMonitorIndex();
+	WideRect area;
+	if(!monitorRect(std::max(monitor, 0), 1, area) || area.width() <= 0 || area.height() <= 0)
+		return true;
+	const Point borders = getPlatformWindow() ? Point{getFrameSize().x - getWidth(), getFrameSize().y - getHeight()}
+	                                          : bordersOfOpenWindows(*this);
+	const Point room{saturate(area.width() - std::max(borders.x, 0)), saturate(area.height() - std::max(borders.y, 0))};
+	const Point size = getSize();
+	if(room.x <= 0 || room.y <= 0 || (size.x <= room.x && size.y <= room.y))
+		return true;
+	// A sizable window shrinks down to its minimum size; what is still too large asks its content.
+	if(getStyle() & UI::Platform::kWindowSizable)
+	{
+		setSize({std::min(size.x, room.x), std::min(size.y, room.y)});
+		if(getSize().x <= room.x && getSize().y <= room.y)
+			return true;
+	}
+	return fitContentInto(room);
+}
+
 int32 UWindow::getMonitorIndex() const
 {
 	const Rect& frame = getFrameRect();

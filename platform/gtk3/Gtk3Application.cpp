@@ -42,9 +42,13 @@ Gtk3Application::Gtk3Application(Gtk3EventHandler& owner, IContext* own) : handl
 {
 	if(const PrincipalFactory& factory = Gtk3ApplicationDetail::principalFactory())
 		principal = factory();
-	// GLib's handler would take SIGTERM from the program's own, which a blocked call hears too.
+	// GLib's handler would take SIGTERM from the program's own, which a blocked call hears too:
+	// the program's handler wakes the main run loop, whose next round looks.
 	if(principal && principal->catchesStopSignals())
-		stopWatch = Host::RunLoop::main().addTimer(kStopWatchPeriod, kStopWatchPeriod, [this] { watchStop(); });
+		stopWatch = Host::RunLoop::main().addIdleHandler(kStopWatchOrder, [this] {
+			watchStop();
+			return false;
+		});
 	else
 		signalSource =
 		    g_unix_signal_add(SIGTERM, reinterpret_cast<GSourceFunc>(&Gtk3Application::onTerminationSignal), this);
@@ -60,9 +64,11 @@ Gtk3Application::~Gtk3Application()
 	// The program's application object goes first: it may still speak to the platform.
 	principal.reset();
 	Host::RunLoop& loop = Host::RunLoop::main();
-	for(Host::RunLoop::Id timer : {launchTimer, activityTimer, retryTimer, deactivationTimer, stopWatch})
+	for(Host::RunLoop::Id timer : {launchTimer, activityTimer, retryTimer, deactivationTimer})
 		if(timer)
 			loop.removeTimer(timer);
+	if(stopWatch)
+		loop.removeIdleHandler(stopWatch);
 	if(signalSource)
 		g_source_remove(signalSource);
 	if(unmapHook)

@@ -42,7 +42,8 @@ public:
 	virtual void endModalSession(const void* session) {}
 
 	// Whether the program catches the stop signals (SIGTERM among them) itself: the platform then
-	// leaves them to it instead of asking to terminate.
+	// leaves them to it instead of asking to terminate. Its handler wakes the main run loop
+	// (Host::RunLoop::wake), so that a resting loop sees the stop.
 	virtual bool catchesStopSignals() const { return false; }
 	// Whether the program is to stop (a stop signal came): for such a program the popups close,
 	// and the windows that hold its loop up waiting for the user (an alert, a file or print
@@ -103,9 +104,11 @@ private:
 	void setActivity(bool nowActive);
 	static constexpr std::chrono::milliseconds kDeactivationGrace{250};
 	static int onTerminationSignal(void* self);
-	// Closes the innermost window that waits for the user, once the program is stopping.
+	// Closes the innermost window that waits for the user, once the program is stopping; looked
+	// at in every round of the main run loop, which a stop signal wakes (the program's handler
+	// wakes it).
 	void watchStop();
-	static constexpr std::chrono::milliseconds kStopWatchPeriod{100};
+	static constexpr int32 kStopWatchOrder = 50;
 
 	Gtk3EventHandler& handler;
 	IContext* context;

@@ -26,6 +26,9 @@ namespace Quillmark::UI::Platform::Gtk3 {
 namespace Gtk3EventHandlerDetail {
 
 constexpr auto kIdlePeriod = std::chrono::milliseconds(16);
+// After the framework's own idle work (posted messages, deferred updates, jobs), so that the
+// decision sees what they left.
+constexpr int32 kIdleTickDecision = 1000;
 constexpr auto kHostedIdlePeriod = std::chrono::milliseconds(20);
 constexpr auto kEventWait = std::chrono::milliseconds(16);    // 1/60 s
 constexpr auto kTrackingWait = std::chrono::milliseconds(8);  // 1/120 s
@@ -241,13 +244,37 @@ void Gtk3EventHandler::run()
 	running = true;
 	runEnded = false;
 	addIdleTimer();
+	// The run's idle tick goes while the idle turn has work; a round of the loop, which only
+	// something that happens (input, a timer, a message, a wake-up) starts, looks again, so that
+	// an idle window sleeps.
+	Host::RunLoop& loop = Host::RunLoop::main();
+	const Host::RunLoop::Id decision = loop.addIdleHandler(kIdleTickDecision, [this] {
+		keepRunsIdleTick();
+		return false;
+	});
 	if(application)
 		application->loopStarted();
-	Host::RunLoop::main().runUntil([this] { return runEnded; });
+	loop.runUntil([this] { return runEnded; });
+	loop.removeIdleHandler(decision);
 	// Whatever ended the loop, no idle timer of it stays behind.
 	while(!idleTimers.empty())
 		removeLastIdleTimer();
 	running = false;
+}
+
+void Gtk3EventHandler::keepRunsIdleTick()
+{
+	if(idleTimers.empty())
+		return;
+	const bool wanted = !context || context->hasIdleWork();
+	Host::RunLoop::Id& tick = idleTimers.front();
+	if(wanted && !tick)
+		tick = Host::RunLoop::main().addTimer(std::chrono::milliseconds(0), kIdlePeriod, [this] { onIdleTick(); });
+	else if(!wanted && tick)
+	{
+		Host::RunLoop::main().removeTimer(tick);
+		tick = 0;
+	}
 }
 
 void Gtk3EventHandler::endRun()

@@ -110,7 +110,7 @@ public:
 	// Applies the held cursor (or the blank one while hidden) to every top-level window again.
 	void updateCursor();
 	IMouseCursor* getCursor() const { return cursor; }
-	// The idle timers on the stack (the application loop's first).
+	// The idle timers on the stack (the application loop's first, 0 while it rests).
 	size_t getIdleTimerCount() const { return idleTimers.size(); }
 	uint32 getPreviousModifiers() const { return previousModifiers; }
 	// Rounds of the loop until `done` answers true: the modal loops of windows. Idle ticks go
@@ -141,6 +141,9 @@ private:
 	void popNestedIdleTimers();
 	void addIdleTimer();
 	void removeLastIdleTimer();
+	// Starts the run's idle tick while the context has idle work and stops it when none is left
+	// (its slot, the first of the stack, then holds 0).
+	void keepRunsIdleTick();
 	void scheduleQuitRetry(bool nestedLoopEnded);
 	void oneRound(std::chrono::milliseconds maxWait);
 	void traceDelta();

@@ -69,6 +69,7 @@ public:
 	tresult loadWindowLocation(const char8*, Geometry::Point&) override { return ResultNotImplemented; }
 	tresult writeDump() override { return ResultNotImplemented; }
 	tresult doIdle(int32) override { return ResultNotImplemented; }
+	bool hasIdleWork() override { return false; }
 	tresult setModifiers(uint32) override { return ResultNotImplemented; }
 	tresult performStartupActions() override { return ResultNotImplemented; }
 	tresult quit(int32) override { return ResultNotImplemented; }

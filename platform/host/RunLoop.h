@@ -95,7 +95,8 @@ public:
 	Id addIdleHandler(int32 order, IdleHandler handler);
 	bool removeIdleHandler(Id handler);
 
-	// Makes a waiting loop go round (and so run its idle work). Any thread; cheap.
+	// Makes a waiting loop go round (and so run its idle work). Any thread, and a signal handler
+	// (it only writes to a descriptor); cheap.
 	void wake();
 
 	// Runs the loop on its own thread until stop() or until the timeout passes (negative: no

@@ -46,6 +46,9 @@ public:
 	virtual tresult writeDump() = 0;
 	// 0 when the idle processing asks to go on.
 	virtual tresult doIdle(int32 flag) = 0;
+	// Whether an idle turn would do anything now (a view, listener or handler that asks for
+	// every turn, a release waiting for one): the platform's idle timer runs only while it does.
+	virtual bool hasIdleWork() = 0;
 	virtual tresult setModifiers(uint32 modifiers) = 0;
 	virtual tresult performStartupActions() = 0;
 	// 0 when quitting (also without a controller), 1 when refused.

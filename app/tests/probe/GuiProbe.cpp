@@ -223,8 +223,15 @@ bool waitForPixel(Display* display, Window window, int argc, char** argv)
 		if(option != "--until-not" && option != "--until")
 			continue;
 		const bool wantsIt = option == "--until";
-		const int x = std::atoi(argv[i + 1]);
-		const int y = std::atoi(argv[i + 2]);
+		// Negative coordinates count from the right or bottom edge, as those of --pixel.
+		XWindowAttributes attributes;
+		XGetWindowAttributes(display, window, &attributes);
+		int x = std::atoi(argv[i + 1]);
+		int y = std::atoi(argv[i + 2]);
+		if(x < 0)
+			x += attributes.width;
+		if(y < 0)
+			y += attributes.height;
 		const unsigned long colour = std::strtoul(argv[i + 3], nullptr, 16);
 		const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
 		while(std::chrono::steady_clock::now() < until)
@@ -311,7 +318,8 @@ bool hasOption(int argc, char** argv, const char* name)
 // was handled; 1 when it did not appear within a minute. After the screenshot, in this order:
 //   --until-not X Y RRGGBB   takes the screenshot only once that pixel has changed from that
 //                 colour (exit 5 when it did not within a minute)
-//   --until X Y RRGGBB   takes it only once that pixel shows that colour (exit 5 likewise)
+//   --until X Y RRGGBB   takes it only once that pixel shows that colour (exit 5 likewise);
+//                 negative coordinates of both count from the right or bottom edge
 //   --at-once     skips the moment given to the first drawing, for a window drawn long before
 //   --pixel X Y   prints "pixel X Y RRGGBB" of the screenshot (repeatable; negative coordinates
 //                 count from the right or bottom edge, as those of --click)

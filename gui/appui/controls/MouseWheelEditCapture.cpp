@@ -135,12 +135,15 @@ bool standingOf(Binding::Value& value, Standing& standing)
 
 // An integer steps by one, held at its ends or, wrapping, from one end to the other: a turn is
 // every value of the range, the full int32 range included. So do the classes that keep the
-// integer value's steps: the lists, the formatted, maximum-undo, progress and zoom values.
+// integer value's steps: the lists, the formatted, maximum-undo, progress and zoom values, and a
+// scroll value whose positions snap to no provider's steps (one that does is walked).
 bool leapInteger(Binding::Value& value, const Steps& steps, bool up)
 {
 	if(!isExactly(value, {&typeid(Binding::IntValue), &typeid(Binding::IntDefValue), &typeid(Binding::StringListValue),
 	                      &typeid(Binding::RecentStringListValue), &typeid(UFormatedValue), &typeid(GMaxUndoValue),
-	                      &typeid(ProgressIntValue), &typeid(UZoomValue)}))
+	                      &typeid(ProgressIntValue), &typeid(UZoomValue), &typeid(UScrollValue)}))
+		return false;
+	if(auto* scroll = castTo<UScrollValue>(&value); scroll && scroll->getStepProvider())
 		return false;
 	Standing at;
 	if(!standingOf(value, at))
@@ -149,19 +152,6 @@ bool leapInteger(Binding::Value& value, const Steps& steps, bool up)
 	if(value.isWrapping() && at.low < at.high)
 		target = at.low + offsetAfter(at.current - at.low, steps, at.high - at.low + 1, up);
 	value.performEdit(int32(target));
-	return true;
-}
-
-// A scroll value clamps every step into its range, wrapping or not, and commits the end again
-// when it is there; one whose positions snap to steps of a provider is walked.
-bool leapScroll(Binding::Value& value, const Steps& steps, bool up)
-{
-	if(!isExactly(value, {&typeid(UScrollValue)}) || static_cast<UScrollValue&>(value).getStepProvider())
-		return false;
-	Standing at;
-	if(!standingOf(value, at))
-		return false;
-	value.performEdit(int32(at.heldAfter(steps, up)));
 	return true;
 }
 
@@ -239,7 +229,7 @@ bool leap(Binding::Value& wheeled, const Steps& steps, bool up)
 	Binding::Value& value = steppedValueOf(wheeled);
 	// The edit's listener may point the proxy elsewhere, which would release its target.
 	IPtr<Binding::Value> keep(&value);
-	return leapInteger(value, steps, up) || leapScroll(value, steps, up) || leapHeld(value, steps, up) ||
+	return leapInteger(value, steps, up) || leapHeld(value, steps, up) ||
 	       leapFloat(value, steps, up) || leapRational(value, steps, up) || leapMenu(value, steps, up);
 }
 

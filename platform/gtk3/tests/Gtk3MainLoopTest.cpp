@@ -4,11 +4,13 @@
 #include "platform/gtk3/tests/Gtk3TestSupport.h"
 #include "platform/host/HostClock.h"
 #include "platform/host/tests/support/StateWait.h"
+#include "platform/host/tests/support/StateWait.h"
 
 #include <glib.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <functional>
 #include <memory>
 
 #include <string>
@@ -131,6 +133,62 @@ TEST(Gtk3MainLoop, QuitDuringAModalLoopEndsAfterItWithoutSpinning)
 	// A later quit does nothing.
 	handler.quit();
 	EXPECT_EQ(context.count("release"), 1);
+}
+
+// An idle window sleeps: the application loop's idle tick rests while the context has no idle
+// work, so that no timer wakes the loop, goes again once a round (a wake-up) finds work, and
+// rests again when the work is done.
+TEST(Gtk3MainLoop, TheIdleTickRunsOnlyWhileThereIsIdleWork)
+{
+	Gtk3Testing::RecordingContext context;
+	context.idleWork = false;
+	Gtk3EventHandler handler(1, &context);
+	Host::RunLoop& loop = Host::RunLoop::main();
+	bool restedAtFirst = false;
+	bool restedAgain = false;
+	int32 turnsAtRest = -1;
+	// The state is looked at from a timer's callback a round after the one that decided: the
+	// one-shot timer is gone by then, so a timer left is the idle tick's.
+	auto nextRound = [&](std::function<void()> look) {
+		loop.addTimer(milliseconds(0), milliseconds(0), [&loop, look] { loop.addTimer(milliseconds(0), milliseconds(0), look); });
+	};
+	nextRound([&] {
+		restedAtFirst = loop.getNextTimerDelay() == -1 && context.idleTurns == 0;
+		context.idleWork = true;
+		loop.wake();
+	});
+	context.onIdle = [&](int32) {
+		if(context.idleTurns != 3)
+			return;
+		context.idleWork = false;
+		nextRound([&] {
+			restedAgain = loop.getNextTimerDelay() == -1;
+			turnsAtRest = context.idleTurns;
+			handler.quit();
+		});
+	};
+	// Ends a loop that never gets there (GLib's timer: the loop's own would count).
+	struct Guard
+	{
+		Gtk3EventHandler& handler;
+		bool fired = false;
+	} ending{handler};
+	const guint guard = g_timeout_add(
+	    guint(std::chrono::duration_cast<milliseconds>(StateWait::kNeverAfter).count()),
+	    [](gpointer data) -> gboolean {
+		    auto* own = static_cast<Guard*>(data);
+		    own->fired = true;
+		    own->handler.endRun();
+		    return G_SOURCE_REMOVE;
+	    },
+	    &ending);
+	handler.run();
+	if(!ending.fired)
+		g_source_remove(guard);
+	EXPECT_TRUE(restedAtFirst);
+	EXPECT_TRUE(restedAgain);
+	EXPECT_EQ(turnsAtRest, 3);
+	EXPECT_EQ(context.count("quit"), 1);
 }
 
 TEST(Gtk3MainLoop, TheHostedModeRunsInsideAForeignGlibLoop)

@@ -158,6 +158,7 @@ public:
 	tresult loadWindowLocation(const char8*, Geometry::Point&) override { return ResultFalse; }
 	tresult writeDump() override { return ResultOk; }
 	tresult doIdle(int32 flag) override;
+	bool hasIdleWork() override { return idleWork; }
 	tresult setModifiers(uint32 modifiers) override;
 	tresult performStartupActions() override;
 	tresult quit(int32 flag) override;
@@ -173,6 +174,8 @@ public:
 	// "active 1", "about", "command Edit Preferences" ...); idle turns are only counted.
 	std::vector<std::string> heard;
 	int32 idleTurns = 0;
+	// What hasIdleWork answers: the application loop's idle tick runs while it is true.
+	bool idleWork = true;
 	std::function<void(int32 flag)> onIdle;
 	// What quit answers (0 agrees).
 	tresult quitAnswer = ResultOk;

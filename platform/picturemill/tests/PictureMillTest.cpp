@@ -2,6 +2,7 @@
 // librsvg into the graphics library's bitmaps, attributes on clones, effects, and refusals.
 
 #include "platform/picturemill/PictureMill.h"
+#include "platform/picturemill/tests/support/CostlyPictures.h"
 
 #include "components/HostClasses.h"
 #include "files/FMemoryStream.h"
@@ -11,6 +12,8 @@
 #include <cairo.h>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
@@ -191,6 +194,95 @@ TEST_F(PictureMillTest, RefusesWhatItCannotReadOrRender)
 	ASSERT_TRUE(document);
 	for(double side : {0.0, 0.5, -3.0, double(NAN), 40000.0})
 		EXPECT_FALSE(owned(document->renderDocument(side, 10))) << side;
+}
+
+// The process's resident memory, and its peak since the last reset (VmHWM), in bytes; the reset
+// answers false where the system does not let it.
+int64 residentBytes(const char* field)
+{
+	std::ifstream status("/proc/self/status");
+	for(std::string line; std::getline(status, line);)
+		if(line.rfind(field, 0) == 0)
+			return std::atoll(line.c_str() + std::strlen(field)) * 1024;
+	return -1;
+}
+
+bool resetPeakMemory()
+{
+	std::ofstream refs("/proc/self/clear_refs");
+	refs << "5";
+	refs.close();
+	return !refs.fail();
+}
+
+// A picture's drawing is bounded with its size: one blurred rectangle as wide as a picture may
+// be (197 bytes), eight of them (some 750 bytes) and 2,000 translucent rectangles over a picture
+// of 8192 by 8192 are each drawn, at a lower resolution drawn up to the bitmap's, with no more
+// memory than the bitmap and the surfaces the bound allows (128 MiB) besides librsvg's own.
+TEST_F(PictureMillTest, CostlyPicturesAreDrawnWithinTheBound)
+{
+	using namespace CostlyPictures;
+	const struct
+	{
+		const char* what;
+		std::string bytes;
+		int32 width, height;
+	} cases[] = {
+	    {"one blurred rectangle", blurredRectangles(1), 32767, 2048},
+	    {"eight blurred rectangles", blurredRectangles(8), 32767, 2048},
+	    {"2,000 translucent rectangles", translucentRectangles(), 8192, 8192},
+	};
+	EXPECT_EQ(cases[0].bytes.size(), 197u);
+	EXPECT_LT(cases[1].bytes.size(), 800u);
+	const bool measured = resetPeakMemory();
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		IPtr<IDocument> document = load(c.bytes);
+		ASSERT_TRUE(document);
+		resetPeakMemory();
+		const int64 before = residentBytes("VmRSS:");
+		IPtr<Graphics::IPlatformBitmap> bitmap = owned(document->renderDocument(c.width, c.height));
+		ASSERT_TRUE(bitmap);
+		const int64 peak = residentBytes("VmHWM:");
+		// Drawn: the picture's middle shows its colour.
+		EXPECT_NE(pixelAt(bitmap, c.width / 4, c.height / 4) >> 24, 0u);
+		if(measured && before > 0 && peak > 0)
+			EXPECT_LE(peak - before, int64(c.width) * c.height * 4 + (int64(192) << 20)) << (peak - before) / (1 << 20) << " MiB";
+	}
+}
+
+// A morphology's window grows with the picture's scale: one of a radius of 1000 over 2048 by
+// 2048 pixels (a thousand million passes a pixel as asked) is drawn smaller, at once. What no
+// scale brings within the bound, references in a circle and uses that multiply one rectangle
+// beyond 100,000, is refused.
+TEST_F(PictureMillTest, WindowsShrinkWithTheScaleAndWhatNoScaleBoundsIsRefused)
+{
+	const char* const kOpen = R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="2048" height="2048">)";
+	IPtr<IDocument> wide = load(std::string(kOpen) +
+	                            R"svg(<filter id="m"><feMorphology operator="dilate" radius="1000"/></filter>)svg"
+	                            R"svg(<rect x="1000" y="1000" width="48" height="48" fill="#c04" filter="url(#m)"/></svg>)svg");
+	ASSERT_TRUE(wide);
+	IPtr<Graphics::IPlatformBitmap> dilated = owned(wide->renderDocument(2048, 2048));
+	ASSERT_TRUE(dilated);
+	EXPECT_NE(pixelAt(dilated, 1024, 1024) >> 24, 0u);
+
+	IPtr<IDocument> circle = load(std::string(kOpen) +
+	                              R"(<g id="a"><use xlink:href="#b"/></g><g id="b"><use xlink:href="#a"/></g></svg>)");
+	ASSERT_TRUE(circle);
+	EXPECT_FALSE(owned(circle->renderDocument(64, 64)));
+	// Ten uses of ten uses of ... of a rectangle, six levels deep: a million rectangles.
+	std::string laughs = std::string(kOpen) + R"(<defs><rect id="l0" width="1" height="1"/>)";
+	for(int32 level = 1; level <= 6; level++)
+	{
+		laughs += "<g id=\"l" + std::to_string(level) + "\">";
+		for(int32 i = 0; i < 10; i++)
+			laughs += "<use xlink:href=\"#l" + std::to_string(level - 1) + "\"/>";
+		laughs += "</g>";
+	}
+	IPtr<IDocument> multiplied = load(laughs + R"(</defs><use xlink:href="#l6"/></svg>)");
+	ASSERT_TRUE(multiplied);
+	EXPECT_FALSE(owned(multiplied->renderDocument(64, 64)));
 }
 
 TEST_F(PictureMillTest, LoadsNoFileFromOutside)
