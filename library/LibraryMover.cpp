@@ -434,6 +434,19 @@ const char* unansweredMoveReason(bool answered)
 {
 	if(HelperGate::hasEnded())
 		return kGateEnded;
+	if(!answered && HelperGate::channel() >= 0)
+	{
+		// A gate killed alone closes its descriptors one by one, so the connection that went
+		// silent may have closed before the channel shows its end. A question sent through the
+		// gate settles it: a gate that lives takes it (and answers it, or closes it when the
+		// helper is gone, its channel still open), while a dying gate can take nothing, and its
+		// channel shows its end by the time the question comes back unanswered.
+		int32 major = -1;
+		int32 minor = -1;
+		getHelperVersion(major, minor);
+		if(major < 0 && HelperGate::hasEnded())
+			return kGateEnded;
+	}
 	return answered ? kHelperCouldNotMove : kHelperDidNotAnswer;
 }
 
