@@ -196,6 +196,20 @@ TEST_F(PictureMillTest, RefusesWhatItCannotReadOrRender)
 		EXPECT_FALSE(owned(document->renderDocument(side, 10))) << side;
 }
 
+// The sanitizers bring allocators of their own, which keep freed blocks back for a while and
+// shadow what is touched: the resident peak then measures them, not the drawing.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kPictureMillSystemAllocator = false;
+#else
+constexpr bool kPictureMillSystemAllocator = true;
+#endif
+#elif defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kPictureMillSystemAllocator = false;
+#else
+constexpr bool kPictureMillSystemAllocator = true;
+#endif
+
 // The process's resident memory, and its peak since the last reset (VmHWM), in bytes; the reset
 // answers false where the system does not let it.
 int64 residentBytes(const char* field)
@@ -234,7 +248,7 @@ TEST_F(PictureMillTest, CostlyPicturesAreDrawnWithinTheBound)
 	};
 	EXPECT_EQ(cases[0].bytes.size(), 197u);
 	EXPECT_LT(cases[1].bytes.size(), 800u);
-	const bool measured = resetPeakMemory();
+	const bool measured = kPictureMillSystemAllocator && resetPeakMemory();
 	for(const auto& c : cases)
 	{
 		SCOPED_TRACE(c.what);
