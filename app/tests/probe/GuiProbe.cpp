@@ -135,6 +135,37 @@ void pressKey(Display* display, KeySym symbol, const std::vector<KeySym>& modifi
 	std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
 
+// Waits until the keyboard's focus is in the window (a minute at most): a key faked before the
+// window manager has given it the focus goes to nobody, which a busy machine makes likely for
+// a key pressed as soon as the window shows.
+void waitForFocus(Display* display, Window window)
+{
+	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+	for(;;)
+	{
+		Window focus = 0;
+		int revert = 0;
+		XGetInputFocus(display, &focus, &revert);
+		// The focus may lie on one of the window's own inner windows.
+		for(Window at = focus; at != 0 && at != PointerRoot;)
+		{
+			if(at == window)
+				return;
+			Window root = 0, parent = 0;
+			Window* children = nullptr;
+			unsigned int count = 0;
+			if(!XQueryTree(display, at, &root, &parent, &children, &count))
+				break;
+			if(children)
+				XFree(children);
+			at = parent == root ? 0 : parent;
+		}
+		if(std::chrono::steady_clock::now() > deadline)
+			return;
+		std::this_thread::sleep_for(std::chrono::milliseconds(20));
+	}
+}
+
 // "ctrl+l", "Return", "Escape": the modifiers before the last "+", then a key symbol's name.
 void pressNamedKey(Display* display, const std::string& name)
 {
@@ -407,11 +438,20 @@ int main(int argc, char** argv)
 		else if((option == "--until-not" || option == "--until") && i + 3 < argc)
 			i += 3;
 		else if(option == "--escape")
+		{
+			waitForFocus(display, window);
 			pressKey(display, XK_Escape);
+		}
 		else if(option == "--key" && i + 1 < argc)
+		{
+			waitForFocus(display, window);
 			pressNamedKey(display, argv[++i]);
+		}
 		else if(option == "--type" && i + 1 < argc)
+		{
+			waitForFocus(display, window);
 			typeText(display, argv[++i]);
+		}
 		else if(option == "--resize" && i + 2 < argc)
 		{
 			resizeWindow(display, window, std::atoi(argv[i + 1]), std::atoi(argv[i + 2]));
