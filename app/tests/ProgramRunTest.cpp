@@ -756,6 +756,10 @@ TEST_F(ProgramRunTest, ABundleWithoutItsSkinSaysWhatIsMissingAndFails)
 		const fs::path bundle = fs::path(root) / "Programs" / std::to_string(copies++) / built.filename();
 		fs::create_directories(bundle.parent_path());
 		fs::copy(built, bundle, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+		// Another test's install of the helper for the build's own program gives it the
+		// set-group-id bit, which would put this copy in secure mode: the copy is the plain
+		// program a user starts.
+		fs::permissions(bundle / "Rodarids/MacOS/Shelfwright", fs::perms::set_gid, fs::perm_options::remove);
 		const fs::path item = bundle / "Rodarids" / entry.item;
 		if(entry.remove)
 			fs::remove_all(item);
