@@ -1,8 +1,10 @@
 # Sourced by the test scripts that need an X server: start_x_session starts a virtual X server
 # of its own (on a free display that the server picks itself, so parallel runs never collide)
 # and, where one is installed, a window manager, which maximising, minimising, work areas and
-# decorations need; stop_x_session ends both and removes the session folder, which the caller
-# may use for its own files as "$x_session". The screen is 1920 x 1080 unless the caller sets
+# decorations need. The server repeats no key: a key a test fakes is pressed and released as the
+# test says, however long a busy machine keeps the test from sending the release (a repeat of a
+# shortcut chose its item twice). stop_x_session ends both and removes the session folder, which
+# the caller may use for its own files as "$x_session". The screen is 1920 x 1080 unless the caller sets
 # x_screen (WIDTHxHEIGHTxDEPTH) first. program_log says where a run of the program logs
 # (scripts/demo.sh takes it from here too).
 x_session=$(mktemp -d)
@@ -17,7 +19,7 @@ stop_x_session() {
 }
 
 start_x_session() {
-  Xvfb -displayfd 3 -screen 0 "${x_screen:-1920x1080x24}" -nolisten tcp 3>"$x_session/display" >"$x_session/server.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${x_screen:-1920x1080x24}" -nolisten tcp -r 3>"$x_session/display" >"$x_session/server.log" 2>&1 &
   x_server=$!
   # The server names its display once it listens, or ends: waited for however long a busy
   # machine takes (two minutes at most, a server that never gets there).
