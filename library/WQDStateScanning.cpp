@@ -441,11 +441,6 @@ private:
 	static void* entry(void* start)
 	{
 		::pthread_setname_np(::pthread_self(), kWalkerThreadName);
-		// Each walking thread opens and closes a file per container: in a descriptor table of its
-		// own they do not queue on one table's lock. The process's descriptors beyond the three
-		// standard ones are closed in it, so that none of them stays open here after the thread
-		// that owns it closed it. A kernel that cannot do it leaves the one table, which works.
-		::close_range(3, ~0U, CLOSE_RANGE_UNSHARE);
 		walkHeap.reset();
 		const Start& at = *static_cast<const Start*>(start);
 		at.walkers->help(at.self);

@@ -26,7 +26,6 @@
 #include <mutex>
 #include <set>
 #include <thread>
-#include <poll.h>
 #include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -554,73 +553,4 @@ TEST_F(ScanThreadsTest, TheScanFilesEverythingWhileItsOtherThreadsAreHeld)
 	}
 	if(!HasFailure() && heldRounds == 0)
 		GTEST_SKIP() << "no other thread of the scan reached a container in " << rounds << " rounds";
-}
-
-// The scan's other threads open their files in descriptor tables of their own: a descriptor the
-// process closes while they walk (a lock released by closing it, the end of a pipe that tells a
-// peer it is done) is closed at once, not once the walk is over. A walking thread is held at its
-// first container while the end of a pipe is closed; the other end must see it closed. A round
-// in which the scan's own thread filed everything before any other reached a container shows
-// nothing: the rounds go on until one is held.
-TEST_F(ScanThreadsTest, ADescriptorClosedWhileTheScanWalksIsClosedAtOnce)
-{
-	Fixtures::ContentTreeOptions options;
-	options.libraries = 20;
-	options.containersPerLibrary = 20;
-	Fixtures::ContentTree tree;
-	ASSERT_TRUE(Fixtures::generateContentTree(options, tree));
-	WQDState::setScanThreads(4);
-	std::mutex lock;
-	std::condition_variable changed;
-	bool held = false, released = false, ended = false;
-	WQDState::setBeforeScanOpenHook([&](const std::string&) {
-		if(onTheScansOwnThread())
-			return;
-		std::unique_lock<std::mutex> guard(lock);
-		if(released)
-			return;
-		held = true;
-		changed.notify_all();
-		changed.wait_for(guard, StateWait::kNeverAfter, [&] { return released; });
-	});
-	for(int round = 1; round <= 100 && !HasFailure(); round++)
-	{
-		int ends[2];
-		ASSERT_EQ(::pipe(ends), 0);
-		{
-			std::lock_guard<std::mutex> guard(lock);
-			held = released = ended = false;
-		}
-		WQDState state;
-		WQDStateScanner scanner(&state);
-		// A round without a held thread ends with the scan.
-		scanner.setEndNotice([&] {
-			std::lock_guard<std::mutex> guard(lock);
-			ended = true;
-			changed.notify_all();
-		});
-		ASSERT_TRUE(scanner.start());
-		bool walking;
-		{
-			std::unique_lock<std::mutex> guard(lock);
-			changed.wait_for(guard, StateWait::kNeverAfter, [&] { return held || ended; });
-			walking = held;
-		}
-		::close(ends[1]);
-		pollfd other{ends[0], POLLIN, 0};
-		const bool seenClosed = ::poll(&other, 1, 0) == 1 && (other.revents & POLLHUP) != 0;
-		{
-			std::lock_guard<std::mutex> guard(lock);
-			released = true;
-		}
-		changed.notify_all();
-		scanner.waitForEnd();
-		::close(ends[0]);
-		EXPECT_TRUE(seenClosed) << "round " << round << (walking ? ", a walking thread held" : "");
-		EXPECT_EQ(containerPaths(state).size(), tree.containers.size()) << "round " << round;
-		if(walking)
-			return;
-	}
-	if(!HasFailure())
-		GTEST_SKIP() << "no other thread of the scan reached a container";
 }
