@@ -98,7 +98,7 @@ struct HexText
 constexpr size_t kArchivesDepth = 6;
 // A thread that helps to write the archives takes this many libraries' worth at least: for fewer,
 // starting it costs more than it brings.
-constexpr size_t kLibrariesPerHelper = 8;
+constexpr size_t kLibrariesPerHelper = 32;
 
 // What the missing vendor is made of, gathered as the archives are written.
 struct MissingArchives
