@@ -620,7 +620,9 @@ TEST_F(ListReport, ContentListIsTheValueTreesTextForAwkwardModels)
 		     emptyLibrary(state, "Acme", "Zz none");
 	     }},
 	};
-	// Written on several threads, each library's archives by whichever gets to it.
+	// Written on several threads, each library's archives by whichever gets to it; the large
+	// libraries among the small ones, the last of all among them, are still being written on a
+	// helper when the document's thread comes to them.
 	WQDState many;
 	for(int i = 0; i < 90; i++)
 	{
@@ -631,10 +633,11 @@ TEST_F(ListReport, ContentListIsTheValueTreesTextForAwkwardModels)
 			emptyLibrary(many, container.manufacturer, name);
 		else
 			ReportModel::addContainer(many, container);
-		if(i % 11 == 0)
+		const int more = i % 30 == 29 || i == 88 ? 400 : i % 11 == 0 ? 1 : 0;
+		for(int extra = 0; extra < more; extra++)
 		{
-			container.path = scratch / ("many/" + std::to_string(i) + "b.kpxsound");
-			container.guid = reportGuid(uint8(200 + i % 50));
+			container.path = scratch / ("many/" + std::to_string(i) + "-" + std::to_string(extra) + ".kpxsound");
+			container.guid = reportGuid(uint8(200 + extra % 50));
 			ReportModel::addContainer(many, container);
 		}
 	}
