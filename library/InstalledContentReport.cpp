@@ -129,11 +129,12 @@ std::string libraryArchives(const WQDLibrary& library, int64 flags, MissingArchi
 	return writer.takeEntries();
 }
 
-// The archives of the list's libraries, written on the document's thread and on helpers, each
-// library's by the thread that claims it (in list order, by a counter), while the document's
-// thread takes them library after library. That thread waits only for a library a helper has
-// begun, once no library is left to claim: it writes the next one itself meanwhile. Walking a
-// model the scan built is mostly waiting for its scattered memory, which many threads do at once.
+// The archives of the list's libraries, each library's written by the helper that claims it (in
+// list order, by a counter), while the document's thread takes them library after library and
+// writes the text around them: that copying goes on beside the helpers' work, which a share of
+// the archives of its own would hold up. Without helpers the document's thread writes every
+// library itself, in order. Walking a model the scan built is mostly waiting for its scattered
+// memory, which many threads do at once.
 class ArchiveWriters
 {
 public:
@@ -151,8 +152,8 @@ public:
 	{
 		const size_t most = std::min(size_t(std::max(WQDState::scanThreads(), 1) - 1), parts.size() / kLibrariesPerHelper);
 		helpers = missing ? 0 : most;
-		// The first helper starts the others, so that this thread writes at once. A thread the
-		// system refuses is not there.
+		// The first helper starts the others, so that the first libraries are written while they
+		// start. A thread the system refuses is not there.
 		pthread_t thread;
 		if(helpers > 0 && ::pthread_create(&thread, nullptr, &ArchiveWriters::entry, this) == 0)
 			first = thread;
@@ -166,11 +167,11 @@ public:
 	ArchiveWriters(const ArchiveWriters&) = delete;
 	ArchiveWriters& operator=(const ArchiveWriters&) = delete;
 
-	// The part's archives, once written.
+	// The part's archives, once written: by a helper, or here when none was started.
 	std::string& archivesOf(Part& part)
 	{
 		while(!part.written.load(std::memory_order_acquire))
-			if(!writeNext())
+			if(first || !writeNext())
 				part.written.wait(false, std::memory_order_acquire);
 		return part.archives;
 	}
