@@ -15,6 +15,7 @@
 #include "library/MediaHelpers.h"
 #include "library/MemoryPrefetch.h"
 
+#include <array>
 #include <climits>
 #include <cstring>
 #include <cstdio>
@@ -106,6 +107,9 @@ int64 leadingNumber(const String& text)
 // The GUIDs a "Substitute" text names, as 32 upper-case digits each, joined by ", ".
 String normalisedSubstitute(const String& text)
 {
+	// Most records name no substitute: nothing to convert or split.
+	if(text.isEmpty())
+		return String("");
 	String wide(text);
 	wide.toWideString();
 	std::u16string all(wide.text16() ? wide.text16() : u"");
@@ -220,9 +224,10 @@ private:
 	// the record's order, so the search starts behind the last one found.
 	int32 slotOf(std::string_view key)
 	{
+		int32 slot = lastSlot;
 		for(int32 step = 0; step <= kGUIDSlot; step++)
 		{
-			int32 slot = (lastSlot + 1 + step) % (kGUIDSlot + 1);
+			slot = slot == kGUIDSlot ? 0 : slot + 1;
 			if(key == (slot == kGUIDSlot ? kGUIDKey : kArchiveInfoKeys[slot]))
 			{
 				lastSlot = slot;
@@ -372,11 +377,15 @@ public:
 private:
 	static bool isSpace(char8 c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 	static bool isBlank(char8 c) { return c == ' ' || c == '\t'; }
-	static bool isNameChar(char8 c)
-	{
-		return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
-		       c == '.' || c == ':';
-	}
+	// Looked up, not compared: every byte of every name and value goes through here.
+	static constexpr std::array<bool, 256> kNameChars = [] {
+		std::array<bool, 256> table{};
+		for(int c = 0; c < 256; c++)
+			table[size_t(c)] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+			                   c == '-' || c == '.' || c == ':';
+		return table;
+	}();
+	static bool isNameChar(char8 c) { return kNameChars[static_cast<uint8>(c)]; }
 
 	void skipSpace()
 	{
@@ -427,12 +436,12 @@ private:
 			return false;
 		char8 quote = *at++;
 		value = at;
-		while(at < end && *at != quote && *at != 0)
-			at++;
-		if(at == end || *at != quote)
+		// The value ends at its quote; a zero byte before it fails the value.
+		const auto* closing = static_cast<const char8*>(std::memchr(at, quote, static_cast<size_t>(end - at)));
+		if(!closing || std::memchr(value, 0, static_cast<size_t>(closing - value)))
 			return false;
-		valueLength = static_cast<size_t>(at - value);
-		at++;
+		valueLength = static_cast<size_t>(closing - value);
+		at = closing + 1;
 		if(valueLength > static_cast<size_t>(FXmlParser::kMaxValueLength))
 			return false;
 		auto is = [&](const char8* word) { return std::strlen(word) == nameLength && std::memcmp(name, word, nameLength) == 0; };
