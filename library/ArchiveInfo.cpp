@@ -147,31 +147,15 @@ String normalisedSubstitute(const String& text)
 class PlainDocumentTexts
 {
 public:
-	struct Text
-	{
-		bool seen = false;
-		bool wide = false;
-		std::string text8;
-		std::u16string text16;
-	};
 	// The record's keys by field, then the GUID's.
 	static constexpr int32 kGUIDSlot = ArchiveInfo::kFieldCount;
 
-	// The first text of the field (or of the GUID), or null.
-	const Text* textOf(int32 slot) const { return texts[slot].seen ? &texts[slot] : nullptr; }
-
-	// Each text found to its field of the record, the GUID's to guid; the others stay.
-	void giveTo(String* fields, String& guid) const
+	// Each text found moves to its field of the record, the GUID's to guid; the others stay.
+	void giveTo(String* fields, String& guid)
 	{
 		for(int32 slot = 0; slot <= kGUIDSlot; slot++)
-			if(const Text* text = textOf(slot))
-			{
-				String& target = slot == kGUIDSlot ? guid : fields[slot];
-				if(text->wide)
-					target.assign(text->text16.c_str());
-				else
-					target.assign(text->text8.c_str());
-			}
+			if(texts[slot].seen)
+				(slot == kGUIDSlot ? guid : fields[slot]) = std::move(texts[slot].text);
 	}
 
 	// One "string" element's name, value and wide mark (null when the element has none); false
@@ -183,7 +167,8 @@ public:
 		return take(std::string_view(keyText), std::string_view(valueText), mark ? std::string_view(mark) : std::string_view());
 	}
 
-	// The same with texts that end where their views end (no zero unit inside).
+	// The same with texts that end where their views end (no zero unit inside). Each text is
+	// made once, as the record's field will hold it.
 	bool take(std::string_view key, std::string_view value, std::string_view mark)
 	{
 		if(key == ArchiveInfo::kAdditionalAttributes)
@@ -195,17 +180,15 @@ public:
 		bool wide = mark == "true" || mark == "1";
 		Text& text = texts[slot];
 		if(!wide && isAscii(value))
-			text.text8.assign(value);
+			text.text.assign(value.empty() ? "" : value.data(), static_cast<int32>(value.size()), false);
 		else
 		{
-			text.wide = true;
+			units.clear();
 			// A text that does not convert is left out, so that a later one of the key counts.
 			if(!value.empty() &&
-			   !StringConvert::toUtf16(value.data(), value.size(), wide ? kCP_UTF8 : kCP_System, text.text16))
-			{
-				text = Text();
+			   !StringConvert::toUtf16(value.data(), value.size(), wide ? kCP_UTF8 : kCP_System, units))
 				return true;
-			}
+			text.text.assign(units.c_str());
 		}
 		text.seen = true;
 		return true;
@@ -237,8 +220,16 @@ private:
 		return -1;
 	}
 
+	struct Text
+	{
+		bool seen = false;
+		String text;
+	};
+
 	Text texts[kGUIDSlot + 1];
 	int32 lastSlot = kGUIDSlot;
+	// The UTF-16 of a wide text, before it becomes one.
+	std::u16string units;
 };
 
 // Reads such a document on the framework's tokenizer. Anything else (other elements, texts as

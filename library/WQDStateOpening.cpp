@@ -24,6 +24,7 @@
 #include <string_view>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace Quillmark {
 
@@ -88,7 +89,8 @@ bool readContainerLean(WQDScanEntry& entry, WQD::ContainerTexts& texts)
 		return false;
 	}
 	// The picture search looks no further in a container without these folders.
-	entry.noPictureFolders = !finder.findPath({".AppData"}) && !finder.findPath({".pictures"});
+	static const std::vector<std::string_view> kAppDataFolder{".AppData"}, kPicturesFolder{".pictures"};
+	entry.noPictureFolders = !finder.findPath(kAppDataFolder) && !finder.findPath(kPicturesFolder);
 	// The information read here is used no further: its texts move into the entry.
 	return info.moveInto(entry.archiveInfo) || info.copyTo(&entry.archiveInfo);
 }
