@@ -731,9 +731,16 @@ void ArchiveInfo::takeGUIDText()
 {
 	if(guidText.length() == 32)
 	{
+		FUID id;
+		// A text of 8-bit units is read where it lies; only a wide one is converted first.
+		if(!guidText.isWideString())
+		{
+			if(id.fromString(guidText.text8()))
+				guid = id;
+			return;
+		}
 		String digits(guidText);
 		digits.toMultiByte(kCP_System);
-		FUID id;
 		if(id.fromString(digits.text8()))
 			guid = id;
 	}
