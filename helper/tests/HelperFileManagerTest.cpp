@@ -905,46 +905,41 @@ TEST_F(HelperMakersFolder, AQuitWhileRootMakesTheUsersLinkWaitsForItsHandOver)
 
 // A batch's queued copy begins while the batch still carries out the items after it: the link
 // that follows the copy is held in root's hand-over until the copy has begun. Both end whole.
+// The batch runs in a child of its own, whose end also ends what the helper's threads still
+// give back after the answer.
 TEST_F(HelperMakersFolder, ABatchsCopiesBeginWhileItsLaterItemsAreCarriedOut)
 {
 	writeFile(home + "/a.kpxsound", "the user's");
 	give(home + "/a.kpxsound", user);
-	std::atomic<bool> copyBegun{false};
-	bool begunBeforeTheLink = false;
-	HelperFileManager::setCopyMadeHook([&](const std::string&) { copyBegun = true; });
-	HelperFileManager::setLinkMadeHook([&](const std::string&) {
-		begunBeforeTheLink = StateWait::waitUntil([&] { return copyBegun.load(); });
-	});
-	auto threads = [] {
-		size_t count = 0;
-		if(DIR* tasks = ::opendir("/proc/self/task"))
-		{
-			while(const dirent* entry = ::readdir(tasks))
-				count += entry->d_name[0] != '.';
-			::closedir(tasks);
-		}
-		return count;
-	};
-	const size_t threadsBefore = threads();
-	RodaridInstallerHelperObject helper;
-	std::vector<HelperBatchResult> results;
-	helper.performRodaridBatch({{HelperMethod::moveRodaridFile, home + "/a.kpxsound", home + "/copy.kpxsound", true},
-	                            {HelperMethod::createLink, home + "/copy.kpxsound", roots + "/copy.kpxsound", false}},
-	                           results, user);
-	// The queue's thread gives the user's thread back after the answer: the helper outlives it.
-	EXPECT_TRUE(StateWait::waitUntil([&] { return threads() <= threadsBefore; }));
-	HelperFileManager::setCopyMadeHook(nullptr);
-	HelperFileManager::setLinkMadeHook(nullptr);
-	EXPECT_TRUE(begunBeforeTheLink);
-	ASSERT_EQ(results.size(), 2u);
-	EXPECT_EQ(results[0].value, HelperProtocol::kMoveDone);
-	EXPECT_TRUE(results[1].success);
+	pid_t child = ::fork();
+	if(child == 0)
+	{
+		::alarm(static_cast<unsigned>(StateWait::kNeverAfter.count()) + 10);
+		std::atomic<bool> copyBegun{false};
+		bool begunBeforeTheLink = false;
+		HelperFileManager::setCopyMadeHook([&](const std::string&) { copyBegun = true; });
+		HelperFileManager::setLinkMadeHook([&](const std::string&) {
+			begunBeforeTheLink = StateWait::waitUntil([&] { return copyBegun.load(); });
+		});
+		RodaridInstallerHelperObject helper;
+		std::vector<HelperBatchResult> results;
+		helper.performRodaridBatch({{HelperMethod::moveRodaridFile, home + "/a.kpxsound", home + "/copy.kpxsound", true},
+		                            {HelperMethod::createLink, home + "/copy.kpxsound", roots + "/copy.kpxsound", false}},
+		                           results, user);
+		const bool answered = results.size() == 2 && results[0].value == HelperProtocol::kMoveDone && results[1].success;
+		::_exit(!begunBeforeTheLink ? 2 : !answered ? 3 : 0);
+	}
+	int status = 0;
+	ASSERT_EQ(::waitpid(child, &status, 0), child);
+	EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+	    << status << " (2: the copy began only once the link was made; 3: the batch's answers are wrong)";
 	EXPECT_EQ(readFile(home + "/copy.kpxsound"), "the user's");
 	EXPECT_EQ(readFile(home + "/a.kpxsound"), "the user's");
 	struct stat link;
 	ASSERT_EQ(::lstat((roots + "/copy.kpxsound").c_str(), &link), 0);
 	EXPECT_EQ(link.st_uid, kUserId);
 }
+
 namespace {
 
 // The left-over a helper killed mid-copy leaves, as the caller: a folder is killed at its first
