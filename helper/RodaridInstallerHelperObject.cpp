@@ -403,6 +403,8 @@ private:
 
 	void run()
 	{
+		// Each removal drops its copy's record too, through the records folder opened once.
+		HelperFileManager::CopyRecordsHeld records;
 		std::unique_lock<std::mutex> guard(lock);
 		for(;;)
 		{

@@ -1049,6 +1049,50 @@ TEST_F(HelperMakersFolder, AnItemGivenALeftoverCopysFreedInodeIsNotTheCopy)
 	EXPECT_GE(reused, 2) << "freed inodes were not given out again";
 }
 
+// A helper killed once a move's copy across file systems has its real name, before the source
+// went (the removal that takes the copy's record with it, on a thread of its own in a batch):
+// the record left names a temporary name that nothing holds, and the next helper's look at the
+// folder drops it and removes nothing. Both whole items stay for the caller to settle.
+TEST_F(HelperMakersFolder, AHelperKilledBeforeAMovedSourceWentLeavesARecordTheNextLookDrops)
+{
+	const std::string memory = base + "/memory";
+	ASSERT_TRUE(HelperFileManager::createDirectory(memory).ok());
+	if(::mount("swh-memory", memory.c_str(), "tmpfs", 0, "size=1m") != 0)
+		GTEST_SKIP() << "no second volume here: " << std::strerror(errno);
+	struct Unmount
+	{
+		std::string at;
+		~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+	} unmount{memory};
+	give(memory, user);
+	writeFile(home + "/moved.kpxsound", "moved");
+	give(home + "/moved.kpxsound", user);
+	pid_t child = ::fork();
+	if(child == 0)
+	{
+		HelperFileManager::PendingRemoval removal;
+		const HelperFileResult copied =
+		    HelperFileManager::moveItem(home + "/moved.kpxsound", memory + "/moved.kpxsound", removal, nullptr, user);
+		if(copied.ok() && removal.pending())
+			::raise(SIGKILL);
+		::_exit(1);
+	}
+	int status = 0;
+	ASSERT_EQ(::waitpid(child, &status, 0), child);
+	ASSERT_TRUE(WIFSIGNALED(status)) << "the move did not leave its source's removal pending: " << status;
+	const std::string records = HelperPaths::copyRecordFolder();
+	ASSERT_EQ(countEntries(records), 1) << "the copy's record went before its source";
+
+	const int folder = ::open(memory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+	ASSERT_GE(folder, 0);
+	HelperFileManager::clearLeftoverCopiesIn(folder);
+	::close(folder);
+	EXPECT_EQ(countEntries(records), 0) << "the record of a copy that has its name stays";
+	EXPECT_EQ(readFile(memory + "/moved.kpxsound"), "moved");
+	EXPECT_EQ(readFile(home + "/moved.kpxsound"), "moved");
+	EXPECT_EQ(countEntries(memory), 1);
+}
+
 // Root makes a copy for the user in a folder of its own only with the copy's whole record: a
 // record that cannot be begun, or whose second line does not reach it, ends the copy before
 // anything is handed over or filled, and nothing of it stays there. The records of copies whose
