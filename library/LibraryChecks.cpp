@@ -73,9 +73,11 @@ bool isLibraryAccessible(const WQDLibrary& library, const std::function<bool(con
 			return liesInMakersFolder(location, *makers);
 		};
 		// In the maker's folder the helper acts for a user on the user's own items alone, as its
-		// gate does, whoever may write the file.
+		// gate does, whoever may write the file. Root's own calls have no owner to compare, so
+		// only a user's item is looked at (a library of thousands costs root one call per
+		// container, not two).
 		struct stat item;
-		const bool present = !location.empty() && ::lstat(location.c_str(), &item) == 0;
+		const bool present = user != 0 && !location.empty() && ::lstat(location.c_str(), &item) == 0;
 		const bool owned = user == 0 || (present && item.st_uid == user);
 		const bool othersInMakers = !owned && present && inMakersFolder();
 		// A file the caller may write is there and writable: one look answers both.
