@@ -1599,8 +1599,12 @@ public:
 	bool cutBeforeLastItem = false;
 	// From the batch after this one on nothing is answered, as after the helper's end for good.
 	int goneAfterBatch = 0;
+	// The move of this source is answered failed, nothing of it done.
+	std::string failedSource;
 	std::atomic<int> requests{0};
 	std::atomic<int> batches{0};
+	// Per batch as it came: whether it held a move (or only links and their removals).
+	std::vector<bool> batchesWithMoves;
 	StandInHelper helper;
 
 private:
@@ -1626,6 +1630,9 @@ private:
 			case HelperMethod::performRodaridBatch:
 			{
 				bool cut = ++batches == cutBatch;
+				batchesWithMoves.push_back(std::any_of(request.items.begin(), request.items.end(), [](const HelperBatchItem& item) {
+					return item.method == HelperMethod::moveRodaridFile;
+				}));
 				size_t moves = 0;
 				for(const HelperBatchItem& item : request.items)
 				{
@@ -1633,6 +1640,14 @@ private:
 						return false;
 					if(cut && cutBeforeLastItem && &item == &request.items.back())
 						return false;
+					if(item.method == HelperMethod::moveRodaridFile && item.path == failedSource)
+					{
+						HelperBatchResult failure;
+						failure.moveId = 1;
+						failure.value = HelperProtocol::kMoveFailed;
+						reply.results.push_back(failure);
+						continue;
+					}
 					reply.results.push_back(carryOutBatchItem(item));
 				}
 				return true;
@@ -1665,6 +1680,33 @@ TEST_F(LibraryMoverTest, ALibraryMovesWithinOneVolumeInAFewExchangesWithTheHelpe
 		expectRegisteredAt(container, root + "/dest/" + name);
 	EXPECT_EQ(standIn.batches.load(), 2) << "two batches, each of old links, renames and new links";
 	EXPECT_LE(standIn.requests.load(), 8);
+}
+
+// A batch that went as asked lets the next one go out before its answer is handled; one with a
+// failed move is handled first (its container registered where it stayed), and the next batch
+// goes only then.
+TEST_F(LibraryMoverTest, TheNextBatchWaitsForTheHandlingOfABatchWithAFailedMove)
+{
+	std::vector<std::string> files;
+	// Three batches of old links, renames and new links.
+	for(int i = 0; i < 250; i++)
+		files.push_back(write("disk/strings/s" + std::to_string(i) + ".kpxsound", moved(static_cast<uint8>(i + 1), "Strings", 512)));
+	registerAndScan(files);
+	std::map<std::string, WQDKPXSound*> containers = containersOf(*library("Strings"));
+	ASSERT_EQ(containers.size(), files.size());
+	stopLauncher();
+	BatchingStandIn standIn;
+	ASSERT_TRUE(standIn.helper.listening());
+	// The first batch's first container: the batches go in the order of the work list.
+	standIn.failedSource = root + "/disk/strings/s0.kpxsound";
+
+	auto mover = moveTo(*library("Strings"), root + "/dest");
+	ASSERT_NE(mover, nullptr);
+	EXPECT_NE(mover->getErrorText(), "");
+	for(const auto& [name, container] : containers)
+		expectRegisteredAt(container, (name == "s0.kpxsound" ? root + "/disk/strings/" : root + "/dest/") + name);
+	// The moves of three batches, and the failed container's registration right after the first.
+	EXPECT_EQ(standIn.batchesWithMoves, (std::vector<bool>{true, false, true, true}));
 }
 
 TEST_F(LibraryMoverFaultTest, ABatchCutOffMidWayLeavesEveryContainerWholeInOnePlaceAndRegisteredThere)
@@ -1701,6 +1743,45 @@ TEST_F(LibraryMoverFaultTest, ABatchCutOffMidWayLeavesEveryContainerWholeInOnePl
 	EXPECT_EQ(movedCount, 3);
 
 	// Moved again, the rest follows.
+	mover = moveTo(*library("Strings"), root + "/dest");
+	ASSERT_NE(mover, nullptr);
+	EXPECT_EQ(mover->getErrorText(), "");
+	for(const auto& [name, container] : containers)
+		expectRegisteredAt(container, root + "/dest/" + name);
+}
+
+// The second batch goes out while the first one's answer is handled, and the helper ends in its
+// midst: the first batch's containers are registered at the destination, the second's each in
+// one place and registered there, and a second move takes the rest.
+TEST_F(LibraryMoverFaultTest, ABatchCutOffWhileTheOneBeforeIsHandledLeavesEveryContainerRegistered)
+{
+	std::vector<std::string> files;
+	for(int i = 0; i < 150; i++)
+		files.push_back(write("disk/strings/s" + std::to_string(i) + ".kpxsound", moved(static_cast<uint8>(i + 1), "Strings", 512)));
+	registerAndScan(files);
+	std::map<std::string, WQDKPXSound*> containers = containersOf(*library("Strings"));
+	stopLauncher();
+	BatchingStandIn standIn;
+	ASSERT_TRUE(standIn.helper.listening());
+	standIn.cutBatch = 2;
+	standIn.cutAfterMoves = 3;
+
+	auto mover = moveTo(*library("Strings"), root + "/dest");
+	ASSERT_NE(mover, nullptr);
+	EXPECT_NE(mover->getErrorText(), "");
+	size_t movedCount = 0;
+	for(const auto& [name, container] : containers)
+	{
+		std::string source = root + "/disk/strings/" + name;
+		std::string destination = root + "/dest/" + name;
+		EXPECT_NE(existsAt(source), existsAt(destination)) << name << " must lie in exactly one place";
+		bool there = existsAt(destination);
+		movedCount += there ? 1 : 0;
+		expectRegisteredAt(container, there ? destination : source);
+	}
+	// A batch holds a removal, a rename and a link of each container.
+	EXPECT_EQ(movedCount, HelperProtocol::kMaxBatchItems / 3 + 3);
+
 	mover = moveTo(*library("Strings"), root + "/dest");
 	ASSERT_NE(mover, nullptr);
 	EXPECT_EQ(mover->getErrorText(), "");
