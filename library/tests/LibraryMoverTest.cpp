@@ -84,6 +84,26 @@ protected:
 		return mover;
 	}
 
+	// Moves each of the library's containers (by their first names) to the folder under that name
+	// begun with renamedAs, which no registration of theirs has yet: the moves' new links take no
+	// earlier link's place.
+	std::unique_ptr<WQD::LibraryMover> moveRenamed(WQDLibrary& library, const std::map<std::string, WQDKPXSound*>& containers,
+	                                              const std::string& folder, const std::string& renamedAs)
+	{
+		WQD::NewLocations places;
+		for(const auto& [name, container] : containers)
+			places[container] = Core::URI::fromPath(folder + "/" + renamedAs + name);
+		IPtr<FNPath> none;
+		WQD::MoveOptions options;
+		std::unique_ptr<WQD::LibraryMover> mover = WQD::moveLibrary(library, none, false, &places, options);
+		if(mover)
+		{
+			mover->move();
+			EXPECT_TRUE(waitForMover(*mover));
+		}
+		return mover;
+	}
+
 	// The container lies at the path, is filed under it and registered there through its link.
 	void expectRegisteredAt(WQDKPXSound* container, const std::string& path, const std::string& manufacturer = "Acme Audio")
 	{
@@ -96,6 +116,28 @@ protected:
 		EXPECT_EQ(container->getLinkLocations()[0].getFilePath(), link);
 		ASSERT_NE(container->getLibrary(), nullptr);
 		EXPECT_EQ(container->getLibrary()->findKPXSound(WQDLibrary::keyOf(*container)), container);
+	}
+
+	// After a move cut short: each container lies in exactly one place, in the folder it came
+	// from or at the destination (its name there begun with renamedAs), with its bytes (when
+	// given) and registered there. Answers how many lie at the destination.
+	size_t expectEachInOnePlace(const std::map<std::string, WQDKPXSound*>& containers, const std::string& from,
+	                            const std::string& to, const std::map<std::string, std::string>& bytes = {},
+	                            const std::string& renamedAs = std::string())
+	{
+		size_t arrived = 0;
+		for(const auto& [name, container] : containers)
+		{
+			std::string source = from + "/" + name;
+			std::string destination = to + "/" + renamedAs + name;
+			EXPECT_NE(existsAt(source), existsAt(destination)) << name << " must lie in exactly one place";
+			bool there = existsAt(destination);
+			arrived += there ? 1 : 0;
+			expectRegisteredAt(container, there ? destination : source);
+			if(auto known = bytes.find(name); known != bytes.end())
+				EXPECT_EQ(readFile(there ? destination : source), known->second);
+		}
+		return arrived;
 	}
 };
 
@@ -1700,11 +1742,11 @@ TEST_F(LibraryMoverTest, TheNextBatchWaitsForTheHandlingOfABatchWithAFailedMove)
 	// The first batch's first container: the batches go in the order of the work list.
 	standIn.failedSource = root + "/disk/strings/s0.kpxsound";
 
-	auto mover = moveTo(*library("Strings"), root + "/dest");
+	auto mover = moveRenamed(*library("Strings"), containers, root + "/dest", "moved ");
 	ASSERT_NE(mover, nullptr);
 	EXPECT_NE(mover->getErrorText(), "");
 	for(const auto& [name, container] : containers)
-		expectRegisteredAt(container, (name == "s0.kpxsound" ? root + "/disk/strings/" : root + "/dest/") + name);
+		expectRegisteredAt(container, name == "s0.kpxsound" ? root + "/disk/strings/" + name : root + "/dest/moved " + name);
 	// The moves of three batches, and the failed container's registration right after the first.
 	EXPECT_EQ(standIn.batchesWithMoves, (std::vector<bool>{true, false, true, true}));
 }
@@ -1729,18 +1771,7 @@ TEST_F(LibraryMoverFaultTest, ABatchCutOffMidWayLeavesEveryContainerWholeInOnePl
 	auto mover = moveTo(*library("Strings"), root + "/dest");
 	ASSERT_NE(mover, nullptr);
 	EXPECT_NE(mover->getErrorText(), "");
-	int movedCount = 0;
-	for(const auto& [name, container] : containers)
-	{
-		std::string source = root + "/disk/strings/" + name;
-		std::string destination = root + "/dest/" + name;
-		EXPECT_NE(existsAt(source), existsAt(destination)) << name << " must lie in exactly one place";
-		bool there = existsAt(destination);
-		movedCount += there ? 1 : 0;
-		expectRegisteredAt(container, there ? destination : source);
-		EXPECT_EQ(readFile(there ? destination : source), bytes[name]);
-	}
-	EXPECT_EQ(movedCount, 3);
+	EXPECT_EQ(expectEachInOnePlace(containers, root + "/disk/strings", root + "/dest", bytes), 3u);
 
 	// Moved again, the rest follows.
 	mover = moveTo(*library("Strings"), root + "/dest");
@@ -1766,27 +1797,18 @@ TEST_F(LibraryMoverFaultTest, ABatchCutOffWhileTheOneBeforeIsHandledLeavesEveryC
 	standIn.cutBatch = 2;
 	standIn.cutAfterMoves = 3;
 
-	auto mover = moveTo(*library("Strings"), root + "/dest");
+	auto mover = moveRenamed(*library("Strings"), containers, root + "/dest", "moved ");
 	ASSERT_NE(mover, nullptr);
 	EXPECT_NE(mover->getErrorText(), "");
-	size_t movedCount = 0;
-	for(const auto& [name, container] : containers)
-	{
-		std::string source = root + "/disk/strings/" + name;
-		std::string destination = root + "/dest/" + name;
-		EXPECT_NE(existsAt(source), existsAt(destination)) << name << " must lie in exactly one place";
-		bool there = existsAt(destination);
-		movedCount += there ? 1 : 0;
-		expectRegisteredAt(container, there ? destination : source);
-	}
 	// A batch holds a removal, a rename and a link of each container.
-	EXPECT_EQ(movedCount, HelperProtocol::kMaxBatchItems / 3 + 3);
+	EXPECT_EQ(expectEachInOnePlace(containers, root + "/disk/strings", root + "/dest", {}, "moved "),
+	          HelperProtocol::kMaxBatchItems / 3 + 3);
 
-	mover = moveTo(*library("Strings"), root + "/dest");
+	mover = moveRenamed(*library("Strings"), containers, root + "/dest", "moved ");
 	ASSERT_NE(mover, nullptr);
 	EXPECT_EQ(mover->getErrorText(), "");
 	for(const auto& [name, container] : containers)
-		expectRegisteredAt(container, root + "/dest/" + name);
+		expectRegisteredAt(container, root + "/dest/moved " + name);
 }
 
 // The helper ends for good right after a batch's last move, before that container's new link,
