@@ -496,6 +496,10 @@ int32 ProductInfoListController::lineWidth() const
 
 void ProductInfoListController::scrollToTop()
 {
+	// A page or order the user chose shows its first lines; the one the scan's end chooses
+	// keeps an End pressed during the scan.
+	if(!refreshHeld)
+		endWanted = false;
 	if(UScrollView* scroll = scrollView.get())
 		scroll->setVScrollPosition(0);
 }
@@ -557,7 +561,7 @@ void ProductInfoListController::rebuildList(int32 width, bool showAll)
 	int32 rowHeight = -1;
 	// A view scrolled to the end of the lines made so far (End, or the scroll bar's end) while
 	// passes still make lines keeps its end as they come, so that it reaches the last library.
-	const bool keepsEnd = linesPending && isScrolledToTheEnd();
+	const bool keepsEnd = (linesPending && isScrolledToTheEnd()) || endWanted;
 	std::optional<URowColumn::Suspender> suspended(std::in_place, *list, list, false);
 	std::vector<UView*> front;
 	front.reserve(size_t(list->getChildCount()) + 2);
@@ -688,8 +692,21 @@ void ProductInfoListController::rebuildList(int32 width, bool showAll)
 	if(keepsEnd)
 		if(UScrollView* scroll = scrollView.get())
 			if(Binding::Value* position = scroll->getVScrollValue())
+			{
 				position->setValue(position->getMax());
+				// Once the view could reach its end it keeps it by being there, as after an
+				// End pressed now: scrolled away meanwhile, it stays where the user put it.
+				if(position->getMax() > position->getMin() || (!pending && !linesWaitForScan))
+					endWanted = false;
+			}
 	showTotal(count, bytes);
+}
+
+void ProductInfoListController::keepEndAsLinesCome(bool keep)
+{
+	// Only while the list fills: a finished list's End is the scroll view's alone, and a later
+	// refresh of it does not leap to its end.
+	endWanted = keep && (linesWaitForScan || linesPending || isScanning());
 }
 
 bool ProductInfoListController::isScrolledToTheEnd() const

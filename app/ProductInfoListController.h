@@ -159,6 +159,10 @@ public:
 	bool areLinesWaitingForScan() const { return linesWaitForScan; }
 	// True while rows the page shows wait for their lines in a later pass.
 	bool areLinesPending() const { return linesPending; }
+	// End (keep true) or another of the list's keys: End pressed while the list is still
+	// filling, before it had anything to scroll (the scan running, its first lines not yet
+	// made), takes the view to the end once the lines come, as it would have then.
+	void keepEndAsLinesCome(bool keep);
 	URowColumn* getListView() const { return listView.get(); }
 	UScrollView* getScrollView() const { return scrollView.get(); }
 	UView* getPlaceholder() const { return placeholder.get(); }
@@ -322,6 +326,8 @@ private:
 	GuardedPtr<UView> lastLine;
 	bool linesWaitForScan = false;
 	bool linesPending = false;
+	// End was pressed while the list was still filling (keepEndAsLinesCome).
+	bool endWanted = false;
 	// Set while the end of a scan updates dates and issues, which may change the page and the
 	// order: the list is ordered once afterwards.
 	bool refreshHeld = false;

@@ -2,6 +2,7 @@
 
 #include "app/AppTexts.h"
 #include "app/ProductInfoListController.h"
+#include "app/RodaridManagerWindowView.h"
 #include "app/SingleFileSelectController.h"
 #include "base/FMessage.h"
 #include "base/values/IntValue.h"
@@ -176,6 +177,12 @@ int32 RodaridManagerViewController::notify(FMessage* message)
 	if(message && message->nameEquals("MsgCloseRequest") && listController && !listController->canCloseAll(false))
 		return -1;
 	return FController::notify(message);
+}
+
+void RodaridManagerViewController::viewCreated(UView* view, FViewNode*)
+{
+	if(auto* main = castTo<RodaridManagerWindowView>(view))
+		main->setListController(listController);
 }
 
 UView* RodaridManagerViewController::verifyView(UView* view, FViewNode* node)

@@ -56,6 +56,8 @@ public:
 	// A close request is refused (-1) while a library moves.
 	int32 notify(FMessage* message) override;
 	UView* verifyView(UView* view, FViewNode* node) override;
+	// The main window's root view, once filled, scrolls this controller's list by its keys.
+	void viewCreated(UView* view, FViewNode* node) override;
 
 	ProductInfoListController* getListController() const { return listController; }
 	void startScan();

@@ -1,5 +1,6 @@
 #include "app/RodaridManagerWindowView.h"
 
+#include "app/ProductInfoListController.h"
 #include "base/values/Value.h"
 #include "gui/app/IKeyboardHook.h"
 #include "gui/app/UController.h"
@@ -95,19 +96,30 @@ bool RodaridManagerWindowView::scrollListByKey(const UKeyCode& key)
 	UScrollView* scroll = listScrollView(*this);
 	if(!scroll)
 		return false;
+	bool taken = true;
 	switch(key.virtualKey)
 	{
-		case UKeyCode::kUpArrow: return scroll->scrollByLine(-2);
-		case UKeyCode::kDownArrow: return scroll->scrollByLine(2);
-		case UKeyCode::kPageUp: return scroll->scrollByPage(-2);
-		case UKeyCode::kPageDown: return scroll->scrollByPage(2);
+		case UKeyCode::kUpArrow: taken = scroll->scrollByLine(-2); break;
+		case UKeyCode::kDownArrow: taken = scroll->scrollByLine(2); break;
+		case UKeyCode::kPageUp: taken = scroll->scrollByPage(-2); break;
+		case UKeyCode::kPageDown: taken = scroll->scrollByPage(2); break;
 		case kHomeKey:
 		case kEndKey:
 			if(Binding::Value* position = scroll->getVScrollValue())
 				position->setValue(key.virtualKey == kHomeKey ? position->getMin() : position->getMax());
-			return true;
+			break;
 		default: return false;
 	}
+	// End pressed before the list had anything to scroll holds until its lines come; any other
+	// of its keys lets it go.
+	if(listController)
+		listController->keepEndAsLinesCome(key.virtualKey == kEndKey);
+	return taken;
+}
+
+void RodaridManagerWindowView::setListController(ProductInfoListController* list)
+{
+	listController = list;
 }
 
 } // namespace Quillmark::WQD

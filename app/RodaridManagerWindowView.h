@@ -13,6 +13,8 @@ class UKeyCode;
 
 namespace WQD {
 
+class ProductInfoListController;
+
 class RodaridManagerWindowView : public UBaseView
 {
 public:
@@ -30,10 +32,15 @@ public:
 	// Up and Down scroll the list by a line, Page Up and Page Down by a page, Home and End to
 	// its ends; true when the key was one of them and the window holds the list.
 	bool scrollListByKey(const UKeyCode& key);
+	// The controller of the list these keys scroll, told of them: an End pressed while the list
+	// still fills holds until its lines come. Set by the main view's controller as it fills
+	// this view.
+	void setListController(ProductInfoListController* list);
 
 private:
 	class ListKeys;
 	std::unique_ptr<ListKeys> listKeys;
+	IPtr<ProductInfoListController> listController;
 };
 
 } // namespace WQD

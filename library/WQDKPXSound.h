@@ -54,7 +54,7 @@ public:
 	void setFileSize(int64 size) { fileSize = size; }
 
 	const std::string& getLongName() const { return longName; }
-	void setLongName(const std::string& text) { longName = text; }
+	void setLongName(std::string text) { longName = std::move(text); }
 
 	bool getDenyMove() const { return denyMove; }
 	void setDenyMove(bool state) { denyMove = state; }
@@ -76,7 +76,7 @@ public:
 	void setArchiveInfo(QuMedia::ArchiveInfo&& info);
 
 	const std::string& getLocationWord() const { return locationWord; }
-	void setLocationWord(const std::string& word) { locationWord = word; }
+	void setLocationWord(std::string word) { locationWord = std::move(word); }
 
 	const std::set<FUID>& getDependencies() const { return dependencies; }
 	void setDependencies(const std::set<FUID>& guids) { dependencies = guids; }

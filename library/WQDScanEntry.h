@@ -7,7 +7,9 @@
 #include "base/String.h"
 #include "core/URI.h"
 #include "library/ArchiveInfo.h"
+#include "library/WQDKPXSound.h"
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -62,6 +64,10 @@ struct WQDScanEntry
 		std::string locationWord;
 		std::string shortFamily;
 		std::string website;
+		// The container the filing adds when the file is new to the model, made beforehand
+		// (WQDState::prepareNewContainer) on the reading thread too: it took the entry's
+		// information, texts and lists, which the filing then reads from it.
+		std::unique_ptr<WQDKPXSound> container;
 	};
 	Filing filing;
 	// The scan's walk opened the file at its resolved place (the entry is no copy of another

@@ -144,6 +144,10 @@ public:
 	// Works out what filing the entry takes from it (its content set, library, key and texts),
 	// which depends on the entry alone: any thread may do it before the filing.
 	static void prepareFiling(WQDScanEntry& entry);
+	// After prepareFiling, for an entry filed only as one not used afterwards: makes the
+	// container the filing adds if the file is new to the model, so that the thread that read
+	// the file, not the filing's, makes it and moves the entry's texts into it.
+	static void prepareNewContainer(WQDScanEntry& entry);
 
 	// Files a container as another model has it (the collection of given content found it
 	// there), without opening its file again: as the scan would file it found where it lies.

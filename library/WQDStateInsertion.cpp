@@ -123,6 +123,49 @@ void WQDState::prepareFiling(WQDScanEntry& entry)
 	filing.ready = true;
 }
 
+namespace {
+
+// What a new container takes from its entry alone; with takeEntry the entry's information,
+// texts and lists move into it.
+std::unique_ptr<WQDKPXSound> containerOfEntry(WQDScanEntry& entry, bool takeEntry)
+{
+	WQDScanEntry::Filing& filing = entry.filing;
+	auto container = std::make_unique<WQDKPXSound>();
+	container->setFileLocation(entry.resolvedLocation);
+	if(entry.isLink)
+		container->addLink(entry.location, false);
+	container->setDenyMove(entry.denyMove);
+	container->setDenyRemove(entry.denyRemove);
+	container->setHidden(entry.hidden);
+	container->setLegacy(entry.legacy);
+	container->setNoPictureFolders(entry.noPictureFolders);
+	if(takeEntry)
+	{
+		container->setLongName(std::move(filing.longName));
+		container->setLocationWord(std::move(filing.locationWord));
+		container->setArchiveInfo(std::move(entry.archiveInfo));
+		container->setDependencies(std::move(entry.dependencies));
+		container->setReplacements(std::move(entry.replacements));
+	}
+	else
+	{
+		container->setLongName(filing.longName);
+		container->setLocationWord(filing.locationWord);
+		container->setArchiveInfo(entry.archiveInfo);
+		container->setDependencies(entry.dependencies);
+		container->setReplacements(entry.replacements);
+	}
+	return container;
+}
+
+} // namespace
+
+void WQDState::prepareNewContainer(WQDScanEntry& entry)
+{
+	if(entry.filing.ready)
+		entry.filing.container = containerOfEntry(entry, true);
+}
+
 void WQDState::fileKPXSound(WQDScanEntry& entry, bool takeEntry, WQDStateThreadProgress* scanProgress,
                             bool preferNewer, WQD::IRegisterFeedback* feedback)
 {
@@ -131,6 +174,9 @@ void WQDState::fileKPXSound(WQDScanEntry& entry, bool takeEntry, WQDStateThreadP
 	// Filed once: a second filing of the same entry works it out again.
 	entry.filing.ready = false;
 	WQDScanEntry::Filing& filing = entry.filing;
+	// Made beforehand, the new container holds what it took from the entry.
+	std::unique_ptr<WQDKPXSound> made = std::move(filing.container);
+	const QuMedia::ArchiveInfo& archiveInfo = made ? made->getArchiveInfo() : entry.archiveInfo;
 	InsertionLock locked(scanProgress, modelMutex);
 	WQDManufacturer* manufacturer = findOrAddManufacturer(entry.manufacturer);
 
@@ -176,14 +222,14 @@ void WQDState::fileKPXSound(WQDScanEntry& entry, bool takeEntry, WQDStateThreadP
 		if(known->getFileSize() < 1)
 		{
 			known->setFileSize(fileSizeOf(known->getFileLocation()));
-			known->setLongName(filing.longName);
+			known->setLongName(made ? made->getLongName() : filing.longName);
 			known->setDenyMove(entry.denyMove);
 			known->setDenyRemove(entry.denyRemove);
 			known->setHidden(entry.hidden);
-			known->setArchiveInfo(entry.archiveInfo);
-			known->setDependencies(entry.dependencies);
-			known->setReplacements(entry.replacements);
-			known->setLocationWord(filing.locationWord);
+			known->setArchiveInfo(archiveInfo);
+			known->setDependencies(made ? made->getDependencies() : entry.dependencies);
+			known->setReplacements(made ? made->getReplacements() : entry.replacements);
+			known->setLocationWord(made ? made->getLocationWord() : filing.locationWord);
 			known->setLegacy(entry.legacy);
 			known->setNoPictureFolders(entry.noPictureFolders);
 			if(scanProgress)
@@ -195,7 +241,7 @@ void WQDState::fileKPXSound(WQDScanEntry& entry, bool takeEntry, WQDStateThreadP
 	std::string duplicateText;
 	std::string misplacedText;
 	const std::string& path = entry.resolvedLocation.path();
-	if(WQDKPXSound* twin = findKPXSoundByGUID(entry.archiveInfo.getGUID()))
+	if(WQDKPXSound* twin = findKPXSoundByGUID(archiveInfo.getGUID()))
 	{
 		if(twin->getFileLocation() == entry.resolvedLocation)
 		{
@@ -207,7 +253,7 @@ void WQDState::fileKPXSound(WQDScanEntry& entry, bool takeEntry, WQDStateThreadP
 		else if(preferNewer)
 		{
 			String mine = twin->getArchiveInfo().get(AI::kVersion);
-			if(mine.compare(entry.archiveInfo.get(AI::kVersion), kCaseSensitive) >= 0)
+			if(mine.compare(archiveInfo.get(AI::kVersion), kCaseSensitive) >= 0)
 				return;
 			twin->setFileSize(0);
 		}
@@ -235,31 +281,9 @@ void WQDState::fileKPXSound(WQDScanEntry& entry, bool takeEntry, WQDStateThreadP
 	if(entry.isLink && misplacedLinks.count(entry.location))
 		appendLine(misplacedText, "Registration of '" + path + "' is not optimized.");
 
-	auto container = std::make_unique<WQDKPXSound>();
-	container->setFileLocation(entry.resolvedLocation);
+	std::unique_ptr<WQDKPXSound> container = made ? std::move(made) : containerOfEntry(entry, takeEntry);
 	if(entry.seenByWalk)
 		container->setSightedInScan(lastScan.load());
-	if(entry.isLink)
-		container->addLink(entry.location, false);
-	container->setLongName(std::move(filing.longName));
-	container->setDenyMove(entry.denyMove);
-	container->setDenyRemove(entry.denyRemove);
-	container->setHidden(entry.hidden);
-	container->setLegacy(entry.legacy);
-	container->setNoPictureFolders(entry.noPictureFolders);
-	container->setLocationWord(std::move(filing.locationWord));
-	if(takeEntry)
-	{
-		container->setArchiveInfo(std::move(entry.archiveInfo));
-		container->setDependencies(std::move(entry.dependencies));
-		container->setReplacements(std::move(entry.replacements));
-	}
-	else
-	{
-		container->setArchiveInfo(entry.archiveInfo);
-		container->setDependencies(entry.dependencies);
-		container->setReplacements(entry.replacements);
-	}
 	container->setDuplicateText(duplicateText);
 	container->setMisplacedText(misplacedText);
 	// The walk's opening looked at the file already; its size is the one of that same file.

@@ -239,10 +239,10 @@ private:
 	const bool descending;
 };
 
-// Each container found keeps about this much of the heap of the thread that read it (the entry
-// the filing takes) and of the filing thread's (the container it makes of the entry).
-constexpr size_t kReadHeap = 1024;
-constexpr size_t kFilingHeap = 1536;
+// Each container found keeps about this much of the heap of the thread that read it (the entry's
+// texts and the container made of them) and of the filing thread's (the model's indexes of it).
+constexpr size_t kReadHeap = 1792;
+constexpr size_t kFilingHeap = 768;
 
 // The heap of each thread of a walk is made ready ahead of what it keeps, as much again each
 // time what it kept outgrows it, so that it grows by a few calls to the system whatever the
@@ -628,6 +628,7 @@ bool walkScanEntry(WQDState& state, const FS::DirectoryEntry& found, const std::
 		walkHeap.keep(kReadHeap);
 		entry.seenByWalk = true;
 		WQDState::prepareFiling(entry);
+		WQDState::prepareNewContainer(entry);
 	}
 	// Listed, but not to be opened (its folder shut or renamed away meanwhile, its rights): named,
 	// unless the opener's own try reached it after all, when what it found is the opener's to say.

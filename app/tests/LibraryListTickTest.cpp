@@ -5,10 +5,16 @@
 #include "MainWindowTestSupport.h"
 
 #include "app/ResolveDialogController.h"
+#include "app/RodaridManagerWindowView.h"
 #include "app/tests/DialogTestSupport.h"
 
 #include "base/FMessenger.h"
 #include "files/FNPath.h"
+#include "gui/app/UController.h"
+#include "gui/app/UDesktop.h"
+#include "gui/menus/UKeyCode.h"
+#include "gui/view/URowColumn.h"
+#include "gui/view/UScrollView.h"
 #include "gui/app/UStdDataPackage.h"
 #include "helper/protocol/HelperProtocol.h"
 #include "library/ApplicationLog.h"
@@ -16,6 +22,8 @@
 #include "library/InstallTimes.h"
 #include "library/WQDStateThreadProgress.h"
 #include "platform/host/HostInfo.h"
+#include "platform/host/RunLoop.h"
+#include "platform/host/tests/support/StateWait.h"
 
 #include <algorithm>
 #include <fstream>
@@ -208,6 +216,95 @@ TEST_F(LibraryListTickTest, AScanEndedBeforeTheWindowShowsTheOrderItKeepsAtOnce)
 	EXPECT_EQ(shownLibraries(), (std::vector<std::string>{"Zither Download", "Brass"}));
 	for(size_t index = 0; index < lines.size(); index++)
 		EXPECT_EQ(list->getAllRows()[index]->getLineView(), lines[index]);
+}
+
+// End pressed in the main window while the scan still runs, before the list has anything to
+// scroll: once the scan has ended (and chosen its page and order) and the passes have made every
+// line, the view shows the last library. Another of the list's keys after End lets it go.
+TEST_F(LibraryListTickTest, EndPressedWhileTheScanRunsShowsTheLastLibraryOnceTheLinesCome)
+{
+	constexpr int32 kLibraries = 250;
+	std::vector<WQDLibrary*> libraries;
+	for(int32 i = 0; i < kLibraries; i++)
+		libraries.push_back(addLibrary({"Acme Audio", "Library " + std::to_string(1000 + i), 0, 1, 1000, uint8(i), 0}));
+	const UKeyCode end(0, 9, 0);
+	const UKeyCode up(0, UKeyCode::kUpArrow, 0);
+	const struct
+	{
+		const char* name;
+		bool issues; // the scan's end chooses the page of all libraries, issues first
+		std::vector<UKeyCode> keys;
+		bool atTheEnd;
+	} cases[] = {
+	    {"End", false, {end}, true},
+	    {"End, then the scan's end chooses the page and order", true, {end}, true},
+	    {"End, then Up", false, {end, up}, false},
+	};
+	for(const auto& entry : cases)
+	{
+		SCOPED_TRACE(entry.name);
+		state().getBrokenLinks().clear();
+		if(entry.issues)
+			state().getBrokenLinks()[Core::URI::fromPath(scratch->path() + "/links/gone.kpxsound")] =
+			    Core::URI::fromPath(scratch->path() + "/nowhere.kpxsound");
+		scanner.running = true;
+		scanner.reported.clear();
+		controller = owned(new WQD::RodaridManagerViewController(&state(), &scanner));
+		IPtr<WQD::RodaridManagerWindowView> main = owned(new WQD::RodaridManagerWindowView);
+		UView* made = wizard.createView("RodaridManager", controller, main);
+		ASSERT_TRUE(made);
+		if(made != main.get())
+			made->release();
+		list = controller->getListController();
+		ASSERT_TRUE(list);
+		list->setPage(7);
+		IPtr<UWindow> shown = main->setWindowState(UBaseView::kDocument);
+		Testing::deliverDeferred();
+		HeadlessTest::controller->flush();
+		ASSERT_TRUE(shown);
+		ASSERT_EQ(desktop->getActiveWindow(), shown.get());
+		for(WQDLibrary* library : libraries)
+			library->forEachKPXSoundMutable([&](WQDKPXSound* container) {
+				scanner.reported.push_back(container);
+				return false;
+			});
+		list->tick();
+		ASSERT_TRUE(list->areLinesWaitingForScan());
+		Binding::Value* position = list->getScrollView()->getVScrollValue();
+		ASSERT_TRUE(position);
+		ASSERT_EQ(position->getMax(), position->getMin()) << "the list has something to scroll during the scan";
+		for(const UKeyCode& key : entry.keys)
+			EXPECT_TRUE(UController::instance().keyDown(key));
+
+		scanner.end();
+		list->tick();
+		EXPECT_EQ(list->getPage(), 7);
+		EXPECT_EQ(list->getSortMode(), entry.issues ? 3 : 0);
+		EXPECT_EQ(Host::RunLoop::main().runUntil([&] { return !list->areLinesPending(); },
+		                                               std::chrono::duration_cast<std::chrono::milliseconds>(StateWait::kNeverAfter)),
+		          Host::RunLoop::RunResult::finished);
+		ASSERT_GT(position->getMax(), position->getMin());
+		EXPECT_EQ(position->getValue(), entry.atTheEnd ? position->getMax() : position->getMin());
+		if(entry.atTheEnd)
+		{
+			const std::string lastName = "Library " + std::to_string(1000 + kLibraries - 1);
+			WQD::ProductInfoController* last = list->findRowByLibraryName(lastName);
+			ASSERT_TRUE(last);
+			ASSERT_TRUE(last->getLineView());
+			Testing::deliverDeferred();
+			URowColumn* lines = list->getListView();
+			const int32 bottom = lines->getFrameRect().top + last->getLineView()->getFrameRect().bottom;
+			EXPECT_GE(lines->getFrameRect().top + last->getLineView()->getFrameRect().top, 0);
+			EXPECT_LE(bottom, lines->getParent()->getHeight()) << "the last library's line is not in sight";
+		}
+		// The lines go while their containers are still there.
+		if(shown->removeView(main))
+			main->release();
+		shown->close();
+		main = nullptr;
+		list = nullptr;
+		controller = nullptr;
+	}
 }
 
 // A window that stays hidden, built after the scan it was given had ended, takes that end at the

@@ -1,10 +1,11 @@
 #!/bin/sh
 # Shelfwright on an X server of its own (with a window manager) over 2,000 libraries of one
 # container each, sorted by name, the last with a name that runs far into its line: End, pressed
-# as soon as the first line is painted, while the window still makes its lines pass by pass,
-# brings the view to the last library once its line is there (the view keeps its end as the
-# lines come), not to the line that was last when End was pressed. The screenshots are kept in
-# the folder given fourth.
+# as soon as the window shows, while the scan may still run or the window still makes its lines
+# pass by pass, brings the view to the last library once its line is there (the view keeps its
+# end as the lines come), not to the line that was last when End was pressed, nor leaves it at
+# the top when there was nothing to scroll yet. The screenshots are kept in the folder given
+# fourth.
 # Answers 77 (skipped) where no virtual X server is installed.
 program=$1
 probe=$2
@@ -16,7 +17,8 @@ session=$x_session
 start_program_session "the GUI end test"
 start_demo_program --many 2000
 
-# End as soon as the first line is painted (the list's place shows the window's ground before).
+# End as soon as the list's place shows anything but the window's ground: the window's first
+# frame, painted or not yet (black), or its first line.
 shown=$("$probe" Shelfwright "$screenshots/shelfwright-end-pressed.png" --at-once --until-not 300 120 F4F6FA --key End \
   --keep) || fail "the main window did not appear or showed no lines"
 echo "$shown"

@@ -450,6 +450,14 @@ int threadsOfThisProcess()
 	return threads;
 }
 
+// The hook of the opening runs on the thread that walks: the scan's own, or one of its others.
+bool onTheScansOwnThread()
+{
+	char name[16] = {};
+	::pthread_getname_np(::pthread_self(), name, sizeof(name));
+	return std::string(name) == WQDStateScanner::kThreadName;
+}
+
 } // namespace
 
 // Making a thread waits while the process loads a library: the start-up loads the drawing
@@ -511,9 +519,7 @@ TEST_F(ScanThreadsTest, TheScanFilesEverythingWhileItsOtherThreadsAreHeld)
 	bool released = false;
 	std::atomic<int> held{0};
 	WQDState::setBeforeScanOpenHook([&](const std::string&) {
-		char name[16] = {};
-		::pthread_getname_np(::pthread_self(), name, sizeof(name));
-		if(std::string(name) == WQDStateScanner::kThreadName)
+		if(onTheScansOwnThread())
 			return;
 		held++;
 		std::unique_lock<std::mutex> guard(lock);
