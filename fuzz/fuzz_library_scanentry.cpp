@@ -83,8 +83,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	Core::String errors;
 	if(state._openKPXSound(entry, &errors))
 	{
-		// Filed as the scan files it, handing a copy over; the second filing keeps the entry.
-		state._addKPXSound(WQDScanEntry(entry), nullptr, false, nullptr);
+		// Filed as the scan files it, handing an entry of its own over (an entry is filed once,
+		// and moves); the second filing keeps its entry.
+		WQDScanEntry handed(Core::URI(path), false);
+		handed.isBankFile = bank;
+		Core::String handedErrors;
+		if(!state._openKPXSound(handed, &handedErrors))
+			std::abort();
+		state._addKPXSound(std::move(handed), nullptr, false, nullptr);
 		entry.isLink = true;
 		entry.location = Core::URI(scratchFolder() + "/link.kpxsound");
 		state._addKPXSound(entry, nullptr, true, nullptr);
