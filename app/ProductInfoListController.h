@@ -160,8 +160,8 @@ public:
 	// True while rows the page shows wait for their lines in a later pass.
 	bool areLinesPending() const { return linesPending; }
 	// End (keep true) or another of the list's keys: End pressed while the list is still
-	// filling, before it had anything to scroll (the scan running, its first lines not yet
-	// made), takes the view to the end once the lines come, as it would have then.
+	// filling (the scan running, lines still to come) takes the view to the end at the next
+	// pass, also when there was nothing to scroll yet, and it keeps its end from then on.
 	void keepEndAsLinesCome(bool keep);
 	URowColumn* getListView() const { return listView.get(); }
 	UScrollView* getScrollView() const { return scrollView.get(); }

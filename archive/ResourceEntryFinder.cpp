@@ -59,6 +59,8 @@ bool equalsAscii(const uint8* bytes, size_t length, std::string_view text, bool 
 
 std::atomic<uint64> gFinderDirectoriesRead{0};
 
+constexpr int64 kFinderReservedItems = 32;
+
 std::string finderLower(std::string_view text)
 {
 	std::string lower(text);
@@ -182,6 +184,9 @@ void ResourceEntryFinder::readEntries(const uint8* data, int64 size, int32 count
 	if(left > size / smallest)
 		left = size / smallest;
 	ResourceRecordReader reader(data, size);
+	// Room for a common container's entries at once, not grown record by record; a count the
+	// directory only claims reserves no more than that.
+	items.reserve(static_cast<size_t>(left < kFinderReservedItems ? (left > 0 ? left : 0) : kFinderReservedItems));
 	std::vector<int32> folders{-1};
 	std::u16string units;
 	while(left > 0 && !reader.atEnd())

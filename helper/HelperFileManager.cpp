@@ -1306,9 +1306,10 @@ void removeLeftoverCopies(int folder, bool again = false)
 
 // Copies the item under a temporary name and renames it into place when it is whole; an
 // existing item of the destination's name is never replaced. The folder's new entry is on disk
-// too before the answer: a copy is answered done, and a move removes its source next.
+// too before the answer: a copy is answered done, and a move removes its source next. keptRecord:
+// where a whole copy leaves the name of its record, for the caller to drop (null: dropped here).
 int copyIntoPlace(int fromFolder, const std::string& fromName, int toFolder, const std::string& toName,
-                  mode_t* copiedType, const HelperFileOwner& caller)
+                  mode_t* copiedType, const HelperFileOwner& caller, std::string* keptRecord = nullptr)
 {
 	// The copy is made as whoever acts in its folder; in a folder of root's in the maker's, root
 	// makes its top item and hands it to the caller, who fills it. It is read as the caller,
@@ -1360,7 +1361,10 @@ int copyIntoPlace(int fromFolder, const std::string& fromName, int toFolder, con
 		if(::fstatat(toFolder, temporary.c_str(), &left, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT)
 			return error;
 	}
-	dropCopyRecord(temporary);
+	if(!error && keptRecord)
+		*keptRecord = temporary;
+	else
+		dropCopyRecord(temporary);
 	return error;
 }
 
@@ -1597,6 +1601,7 @@ HelperFileManager::PendingRemoval& HelperFileManager::PendingRemoval::operator=(
 		fromName = std::move(other.fromName);
 		toName = std::move(other.toName);
 		caller = std::move(other.caller);
+		copyRecord = std::exchange(other.copyRecord, std::string());
 	}
 	return *this;
 }
@@ -1608,6 +1613,10 @@ void HelperFileManager::PendingRemoval::reset()
 	if(toFolder >= 0)
 		::close(toFolder);
 	fromFolder = toFolder = -1;
+	// The copy has had its real name since before: its record names a temporary name that
+	// nothing of the helper's holds any more.
+	if(!copyRecord.empty())
+		dropCopyRecord(std::exchange(copyRecord, std::string()));
 }
 
 HelperFileResult HelperFileManager::PendingRemoval::finish()
@@ -1688,7 +1697,8 @@ HelperFileResult HelperFileManager::moveItem(const std::string& source, const st
 		return HelperFileResult::fromErrno(error);
 
 	mode_t copied = 0;
-	error = copyIntoPlace(from, fromName, to, toName, &copied, owner);
+	std::string record;
+	error = copyIntoPlace(from, fromName, to, toName, &copied, owner, &record);
 	if(error)
 		return HelperFileResult::fromErrno(error);
 	// A folder (or a link that leads to one) goes before the answer, as it always did: other
@@ -1706,6 +1716,8 @@ HelperFileResult HelperFileManager::moveItem(const std::string& source, const st
 	removal.fromName = std::move(fromName);
 	removal.toName = std::move(toName);
 	removal.caller = owner;
+	// The record of the copy goes with the source's removal, off the copying thread.
+	removal.copyRecord = std::move(record);
 	if(removal.pending() && removal.toFolder >= 0)
 		return {};
 	removal.reset();

@@ -77,6 +77,8 @@ public:
 		// For whom each name is removed: with the caller's rights, or in a folder of root's in the
 		// maker's folder only as the caller's own item.
 		HelperFileOwner caller;
+		// The record of the copy, which has its real name already: dropped with the removal.
+		std::string copyRecord;
 	};
 	// moveItem, except that across file systems the removal of a source that is neither a folder
 	// nor a link to one is left to removal (pending only then) once the copy is in place and on

@@ -363,13 +363,16 @@ struct RodaridInstallerHelperObject::SourceRemovalLine
 		return running > 0;
 	}
 
-	// Waits while the line is full: each removal holds both folders open.
+	// Waits while the line is full: each removal holds both folders open. A removal thread is
+	// woken for a few removals at once (and for the last ones by close()): on a memory volume a
+	// wake costs the copying thread a tenth of a copy, and a removal takes a fraction of one.
 	void push(Removal&& removal)
 	{
 		std::unique_lock<std::mutex> guard(lock);
 		room.wait(guard, [&] { return removals.size() < kMaxWaiting; });
 		removals.push_back(std::move(removal));
-		waiting.notify_one();
+		if(removals.size() >= kWakeAt)
+			waiting.notify_one();
 	}
 
 	// Returns once every removal pushed has been finished.
@@ -395,10 +398,13 @@ struct RodaridInstallerHelperObject::SourceRemovalLine
 
 private:
 	static constexpr size_t kMaxWaiting = 16;
+	static constexpr size_t kWakeAt = 4;
 	static constexpr unsigned kThreads = 3;
 
 	void run()
 	{
+		// Each removal drops its copy's record too, through the records folder opened once.
+		HelperFileManager::CopyRecordsHeld records;
 		std::unique_lock<std::mutex> guard(lock);
 		for(;;)
 		{
@@ -513,7 +519,62 @@ bool RodaridInstallerHelperObject::moveWorkBlock(RodaridInstallerHelperObject* o
 	return refusing;
 }
 
-void RodaridInstallerHelperObject::runQueuedMoves(RodaridInstallerHelperObject* object, const std::vector<QueuedMove>& moves)
+struct RodaridInstallerHelperObject::MoveFeed
+{
+	void add(QueuedMove move)
+	{
+		std::lock_guard<std::mutex> guard(lock);
+		moves.push_back(std::move(move));
+		more.notify_one();
+	}
+
+	// No move comes after those added.
+	void close()
+	{
+		std::lock_guard<std::mutex> guard(lock);
+		closed = true;
+		more.notify_one();
+	}
+
+	// The queue's thread is set up and about to wait for its first move. The system puts a new
+	// thread on the processor of the thread that made it, where it runs only once that one sleeps
+	// or is moved: the batch's thread waits for this, so that the queue's thread has slept once
+	// before its first move, and the wake of a sleeping thread finds it an idle processor.
+	void ready()
+	{
+		std::lock_guard<std::mutex> guard(lock);
+		begun = true;
+		started.notify_one();
+	}
+
+	void waitUntilReady()
+	{
+		std::unique_lock<std::mutex> guard(lock);
+		started.wait(guard, [&] { return begun; });
+	}
+
+	// Waits for the next move; false once the feed is closed and every move was taken.
+	bool next(QueuedMove& move)
+	{
+		std::unique_lock<std::mutex> guard(lock);
+		more.wait(guard, [&] { return closed || !moves.empty(); });
+		if(moves.empty())
+			return false;
+		move = std::move(moves.front());
+		moves.pop_front();
+		return true;
+	}
+
+private:
+	std::mutex lock;
+	std::condition_variable more;
+	std::condition_variable started;
+	std::deque<QueuedMove> moves;
+	bool closed = false;
+	bool begun = false;
+};
+
+void RodaridInstallerHelperObject::runQueuedMoves(RodaridInstallerHelperObject* object, MoveFeed& feed)
 {
 	// The queue's copies keep their records through the records folder opened once.
 	HelperFileManager::CopyRecordsHeld records;
@@ -524,7 +585,8 @@ void RodaridInstallerHelperObject::runQueuedMoves(RodaridInstallerHelperObject* 
 	// A destination that is full or read-only takes none of the moves left into it: they fail at
 	// once, untried, and their sources stay as they are.
 	std::vector<dev_t> refusing;
-	for(const QueuedMove& move : moves)
+	feed.ready();
+	for(QueuedMove move; feed.next(move);)
 	{
 		int folder = -1;
 		std::string name;
@@ -766,6 +828,36 @@ std::vector<bool> RodaridInstallerHelperObject::removeLinksAhead(const std::vect
 	return done;
 }
 
+namespace {
+
+// Whether an item of the batch names a path that a move of it names too (its source or its
+// destination, by the path's text): a link made where a moved file lies, a removal there, a
+// move on from where a move put its item. Such items count on every item before them being
+// carried out before the moves begin.
+bool itemsShareAMovesPath(const std::vector<HelperBatchItem>& items)
+{
+	// Per path: whether an item named it already, and whether a move did.
+	std::map<std::string, std::pair<bool, bool>> named;
+	for(const HelperBatchItem& item : items)
+	{
+		const bool move = item.method == HelperMethod::moveRodaridFile;
+		const std::string& path = item.method == HelperMethod::createLink ? item.secondPath : item.path;
+		for(const std::string* each : {&path, move ? &item.secondPath : nullptr})
+		{
+			if(!each)
+				continue;
+			auto& [before, byAMove] = named[*each];
+			if(before && (byAMove || move))
+				return true;
+			before = true;
+			byAMove = byAMove || move;
+		}
+	}
+	return false;
+}
+
+} // namespace
+
 void RodaridInstallerHelperObject::performRodaridBatch(const std::vector<HelperBatchItem>& items,
                                                       std::vector<HelperBatchResult>& results, const HelperFileOwner& caller)
 {
@@ -773,11 +865,50 @@ void RodaridInstallerHelperObject::performRodaridBatch(const std::vector<HelperB
 	for(size_t i = 0; i < items.size(); i++)
 		results[i].method = items[i].method;
 	// The batch's moves that are not renames run one after another on one thread of their own,
-	// in order: copies side by side would only compete for the same disks.
+	// in order: copies side by side would only compete for the same disks. That thread starts
+	// with the first move queued and takes each next one as it is queued, so that the copies go
+	// on while this thread carries out the items after them; a batch whose later items name a
+	// move's paths starts it once every item was carried out, as those items expect.
 	std::vector<QueuedMove> queued;
+	const bool feedAsQueued = !itemsShareAMovesPath(items);
+	auto feed = std::make_shared<MoveFeed>();
+	bool feeding = false;
+	bool cannotFeed = false;
+	size_t fed = 0;
 	HelperFolderHandles folders;
 	auto borrowed = caller.isRoot() ? std::make_shared<HelperBorrowedFolders>()
 	                                : std::make_shared<HelperBorrowedFolders>(folderBudget, caller.user);
+	// Hands the moves queued since the last call to the queue's thread, which the first of them
+	// starts (it holds the queue's folders, as its thread the one its first move took).
+	auto feedQueued = [&] {
+		for(; fed < queued.size(); fed++)
+		{
+			if(!feeding && !cannotFeed)
+			{
+				const bool tookThread = !caller.isRoot();
+				const uid_t user = caller.user;
+				int error = HelperThread::startDetached([this, feed, borrowed, tookThread, user] {
+					runQueuedMoves(this, *feed);
+					if(tookThread)
+						giveMoveThread(user);
+				});
+				feeding = error == 0;
+				cannotFeed = !feeding;
+				if(feeding)
+					feed->waitUntilReady();
+				if(cannotFeed)
+				{
+					HelperLog::log("cannot start the batch's moves: %s", std::strerror(error));
+					if(tookThread)
+						giveMoveThread(user);
+				}
+			}
+			if(feeding)
+				feed->add(queued[fed]);
+			else
+				setMoveResult(queued[fed].moveId, HelperProtocol::kMoveFailed);
+		}
+	};
 	const std::vector<bool> removedAhead = removeLinksAhead(items, results, folders, caller);
 	for(size_t i = 0; i < items.size(); i++)
 	{
@@ -808,31 +939,16 @@ void RodaridInstallerHelperObject::performRodaridBatch(const std::vector<HelperB
 		case HelperMethod::moveRodaridFile:
 			result.moveId = startMove(item.path.c_str(), item.secondPath.c_str(), item.doCopy, caller, &queued, &folders, borrowed.get());
 			result.value = HelperProtocol::kMoveFailed;
+			if(feedAsQueued)
+				feedQueued();
 			break;
 		default:
 			// The decoder lets no other method into a batch.
 			break;
 		}
 	}
-	if(!queued.empty())
-	{
-		// The folders the queue holds go with its thread, as does the thread its first move took.
-		const bool tookThread = !caller.isRoot();
-		const uid_t user = caller.user;
-		int error = HelperThread::startDetached([this, moves = queued, borrowed, tookThread, user] {
-			runQueuedMoves(this, moves);
-			if(tookThread)
-				giveMoveThread(user);
-		});
-		if(error)
-		{
-			HelperLog::log("cannot start the batch's moves: %s", std::strerror(error));
-			if(tookThread)
-				giveMoveThread(user);
-			for(const QueuedMove& move : queued)
-				setMoveResult(move.moveId, HelperProtocol::kMoveFailed);
-		}
-	}
+	feedQueued();
+	feed->close();
 	// One bound for all the batch's moves: the thread is held no longer than they take plus it.
 	auto deadline = std::chrono::steady_clock::now() + kMoveResultWait;
 	for(HelperBatchResult& result : results)

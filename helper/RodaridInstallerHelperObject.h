@@ -202,7 +202,10 @@ private:
 	static bool moveWorkBlock(RodaridInstallerHelperObject* object, std::string source, std::string destination, int64_t moveId,
 	                          bool doCopy, const HelperFileOwner& caller, SourceRemovalLine* line = nullptr, int firstRetry = 3,
 	                          const dev_t* device = nullptr, HelperFolderHandles* folders = nullptr);
-	static void runQueuedMoves(RodaridInstallerHelperObject* object, const std::vector<QueuedMove>& moves);
+	// The moves a batch queues, handed to the queue's thread as the batch queues them.
+	struct MoveFeed;
+	// Carries out the feed's moves in order until it is closed and empty.
+	static void runQueuedMoves(RodaridInstallerHelperObject* object, MoveFeed& feed);
 	// A thread that ran a user's moves is done.
 	void giveMoveThread(uid_t user);
 	// Says, at most once per refusal interval, that a move was refused for its user's bound.

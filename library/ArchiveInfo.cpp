@@ -15,6 +15,7 @@
 #include "library/MediaHelpers.h"
 #include "library/MemoryPrefetch.h"
 
+#include <array>
 #include <climits>
 #include <cstring>
 #include <cstdio>
@@ -106,6 +107,9 @@ int64 leadingNumber(const String& text)
 // The GUIDs a "Substitute" text names, as 32 upper-case digits each, joined by ", ".
 String normalisedSubstitute(const String& text)
 {
+	// Most records name no substitute: nothing to convert or split.
+	if(text.isEmpty())
+		return String("");
 	String wide(text);
 	wide.toWideString();
 	std::u16string all(wide.text16() ? wide.text16() : u"");
@@ -143,31 +147,15 @@ String normalisedSubstitute(const String& text)
 class PlainDocumentTexts
 {
 public:
-	struct Text
-	{
-		bool seen = false;
-		bool wide = false;
-		std::string text8;
-		std::u16string text16;
-	};
 	// The record's keys by field, then the GUID's.
 	static constexpr int32 kGUIDSlot = ArchiveInfo::kFieldCount;
 
-	// The first text of the field (or of the GUID), or null.
-	const Text* textOf(int32 slot) const { return texts[slot].seen ? &texts[slot] : nullptr; }
-
-	// Each text found to its field of the record, the GUID's to guid; the others stay.
-	void giveTo(String* fields, String& guid) const
+	// Each text found moves to its field of the record, the GUID's to guid; the others stay.
+	void giveTo(String* fields, String& guid)
 	{
 		for(int32 slot = 0; slot <= kGUIDSlot; slot++)
-			if(const Text* text = textOf(slot))
-			{
-				String& target = slot == kGUIDSlot ? guid : fields[slot];
-				if(text->wide)
-					target.assign(text->text16.c_str());
-				else
-					target.assign(text->text8.c_str());
-			}
+			if(texts[slot].seen)
+				(slot == kGUIDSlot ? guid : fields[slot]) = std::move(texts[slot].text);
 	}
 
 	// One "string" element's name, value and wide mark (null when the element has none); false
@@ -179,7 +167,8 @@ public:
 		return take(std::string_view(keyText), std::string_view(valueText), mark ? std::string_view(mark) : std::string_view());
 	}
 
-	// The same with texts that end where their views end (no zero unit inside).
+	// The same with texts that end where their views end (no zero unit inside). Each text is
+	// made once, as the record's field will hold it.
 	bool take(std::string_view key, std::string_view value, std::string_view mark)
 	{
 		if(key == ArchiveInfo::kAdditionalAttributes)
@@ -191,17 +180,15 @@ public:
 		bool wide = mark == "true" || mark == "1";
 		Text& text = texts[slot];
 		if(!wide && isAscii(value))
-			text.text8.assign(value);
+			text.text.assign(value.empty() ? "" : value.data(), static_cast<int32>(value.size()), false);
 		else
 		{
-			text.wide = true;
+			units.clear();
 			// A text that does not convert is left out, so that a later one of the key counts.
 			if(!value.empty() &&
-			   !StringConvert::toUtf16(value.data(), value.size(), wide ? kCP_UTF8 : kCP_System, text.text16))
-			{
-				text = Text();
+			   !StringConvert::toUtf16(value.data(), value.size(), wide ? kCP_UTF8 : kCP_System, units))
 				return true;
-			}
+			text.text.assign(units.c_str());
 		}
 		text.seen = true;
 		return true;
@@ -220,9 +207,10 @@ private:
 	// the record's order, so the search starts behind the last one found.
 	int32 slotOf(std::string_view key)
 	{
+		int32 slot = lastSlot;
 		for(int32 step = 0; step <= kGUIDSlot; step++)
 		{
-			int32 slot = (lastSlot + 1 + step) % (kGUIDSlot + 1);
+			slot = slot == kGUIDSlot ? 0 : slot + 1;
 			if(key == (slot == kGUIDSlot ? kGUIDKey : kArchiveInfoKeys[slot]))
 			{
 				lastSlot = slot;
@@ -232,8 +220,16 @@ private:
 		return -1;
 	}
 
+	struct Text
+	{
+		bool seen = false;
+		String text;
+	};
+
 	Text texts[kGUIDSlot + 1];
 	int32 lastSlot = kGUIDSlot;
+	// The UTF-16 of a wide text, before it becomes one.
+	std::u16string units;
 };
 
 // Reads such a document on the framework's tokenizer. Anything else (other elements, texts as
@@ -372,11 +368,15 @@ public:
 private:
 	static bool isSpace(char8 c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 	static bool isBlank(char8 c) { return c == ' ' || c == '\t'; }
-	static bool isNameChar(char8 c)
-	{
-		return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
-		       c == '.' || c == ':';
-	}
+	// Looked up, not compared: every byte of every name and value goes through here.
+	static constexpr std::array<bool, 256> kNameChars = [] {
+		std::array<bool, 256> table{};
+		for(int c = 0; c < 256; c++)
+			table[size_t(c)] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+			                   c == '-' || c == '.' || c == ':';
+		return table;
+	}();
+	static bool isNameChar(char8 c) { return kNameChars[static_cast<uint8>(c)]; }
 
 	void skipSpace()
 	{
@@ -427,12 +427,12 @@ private:
 			return false;
 		char8 quote = *at++;
 		value = at;
-		while(at < end && *at != quote && *at != 0)
-			at++;
-		if(at == end || *at != quote)
+		// The value ends at its quote; a zero byte before it fails the value.
+		const auto* closing = static_cast<const char8*>(std::memchr(at, quote, static_cast<size_t>(end - at)));
+		if(!closing || std::memchr(value, 0, static_cast<size_t>(closing - value)))
 			return false;
-		valueLength = static_cast<size_t>(at - value);
-		at++;
+		valueLength = static_cast<size_t>(closing - value);
+		at = closing + 1;
 		if(valueLength > static_cast<size_t>(FXmlParser::kMaxValueLength))
 			return false;
 		auto is = [&](const char8* word) { return std::strlen(word) == nameLength && std::memcmp(name, word, nameLength) == 0; };
@@ -731,9 +731,16 @@ void ArchiveInfo::takeGUIDText()
 {
 	if(guidText.length() == 32)
 	{
+		FUID id;
+		// A text of 8-bit units is read where it lies; only a wide one is converted first.
+		if(!guidText.isWideString())
+		{
+			if(id.fromString(guidText.text8()))
+				guid = id;
+			return;
+		}
 		String digits(guidText);
 		digits.toMultiByte(kCP_System);
-		FUID id;
 		if(id.fromString(digits.text8()))
 			guid = id;
 	}

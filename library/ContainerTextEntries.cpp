@@ -146,10 +146,11 @@ void takeLocationWord(const String& word, String& text, bool* refused)
 	text.append(word);
 }
 
-// The lines of an entry's stored bytes, as readArchiveTextEntry cuts them.
-void appendLinesOf(std::string_view stored, String& text)
+// The lines of an entry's stored bytes, as readArchiveTextEntry cuts them, through a copy in
+// `bytes` (the caller's, so that the entries of one container share it).
+void appendLinesOf(std::string_view stored, String& text, std::string& bytes)
 {
-	std::string bytes(stored);
+	bytes.assign(stored);
 	bytes.push_back('\0');
 	appendLines(bytes.data(), bytes.size() - 1, text);
 }
@@ -183,8 +184,9 @@ bool readArchiveTextEntry(FFileArchive* archive, const char8* innerPath, String&
 	// Bytes that opening kept in memory are cut into lines where they lie, without a stream.
 	if(const uint8* kept = resource ? resource->keptStoredBytes(entry) : nullptr)
 	{
+		std::string bytes;
 		appendLinesOf(std::string_view(reinterpret_cast<const char8*>(kept), static_cast<size_t>(entry->getStoredSize())),
-		              text);
+		              text, bytes);
 		return true;
 	}
 	FStream* stream = nullptr;
@@ -268,7 +270,7 @@ void readContainerTexts(FFileArchive* archive, ContainerTexts& texts)
 bool readContainerTexts(const ResourceEntryFinder& finder, FStream& file, ContainerTexts& texts)
 {
 	// As readArchiveTextEntry: -1 where it would read the entry in another way.
-	std::string spill;
+	std::string spill, lines;
 	auto textOf = [&](const char8* innerPath, String& text) {
 		std::string_view path(innerPath);
 		size_t slash = path.find('/');
@@ -278,7 +280,7 @@ bool readContainerTexts(const ResourceEntryFinder& finder, FStream& file, Contai
 		std::string_view bytes;
 		if(!finder.storedBytes(file, *record, bytes, spill))
 			return -1;
-		appendLinesOf(bytes, text);
+		appendLinesOf(bytes, text, lines);
 		return 1;
 	};
 	String replacements, word, dependencies;

@@ -10,7 +10,11 @@
 #include "library/WQDManufacturer.h"
 #include "library/WQDState.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
+#include <optional>
+#include <pthread.h>
 #include <set>
 #include <string>
 #include <string_view>
@@ -89,6 +93,142 @@ struct HexText
 	char8 digits[33];
 };
 
+// The levels open around an archive's record: the root object, "vendors", a vendor, its
+// "libraries", a library and its "archives".
+constexpr size_t kArchivesDepth = 6;
+// A thread that helps to write the archives takes this many libraries' worth at least: for fewer,
+// starting it costs more than it brings.
+constexpr size_t kLibrariesPerHelper = 32;
+
+// What the missing vendor is made of, gathered as the archives are written.
+struct MissingArchives
+{
+	std::set<FUID> installed;
+	std::set<FUID> needed;
+	std::set<FUID> replaced;
+};
+
+// The library's archives as entries of its "archives" array; empty when it has none.
+std::string libraryArchives(const WQDLibrary& library, int64 flags, MissingArchives* missing)
+{
+	JSonStreamWriter writer(JSonStreamWriter::EntriesAt{kArchivesDepth});
+	std::string scratch;
+	library.forEachKPXSoundWithNext([&](const WQDKPXSound* container, const WQDKPXSound* next) {
+		if(next)
+			prefetchArchive(*next);
+		if(missing)
+		{
+			missing->installed.insert(container->getArchiveInfo().getGUID());
+			if(!container->getDenyRemove() && !container->isHidden())
+				missing->needed.insert(container->getDependencies().begin(), container->getDependencies().end());
+			missing->replaced.insert(container->getReplacements().begin(), container->getReplacements().end());
+		}
+		writeArchive(writer, *container, flags, scratch);
+		return false;
+	});
+	return writer.takeEntries();
+}
+
+// The archives of the list's libraries, each library's written by the helper that claims it (in
+// list order, by a counter), while the document's thread takes them library after library and
+// writes the text around them: that copying goes on beside the helpers' work, which a share of
+// the archives of its own would hold up. Without helpers the document's thread writes every
+// library itself, in order. Walking a model the scan built is mostly waiting for its scattered
+// memory, which many threads do at once.
+class ArchiveWriters
+{
+public:
+	struct Part
+	{
+		const WQDLibrary* library = nullptr;
+		std::string archives;
+		std::atomic<bool> written{false};
+	};
+
+	// The parts outlive the writers. Gathering the missing archives takes every library on the
+	// document's thread: then no helper starts.
+	ArchiveWriters(std::vector<Part>& parts, int64 flags, MissingArchives* missing)
+	: parts(parts), flags(flags), missing(missing)
+	{
+		const size_t most = std::min(size_t(std::max(WQDState::scanThreads(), 1) - 1), parts.size() / kLibrariesPerHelper);
+		helpers = missing ? 0 : most;
+		// The first helper starts the others, so that the first libraries are written while they
+		// start. A thread the system refuses is not there.
+		pthread_t thread;
+		if(helpers > 0 && ::pthread_create(&thread, nullptr, &ArchiveWriters::entry, this) == 0)
+			first = thread;
+	}
+	~ArchiveWriters()
+	{
+		next.store(parts.size());
+		if(first)
+			::pthread_join(*first, nullptr);
+	}
+	ArchiveWriters(const ArchiveWriters&) = delete;
+	ArchiveWriters& operator=(const ArchiveWriters&) = delete;
+
+	// The part's archives, once written: by a helper, or here when none was started.
+	std::string& archivesOf(Part& part)
+	{
+		while(!part.written.load(std::memory_order_acquire))
+			if(first || !writeNext())
+				part.written.wait(false, std::memory_order_acquire);
+		return part.archives;
+	}
+
+private:
+	// Claims the next library and writes its archives; false once every library is claimed.
+	bool writeNext()
+	{
+		const size_t index = next.fetch_add(1);
+		if(index >= parts.size())
+			return false;
+		Part& part = parts[index];
+		part.archives = libraryArchives(*part.library, flags, missing);
+		part.written.store(true, std::memory_order_release);
+		part.written.notify_all();
+		return true;
+	}
+
+	static void* entry(void* writers)
+	{
+		static_cast<ArchiveWriters*>(writers)->help();
+		return nullptr;
+	}
+
+	void help()
+	{
+		std::vector<pthread_t> others;
+		for(size_t other = 1; other < helpers && next.load() < parts.size(); other++)
+		{
+			pthread_t thread;
+			if(::pthread_create(&thread, nullptr, &ArchiveWriters::helpOthers, this) != 0)
+				break;
+			others.push_back(thread);
+		}
+		while(writeNext())
+			;
+		for(pthread_t thread : others)
+			::pthread_join(thread, nullptr);
+	}
+
+	static void* helpOthers(void* writers)
+	{
+		auto* self = static_cast<ArchiveWriters*>(writers);
+		while(self->writeNext())
+			;
+		return nullptr;
+	}
+
+	std::vector<Part>& parts;
+	const int64 flags;
+	MissingArchives* const missing;
+	size_t helpers = 0;
+	std::atomic<size_t> next{0};
+	// Only the document's thread reads it.
+	std::optional<pthread_t> first;
+};
+
 } // namespace
 
 void logInstalledRodarid(FStream* stream, const WQDState& state, int64 flags)
@@ -96,22 +236,30 @@ void logInstalledRodarid(FStream* stream, const WQDState& state, int64 flags)
 	if(!stream)
 		return;
 	const bool listMissing = (flags & kListMissing) != 0;
-	std::set<FUID> installed;
-	std::set<FUID> needed;
-	std::set<FUID> replaced;
+	MissingArchives missing;
 
-	// Entries are written as they are visited. A vendor or library whose archives turn out to be
-	// none is taken back. Once an archive is
+	// Entries are written as they are visited. A vendor whose libraries turn out to hold no
+	// archives is taken back; a library without archives is left out. Once an archive is
 	// written, every part around it is certain, and the text may go out while the walk goes on.
 	JSonStreamWriter writer(stream);
 	const JSonStreamWriter::Mark document = writer.mark();
 	writer.beginObject();
 	writer.beginArray("vendors");
 	bool anyVendor = false;
-	std::string scratch;
 	{
 		// The model lock first, then each library's: the scan must not change the maps meanwhile.
 		WQDState::ModelGuard guard = state.lockModel();
+		size_t libraryCount = 0;
+		for(const auto& [manufacturerName, manufacturer] : state.getManufacturers())
+			libraryCount += manufacturer->getLibraries().size();
+		std::vector<ArchiveWriters::Part> parts(libraryCount);
+		size_t index = 0;
+		for(const auto& [manufacturerName, manufacturer] : state.getManufacturers())
+			for(const auto& [key, library] : manufacturer->getLibraries())
+				parts[index++].library = library.get();
+		ArchiveWriters archiveWriters(parts, flags, listMissing ? &missing : nullptr);
+
+		index = 0;
 		for(const auto& [manufacturerName, manufacturer] : state.getManufacturers())
 		{
 			const JSonStreamWriter::Mark vendor = writer.mark();
@@ -121,35 +269,18 @@ void logInstalledRodarid(FStream* stream, const WQDState& state, int64 flags)
 			bool anyLibrary = false;
 			for(const auto& [key, library] : manufacturer->getLibraries())
 			{
-				const JSonStreamWriter::Mark entry = writer.mark();
+				std::string& archives = archiveWriters.archivesOf(parts[index++]);
+				if(archives.empty())
+					continue;
+				writer.keepAll();
 				writer.beginObject();
 				writer.addString("name", library->getName());
 				writer.addString("id", HexText(library->getRodaridSetID()).digits);
 				writer.beginArray("archives");
-				bool anyArchive = false;
-				library->forEachKPXSoundWithNext([&](const WQDKPXSound* container, const WQDKPXSound* next) {
-					if(next)
-						prefetchArchive(*next);
-					if(listMissing)
-					{
-						installed.insert(container->getArchiveInfo().getGUID());
-						if(!container->getDenyRemove() && !container->isHidden())
-							needed.insert(container->getDependencies().begin(), container->getDependencies().end());
-						replaced.insert(container->getReplacements().begin(), container->getReplacements().end());
-					}
-					if(!anyArchive)
-						writer.keepAll();
-					writeArchive(writer, *container, flags, scratch);
-					anyArchive = true;
-					return false;
-				});
-				if(!anyArchive)
-				{
-					writer.takeBack(entry);
-					continue;
-				}
+				writer.addEntries(archives);
 				writer.endArray();
 				writer.endObject();
+				std::string().swap(archives);
 				anyLibrary = true;
 			}
 			if(!anyLibrary)
@@ -165,11 +296,11 @@ void logInstalledRodarid(FStream* stream, const WQDState& state, int64 flags)
 
 	if(listMissing)
 	{
-		std::vector<FUID> missing;
-		for(const FUID& guid : needed)
-			if(!installed.count(guid) && !replaced.count(guid))
-				missing.push_back(guid);
-		if(!missing.empty())
+		std::vector<FUID> missingArchives;
+		for(const FUID& guid : missing.needed)
+			if(!missing.installed.count(guid) && !missing.replaced.count(guid))
+				missingArchives.push_back(guid);
+		if(!missingArchives.empty())
 		{
 			writer.keepAll();
 			writer.beginObject();
@@ -178,7 +309,7 @@ void logInstalledRodarid(FStream* stream, const WQDState& state, int64 flags)
 			writer.beginObject();
 			writer.addString("name", "Install Missing KPX Sounds");
 			writer.beginArray("archives");
-			for(const FUID& guid : missing)
+			for(const FUID& guid : missingArchives)
 			{
 				writer.beginObject();
 				writer.addString("guid", HexText(guid).digits);

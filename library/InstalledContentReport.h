@@ -22,7 +22,8 @@ enum InstalledContentFlags : int64
 };
 
 // Writes the document; an empty model writes one with no vendors. The text goes to the stream during the
-// walk, under the model's lock: a memory stream keeps that short.
+// walk, under the model's lock: a memory stream keeps that short. The libraries' archives are
+// written on helper threads as well, which take each library's lock: the caller holds none.
 void logInstalledRodarid(FStream* stream, const WQDState& state, int64 flags);
 
 } // namespace WQD

@@ -79,6 +79,10 @@ JSonStreamWriter::JSonStreamWriter(FStream* stream) : stream(stream)
 {
 }
 
+JSonStreamWriter::JSonStreamWriter(EntriesAt at) : stream(nullptr), keepsText(true), levels(at.depth, 0)
+{
+}
+
 JSonStreamWriter::~JSonStreamWriter()
 {
 	held.clear();
@@ -203,6 +207,17 @@ void JSonStreamWriter::takeBack(const Mark& mark)
 		levels.back() = mark.hadEntry ? 1 : 0;
 }
 
+void JSonStreamWriter::addEntries(std::string_view entries)
+{
+	if(entries.empty() || levels.empty())
+		return;
+	if(levels.back())
+		pending += ",\n";
+	levels.back() = 1;
+	pending.append(entries);
+	flushIfLarge();
+}
+
 void JSonStreamWriter::flushIfLarge()
 {
 	if(pending.size() >= kFlushSize)
@@ -211,6 +226,8 @@ void JSonStreamWriter::flushIfLarge()
 
 void JSonStreamWriter::flush()
 {
+	if(keepsText)
+		return;
 	size_t count = pending.size();
 	if(!held.empty())
 		count = held.front() > flushed ? size_t(held.front() - flushed) : 0;

@@ -26,6 +26,15 @@ public:
 
 	// The stream is not owned and may be null (then nothing is written).
 	explicit JSonStreamWriter(FStream* stream);
+	// A writer of entries only, for an array that a document's writer holds open `depth` levels
+	// deep (its root object counted): it keeps its whole text, takeEntries(), which that writer takes
+	// with addEntries in the bytes its own calls would have written. The entries of one document's
+	// arrays can so be written apart, on other threads.
+	struct EntriesAt
+	{
+		size_t depth;
+	};
+	explicit JSonStreamWriter(EntriesAt at);
 	// Writes what is still held.
 	~JSonStreamWriter();
 	JSonStreamWriter(const JSonStreamWriter&) = delete;
@@ -62,6 +71,11 @@ public:
 	// Writes what no open mark holds back.
 	void flush();
 
+	// An entries writer's text, taken whole: the writer holds none after.
+	std::string takeEntries() { return std::move(pending); }
+	// Entries an entries writer wrote for the array open here, after those written before.
+	void addEntries(std::string_view entries);
+
 	// The text rules both writers share: a JSON string body of the text up to its first zero
 	// byte (quotes, backslashes and control characters escaped, valid UTF-8 as it is, and each
 	// byte that begins no valid UTF-8 sequence as the escape "\udcXX" of its value, 80 to ff, the
@@ -81,6 +95,8 @@ private:
 	std::string pending;
 	// Bytes handed to the stream so far; marks count from the document's start.
 	uint64 flushed = 0;
+	// An entries writer's text stays whole until it is taken.
+	bool keepsText = false;
 	// One entry per open object or array: whether it has an entry yet.
 	std::vector<uint8> levels;
 	// The positions of the open marks, oldest first.

@@ -172,12 +172,17 @@ bool holdSameBytes(const std::string& path, const PlacedItem& item, const std::s
 	return same;
 }
 
-// Whether the path lies in the local content folder, where every link is a registration.
-bool liesInRegistrations(const std::string& path)
+// Whether the path lies in the local content folder (rodarid, as getDefaultRodaridPath names
+// it), where every link is a registration.
+bool liesInRegistrations(const std::string& path, const std::string& rodarid)
 {
-	const std::string rodarid = getDefaultRodaridPath();
 	return !rodarid.empty() && path.size() > rodarid.size() && path.compare(0, rodarid.size(), rodarid) == 0 &&
 	       path[rodarid.size()] == '/';
+}
+
+bool liesInRegistrations(const std::string& path)
+{
+	return liesInRegistrations(path, getDefaultRodaridPath());
 }
 
 // Where a move or copy that the helper did not answer as done left the container's file.
@@ -1312,10 +1317,11 @@ void LibraryMover::work()
 	// this run looked at it: a container whose file lay in the local content folder, and whose
 	// place holds a registration link now, went with another run's move. Moving on from such a
 	// view would split the library between that run's destination and this one's.
-	const bool movedMeanwhile = std::any_of(workList.begin(), workList.end(), [](const WQDKPXSound* container) {
+	const std::string rodarid = getDefaultRodaridPath();
+	const bool movedMeanwhile = std::any_of(workList.begin(), workList.end(), [&rodarid](const WQDKPXSound* container) {
 		const std::string at = container->getFileLocation().getFilePath();
 		struct stat info;
-		return liesInRegistrations(at) && ::lstat(at.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+		return liesInRegistrations(at, rodarid) && ::lstat(at.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
 	});
 	if(movedMeanwhile || !movingFor.empty())
 	{

@@ -119,6 +119,8 @@ public:
 	// process may run on (at most 8), 1 for the walk alone. Whatever the number, a scan files the
 	// same containers in the same order and reports the same texts.
 	static void setScanThreads(int32 threads);
+	// That number as a scan now takes it; the content list is written on as many.
+	static int32 scanThreads();
 	// Called on the walk's thread with each file's path just before the walk opens it.
 	static void setBeforeScanOpenHook(std::function<void(const std::string&)> hook);
 	// The number of the scan that began last (a scan of the content folders or of one folder); 0

@@ -24,6 +24,7 @@
 #include <string_view>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace Quillmark {
 
@@ -88,7 +89,8 @@ bool readContainerLean(WQDScanEntry& entry, WQD::ContainerTexts& texts)
 		return false;
 	}
 	// The picture search looks no further in a container without these folders.
-	entry.noPictureFolders = !finder.findPath({".AppData"}) && !finder.findPath({".pictures"});
+	static const std::vector<std::string_view> kAppDataFolder{".AppData"}, kPicturesFolder{".pictures"};
+	entry.noPictureFolders = !finder.findPath(kAppDataFolder) && !finder.findPath(kPicturesFolder);
 	// The information read here is used no further: its texts move into the entry.
 	return info.moveInto(entry.archiveInfo) || info.copyTo(&entry.archiveInfo);
 }
@@ -139,11 +141,11 @@ bool takeContainerTexts(WQDScanEntry& entry, WQD::ContainerTexts& texts, Core::S
 
 bool WQDState::_openKPXSound(WQDScanEntry& entry, Core::String* errorText)
 {
-	std::string path = entry.resolvedLocation.getFilePath();
+	// The path is made only where a full opening needs it: the lean reading has the file open.
 	bool ok = false;
 	if(entry.isBankFile)
 	{
-		auto* bank = new QZBArchive(path);
+		auto* bank = new QZBArchive(entry.resolvedLocation.getFilePath());
 		if(!bank->open())
 			appendMessage(errorText, entry.resolvedLocation, "' ould not be opened.\n");
 		else if(!readPackInfo(*bank, entry))
@@ -164,6 +166,7 @@ bool WQDState::_openKPXSound(WQDScanEntry& entry, Core::String* errorText)
 		ok = takeContainerTexts(entry, texts, errorText);
 	else
 	{
+		const std::string path = entry.resolvedLocation.getFilePath();
 		auto* pack = new QuMedia::RodaridPack(path);
 		// The scan only reads: the sweep for leftovers beside each container is not its work.
 		// Opening reads the start and the end of the file whole, past any buffer; the small

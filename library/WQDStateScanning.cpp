@@ -511,6 +511,11 @@ void WQDState::setScanThreads(int32 threads)
 	scanThreadsSetting.store(threads > 0 ? threads : 0);
 }
 
+int32 WQDState::scanThreads()
+{
+	return scanThreadCount();
+}
+
 void WQDState::setBeforeScanOpenHook(std::function<void(const std::string&)> hook)
 {
 	beforeScanOpenHook() = std::move(hook);

@@ -5,7 +5,6 @@
 #include "MainWindowTestSupport.h"
 
 #include "app/ResolveDialogController.h"
-#include "app/RodaridManagerWindowView.h"
 #include "app/tests/DialogTestSupport.h"
 
 #include "base/FMessenger.h"
@@ -249,13 +248,9 @@ TEST_F(LibraryListTickTest, EndPressedWhileTheScanRunsShowsTheLastLibraryOnceThe
 			    Core::URI::fromPath(scratch->path() + "/nowhere.kpxsound");
 		scanner.running = true;
 		scanner.reported.clear();
-		controller = owned(new WQD::RodaridManagerViewController(&state(), &scanner));
-		IPtr<WQD::RodaridManagerWindowView> main = owned(new WQD::RodaridManagerWindowView);
-		UView* made = wizard.createView("RodaridManager", controller, main);
-		ASSERT_TRUE(made);
-		if(made != main.get())
-			made->release();
-		list = controller->getListController();
+		makeController(&scanner);
+		IPtr<WQD::RodaridManagerWindowView> main = makeRootView();
+		ASSERT_TRUE(main);
 		ASSERT_TRUE(list);
 		list->setPage(7);
 		IPtr<UWindow> shown = main->setWindowState(UBaseView::kDocument);

@@ -8,6 +8,7 @@
 #include "app/ProductInfoController.h"
 #include "app/ProductInfoListController.h"
 #include "app/RodaridManagerViewController.h"
+#include "app/RodaridManagerWindowView.h"
 #include "app/DisabledView.h"
 #include "app/ProductPictures.h"
 #include "core/AlertDialog.h"
@@ -186,11 +187,24 @@ protected:
 		return library;
 	}
 
-	// The main view's controller and its list, before any window shows them.
-	void makeController()
+	// The main view's controller and its list, before any window shows them; with a scanner,
+	// the list takes what it finds.
+	void makeController(WQDStateThreadProgress* scanner = nullptr)
 	{
-		controller = owned(new WQD::RodaridManagerViewController(&state(), nullptr));
+		controller = owned(new WQD::RodaridManagerViewController(&state(), scanner));
 		list = controller->getListController();
+	}
+	// The main window's root view over the controller, as the program builds it: the content
+	// goes into the root view. Null when the skin made none.
+	IPtr<WQD::RodaridManagerWindowView> makeRootView()
+	{
+		IPtr<WQD::RodaridManagerWindowView> main = owned(new WQD::RodaridManagerWindowView);
+		UView* made = wizard.createView("RodaridManager", controller, main);
+		if(!made)
+			return {};
+		if(made != main.get())
+			made->release();
+		return main;
 	}
 	// The controller and the window's content from the program's skin.
 	void openWindow()

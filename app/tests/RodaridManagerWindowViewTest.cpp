@@ -18,18 +18,11 @@ namespace Quillmark::MainWindowTesting {
 class RodaridManagerWindowViewTest : public MainWindowTest
 {
 protected:
-	// The controller and the main window's root view over the libraries added, as the program
-	// builds it: the content goes into the root view. Null when the skin made none.
+	// The controller and the main window's root view over the libraries added.
 	IPtr<WQD::RodaridManagerWindowView> makeRootView()
 	{
 		makeController();
-		IPtr<WQD::RodaridManagerWindowView> main = owned(new WQD::RodaridManagerWindowView);
-		UView* made = wizard.createView("RodaridManager", controller, main);
-		if(!made)
-			return {};
-		if(made != main.get())
-			made->release();
-		return main;
+		return MainWindowTest::makeRootView();
 	}
 };
 

@@ -902,6 +902,44 @@ TEST_F(HelperMakersFolder, AQuitWhileRootMakesTheUsersLinkWaitsForItsHandOver)
 	EXPECT_TRUE(HelperFileManager::removeItem(link, user).ok());
 }
 
+
+// A batch's queued copy begins while the batch still carries out the items after it: the link
+// that follows the copy is held in root's hand-over until the copy has begun. Both end whole.
+// The batch runs in a child of its own, whose end also ends what the helper's threads still
+// give back after the answer.
+TEST_F(HelperMakersFolder, ABatchsCopiesBeginWhileItsLaterItemsAreCarriedOut)
+{
+	writeFile(home + "/a.kpxsound", "the user's");
+	give(home + "/a.kpxsound", user);
+	pid_t child = ::fork();
+	if(child == 0)
+	{
+		::alarm(static_cast<unsigned>(StateWait::kNeverAfter.count()) + 10);
+		std::atomic<bool> copyBegun{false};
+		bool begunBeforeTheLink = false;
+		HelperFileManager::setCopyMadeHook([&](const std::string&) { copyBegun = true; });
+		HelperFileManager::setLinkMadeHook([&](const std::string&) {
+			begunBeforeTheLink = StateWait::waitUntil([&] { return copyBegun.load(); });
+		});
+		RodaridInstallerHelperObject helper;
+		std::vector<HelperBatchResult> results;
+		helper.performRodaridBatch({{HelperMethod::moveRodaridFile, home + "/a.kpxsound", home + "/copy.kpxsound", true},
+		                            {HelperMethod::createLink, home + "/copy.kpxsound", roots + "/copy.kpxsound", false}},
+		                           results, user);
+		const bool answered = results.size() == 2 && results[0].value == HelperProtocol::kMoveDone && results[1].success;
+		::_exit(!begunBeforeTheLink ? 2 : !answered ? 3 : 0);
+	}
+	int status = 0;
+	ASSERT_EQ(::waitpid(child, &status, 0), child);
+	EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+	    << status << " (2: the copy began only once the link was made; 3: the batch's answers are wrong)";
+	EXPECT_EQ(readFile(home + "/copy.kpxsound"), "the user's");
+	EXPECT_EQ(readFile(home + "/a.kpxsound"), "the user's");
+	struct stat link;
+	ASSERT_EQ(::lstat((roots + "/copy.kpxsound").c_str(), &link), 0);
+	EXPECT_EQ(link.st_uid, kUserId);
+}
+
 namespace {
 
 // The left-over a helper killed mid-copy leaves, as the caller: a folder is killed at its first
@@ -1009,6 +1047,50 @@ TEST_F(HelperMakersFolder, AnItemGivenALeftoverCopysFreedInodeIsNotTheCopy)
 	// A memory volume numbers its inodes anew; a disk gives freed ones out again, to files and
 	// folders alike.
 	EXPECT_GE(reused, 2) << "freed inodes were not given out again";
+}
+
+// A helper killed once a move's copy across file systems has its real name, before the source
+// went (the removal that takes the copy's record with it, on a thread of its own in a batch):
+// the record left names a temporary name that nothing holds, and the next helper's look at the
+// folder drops it and removes nothing. Both whole items stay for the caller to settle.
+TEST_F(HelperMakersFolder, AHelperKilledBeforeAMovedSourceWentLeavesARecordTheNextLookDrops)
+{
+	const std::string memory = base + "/memory";
+	ASSERT_TRUE(HelperFileManager::createDirectory(memory).ok());
+	if(::mount("swh-memory", memory.c_str(), "tmpfs", 0, "size=1m") != 0)
+		GTEST_SKIP() << "no second volume here: " << std::strerror(errno);
+	struct Unmount
+	{
+		std::string at;
+		~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+	} unmount{memory};
+	give(memory, user);
+	writeFile(home + "/moved.kpxsound", "moved");
+	give(home + "/moved.kpxsound", user);
+	pid_t child = ::fork();
+	if(child == 0)
+	{
+		HelperFileManager::PendingRemoval removal;
+		const HelperFileResult copied =
+		    HelperFileManager::moveItem(home + "/moved.kpxsound", memory + "/moved.kpxsound", removal, nullptr, user);
+		if(copied.ok() && removal.pending())
+			::raise(SIGKILL);
+		::_exit(1);
+	}
+	int status = 0;
+	ASSERT_EQ(::waitpid(child, &status, 0), child);
+	ASSERT_TRUE(WIFSIGNALED(status)) << "the move did not leave its source's removal pending: " << status;
+	const std::string records = HelperPaths::copyRecordFolder();
+	ASSERT_EQ(countEntries(records), 1) << "the copy's record went before its source";
+
+	const int folder = ::open(memory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+	ASSERT_GE(folder, 0);
+	HelperFileManager::clearLeftoverCopiesIn(folder);
+	::close(folder);
+	EXPECT_EQ(countEntries(records), 0) << "the record of a copy that has its name stays";
+	EXPECT_EQ(readFile(memory + "/moved.kpxsound"), "moved");
+	EXPECT_EQ(readFile(home + "/moved.kpxsound"), "moved");
+	EXPECT_EQ(countEntries(memory), 1);
 }
 
 // Root makes a copy for the user in a folder of its own only with the copy's whole record: a

@@ -428,6 +428,8 @@ TEST(ArchiveInfoTest, ADocumentInMemoryReadsAsTheStreamReaderReadsIt)
 	    head + text("Version", "5") + "</ArchiveInfo> trailing text",
 	    head + text("Version", "5") + "</ArchiveInfo>\n" + std::string(1, '\0') + "<junk",
 	    head + "<string name=\"Version\" value=\"6" + std::string(1, '\0') + "\"/></ArchiveInfo>",
+	    head + "<string name=\"Version\" value=\"6",
+	    head + "<string name=\"Version\" value='6\"/></ArchiveInfo>",
 	    head + "<string name=\"Version\" value=\"" + std::string(2047, '7') + "\"/></ArchiveInfo>",
 	    head + "<string name=\"Version\" value=\"" + std::string(2048, '7') + "\"/></ArchiveInfo>",
 	    head + "<string " + std::string(47, 'n') + "=\"\" name=\"Version\" value=\"8\"/></ArchiveInfo>",

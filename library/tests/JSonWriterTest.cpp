@@ -417,3 +417,31 @@ TEST(JSonStreamWriter, TakingBackLeavesNoTraceAndKeepingChangesNothing)
 	idle.endObject();
 	idle.flush();
 }
+
+TEST(JSonStreamWriter, EntriesWrittenApartAreTheBytesOfEntriesWrittenInPlace)
+{
+	using namespace JSonStreamTest;
+	// Into an array two levels deep: first into an empty one, then after an entry written in
+	// place, then nothing; the apart text larger than the flush size, so that none of it may go
+	// anywhere before it is taken.
+	const Value inPlace = object({text("here", "1")});
+	const std::vector<Value> apart = {object({text("a", "x"), array("inner", {boolean("b", true)})}), largeArray("big")};
+	auto writtenApart = [](const std::vector<Value>& entries) {
+		JSonStreamWriter writer(JSonStreamWriter::EntriesAt{2});
+		for(const Value& entry : entries)
+			stream(writer, entry);
+		return writer.takeEntries();
+	};
+	const std::string entries = writtenApart(apart);
+	EXPECT_EQ(streamText({}, [&](JSonStreamWriter& writer) {
+		          writer.beginArray("first");
+		          writer.addEntries(entries);
+		          writer.endArray();
+		          writer.beginArray("after");
+		          stream(writer, inPlace);
+		          writer.addEntries(entries);
+		          writer.addEntries(writtenApart({}));
+		          writer.endArray();
+	          }),
+	          treeText({array("first", apart), array("after", {inPlace, apart[0], apart[1]})}));
+}

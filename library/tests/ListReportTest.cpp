@@ -620,6 +620,38 @@ TEST_F(ListReport, ContentListIsTheValueTreesTextForAwkwardModels)
 		     emptyLibrary(state, "Acme", "Zz none");
 	     }},
 	};
+	// Written on several threads, each library's archives by whichever gets to it; the large
+	// libraries among the small ones, the last of all among them, are still being written on a
+	// helper when the document's thread comes to them.
+	WQDState many;
+	for(int i = 0; i < 90; i++)
+	{
+		const std::string name = "Lib " + std::to_string(100 + i);
+		ReportModel::Spec container = spec("many/" + std::to_string(i) + ".kpxsound", name, uint8(i));
+		container.manufacturer = i < 40 ? "Acme" : "Zed";
+		if(i % 7 == 3)
+			emptyLibrary(many, container.manufacturer, name);
+		else
+			ReportModel::addContainer(many, container);
+		const int more = i % 30 == 29 || i == 88 ? 400 : i % 11 == 0 ? 1 : 0;
+		for(int extra = 0; extra < more; extra++)
+		{
+			container.path = scratch / ("many/" + std::to_string(i) + "-" + std::to_string(extra) + ".kpxsound");
+			container.guid = reportGuid(uint8(200 + extra % 50));
+			ReportModel::addContainer(many, container);
+		}
+	}
+	for(int i = 0; i < 20; i++)
+		emptyLibrary(many, "Middle empty maker", "Only " + std::to_string(i));
+	emptyLibrary(many, "Zed", "Zz none");
+	for(int32 threads : {4, 1})
+	{
+		WQDState::setScanThreads(threads);
+		for(int64 flags : {0, 5, 13})
+			EXPECT_EQ(contentList(many, flags), treeContentList(many, flags)) << threads << " threads, flags " << flags;
+	}
+	WQDState::setScanThreads(0);
+
 	for(const Case& c : cases)
 	{
 		WQDState model;
