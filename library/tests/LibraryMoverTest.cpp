@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <mutex>
 #include <set>
+#include <sstream>
 #include <sys/inotify.h>
 #include <sys/mount.h>
 #include <thread>
@@ -674,6 +675,56 @@ TEST_F(LibraryMoverTest, TwoContainersMappedToOnePathBothArrive)
 		paths.insert(path);
 	}
 	EXPECT_EQ(paths.size(), 2u);
+}
+
+// One new name for a container of the first batch and one of the second, which is planned while
+// the first is carried out: the second container takes a name of its own beside the first.
+TEST_F(LibraryMoverTest, ContainersOfTwoBatchesMappedToOnePathBothArrive)
+{
+	std::vector<std::string> files;
+	for(int i = 0; i < 150; i++)
+		files.push_back(write("disk/strings/s" + std::to_string(i) + ".kpxsound", moved(static_cast<uint8>(i + 1), "Strings", 512)));
+	registerAndScan(files);
+	std::vector<WQDKPXSound*> inOrder;
+	library("Strings")->forEachKPXSoundMutable([&](WQDKPXSound* container) {
+		inOrder.push_back(container);
+		return false;
+	});
+	ASSERT_EQ(inOrder.size(), files.size());
+	WQD::NewLocations places;
+	for(WQDKPXSound* container : inOrder)
+		places[container] = Core::URI::fromPath(root + "/dest/moved " + std::string(Core::fileName(container->getFileLocation().getFilePath())));
+	// A batch takes a removal, a rename and a link of each container.
+	const std::vector<WQDKPXSound*> sharing{inOrder[1], inOrder[HelperProtocol::kMaxBatchItems / 3 + 1]};
+	std::map<WQDKPXSound*, std::string> bytes;
+	for(WQDKPXSound* container : sharing)
+	{
+		places[container] = Core::URI::fromPath(root + "/dest/same.kpxsound");
+		bytes[container] = readFile(container->getFileLocation().getFilePath());
+	}
+	IPtr<FNPath> none;
+	WQD::MoveOptions options;
+	auto mover = WQD::moveLibrary(*library("Strings"), none, false, &places, options);
+	ASSERT_NE(mover, nullptr);
+	mover->move();
+	ASSERT_TRUE(waitForMover(*mover));
+	EXPECT_EQ(mover->getErrorText(), "");
+	std::set<std::string> paths;
+	for(WQDKPXSound* container : inOrder)
+	{
+		const std::string path = container->getFileLocation().getFilePath();
+		paths.insert(path);
+		if(!bytes.count(container))
+		{
+			EXPECT_EQ(path, places[container].getFilePath());
+			continue;
+		}
+		EXPECT_EQ(path.rfind(root + "/dest/same", 0), 0u) << path;
+		EXPECT_TRUE(readFile(path) == bytes[container]) << path;
+		ASSERT_EQ(container->getLinkLocations().size(), 1u) << path;
+		EXPECT_TRUE(isLinkTo(container->getLinkLocations()[0].getFilePath(), path)) << path;
+	}
+	EXPECT_EQ(paths.size(), inOrder.size());
 }
 
 TEST_F(LibraryMoverTest, QuestionsBeforeAMove)
@@ -1643,10 +1694,15 @@ public:
 	int goneAfterBatch = 0;
 	// The move of this source is answered failed, nothing of it done.
 	std::string failedSource;
+	// The first move of the batch numbered so (from 1) is answered failed, nothing of it done;
+	// failedSource is then set to its source.
+	int failedMoveOfBatch = 0;
 	std::atomic<int> requests{0};
 	std::atomic<int> batches{0};
 	// Per batch as it came: whether it held a move (or only links and their removals).
 	std::vector<bool> batchesWithMoves;
+	// How often a move of each source was asked for.
+	std::map<std::string, int> movesAskedOf;
 	StandInHelper helper;
 
 private:
@@ -1676,8 +1732,16 @@ private:
 					return item.method == HelperMethod::moveRodaridFile;
 				}));
 				size_t moves = 0;
+				bool failsFirstMove = batches == failedMoveOfBatch;
 				for(const HelperBatchItem& item : request.items)
 				{
+					if(item.method == HelperMethod::moveRodaridFile)
+					{
+						movesAskedOf[item.path]++;
+						if(failsFirstMove)
+							failedSource = item.path;
+						failsFirstMove = false;
+					}
 					if(item.method == HelperMethod::moveRodaridFile && cut && !cutBeforeLastItem && moves++ == cutAfterMoves)
 						return false;
 					if(cut && cutBeforeLastItem && &item == &request.items.back())
@@ -1751,6 +1815,63 @@ TEST_F(LibraryMoverTest, TheNextBatchWaitsForTheHandlingOfABatchWithAFailedMove)
 	EXPECT_EQ(standIn.batchesWithMoves, (std::vector<bool>{true, false, true, true}));
 }
 
+// A failed move in a batch that went out while the one before it was handled (the second of
+// three), or in the last one, which went out so too: the failure reaches the user and its
+// container is registered where it stayed before the next batch goes; every other container
+// moves once and is registered at its new place; and the log tells each batch's containers only
+// after the batch before it has ended.
+class LibraryMoverSentAheadFailureTest : public LibraryMoverTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(LibraryMoverSentAheadFailureTest, IsHandledBeforeTheNextBatchAndEveryOtherContainerMovesOnce)
+{
+	const int failingBatch = GetParam();
+	std::vector<std::string> files;
+	for(int i = 0; i < 250; i++)
+		files.push_back(write("disk/strings/s" + std::to_string(i) + ".kpxsound", moved(static_cast<uint8>(i + 1), "Strings", 512)));
+	registerAndScan(files);
+	std::map<std::string, WQDKPXSound*> containers = containersOf(*library("Strings"));
+	ASSERT_EQ(containers.size(), files.size());
+	stopLauncher();
+	BatchingStandIn standIn;
+	ASSERT_TRUE(standIn.helper.listening());
+	standIn.failedMoveOfBatch = failingBatch;
+
+	auto mover = moveRenamed(*library("Strings"), containers, root + "/dest", "moved ");
+	ASSERT_NE(mover, nullptr);
+	const std::string failed = standIn.failedSource;
+	ASSERT_FALSE(failed.empty());
+	EXPECT_EQ(mover->getErrorText().rfind("Move '" + failed + "' to '" + root + "/dest' failed!\n", 0), 0u) << mover->getErrorText();
+	for(const auto& [name, container] : containers)
+	{
+		const std::string source = root + "/disk/strings/" + name;
+		expectRegisteredAt(container, source == failed ? source : root + "/dest/moved " + name);
+		EXPECT_EQ(standIn.movesAskedOf[source], 1) << name;
+	}
+	std::vector<bool> expected{true, true, true};
+	expected.insert(expected.begin() + failingBatch, false);
+	EXPECT_EQ(standIn.batchesWithMoves, expected) << "the failed container's registration right after its batch";
+
+	const std::string log = appLog();
+	EXPECT_EQ(HelperTest::countOf(log, "moveKPXSound OK:"), 249) << log;
+	EXPECT_EQ(HelperTest::countOf(log, "moveKPXSound FAILED:"), 1) << log;
+	// Told, not yet ended: never more than one batch's containers.
+	std::istringstream lines(log);
+	int told = 0;
+	int mostTold = 0;
+	for(std::string line; std::getline(lines, line);)
+	{
+		told += line.find("moveKPXSound:") != std::string::npos ? 1 : 0;
+		told -= line.find("moveKPXSound OK:") != std::string::npos || line.find("moveKPXSound FAILED:") != std::string::npos ? 1 : 0;
+		mostTold = std::max(mostTold, told);
+	}
+	EXPECT_EQ(told, 0);
+	EXPECT_LE(mostTold, int(HelperProtocol::kMaxBatchItems / 3)) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(SecondOrLastBatch, LibraryMoverSentAheadFailureTest, ::testing::Values(2, 3));
+
 TEST_F(LibraryMoverFaultTest, ABatchCutOffMidWayLeavesEveryContainerWholeInOnePlaceAndRegisteredThere)
 {
 	std::vector<std::string> files;
@@ -1805,6 +1926,38 @@ TEST_F(LibraryMoverFaultTest, ABatchCutOffWhileTheOneBeforeIsHandledLeavesEveryC
 	          HelperProtocol::kMaxBatchItems / 3 + 3);
 
 	mover = moveRenamed(*library("Strings"), containers, root + "/dest", "moved ");
+	ASSERT_NE(mover, nullptr);
+	EXPECT_EQ(mover->getErrorText(), "");
+	for(const auto& [name, container] : containers)
+		expectRegisteredAt(container, root + "/dest/moved " + name);
+}
+
+// The helper ends for good once it answered the first batch, when the second had gone out
+// already: nothing of the second is answered, and no later request either. The first batch's
+// containers are registered at the destination; every other one stays, registered where it
+// lies by the link no batch took, and a second move with a helper takes them.
+TEST_F(LibraryMoverFaultTest, TheHelperGoneForGoodWithABatchSentAheadLeavesEveryContainerRegistered)
+{
+	std::vector<std::string> files;
+	for(int i = 0; i < 250; i++)
+		files.push_back(write("disk/strings/s" + std::to_string(i) + ".kpxsound", moved(static_cast<uint8>(i + 1), "Strings", 512)));
+	registerAndScan(files);
+	std::map<std::string, WQDKPXSound*> containers = containersOf(*library("Strings"));
+	stopLauncher();
+	{
+		BatchingStandIn standIn;
+		ASSERT_TRUE(standIn.helper.listening());
+		standIn.goneAfterBatch = 1;
+		auto mover = moveRenamed(*library("Strings"), containers, root + "/dest", "moved ");
+		ASSERT_NE(mover, nullptr);
+		EXPECT_NE(mover->getErrorText(), "");
+		EXPECT_EQ(expectEachInOnePlace(containers, root + "/disk/strings", root + "/dest", {}, "moved "),
+		          HelperProtocol::kMaxBatchItems / 3);
+		EXPECT_EQ(standIn.batches.load(), 1);
+	}
+	BatchingStandIn standIn;
+	ASSERT_TRUE(standIn.helper.listening());
+	auto mover = moveRenamed(*library("Strings"), containers, root + "/dest", "moved ");
 	ASSERT_NE(mover, nullptr);
 	EXPECT_EQ(mover->getErrorText(), "");
 	for(const auto& [name, container] : containers)
