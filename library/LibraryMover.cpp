@@ -1473,52 +1473,65 @@ void LibraryMover::work()
 	// Carries out the gathered batch. With mayGoOn, when the helper answers that the batch went
 	// as asked and the containers after it were planned meanwhile as a whole batch (it is full,
 	// or the work list ends), that next batch goes out at once, before this one's answer is
-	// handled, so that the helper works on it meanwhile; and so on while that holds. next is then
-	// the first container after the batches carried out, which go in order, each ended as if it
-	// had gone out alone.
+	// handled, so that the helper works on it meanwhile, and the containers after it are planned
+	// meanwhile too; and so on while that holds. next is then the first container after the
+	// batches carried out, which go in order, each ended as if it had gone out alone.
 	auto flush = [&](bool mayGoOn) {
 		if(batch.empty())
 			return false;
 		std::unique_ptr<BatchExchange> sentAhead;
 		bool stopped = false;
+		// The plans of the containers after the batch under way, made on the planner's thread
+		// while the helper carries that batch out.
+		std::vector<PlannedAhead> ahead;
+		bool aheadWhole = false;
+		std::set<std::string> busy;
+		bool planning = false;
+		auto planAfter = [&](const std::vector<BatchedMove>& underWay, size_t first) {
+			if(copy || first >= workList.size() || readyFolder.empty() || toDefaultLocation || stopRequest.load() ||
+			   (newLocations.empty() && !destination))
+				return;
+			busy = placesOf(underWay);
+			planning = planner.run([&, first, folder = readyFolder] {
+				ahead = planAhead(first, folder, busy, registrationFolders, aheadWhole);
+			});
+		};
 		for(;;)
 		{
 			plannedAhead.clear();
 			std::vector<std::pair<WQDKPXSound*, IPtr<FNPath>>> failed;
-			std::vector<PlannedAhead> ahead;
-			bool aheadWhole = false;
-			std::set<std::string> busy;
-			bool planning = false;
 			std::unique_ptr<BatchExchange> exchange = std::move(sentAhead);
 			if(!exchange)
 			{
 				exchange = std::make_unique<BatchExchange>();
 				prepareBatchExchange(batch, *exchange);
 				sendBatchExchange(*exchange);
-			}
-			if(isBatchUnderWay(*exchange) && !copy && next < workList.size() && !readyFolder.empty() && !toDefaultLocation &&
-			   !stopRequest.load() && (!newLocations.empty() || destination))
-			{
-				busy = placesOf(batch);
-				planning = planner.run([&, first = next, folder = readyFolder] {
-					ahead = planAhead(first, folder, busy, registrationFolders, aheadWhole);
-				});
+				if(isBatchUnderWay(*exchange))
+					planAfter(batch, next);
 			}
 			receiveBatchAnswer(*exchange);
 			if(planning)
 				planner.wait();
+			planning = false;
+			std::vector<PlannedAhead> planned = std::move(ahead);
+			ahead.clear();
+			const bool plannedWhole = aheadWhole;
+			aheadWhole = false;
 			// The next batch, sent while this one's answer is handled: every move of this one has
-			// ended, so its room goes first.
+			// ended, so its room goes first. Nothing of this batch's places changes meanwhile: its
+			// handling only looks at them.
 			std::vector<BatchedMove> following;
-			if(mayGoOn && !stopped && aheadWhole && !ahead.empty() && !stopRequest.load() && wentAsAsked(batch, *exchange))
+			if(mayGoOn && !stopped && plannedWhole && !planned.empty() && !stopRequest.load() && wentAsAsked(batch, *exchange))
 			{
 				exchange->room.reset();
-				for(PlannedAhead& planned : ahead)
-					following.push_back(std::move(planned.entry));
-				ahead.clear();
+				for(PlannedAhead& plan : planned)
+					following.push_back(std::move(plan.entry));
+				planned.clear();
 				sentAhead = std::make_unique<BatchExchange>();
 				prepareBatchExchange(following, *sentAhead);
 				sendBatchExchange(*sentAhead);
+				if(isBatchUnderWay(*sentAhead))
+					planAfter(following, next + following.size());
 			}
 			bool asPlanned = false;
 			bool movedByAnother = false;
@@ -1530,7 +1543,7 @@ void LibraryMover::work()
 					notePlaced(*entry.container);
 			if(asPlanned && !sentAhead)
 			{
-				plannedAhead = std::move(ahead);
+				plannedAhead = std::move(planned);
 				plannedFrom = next;
 			}
 			batch.clear();

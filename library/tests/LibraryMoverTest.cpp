@@ -677,12 +677,13 @@ TEST_F(LibraryMoverTest, TwoContainersMappedToOnePathBothArrive)
 	EXPECT_EQ(paths.size(), 2u);
 }
 
-// One new name for a container of the first batch and one of the second, which is planned while
-// the first is carried out: the second container takes a name of its own beside the first.
-TEST_F(LibraryMoverTest, ContainersOfTwoBatchesMappedToOnePathBothArrive)
+// One new name for a container of each of three batches, each planned while the one before it
+// is carried out (and the one before that handled): each container after the first takes a name
+// of its own beside it.
+TEST_F(LibraryMoverTest, ContainersOfThreeBatchesMappedToOnePathAllArrive)
 {
 	std::vector<std::string> files;
-	for(int i = 0; i < 150; i++)
+	for(int i = 0; i < 250; i++)
 		files.push_back(write("disk/strings/s" + std::to_string(i) + ".kpxsound", moved(static_cast<uint8>(i + 1), "Strings", 512)));
 	registerAndScan(files);
 	std::vector<WQDKPXSound*> inOrder;
@@ -695,7 +696,8 @@ TEST_F(LibraryMoverTest, ContainersOfTwoBatchesMappedToOnePathBothArrive)
 	for(WQDKPXSound* container : inOrder)
 		places[container] = Core::URI::fromPath(root + "/dest/moved " + std::string(Core::fileName(container->getFileLocation().getFilePath())));
 	// A batch takes a removal, a rename and a link of each container.
-	const std::vector<WQDKPXSound*> sharing{inOrder[1], inOrder[HelperProtocol::kMaxBatchItems / 3 + 1]};
+	const size_t perBatch = HelperProtocol::kMaxBatchItems / 3;
+	const std::vector<WQDKPXSound*> sharing{inOrder[1], inOrder[perBatch + 1], inOrder[2 * perBatch + 1]};
 	std::map<WQDKPXSound*, std::string> bytes;
 	for(WQDKPXSound* container : sharing)
 	{
