@@ -1510,18 +1510,27 @@ void LibraryMover::work()
 					planAfter(batch, next);
 			}
 			receiveBatchAnswer(*exchange);
-			if(planning)
-				planner.wait();
-			planning = false;
-			std::vector<PlannedAhead> planned = std::move(ahead);
-			ahead.clear();
-			const bool plannedWhole = aheadWhole;
-			aheadWhole = false;
+			std::vector<PlannedAhead> planned;
+			bool plannedWhole = false;
+			auto takePlans = [&] {
+				if(planning)
+					planner.wait();
+				planning = false;
+				planned = std::move(ahead);
+				ahead.clear();
+				plannedWhole = aheadWhole;
+				aheadWhole = false;
+			};
+			// Only a batch that went as asked may have the next one follow at once; the plans of
+			// any other are made while its answer is handled.
+			const bool mayFollow = mayGoOn && !stopped && !stopRequest.load() && wentAsAsked(batch, *exchange);
+			if(mayFollow)
+				takePlans();
 			// The next batch, sent while this one's answer is handled: every move of this one has
 			// ended, so its room goes first. Nothing of this batch's places changes meanwhile: its
 			// handling only looks at them.
 			std::vector<BatchedMove> following;
-			if(mayGoOn && !stopped && plannedWhole && !planned.empty() && !stopRequest.load() && wentAsAsked(batch, *exchange))
+			if(mayFollow && plannedWhole && !planned.empty())
 			{
 				exchange->room.reset();
 				for(PlannedAhead& plan : planned)
@@ -1538,6 +1547,8 @@ void LibraryMover::work()
 			handleBatchAnswer(*this, batch, *exchange, failed, [&](const WQDKPXSound& container) { bytesDone += sizeOf(container); },
 			                  asPlanned, movedByAnother);
 			exchange.reset();
+			if(!mayFollow)
+				takePlans();
 			for(const BatchedMove& entry : batch)
 				if(entry.container->getFileLocation().getFilePath() != entry.sourceText)
 					notePlaced(*entry.container);

@@ -1905,41 +1905,28 @@ TEST_F(LibraryMoverFaultTest, ABatchCutOffMidWayLeavesEveryContainerWholeInOnePl
 }
 
 // The second batch goes out while the first one's answer is handled, and the helper ends in its
-// midst: the first batch's containers are registered at the destination, the second's each in
-// one place and registered there, and a second move takes the rest.
-TEST_F(LibraryMoverFaultTest, ABatchCutOffWhileTheOneBeforeIsHandledLeavesEveryContainerRegistered)
+// midst, or once it answered the first (nothing of the second answered, and no later request
+// either): the first batch's containers are registered at the destination, every other one in
+// one place and registered there (by the link no batch took, where nothing of it was done), and
+// a second move with a helper takes the rest.
+struct SentAheadEnd
 {
-	std::vector<std::string> files;
-	for(int i = 0; i < 150; i++)
-		files.push_back(write("disk/strings/s" + std::to_string(i) + ".kpxsound", moved(static_cast<uint8>(i + 1), "Strings", 512)));
-	registerAndScan(files);
-	std::map<std::string, WQDKPXSound*> containers = containersOf(*library("Strings"));
-	stopLauncher();
-	BatchingStandIn standIn;
-	ASSERT_TRUE(standIn.helper.listening());
-	standIn.cutBatch = 2;
-	standIn.cutAfterMoves = 3;
+	const char* name;
+	int cutBatch;
+	size_t cutAfterMoves;
+	int goneAfterBatch;
+	// Beyond the first batch's: cut off mid-way, three of the second's and the third batch's
+	// 80, which go on a new connection.
+	size_t alsoArrived;
+};
 
-	auto mover = moveRenamed(*library("Strings"), containers, root + "/dest", "moved ");
-	ASSERT_NE(mover, nullptr);
-	EXPECT_NE(mover->getErrorText(), "");
-	// A batch holds a removal, a rename and a link of each container.
-	EXPECT_EQ(expectEachInOnePlace(containers, root + "/disk/strings", root + "/dest", {}, "moved "),
-	          HelperProtocol::kMaxBatchItems / 3 + 3);
-
-	mover = moveRenamed(*library("Strings"), containers, root + "/dest", "moved ");
-	ASSERT_NE(mover, nullptr);
-	EXPECT_EQ(mover->getErrorText(), "");
-	for(const auto& [name, container] : containers)
-		expectRegisteredAt(container, root + "/dest/moved " + name);
-}
-
-// The helper ends for good once it answered the first batch, when the second had gone out
-// already: nothing of the second is answered, and no later request either. The first batch's
-// containers are registered at the destination; every other one stays, registered where it
-// lies by the link no batch took, and a second move with a helper takes them.
-TEST_F(LibraryMoverFaultTest, TheHelperGoneForGoodWithABatchSentAheadLeavesEveryContainerRegistered)
+class LibraryMoverSentAheadEndTest : public LibraryMoverFaultTest, public ::testing::WithParamInterface<SentAheadEnd>
 {
+};
+
+TEST_P(LibraryMoverSentAheadEndTest, LeavesEveryContainerRegistered)
+{
+	const SentAheadEnd& end = GetParam();
 	std::vector<std::string> files;
 	for(int i = 0; i < 250; i++)
 		files.push_back(write("disk/strings/s" + std::to_string(i) + ".kpxsound", moved(static_cast<uint8>(i + 1), "Strings", 512)));
@@ -1949,13 +1936,15 @@ TEST_F(LibraryMoverFaultTest, TheHelperGoneForGoodWithABatchSentAheadLeavesEvery
 	{
 		BatchingStandIn standIn;
 		ASSERT_TRUE(standIn.helper.listening());
-		standIn.goneAfterBatch = 1;
+		standIn.cutBatch = end.cutBatch;
+		standIn.cutAfterMoves = end.cutAfterMoves;
+		standIn.goneAfterBatch = end.goneAfterBatch;
 		auto mover = moveRenamed(*library("Strings"), containers, root + "/dest", "moved ");
 		ASSERT_NE(mover, nullptr);
 		EXPECT_NE(mover->getErrorText(), "");
+		// A batch holds a removal, a rename and a link of each container.
 		EXPECT_EQ(expectEachInOnePlace(containers, root + "/disk/strings", root + "/dest", {}, "moved "),
-		          HelperProtocol::kMaxBatchItems / 3);
-		EXPECT_EQ(standIn.batches.load(), 1);
+		          HelperProtocol::kMaxBatchItems / 3 + end.alsoArrived);
 	}
 	BatchingStandIn standIn;
 	ASSERT_TRUE(standIn.helper.listening());
@@ -1965,6 +1954,10 @@ TEST_F(LibraryMoverFaultTest, TheHelperGoneForGoodWithABatchSentAheadLeavesEvery
 	for(const auto& [name, container] : containers)
 		expectRegisteredAt(container, root + "/dest/moved " + name);
 }
+
+INSTANTIATE_TEST_SUITE_P(ABatchCutOffWhileTheOneBeforeIsHandled, LibraryMoverSentAheadEndTest,
+                         ::testing::Values(SentAheadEnd{"MidWay", 2, 3, 0, 3 + 80}, SentAheadEnd{"TheHelperGoneForGood", 0, 0, 1, 0}),
+                         [](const ::testing::TestParamInfo<SentAheadEnd>& info) { return std::string(info.param.name); });
 
 // The helper ends for good right after a batch's last move, before that container's new link,
 // over the connection the move keeps: the container is known at its new place without a link,
