@@ -16,6 +16,18 @@ namespace Quillmark::MainWindowTesting {
 
 class LibraryRowsTest : public MainWindowTest
 {
+protected:
+	// The first container of the library; null without one.
+	static WQDKPXSound* firstContainer(WQDLibrary* library)
+	{
+		WQDKPXSound* container = nullptr;
+		if(library)
+			library->forEachKPXSoundMutable([&](WQDKPXSound* each) {
+				container = each;
+				return true;
+			});
+		return container;
+	}
 };
 
 // Counts the update messages the row receives.
@@ -111,11 +123,7 @@ TEST_F(LibraryRowsTest, TheIssuePassShowsEachChangeOfALinesContainer)
 {
 	WQDLibrary* library = addLibrary({"Acme Audio", "Strings", 0, 1, 2048, 1, 0});
 	ASSERT_TRUE(library);
-	WQDKPXSound* container = nullptr;
-	library->forEachKPXSoundMutable([&](WQDKPXSound* each) {
-		container = each;
-		return true;
-	});
+	WQDKPXSound* container = firstContainer(library);
 	ASSERT_TRUE(container);
 	openWindow();
 	WQD::ProductInfoController* row = list->findRowByLibraryName("Strings");
@@ -171,11 +179,7 @@ TEST_F(LibraryRowsTest, NamesInNoEncodingShowWithTheirOddBytesReplaced)
 {
 	WQDLibrary* library = addLibrary({"Acme Audio", "Caf\xe9", 0, 1, 100, 1, 0});
 	ASSERT_TRUE(library);
-	WQDKPXSound* container = nullptr;
-	library->forEachKPXSoundMutable([&](WQDKPXSound* each) {
-		container = each;
-		return true;
-	});
+	WQDKPXSound* container = firstContainer(library);
 	ASSERT_TRUE(container);
 	const std::string folder = scratch->path() + "/content/Acme Audio/Caf\xe9";
 	const std::string shownFolder = scratch->path() + "/content/Acme Audio/Caf\xEF\xBF\xBD";
