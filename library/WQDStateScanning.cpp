@@ -325,11 +325,11 @@ struct ScanPiece
 // every text come out as from one walk on one thread. The scan's thread never waits for a part
 // another thread walks: it claims the next part itself and, once every part is claimed or while
 // it is behind with the filing, walks the part it needs as well, and whichever walk ends first
-// is taken (walking only reads). A
-// thread the system does not run for a while (others' work has its core, it waits for the
-// process's address-space lock) thus holds up nothing, and the walk on many cores is never
-// slower than on the scan's thread alone. No lock passes between the threads: a part is claimed
-// by a counter, taken by its state and its jobs go back by a list of their own.
+// is taken (walking only reads). A thread the system does not run for a while (others' work has
+// its core, it waits for the process's address-space lock) thus holds up nothing, and the walk
+// on many cores is never slower than on the scan's thread alone. No lock passes between the
+// threads: a part is claimed by a counter, taken by its state and its jobs go back by a list of
+// their own.
 class ScanWalkers
 {
 public:
