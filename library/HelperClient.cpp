@@ -343,30 +343,46 @@ std::optional<bool> helperSpeaksBatches()
 HelperBatchOutcome helperBatch(const std::vector<HelperBatchItem>& items, std::vector<HelperBatchResult>& results)
 {
 	results.clear();
-	HelperRequest request;
+	std::optional<HelperSession> ownSession;
+	if(!HelperSession::current())
+		ownSession.emplace();
+	HelperBatchCall call;
+	HelperBatchOutcome outcome = helperSendBatch(call, items);
+	return outcome == HelperBatchOutcome::kAnswered ? helperReceiveBatch(call, results) : outcome;
+}
+
+HelperBatchOutcome helperSendBatch(HelperBatchCall& call, const std::vector<HelperBatchItem>& items)
+{
+	call.request = std::make_shared<HelperRequest>();
+	HelperRequest& request = *call.request;
 	request.method = HelperMethod::performRodaridBatch;
 	request.items = items;
 	for(const HelperBatchItem& item : items)
 		if(item.path.empty() || item.path.size() > kMaxNativePathLength || item.secondPath.size() > kMaxNativePathLength ||
 		   (item.method != HelperMethod::deleteRodaridFile && item.secondPath.empty()))
 			return HelperBatchOutcome::kNotSent;
-	if(!HelperConnection::isSendable(request))
+	HelperSession* session = HelperSession::current();
+	if(!session || !HelperConnection::isSendable(request))
 		return HelperBatchOutcome::kNotSent;
-	std::optional<HelperSession> ownSession;
-	if(!HelperSession::current())
-		ownSession.emplace();
-	HelperSession& session = *HelperSession::current();
-	std::optional<bool> speaks = session.helperSpeaks(HelperProtocol::kBatchMinor);
+	std::optional<bool> speaks = session->helperSpeaks(HelperProtocol::kBatchMinor);
 	if(!speaks || !*speaks)
 		return HelperBatchOutcome::kNotSent;
-	HelperReply reply;
-	HelperConnection::Status status = session.call(request, reply);
+	HelperConnection::Status status = session->sendRequest(request);
 	if(status == HelperConnection::Status::kCannotCreate)
 		return HelperBatchOutcome::kNotSent;
-	if(status != HelperConnection::Status::kAnswered || reply.results.size() != items.size())
+	return status == HelperConnection::Status::kAnswered ? HelperBatchOutcome::kAnswered : HelperBatchOutcome::kNoAnswer;
+}
+
+HelperBatchOutcome helperReceiveBatch(HelperBatchCall& call, std::vector<HelperBatchResult>& results)
+{
+	results.clear();
+	HelperSession* session = HelperSession::current();
+	HelperReply reply;
+	if(!session || !call.request || session->receiveReply(*call.request, reply) != HelperConnection::Status::kAnswered ||
+	   reply.results.size() != call.request->items.size())
 		return HelperBatchOutcome::kNoAnswer;
-	for(size_t i = 0; i < items.size(); i++)
-		if(reply.results[i].method != items[i].method)
+	for(size_t i = 0; i < call.request->items.size(); i++)
+		if(reply.results[i].method != call.request->items[i].method)
 			return HelperBatchOutcome::kNoAnswer;
 	results = std::move(reply.results);
 	return HelperBatchOutcome::kAnswered;

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <climits>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@ namespace Quillmark {
 
 struct HelperBatchItem;
 struct HelperBatchResult;
+struct HelperRequest;
 class FPath;
 class FNPath;
 
@@ -60,6 +62,16 @@ enum class HelperBatchOutcome
 	kNoAnswer, // sent, no answer: any item may have been carried out
 };
 HelperBatchOutcome helperBatch(const std::vector<HelperBatchItem>& items, std::vector<HelperBatchResult>& results);
+// helperBatch in two halves over the calling thread's session, which must exist, so that the
+// caller works while the helper carries the batch out: helperSendBatch answers kAnswered once
+// the batch went out whole, and helperReceiveBatch then waits for its answer, before anything
+// else goes over the session.
+struct HelperBatchCall
+{
+	std::shared_ptr<HelperRequest> request;
+};
+HelperBatchOutcome helperSendBatch(HelperBatchCall& call, const std::vector<HelperBatchItem>& items);
+HelperBatchOutcome helperReceiveBatch(HelperBatchCall& call, std::vector<HelperBatchResult>& results);
 // Asks for the end of a queued move until it comes; false when it failed or no answer came.
 bool helperWaitForMove(int64 moveId);
 // Room for moves in the helper's queue of the calling user, held while they may be queued there:

@@ -231,30 +231,48 @@ bool HelperConnection::isReusable() const
 
 HelperConnection::Status HelperConnection::call(const HelperRequest& request, HelperReply& reply)
 {
+	Status status = sendRequest(request);
+	return status == Status::kAnswered ? receiveReply(request.method, reply) : status;
+}
+
+HelperConnection::Status HelperConnection::sendRequest(const HelperRequest& request)
+{
 	if(failed)
 		return Status::kNoAnswer;
 	peerClosed = false;
 	replyStarted = false;
 	requestSent = false;
-	Clock::time_point deadline = Clock::now() + kTimeout;
+	callDeadline = Clock::now() + kTimeout;
 	std::string payload;
 	if(!request.encode(payload) || !HelperFrameReader::isAcceptableLength(payload.size()))
 		return Status::kNoAnswer;
 	if(fd < 0)
 	{
-		Status status = connect(deadline);
+		Status status = connect(callDeadline);
 		if(status != Status::kAnswered)
 			return status;
 		callReached = true;
 	}
-	const bool sent = sendAll(HelperFrameReader::encodeFrame(payload), deadline);
+	if(sendAll(HelperFrameReader::encodeFrame(payload), callDeadline))
+		return Status::kAnswered;
 	// A helper that refused the connection may have closed it before the request went out: what
 	// it said before its close is still there to read.
-	if(!sent && peerClosed)
-		receive(reply, request.method, Clock::now());
-	if(!sent || !receive(reply, request.method, deadline))
+	if(peerClosed)
 	{
-		// A reply that came late would answer the next request: the connection is spent.
+		HelperReply unused;
+		receive(unused, request.method, Clock::now());
+	}
+	// A reply that came late would answer the next request: the connection is spent.
+	fail();
+	return Status::kNoAnswer;
+}
+
+HelperConnection::Status HelperConnection::receiveReply(HelperMethod method, HelperReply& reply)
+{
+	if(failed)
+		return Status::kNoAnswer;
+	if(!receive(reply, method, callDeadline))
+	{
 		fail();
 		return Status::kNoAnswer;
 	}

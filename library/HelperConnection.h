@@ -35,6 +35,12 @@ public:
 
 	// Sends the request and waits for its reply. A connection that failed once stays failed.
 	Status call(const HelperRequest& request, HelperReply& reply);
+	// A call in two halves, so that the caller can work while the helper does: sendRequest sends the
+	// request (kAnswered: it went out whole, and its reply is to be read by receiveReply before
+	// anything else goes over the connection), receiveReply waits for its reply within the call's
+	// deadline, counted from the send.
+	Status sendRequest(const HelperRequest& request);
+	Status receiveReply(HelperMethod method, HelperReply& reply);
 	// After a call that got no answer: whether the helper closed the connection before a byte of
 	// the reply came (it ended, or closed an idle connection as the request went out). Then the
 	// request was either never carried out or carried out whole; a deadline or a bad reply is
@@ -77,6 +83,8 @@ private:
 	bool peerClosed = false;
 	bool replyStarted = false;
 	bool requestSent = false;
+	// The deadline of the call under way, from its send on.
+	Clock::time_point callDeadline;
 };
 
 } // namespace Quillmark::WQD

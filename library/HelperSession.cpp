@@ -66,9 +66,17 @@ std::optional<bool> HelperSession::helperSpeaks(int32_t minor)
 
 HelperConnection::Status HelperSession::call(const HelperRequest& request, HelperReply& reply)
 {
+	HelperConnection::Status status = sendRequest(request);
+	return status == HelperConnection::Status::kAnswered ? receiveReply(request, reply) : status;
+}
+
+HelperConnection::Status HelperSession::sendRequest(const HelperRequest& request)
+{
 	HelperConnection::Status status = HelperConnection::Status::kNoAnswer;
+	sentAgain = false;
 	for(int attempt = 0; attempt < 2; attempt++)
 	{
+		sentAgain = attempt > 0;
 		auto now = std::chrono::steady_clock::now();
 		if(connection && (!connection->isReusable() || now - lastUse > kReuseLimit))
 			connection.reset();
@@ -79,11 +87,33 @@ HelperConnection::Status HelperSession::call(const HelperRequest& request, Helpe
 			versionKnown = false;
 		}
 		sent++;
+		status = connection->sendRequest(request);
+		lastUse = std::chrono::steady_clock::now();
+		// Unsent, the helper cannot have acted on it: it goes once more on a new connection.
+		if(status != HelperConnection::Status::kNoAnswer || !connection->closedBeforeReply() || !connection->requestUnsent())
+			break;
+	}
+	return status;
+}
+
+HelperConnection::Status HelperSession::receiveReply(const HelperRequest& request, HelperReply& reply)
+{
+	if(!connection)
+		return HelperConnection::Status::kNoAnswer;
+	HelperConnection::Status status = connection->receiveReply(request.method, reply);
+	lastUse = std::chrono::steady_clock::now();
+	// Closed before its reply began: a request that does no harm twice goes once more, unless it
+	// went twice already.
+	if(status == HelperConnection::Status::kNoAnswer && !sentAgain && connection->closedBeforeReply() &&
+	   isSafeToRepeat(request.method))
+	{
+		connection.reset();
+		connection = std::make_unique<HelperConnection>();
+		opened++;
+		versionKnown = false;
+		sent++;
 		status = connection->call(request, reply);
 		lastUse = std::chrono::steady_clock::now();
-		if(status != HelperConnection::Status::kNoAnswer || !connection->closedBeforeReply() ||
-		   !(connection->requestUnsent() || isSafeToRepeat(request.method)))
-			break;
 	}
 	return status;
 }

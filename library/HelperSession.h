@@ -34,6 +34,10 @@ public:
 	static HelperSession* current();
 
 	HelperConnection::Status call(const HelperRequest& request, HelperReply& reply);
+	// The call in two halves (HelperConnection::sendRequest and receiveReply), with call's rules
+	// for asking again: between them the session carries nothing else.
+	HelperConnection::Status sendRequest(const HelperRequest& request);
+	HelperConnection::Status receiveReply(const HelperRequest& request, HelperReply& reply);
 
 	// How many connections the session has opened so far, and how many requests it has sent.
 	int connectionsOpened() const { return opened; }
@@ -62,6 +66,8 @@ private:
 	int32_t helperMinor = -1;
 	int opened = 0;
 	int sent = 0;
+	// The request under way went out on a second connection: it is not sent a third time.
+	bool sentAgain = false;
 };
 
 } // namespace Quillmark::WQD

@@ -757,28 +757,33 @@ std::vector<bool> registerBatchAt(const std::vector<std::pair<WQDKPXSound*, std:
 	return registered;
 }
 
-// Moves the batch's containers in one exchange with the helper: their links go, their files
-// are moved (renamed within one file system, copied across two) and their new links are made.
-// Each container ends as moveKPXSound would leave it; when nothing was sent, moveKPXSound moves
-// them one at a time. Each container moved is told as soon as its move is known to have ended
-// (the copies of a batch end one after another); the containers that failed are put in failed,
-// in order. whileHelperWorks is called once the batch is ready to go out, just before it does;
-// asPlanned tells whether every container went as planned (moved and registered by the batch
-// itself, with nothing to mend afterwards).
-void moveKPXSoundsInBatch(LibraryMover& mover, std::vector<BatchedMove>& batch,
-                          std::vector<std::pair<WQDKPXSound*, IPtr<FNPath>>>& failed,
-                          const std::function<void(const WQDKPXSound&)>& movedOne,
-                          const std::function<void()>& whileHelperWorks, bool& asPlanned, bool& movedByAnother)
+// A batch's exchange with the helper: the items sent for its containers, the room held for the
+// moves the helper may queue, and the answer.
+struct BatchExchange
 {
-	asPlanned = false;
-	movedByAnother = false;
-	LogBatch logBatch;
+	std::vector<size_t> sentIndex;
+	std::vector<HelperBatchItem> sent;
+	std::unique_ptr<HelperMoveRoom> room;
+	HelperBatchCall call;
+	HelperBatchOutcome outcome = HelperBatchOutcome::kNotSent;
+	std::vector<HelperBatchResult> results;
+	std::string refusal;
+	FailureCause refusalCause = FailureCause::kOther;
+	// The "moveKPXSound:" lines of its containers, logged when its answer is handled, so that a
+	// batch sent while the one before it is handled still logs after it.
+	std::vector<std::string> announced;
+};
+
+// Looks at each container's places just before its batch goes out and makes its items: the
+// removals of its links, its move and its new link.
+void prepareBatchExchange(std::vector<BatchedMove>& batch, BatchExchange& exchange)
+{
 	std::vector<HelperBatchItem> items;
 	// The removals of links that are no links (any more) are not asked for.
 	std::vector<bool> skipped;
 	for(BatchedMove& entry : batch)
 	{
-		log("moveKPXSound:" + logText(entry.sourceText), 0);
+		exchange.announced.push_back("moveKPXSound:" + logText(entry.sourceText));
 		// A registration link where the container's file lay, or nothing: another run moved it
 		// since it was planned. Its move must not take that link along, and nothing else of it is
 		// done.
@@ -829,13 +834,12 @@ void moveKPXSoundsInBatch(LibraryMover& mover, std::vector<BatchedMove>& batch,
 			items.push_back(item);
 		}
 	}
-	std::vector<HelperBatchItem> sent;
-	std::vector<size_t> sentIndex(items.size(), SIZE_MAX);
+	exchange.sentIndex.assign(items.size(), SIZE_MAX);
 	for(size_t i = 0; i < items.size(); i++)
 		if(!skipped[i])
 		{
-			sentIndex[i] = sent.size();
-			sent.push_back(std::move(items[i]));
+			exchange.sentIndex[i] = exchange.sent.size();
+			exchange.sent.push_back(std::move(items[i]));
 		}
 
 	// The moves the helper queues (all but its renames within one file system) count against its
@@ -855,20 +859,77 @@ void moveKPXSoundsInBatch(LibraryMover& mover, std::vector<BatchedMove>& batch,
 	size_t queuedMoves = 0;
 	for(const BatchedMove& entry : batch)
 		queuedMoves += !entry.notSent && mayBeQueued(entry) ? 1 : 0;
-	std::optional<HelperMoveRoom> room;
-	if(!sent.empty())
-		room.emplace(queuedMoves);
+	if(!exchange.sent.empty())
+		exchange.room = std::make_unique<HelperMoveRoom>(queuedMoves);
+}
 
-	std::vector<HelperBatchResult> results;
+// Sends the prepared batch; nothing to send when every container's file left before it went
+// out. The session's other calls wait until its answer was taken with receiveBatchAnswer.
+void sendBatchExchange(BatchExchange& exchange)
+{
 	HelperConnection::takeRefusal();
-	if(whileHelperWorks)
-		whileHelperWorks();
-	// Nothing to send when every container's file left before the batch went out.
-	HelperBatchOutcome outcome = sent.empty() ? HelperBatchOutcome::kAnswered : helperBatch(sent, results);
-	FailureCause refusalCause = FailureCause::kOther;
-	const std::string refusal = HelperConnection::takeRefusal(&refusalCause);
-	if(!refusal.empty())
-		log("movefile refused: " + logText(refusal), 0);
+	exchange.outcome = exchange.sent.empty() ? HelperBatchOutcome::kAnswered : helperSendBatch(exchange.call, exchange.sent);
+}
+
+bool isBatchUnderWay(const BatchExchange& exchange)
+{
+	return !exchange.sent.empty() && exchange.outcome == HelperBatchOutcome::kAnswered && exchange.results.empty();
+}
+
+void receiveBatchAnswer(BatchExchange& exchange)
+{
+	if(isBatchUnderWay(exchange))
+		exchange.outcome = helperReceiveBatch(exchange.call, exchange.results);
+	exchange.refusal = HelperConnection::takeRefusal(&exchange.refusalCause);
+}
+
+// Whether the helper answered that every item of every container was carried out: each move
+// done and each link removed or made, with nothing refused. Then nothing of the batch is to be
+// mended, and handling its answer asks the helper nothing more.
+bool wentAsAsked(const std::vector<BatchedMove>& batch, const BatchExchange& exchange)
+{
+	if(exchange.outcome != HelperBatchOutcome::kAnswered || !exchange.refusal.empty() ||
+	   exchange.results.size() != exchange.sent.size())
+		return false;
+	for(const BatchedMove& entry : batch)
+	{
+		if(entry.notSent)
+			return false;
+		if(exchange.results[exchange.sentIndex[entry.moveItem]].value != HelperProtocol::kMoveDone)
+			return false;
+		if(entry.linkItem != SIZE_MAX && !exchange.results[exchange.sentIndex[entry.linkItem]].success)
+			return false;
+		for(size_t item : entry.oldLinkItems)
+			if(exchange.sentIndex[item] != SIZE_MAX && !exchange.results[exchange.sentIndex[item]].success)
+				return false;
+	}
+	return true;
+}
+
+// Ends the batch's containers as its answer tells: their links went, their files were moved
+// (renamed within one file system, copied across two) and their new links made. Each container
+// ends as moveKPXSound would leave it; when nothing was sent, moveKPXSound moves them one at a
+// time. Each container moved is told as soon as its move is known to have ended (the copies of
+// a batch end one after another); the containers that failed are put in failed, in order.
+// asPlanned tells whether every container went as planned (moved and registered by the batch
+// itself, with nothing to mend afterwards).
+void handleBatchAnswer(LibraryMover& mover, std::vector<BatchedMove>& batch, BatchExchange& exchange,
+                       std::vector<std::pair<WQDKPXSound*, IPtr<FNPath>>>& failed,
+                       const std::function<void(const WQDKPXSound&)>& movedOne, bool& asPlanned, bool& movedByAnother)
+{
+	asPlanned = false;
+	movedByAnother = false;
+	LogBatch logBatch;
+	for(const std::string& line : exchange.announced)
+		log(line, 0);
+	if(!exchange.refusal.empty())
+		log("movefile refused: " + logText(exchange.refusal), 0);
+	const HelperBatchOutcome outcome = exchange.outcome;
+	const std::vector<HelperBatchResult>& results = exchange.results;
+	const std::vector<size_t>& sentIndex = exchange.sentIndex;
+	const std::string& refusal = exchange.refusal;
+	const FailureCause refusalCause = exchange.refusalCause;
+	std::unique_ptr<HelperMoveRoom>& room = exchange.room;
 	if(outcome == HelperBatchOutcome::kNotSent)
 	{
 		room.reset();
@@ -1333,8 +1394,11 @@ void LibraryMover::work()
 	// at lies outside the batch, the destination's folder is the one found ready, the registration
 	// folder is known and nothing is at the link's place. It stops at the first container that
 	// does not qualify, and where the batch would have to go out.
+	// whole tells whether the plans make a whole batch: they end where the batch is full or the
+	// work list ends.
 	auto planAhead = [this](size_t first, const std::string& folder, const std::set<std::string>& busy,
-	                        RegistrationFolderCache& folders) {
+	                        RegistrationFolderCache& folders, bool& whole) {
+		whole = false;
 		std::vector<PlannedAhead> ahead;
 		std::set<std::string> destinations;
 		std::set<std::string> links;
@@ -1374,7 +1438,10 @@ void LibraryMover::work()
 			    links.count(plan.linkText) || busy.count(lowerAscii(plan.linkText))))
 				break;
 			if(items + entry.itemCount() > HelperProtocol::kMaxBatchItems)
+			{
+				whole = true;
 				break;
+			}
 			items += entry.itemCount();
 			destinations.insert(destinationKey);
 			if(plan.kind == KPXSoundLinkPlan::kMakeLink)
@@ -1384,6 +1451,7 @@ void LibraryMover::work()
 			planned.destinationKey = std::move(destinationKey);
 			planned.entry = std::move(entry);
 			ahead.push_back(std::move(planned));
+			whole = index + 1 == workList.size() && !stopRequest.load();
 		}
 		return ahead;
 	};
@@ -1402,50 +1470,115 @@ void LibraryMover::work()
 		PlannedAhead& planned = plannedAhead[index - plannedFrom];
 		return planned.taken ? nullptr : &planned;
 	};
-	auto flush = [&] {
+	// Carries out the gathered batch. With mayGoOn, when the helper answers that the batch went
+	// as asked and the containers after it were planned meanwhile as a whole batch (it is full,
+	// or the work list ends), that next batch goes out at once, before this one's answer is
+	// handled, so that the helper works on it meanwhile, and the containers after it are planned
+	// meanwhile too; and so on while that holds. next is then the first container after the
+	// batches carried out, which go in order, each ended as if it had gone out alone.
+	auto flush = [&](bool mayGoOn) {
 		if(batch.empty())
 			return false;
-		plannedAhead.clear();
-		std::vector<std::pair<WQDKPXSound*, IPtr<FNPath>>> failed;
+		std::unique_ptr<BatchExchange> sentAhead;
+		bool stopped = false;
+		// The plans of the containers after the batch under way, made on the planner's thread
+		// while the helper carries that batch out.
 		std::vector<PlannedAhead> ahead;
+		bool aheadWhole = false;
 		std::set<std::string> busy;
 		bool planning = false;
-		auto planWhileHelperWorks = [&] {
-			if(copy || next >= workList.size() || readyFolder.empty() || toDefaultLocation || stopRequest.load() ||
+		auto planAfter = [&](const std::vector<BatchedMove>& underWay, size_t first) {
+			if(copy || first >= workList.size() || readyFolder.empty() || toDefaultLocation || stopRequest.load() ||
 			   (newLocations.empty() && !destination))
 				return;
-			busy = placesOf(batch);
-			planning = planner.run([&, first = next, folder = readyFolder] {
-				ahead = planAhead(first, folder, busy, registrationFolders);
+			busy = placesOf(underWay);
+			planning = planner.run([&, first, folder = readyFolder] {
+				ahead = planAhead(first, folder, busy, registrationFolders, aheadWhole);
 			});
 		};
-		bool asPlanned = false;
-		bool movedByAnother = false;
-		moveKPXSoundsInBatch(*this, batch, failed, [&](const WQDKPXSound& container) { bytesDone += sizeOf(container); },
-		                     planWhileHelperWorks, asPlanned, movedByAnother);
-		if(planning)
-			planner.wait();
-		for(const BatchedMove& entry : batch)
-			if(entry.container->getFileLocation().getFilePath() != entry.sourceText)
-				notePlaced(*entry.container);
-		if(asPlanned)
+		for(;;)
 		{
-			plannedAhead = std::move(ahead);
-			plannedFrom = next;
+			plannedAhead.clear();
+			std::vector<std::pair<WQDKPXSound*, IPtr<FNPath>>> failed;
+			std::unique_ptr<BatchExchange> exchange = std::move(sentAhead);
+			if(!exchange)
+			{
+				exchange = std::make_unique<BatchExchange>();
+				prepareBatchExchange(batch, *exchange);
+				sendBatchExchange(*exchange);
+				if(isBatchUnderWay(*exchange))
+					planAfter(batch, next);
+			}
+			receiveBatchAnswer(*exchange);
+			std::vector<PlannedAhead> planned;
+			bool plannedWhole = false;
+			auto takePlans = [&] {
+				if(planning)
+					planner.wait();
+				planning = false;
+				planned = std::move(ahead);
+				ahead.clear();
+				plannedWhole = aheadWhole;
+				aheadWhole = false;
+			};
+			// Only a batch that went as asked may have the next one follow at once; the plans of
+			// any other are made while its answer is handled.
+			const bool mayFollow = mayGoOn && !stopped && !stopRequest.load() && wentAsAsked(batch, *exchange);
+			if(mayFollow)
+				takePlans();
+			// The next batch, sent while this one's answer is handled: every move of this one has
+			// ended, so its room goes first. Nothing of this batch's places changes meanwhile: its
+			// handling only looks at them.
+			std::vector<BatchedMove> following;
+			if(mayFollow && plannedWhole && !planned.empty())
+			{
+				exchange->room.reset();
+				for(PlannedAhead& plan : planned)
+					following.push_back(std::move(plan.entry));
+				planned.clear();
+				sentAhead = std::make_unique<BatchExchange>();
+				prepareBatchExchange(following, *sentAhead);
+				sendBatchExchange(*sentAhead);
+				if(isBatchUnderWay(*sentAhead))
+					planAfter(following, next + following.size());
+			}
+			bool asPlanned = false;
+			bool movedByAnother = false;
+			handleBatchAnswer(*this, batch, *exchange, failed, [&](const WQDKPXSound& container) { bytesDone += sizeOf(container); },
+			                  asPlanned, movedByAnother);
+			exchange.reset();
+			if(!mayFollow)
+				takePlans();
+			for(const BatchedMove& entry : batch)
+				if(entry.container->getFileLocation().getFilePath() != entry.sourceText)
+					notePlaced(*entry.container);
+			if(asPlanned && !sentAhead)
+			{
+				plannedAhead = std::move(planned);
+				plannedFrom = next;
+			}
+			batch.clear();
+			batchDestinations.clear();
+			batchLinks.clear();
+			batchItems = 0;
+			// Another run moves the library as well: the containers left are its to move, and stay
+			// where they are for now.
+			if(movedByAnother)
+			{
+				log("LibraryMover stopped: its containers are being moved by another run. The containers left stay where they are.", 0);
+				stopped = true;
+			}
+			else
+			{
+				notMoved += failed.size();
+				stopped = stopped || (!failed.empty() && stopsTheMove(*failed.front().second, *failed.front().first));
+			}
+			if(!sentAhead)
+				return stopped;
+			// The batch under way is ended like any other, whatever this one's end says.
+			next += following.size();
+			batch = std::move(following);
 		}
-		batch.clear();
-		batchDestinations.clear();
-		batchLinks.clear();
-		batchItems = 0;
-		// Another run moves the library as well: the containers left are its to move, and stay
-		// where they are for now.
-		if(movedByAnother)
-		{
-			log("LibraryMover stopped: its containers are being moved by another run. The containers left stay where they are.", 0);
-			return true;
-		}
-		notMoved += failed.size();
-		return !failed.empty() && stopsTheMove(*failed.front().second, *failed.front().first);
 	};
 	for(; next < workList.size(); next++)
 	{
@@ -1479,7 +1612,7 @@ void LibraryMover::work()
 			holdsSemaphore = true;
 		}
 		std::string destinationKey = planned ? planned->destinationKey : lowerAscii(pathBytes(*target));
-		if(batchDestinations.count(destinationKey) && flush())
+		if(batchDestinations.count(destinationKey) && flush(false))
 			break;
 		// A batch that went out meanwhile planned this container anew.
 		planned = plannedAt(next);
@@ -1509,7 +1642,7 @@ void LibraryMover::work()
 				}
 				if(entry.plan.kind == KPXSoundLinkPlan::kMakeLink && batchLinks.count(entry.plan.linkText))
 				{
-					if(flush())
+					if(flush(false))
 						break;
 					destinationClaim = std::move(entry.destinationClaim);
 					entry = prepareBatchedMove(container, target, registrationFolders);
@@ -1522,8 +1655,18 @@ void LibraryMover::work()
 					notMoved++;
 					continue;
 				}
-				if(batchItems + entry.itemCount() > HelperProtocol::kMaxBatchItems && flush())
-					break;
+				if(batchItems + entry.itemCount() > HelperProtocol::kMaxBatchItems)
+				{
+					const size_t at = next;
+					if(flush(true))
+						break;
+					// Batches planned meanwhile went out from this container on: it went with them.
+					if(next != at)
+					{
+						next--;
+						continue;
+					}
+				}
 				batchDestinations.insert(std::move(destinationKey));
 				if(entry.plan.kind == KPXSoundLinkPlan::kMakeLink)
 					batchLinks.insert(entry.plan.linkText);
@@ -1532,7 +1675,7 @@ void LibraryMover::work()
 				continue;
 			}
 		}
-		if(flush())
+		if(flush(false))
 			break;
 		if(moveKPXSound(*this, *container, *target, copy))
 		{
@@ -1548,7 +1691,7 @@ void LibraryMover::work()
 		}
 	}
 	if(next == workList.size())
-		flush();
+		flush(false);
 	const bool stoppedOnRequest = stopRequest.load();
 	for(; next < workList.size(); next++)
 		if(getDestinationPath(*workList[next], destination, workList[next]->getDenyMove() || toDefaultLocation,

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <mutex>
 #include <set>
+#include <sstream>
 #include <sys/inotify.h>
 #include <sys/mount.h>
 #include <thread>
@@ -84,6 +85,26 @@ protected:
 		return mover;
 	}
 
+	// Moves each of the library's containers (by their first names) to the folder under that name
+	// begun with renamedAs, which no registration of theirs has yet: the moves' new links take no
+	// earlier link's place.
+	std::unique_ptr<WQD::LibraryMover> moveRenamed(WQDLibrary& library, const std::map<std::string, WQDKPXSound*>& containers,
+	                                              const std::string& folder, const std::string& renamedAs)
+	{
+		WQD::NewLocations places;
+		for(const auto& [name, container] : containers)
+			places[container] = Core::URI::fromPath(folder + "/" + renamedAs + name);
+		IPtr<FNPath> none;
+		WQD::MoveOptions options;
+		std::unique_ptr<WQD::LibraryMover> mover = WQD::moveLibrary(library, none, false, &places, options);
+		if(mover)
+		{
+			mover->move();
+			EXPECT_TRUE(waitForMover(*mover));
+		}
+		return mover;
+	}
+
 	// The container lies at the path, is filed under it and registered there through its link.
 	void expectRegisteredAt(WQDKPXSound* container, const std::string& path, const std::string& manufacturer = "Acme Audio")
 	{
@@ -96,6 +117,28 @@ protected:
 		EXPECT_EQ(container->getLinkLocations()[0].getFilePath(), link);
 		ASSERT_NE(container->getLibrary(), nullptr);
 		EXPECT_EQ(container->getLibrary()->findKPXSound(WQDLibrary::keyOf(*container)), container);
+	}
+
+	// After a move cut short: each container lies in exactly one place, in the folder it came
+	// from or at the destination (its name there begun with renamedAs), with its bytes (when
+	// given) and registered there. Answers how many lie at the destination.
+	size_t expectEachInOnePlace(const std::map<std::string, WQDKPXSound*>& containers, const std::string& from,
+	                            const std::string& to, const std::map<std::string, std::string>& bytes = {},
+	                            const std::string& renamedAs = std::string())
+	{
+		size_t arrived = 0;
+		for(const auto& [name, container] : containers)
+		{
+			std::string source = from + "/" + name;
+			std::string destination = to + "/" + renamedAs + name;
+			EXPECT_NE(existsAt(source), existsAt(destination)) << name << " must lie in exactly one place";
+			bool there = existsAt(destination);
+			arrived += there ? 1 : 0;
+			expectRegisteredAt(container, there ? destination : source);
+			if(auto known = bytes.find(name); known != bytes.end())
+				EXPECT_EQ(readFile(there ? destination : source), known->second);
+		}
+		return arrived;
 	}
 };
 
@@ -632,6 +675,58 @@ TEST_F(LibraryMoverTest, TwoContainersMappedToOnePathBothArrive)
 		paths.insert(path);
 	}
 	EXPECT_EQ(paths.size(), 2u);
+}
+
+// One new name for a container of each of three batches, each planned while the one before it
+// is carried out (and the one before that handled): each container after the first takes a name
+// of its own beside it.
+TEST_F(LibraryMoverTest, ContainersOfThreeBatchesMappedToOnePathAllArrive)
+{
+	std::vector<std::string> files;
+	for(int i = 0; i < 250; i++)
+		files.push_back(write("disk/strings/s" + std::to_string(i) + ".kpxsound", moved(static_cast<uint8>(i + 1), "Strings", 512)));
+	registerAndScan(files);
+	std::vector<WQDKPXSound*> inOrder;
+	library("Strings")->forEachKPXSoundMutable([&](WQDKPXSound* container) {
+		inOrder.push_back(container);
+		return false;
+	});
+	ASSERT_EQ(inOrder.size(), files.size());
+	WQD::NewLocations places;
+	for(WQDKPXSound* container : inOrder)
+		places[container] = Core::URI::fromPath(root + "/dest/moved " + std::string(Core::fileName(container->getFileLocation().getFilePath())));
+	// A batch takes a removal, a rename and a link of each container.
+	const size_t perBatch = HelperProtocol::kMaxBatchItems / 3;
+	const std::vector<WQDKPXSound*> sharing{inOrder[1], inOrder[perBatch + 1], inOrder[2 * perBatch + 1]};
+	std::map<WQDKPXSound*, std::string> bytes;
+	for(WQDKPXSound* container : sharing)
+	{
+		places[container] = Core::URI::fromPath(root + "/dest/same.kpxsound");
+		bytes[container] = readFile(container->getFileLocation().getFilePath());
+	}
+	IPtr<FNPath> none;
+	WQD::MoveOptions options;
+	auto mover = WQD::moveLibrary(*library("Strings"), none, false, &places, options);
+	ASSERT_NE(mover, nullptr);
+	mover->move();
+	ASSERT_TRUE(waitForMover(*mover));
+	EXPECT_EQ(mover->getErrorText(), "");
+	std::set<std::string> paths;
+	for(WQDKPXSound* container : inOrder)
+	{
+		const std::string path = container->getFileLocation().getFilePath();
+		paths.insert(path);
+		if(!bytes.count(container))
+		{
+			EXPECT_EQ(path, places[container].getFilePath());
+			continue;
+		}
+		EXPECT_EQ(path.rfind(root + "/dest/same", 0), 0u) << path;
+		EXPECT_TRUE(readFile(path) == bytes[container]) << path;
+		ASSERT_EQ(container->getLinkLocations().size(), 1u) << path;
+		EXPECT_TRUE(isLinkTo(container->getLinkLocations()[0].getFilePath(), path)) << path;
+	}
+	EXPECT_EQ(paths.size(), inOrder.size());
 }
 
 TEST_F(LibraryMoverTest, QuestionsBeforeAMove)
@@ -1599,8 +1694,17 @@ public:
 	bool cutBeforeLastItem = false;
 	// From the batch after this one on nothing is answered, as after the helper's end for good.
 	int goneAfterBatch = 0;
+	// The move of this source is answered failed, nothing of it done.
+	std::string failedSource;
+	// The first move of the batch numbered so (from 1) is answered failed, nothing of it done;
+	// failedSource is then set to its source.
+	int failedMoveOfBatch = 0;
 	std::atomic<int> requests{0};
 	std::atomic<int> batches{0};
+	// Per batch as it came: whether it held a move (or only links and their removals).
+	std::vector<bool> batchesWithMoves;
+	// How often a move of each source was asked for.
+	std::map<std::string, int> movesAskedOf;
 	StandInHelper helper;
 
 private:
@@ -1626,13 +1730,32 @@ private:
 			case HelperMethod::performRodaridBatch:
 			{
 				bool cut = ++batches == cutBatch;
+				batchesWithMoves.push_back(std::any_of(request.items.begin(), request.items.end(), [](const HelperBatchItem& item) {
+					return item.method == HelperMethod::moveRodaridFile;
+				}));
 				size_t moves = 0;
+				bool failsFirstMove = batches == failedMoveOfBatch;
 				for(const HelperBatchItem& item : request.items)
 				{
+					if(item.method == HelperMethod::moveRodaridFile)
+					{
+						movesAskedOf[item.path]++;
+						if(failsFirstMove)
+							failedSource = item.path;
+						failsFirstMove = false;
+					}
 					if(item.method == HelperMethod::moveRodaridFile && cut && !cutBeforeLastItem && moves++ == cutAfterMoves)
 						return false;
 					if(cut && cutBeforeLastItem && &item == &request.items.back())
 						return false;
+					if(item.method == HelperMethod::moveRodaridFile && item.path == failedSource)
+					{
+						HelperBatchResult failure;
+						failure.moveId = 1;
+						failure.value = HelperProtocol::kMoveFailed;
+						reply.results.push_back(failure);
+						continue;
+					}
 					reply.results.push_back(carryOutBatchItem(item));
 				}
 				return true;
@@ -1667,6 +1790,90 @@ TEST_F(LibraryMoverTest, ALibraryMovesWithinOneVolumeInAFewExchangesWithTheHelpe
 	EXPECT_LE(standIn.requests.load(), 8);
 }
 
+// A batch that went as asked lets the next one go out before its answer is handled; one with a
+// failed move is handled first (its container registered where it stayed), and the next batch
+// goes only then.
+TEST_F(LibraryMoverTest, TheNextBatchWaitsForTheHandlingOfABatchWithAFailedMove)
+{
+	std::vector<std::string> files;
+	// Three batches of old links, renames and new links.
+	for(int i = 0; i < 250; i++)
+		files.push_back(write("disk/strings/s" + std::to_string(i) + ".kpxsound", moved(static_cast<uint8>(i + 1), "Strings", 512)));
+	registerAndScan(files);
+	std::map<std::string, WQDKPXSound*> containers = containersOf(*library("Strings"));
+	ASSERT_EQ(containers.size(), files.size());
+	stopLauncher();
+	BatchingStandIn standIn;
+	ASSERT_TRUE(standIn.helper.listening());
+	// The first batch's first container: the batches go in the order of the work list.
+	standIn.failedSource = root + "/disk/strings/s0.kpxsound";
+
+	auto mover = moveRenamed(*library("Strings"), containers, root + "/dest", "moved ");
+	ASSERT_NE(mover, nullptr);
+	EXPECT_NE(mover->getErrorText(), "");
+	for(const auto& [name, container] : containers)
+		expectRegisteredAt(container, name == "s0.kpxsound" ? root + "/disk/strings/" + name : root + "/dest/moved " + name);
+	// The moves of three batches, and the failed container's registration right after the first.
+	EXPECT_EQ(standIn.batchesWithMoves, (std::vector<bool>{true, false, true, true}));
+}
+
+// A failed move in a batch that went out while the one before it was handled (the second of
+// three), or in the last one, which went out so too: the failure reaches the user and its
+// container is registered where it stayed before the next batch goes; every other container
+// moves once and is registered at its new place; and the log tells each batch's containers only
+// after the batch before it has ended.
+class LibraryMoverSentAheadFailureTest : public LibraryMoverTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(LibraryMoverSentAheadFailureTest, IsHandledBeforeTheNextBatchAndEveryOtherContainerMovesOnce)
+{
+	const int failingBatch = GetParam();
+	std::vector<std::string> files;
+	for(int i = 0; i < 250; i++)
+		files.push_back(write("disk/strings/s" + std::to_string(i) + ".kpxsound", moved(static_cast<uint8>(i + 1), "Strings", 512)));
+	registerAndScan(files);
+	std::map<std::string, WQDKPXSound*> containers = containersOf(*library("Strings"));
+	ASSERT_EQ(containers.size(), files.size());
+	stopLauncher();
+	BatchingStandIn standIn;
+	ASSERT_TRUE(standIn.helper.listening());
+	standIn.failedMoveOfBatch = failingBatch;
+
+	auto mover = moveRenamed(*library("Strings"), containers, root + "/dest", "moved ");
+	ASSERT_NE(mover, nullptr);
+	const std::string failed = standIn.failedSource;
+	ASSERT_FALSE(failed.empty());
+	EXPECT_EQ(mover->getErrorText().rfind("Move '" + failed + "' to '" + root + "/dest' failed!\n", 0), 0u) << mover->getErrorText();
+	for(const auto& [name, container] : containers)
+	{
+		const std::string source = root + "/disk/strings/" + name;
+		expectRegisteredAt(container, source == failed ? source : root + "/dest/moved " + name);
+		EXPECT_EQ(standIn.movesAskedOf[source], 1) << name;
+	}
+	std::vector<bool> expected{true, true, true};
+	expected.insert(expected.begin() + failingBatch, false);
+	EXPECT_EQ(standIn.batchesWithMoves, expected) << "the failed container's registration right after its batch";
+
+	const std::string log = appLog();
+	EXPECT_EQ(HelperTest::countOf(log, "moveKPXSound OK:"), 249) << log;
+	EXPECT_EQ(HelperTest::countOf(log, "moveKPXSound FAILED:"), 1) << log;
+	// Told, not yet ended: never more than one batch's containers.
+	std::istringstream lines(log);
+	int told = 0;
+	int mostTold = 0;
+	for(std::string line; std::getline(lines, line);)
+	{
+		told += line.find("moveKPXSound:") != std::string::npos ? 1 : 0;
+		told -= line.find("moveKPXSound OK:") != std::string::npos || line.find("moveKPXSound FAILED:") != std::string::npos ? 1 : 0;
+		mostTold = std::max(mostTold, told);
+	}
+	EXPECT_EQ(told, 0);
+	EXPECT_LE(mostTold, int(HelperProtocol::kMaxBatchItems / 3)) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(SecondOrLastBatch, LibraryMoverSentAheadFailureTest, ::testing::Values(2, 3));
+
 TEST_F(LibraryMoverFaultTest, ABatchCutOffMidWayLeavesEveryContainerWholeInOnePlaceAndRegisteredThere)
 {
 	std::vector<std::string> files;
@@ -1687,18 +1894,7 @@ TEST_F(LibraryMoverFaultTest, ABatchCutOffMidWayLeavesEveryContainerWholeInOnePl
 	auto mover = moveTo(*library("Strings"), root + "/dest");
 	ASSERT_NE(mover, nullptr);
 	EXPECT_NE(mover->getErrorText(), "");
-	int movedCount = 0;
-	for(const auto& [name, container] : containers)
-	{
-		std::string source = root + "/disk/strings/" + name;
-		std::string destination = root + "/dest/" + name;
-		EXPECT_NE(existsAt(source), existsAt(destination)) << name << " must lie in exactly one place";
-		bool there = existsAt(destination);
-		movedCount += there ? 1 : 0;
-		expectRegisteredAt(container, there ? destination : source);
-		EXPECT_EQ(readFile(there ? destination : source), bytes[name]);
-	}
-	EXPECT_EQ(movedCount, 3);
+	EXPECT_EQ(expectEachInOnePlace(containers, root + "/disk/strings", root + "/dest", bytes), 3u);
 
 	// Moved again, the rest follows.
 	mover = moveTo(*library("Strings"), root + "/dest");
@@ -1707,6 +1903,61 @@ TEST_F(LibraryMoverFaultTest, ABatchCutOffMidWayLeavesEveryContainerWholeInOnePl
 	for(const auto& [name, container] : containers)
 		expectRegisteredAt(container, root + "/dest/" + name);
 }
+
+// The second batch goes out while the first one's answer is handled, and the helper ends in its
+// midst, or once it answered the first (nothing of the second answered, and no later request
+// either): the first batch's containers are registered at the destination, every other one in
+// one place and registered there (by the link no batch took, where nothing of it was done), and
+// a second move with a helper takes the rest.
+struct SentAheadEnd
+{
+	const char* name;
+	int cutBatch;
+	size_t cutAfterMoves;
+	int goneAfterBatch;
+	// Beyond the first batch's: cut off mid-way, three of the second's and the third batch's
+	// 80, which go on a new connection.
+	size_t alsoArrived;
+};
+
+class LibraryMoverSentAheadEndTest : public LibraryMoverFaultTest, public ::testing::WithParamInterface<SentAheadEnd>
+{
+};
+
+TEST_P(LibraryMoverSentAheadEndTest, LeavesEveryContainerRegistered)
+{
+	const SentAheadEnd& end = GetParam();
+	std::vector<std::string> files;
+	for(int i = 0; i < 250; i++)
+		files.push_back(write("disk/strings/s" + std::to_string(i) + ".kpxsound", moved(static_cast<uint8>(i + 1), "Strings", 512)));
+	registerAndScan(files);
+	std::map<std::string, WQDKPXSound*> containers = containersOf(*library("Strings"));
+	stopLauncher();
+	{
+		BatchingStandIn standIn;
+		ASSERT_TRUE(standIn.helper.listening());
+		standIn.cutBatch = end.cutBatch;
+		standIn.cutAfterMoves = end.cutAfterMoves;
+		standIn.goneAfterBatch = end.goneAfterBatch;
+		auto mover = moveRenamed(*library("Strings"), containers, root + "/dest", "moved ");
+		ASSERT_NE(mover, nullptr);
+		EXPECT_NE(mover->getErrorText(), "");
+		// A batch holds a removal, a rename and a link of each container.
+		EXPECT_EQ(expectEachInOnePlace(containers, root + "/disk/strings", root + "/dest", {}, "moved "),
+		          HelperProtocol::kMaxBatchItems / 3 + end.alsoArrived);
+	}
+	BatchingStandIn standIn;
+	ASSERT_TRUE(standIn.helper.listening());
+	auto mover = moveRenamed(*library("Strings"), containers, root + "/dest", "moved ");
+	ASSERT_NE(mover, nullptr);
+	EXPECT_EQ(mover->getErrorText(), "");
+	for(const auto& [name, container] : containers)
+		expectRegisteredAt(container, root + "/dest/moved " + name);
+}
+
+INSTANTIATE_TEST_SUITE_P(ABatchCutOffWhileTheOneBeforeIsHandled, LibraryMoverSentAheadEndTest,
+                         ::testing::Values(SentAheadEnd{"MidWay", 2, 3, 0, 3 + 80}, SentAheadEnd{"TheHelperGoneForGood", 0, 0, 1, 0}),
+                         [](const ::testing::TestParamInfo<SentAheadEnd>& info) { return std::string(info.param.name); });
 
 // The helper ends for good right after a batch's last move, before that container's new link,
 // over the connection the move keeps: the container is known at its new place without a link,
