@@ -581,8 +581,8 @@ int AppMain()
 		}
 		// The model is the run's last use of its memory: the process's end frees it at once, where
 		// taking its libraries and containers apart one by one would hold up whoever waits for the
-		// run (a millisecond for each thousand containers). The application, its window and its
-		// list let go of it first; it is kept reachable until then, never destroyed.
+		// run (about half a millisecond for each thousand containers). The application, its window
+		// and its list let go of it first; it is kept reachable until then, never destroyed.
 		[[maybe_unused]] static WQDState* keptUntilExit = nullptr;
 		keptUntilExit = application->takeModel().release();
 	}
