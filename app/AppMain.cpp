@@ -12,6 +12,7 @@
 #include "library/ApplicationLog.h"
 #include "library/HelperConnection.h"
 #include "library/PrivilegedHelper.h"
+#include "library/WQDState.h"
 #include "library/WQDStateScanner.h"
 #include "platform/flatcanvas/FlatCanvasLoader.h"
 #include "platform/flatcanvas/IPlatformBitmap.h"
@@ -21,6 +22,8 @@
 #include "platform/headless/HeadlessWindow.h"
 #include "ui/platform/IAlert.h"
 #include "ui/platform/IPlugView.h"
+#include "platform/host/HostDateFormat.h"
+#include "platform/host/HostIcu.h"
 #include "platform/host/HostLibrary.h"
 
 #include <algorithm>
@@ -325,6 +328,9 @@ public:
 	tresult registerFontFile(const char8* path) override { return registerFonts(path, false); }
 	tresult registerFontFolder(const char8* path) override { return registerFonts(path, true); }
 
+	// Loads the library now, on the calling thread: whoever asks meanwhile waits for this load.
+	void load() { factory(); }
+
 private:
 	struct Registration
 	{
@@ -387,6 +393,25 @@ private:
 	std::vector<Registration> pending;
 };
 
+DrawingOnFirstUse& headlessGraphics()
+{
+	static DrawingOnFirstUse graphics;
+	return graphics;
+}
+
+// A run that builds its main window on the headless platform (a hidden one) measures the skin's
+// pictures with the drawing library as the window is made and converts its texts and its dates
+// with ICU: milliseconds of loading that are made beside the start-up's last steps, and that the
+// window then waits for only where they are not done yet. The drawing library keeps to itself,
+// and ICU's tables are made once whichever thread asks first.
+void prepareWindowLibraries()
+{
+	headlessGraphics().load();
+	Host::Icu::common();
+	std::u16string date;
+	Host::formatLocalDateTime({2000, 1, 1}, Host::kStyleShort, Host::kStyleNone, date);
+}
+
 } // namespace appmain_detail
 
 bool showsAlertsOnTheDisplay()
@@ -434,8 +459,7 @@ const char* choosePlatform()
 		return "gtk";
 	}
 	UI::Platform::Headless::Options options;
-	static DrawingOnFirstUse graphics;
-	options.graphics = &graphics;
+	options.graphics = &headlessGraphics();
 	options.loopGuard = kHeadlessLoopGuard;
 	options.onFailure = [](const std::string& text) { log("Headless platform: " + text, 0); };
 	// Nobody can answer: the alert is logged and said on standard error, and its first button
@@ -464,6 +488,16 @@ int AppMain()
 		std::thread& thread;
 		~Joined() { thread.join(); }
 	} stampJoined{stamp};
+	std::thread windowLibraries;
+	struct JoinedIfStarted
+	{
+		std::thread& thread;
+		~JoinedIfStarted()
+		{
+			if(thread.joinable())
+				thread.join();
+		}
+	} windowLibrariesJoined{windowLibraries};
 	Model::ICommandLine* commandLine = Model::getCommandLine();
 	// A stop ends the installer the run waits for (pkexec asking for a password) with the run.
 	catchStopSignals();
@@ -513,6 +547,8 @@ int AppMain()
 		IPtr<RodaridManagerApp> application = owned(new RodaridManagerApp(description, std::move(scan)));
 		application->initialize(description);
 		releaseHeldLogEntries();
+		if(appmain_detail::headlessRun && application->buildsMainWindow())
+			windowLibraries = std::thread(appmain_detail::prepareWindowLibraries);
 		// A command line the run cannot act on was refused as it was read: the run does
 		// nothing, so it loads no skin and builds no window for it.
 		if(!application->getStartupRequest().refused && application->prerun())
@@ -543,6 +579,12 @@ int AppMain()
 			if(platformReleases && application->getRefCount() == held)
 				application->release();
 		}
+		// The model is the run's last use of its memory: the process's end frees it at once, where
+		// taking its libraries and containers apart one by one would hold up whoever waits for the
+		// run (about half a millisecond for each thousand containers). The application, its window
+		// and its list let go of it first; it is kept reachable until then, never destroyed.
+		[[maybe_unused]] static WQDState* keptUntilExit = nullptr;
+		keptUntilExit = application->takeModel().release();
 	}
 	// A stop that came while no library list watched for it fails the run all the same.
 	failOnUnreportedStop();

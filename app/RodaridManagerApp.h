@@ -64,6 +64,9 @@ public:
 	// given, no moves, no duplicates to remove, no default path to correct): it writes its lists
 	// and ends, and builds no window for it.
 	bool onlyWritesLists() const;
+	// Whether the startup actions build the main window: the run neither refused its command
+	// line, writes the install information, deletes, nor only writes its lists.
+	bool buildsMainWindow() const;
 	// Loads the skin; false (and the quit asked for) when it cannot be loaded.
 	bool initSkin();
 	// The skin's "ApplicationIcon" picture becomes the windows' icon, where the platform shows one.
@@ -84,6 +87,9 @@ public:
 	// ---- what it owns ----
 	StartupRequest& getStartupRequest() { return request; }
 	WQDState& getModel() { return model; }
+	// The model, no longer destroyed with the application: it stays whole while the application
+	// lets go of it, and then belongs to the caller.
+	std::unique_ptr<WQDState> takeModel() { return std::move(modelHolder); }
 	WQDStateScanner* getScanner() const { return scanner.get(); }
 	RodaridManagerWindowView* getMainWindow() const { return mainWindow.get(); }
 	// The main window's controller (a RodaridManagerViewController); null before the window.

@@ -70,7 +70,7 @@ void RodaridManagerApp::performStartupActions()
 	}
 	else
 	{
-		if(!onlyWritesLists())
+		if(buildsMainWindow())
 			createMainWindow();
 		auto* mainView = castTo<WQD::RodaridManagerViewController>(mainController.get());
 		if(mainView)
@@ -132,6 +132,12 @@ bool RodaridManagerApp::endsByItself() const
 	const AppSwitches& switches = getAppSwitches();
 	return (request.runSettings && request.runSettings->autoClose) || switches.deleteContent ||
 	       !switches.installInfoFilePath.empty() || request.refused;
+}
+
+bool RodaridManagerApp::buildsMainWindow() const
+{
+	const AppSwitches& switches = getAppSwitches();
+	return !request.refused && switches.installInfoFilePath.empty() && !switches.deleteContent && !onlyWritesLists();
 }
 
 bool RodaridManagerApp::onlyWritesLists() const

@@ -323,12 +323,13 @@ struct ScanPiece
 // The parts of a walk, claimed in the order of their index by the threads that walk them, while
 // the scan's thread files what each found, part after part, so that the model, its order and
 // every text come out as from one walk on one thread. The scan's thread never waits for a part
-// another thread walks: it claims the next part itself and, once every part is claimed, walks
-// the part it needs as well, and whichever walk ends first is taken (walking only reads). A
-// thread the system does not run for a while (others' work has its core, it waits for the
-// process's address-space lock) thus holds up nothing, and the walk on many cores is never
-// slower than on the scan's thread alone. No lock passes between the threads: a part is claimed
-// by a counter, taken by its state and its jobs go back by a list of their own.
+// another thread walks: it claims the next part itself and, once every part is claimed or while
+// it is behind with the filing, walks the part it needs as well, and whichever walk ends first
+// is taken (walking only reads). A thread the system does not run for a while (others' work has
+// its core, it waits for the process's address-space lock) thus holds up nothing, and the walk
+// on many cores is never slower than on the scan's thread alone. No lock passes between the
+// threads: a part is claimed by a counter, taken by its state and its jobs go back by a list of
+// their own.
 class ScanWalkers
 {
 public:
@@ -360,12 +361,13 @@ public:
 	ScanWalkers(const ScanWalkers&) = delete;
 	ScanWalkers& operator=(const ScanWalkers&) = delete;
 
-	// Returns once the part is walked.
-	void waitFor(ScanPiece& piece)
+	// Returns once the part at the index is walked.
+	void waitFor(size_t index)
 	{
+		ScanPiece& piece = *pieces[index];
 		while(!piece.walked())
 		{
-			if(walkNext(kFilingThread))
+			if(!fallenBehind(index) && walkNext(kFilingThread))
 				continue;
 			walk(piece, kFilingThread);
 			// The other walk may be handing its jobs over just now.
@@ -402,6 +404,17 @@ public:
 
 private:
 	static constexpr int32 kFilingThread = 0;
+
+	// A part soon after this one is walked and waits for the filing. A new part walked here
+	// would hold the filing up further, and what it falls behind is filed after the last walk
+	// has ended: the filing thread then walks only the part it waits for, beside its walker.
+	bool fallenBehind(size_t index) const
+	{
+		for(size_t later = index + 1; later < pieces.size() && later <= index + size_t(helpers); later++)
+			if(pieces[later]->walked())
+				return true;
+		return false;
+	}
 
 	struct Start
 	{
@@ -810,9 +823,10 @@ void WQDState::_scanPaths(const std::vector<Core::URI>& roots, WQDStateThreadPro
 		if(scanProgress)
 			scanProgress->walkBegun();
 	});
-	for(auto& piece : pieces)
+	for(size_t at = 0; at < pieces.size(); at++)
 	{
-		walkers.waitFor(*piece);
+		walkers.waitFor(at);
+		auto& piece = pieces[at];
 		if(cancelled())
 			break;
 		for(auto& job : piece->jobs)

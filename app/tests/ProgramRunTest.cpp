@@ -82,6 +82,26 @@ protected:
 	}
 	std::string errors() const { return fileText(root + "/program-errors"); }
 
+	// Runs the program as run() does; the loader's record of the files the run loaded (and
+	// its children) comes back in loaded.
+	Outcome runRecordingLoads(const std::vector<std::string>& arguments, std::string& loaded)
+	{
+		namespace fs = std::filesystem;
+		const std::string records = root + "/loader";
+		fs::remove_all(records);
+		fs::create_directories(records);
+		::setenv("LD_DEBUG", "files", 1);
+		::setenv("LD_DEBUG_OUTPUT", (records + "/files").c_str(), 1);
+		Outcome outcome = run(arguments);
+		::unsetenv("LD_DEBUG");
+		::unsetenv("LD_DEBUG_OUTPUT");
+		loaded.clear();
+		for(const fs::directory_entry& record : fs::directory_iterator(records))
+			loaded += fileText(record.path().string());
+		EXPECT_NE(loaded.find("file=libc.so.6"), std::string::npos) << "the loader kept no record: " << loaded;
+		return outcome;
+	}
+
 	// The lists as the library layer writes them for the content under the root now.
 	void expectedLists(std::string& content, std::string& missing)
 	{
@@ -371,24 +391,41 @@ TEST_F(ProgramRunTest, TheFirstScansLogLinesFollowTheRunsOpeningLines)
 // without it). The loader's own record of the run's files and the run's log tell.
 TEST_F(ProgramRunTest, AListOnlyRunLoadsNoLibraryThatOnlyOtherWorkCalls)
 {
-	namespace fs = std::filesystem;
-	const std::string records = root + "/loader";
-	fs::create_directories(records);
-	::setenv("LD_DEBUG", "files", 1);
-	::setenv("LD_DEBUG_OUTPUT", (records + "/files").c_str(), 1);
-	Outcome outcome = run({"-hide", "-createlist", root + "/list.json"});
-	::unsetenv("LD_DEBUG");
-	::unsetenv("LD_DEBUG_OUTPUT");
-	ASSERT_EQ(outcome.status, 0) << programLog();
 	std::string loaded;
-	for(const fs::directory_entry& record : fs::directory_iterator(records))
-		loaded += fileText(record.path().string());
-	ASSERT_NE(loaded.find("file=libc.so.6"), std::string::npos) << "the loader kept no record: " << loaded;
+	Outcome outcome = runRecordingLoads({"-hide", "-createlist", root + "/list.json"}, loaded);
+	ASSERT_EQ(outcome.status, 0) << programLog();
 	for(const char* library : {"libshelfwright-app.so", "libcrypto.so", "libflatcanvas.so", "libcairo.so", "libicuuc.so",
 	                           "libicui18n.so"})
 		EXPECT_EQ(loaded.find(library), std::string::npos) << library << " in " << loaded;
 	EXPECT_EQ(programLog().find("Creating main window"), std::string::npos) << programLog();
 	EXPECT_NE(fileText(root + "/list.json").find("\"vendors\""), std::string::npos);
+}
+
+// A hidden run that builds its window loads the drawing library while its start-up goes on; a
+// hidden run that builds none (it writes the install information, deletes, or refused its
+// command line) measures and draws nothing, and loads no drawing library.
+TEST_F(ProgramRunTest, OnlyAHiddenRunThatBuildsItsWindowLoadsTheDrawingLibrary)
+{
+	const std::string given = givenContent(1);
+	const struct
+	{
+		std::vector<std::string> arguments;
+		int status;
+		bool drawing;
+	} runs[] = {
+	    {{"-hide", "-removeDuplicates"}, 0, true},
+	    {{"-hide", "-CreateInstallInfoFile", root + "/info.txt", given}, 0, false},
+	    {{"-hide", "-delete", given}, 1, false},
+	    {{"-hide", "-moveto"}, 1, false},
+	};
+	for(const auto& wanted : runs)
+	{
+		std::string loaded;
+		Outcome outcome = runRecordingLoads(wanted.arguments, loaded);
+		const std::string shown = wanted.arguments[1];
+		EXPECT_EQ(outcome.status, wanted.status) << shown << "\n" << programLog();
+		EXPECT_EQ(loaded.find("libflatcanvas.so") != std::string::npos, wanted.drawing) << shown;
+	}
 }
 
 // A run that changes no setting leaves the settings file as the run before left it: not
