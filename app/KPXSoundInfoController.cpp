@@ -67,6 +67,7 @@ bool KPXSoundInfoController::setKPXSound(WQDKPXSound* newContainer)
 {
 	leaveObservers();
 	container = newContainer;
+	shown.reset();
 	if(container)
 	{
 		container->getObservers().push_back(static_cast<CmObject*>(this));
@@ -93,15 +94,24 @@ void KPXSoundInfoController::updateValues()
 	if(!ProductInfoListController::isWindowHidden())
 	{
 		const QuMedia::ArchiveInfo& info = container->getArchiveInfo();
-		String versionText(u"v");
-		versionText.append(info.get(QuMedia::ArchiveInfo::kVersion));
-		version->setString(versionText.text16());
-		date->setString(shownText(displayDate(utf8Text(info.get(QuMedia::ArchiveInfo::kCreationDateTime)))).text16());
-		name->setString(shownText(container->getLongName()).text16());
-		path->setString(shownText(container->getFileLocation().getFilePath()).text16());
-		String sizeText;
-		formatSize(sizeText, 4, static_cast<double>(container->getFileSize()));
-		fileSize->setString(sizeText.text16());
+		const String& versionSource = info.get(QuMedia::ArchiveInfo::kVersion);
+		const String& createdSource = info.get(QuMedia::ArchiveInfo::kCreationDateTime);
+		if(!shown || shown->size != container->getFileSize() || !(shown->location == container->getFileLocation()) ||
+		   shown->longName != container->getLongName() || shown->version.compare(versionSource) != 0 ||
+		   shown->created.compare(createdSource) != 0)
+		{
+			String versionText(u"v");
+			versionText.append(versionSource);
+			version->setString(versionText.text16());
+			date->setString(shownText(displayDate(utf8Text(createdSource))).text16());
+			name->setString(shownText(container->getLongName()).text16());
+			path->setString(shownText(container->getFileLocation().getFilePath()).text16());
+			String sizeText;
+			formatSize(sizeText, 4, static_cast<double>(container->getFileSize()));
+			fileSize->setString(sizeText.text16());
+			shown = ShownSources{container->getFileLocation(), container->getFileSize(), versionSource, createdSource,
+			                     container->getLongName()};
+		}
 	}
 
 	bool hadIssues = hasIssues->getValue() != 0;

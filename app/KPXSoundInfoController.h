@@ -4,7 +4,12 @@
 // with the matching repair, and the notices to its library row when the container leaves the
 // library or its issues change.
 
+#include "base/String.h"
+#include "core/URI.h"
 #include "gui/skin/IController.h"
+
+#include <optional>
+#include <string>
 
 namespace Quillmark {
 
@@ -47,8 +52,20 @@ public:
 private:
 	void leaveObservers();
 
+	// What the shown texts were made from: the issue pass, which goes over every line, makes
+	// them again only for a container that changed since (a move, a new version).
+	struct ShownSources
+	{
+		Core::URI location;
+		int64 size = 0;
+		String version;
+		String created;
+		std::string longName;
+	};
+
 	ProductInfoController* parent;
 	WQDKPXSound* container = nullptr;
+	std::optional<ShownSources> shown;
 	IPtr<Binding::StringValue> name;
 	IPtr<Binding::StringValue> path;
 	IPtr<Binding::StringValue> fileSize;

@@ -91,6 +91,7 @@ FMessenger::~FMessenger()
 	for(FPostedMessage* entry : delivering)
 		entry->release();
 	pending.clear();
+	pendingByReceiver.clear();
 	delivering.clear();
 	pendingCount.store(0);
 }
@@ -101,11 +102,28 @@ tresult FMessenger::queryInterface(const FUID& iid, void** obj)
 	return CmObject::queryInterface(iid, obj);
 }
 
+void FMessenger::addPending(FPostedMessage* entry)
+{
+	pending.push_back(entry);
+	pendingByReceiver.emplace(entry->receiver, entry);
+	pendingCount.store(int32(pending.size()), std::memory_order_release);
+}
+
+void FMessenger::forgetPending(FPostedMessage* entry)
+{
+	auto [first, last] = pendingByReceiver.equal_range(entry->receiver);
+	for(auto found = first; found != last; ++found)
+		if(found->second == entry)
+		{
+			pendingByReceiver.erase(found);
+			return;
+		}
+}
+
 void FMessenger::enqueue(FUnknown* receiver, FMessage* message, int32 delay)
 {
 	FGuard guard(pendingLock);
-	pending.push_back(new FPostedMessage(message, receiver, delay));
-	pendingCount.store(int32(pending.size()), std::memory_order_release);
+	addPending(new FPostedMessage(message, receiver, delay));
 }
 
 void FMessenger::postMessage(FUnknown* receiver, FMessage* message, bool unique, int32 delay)
@@ -115,15 +133,15 @@ void FMessenger::postMessage(FUnknown* receiver, FMessage* message, bool unique,
 		if(unique && message)
 		{
 			const char8* name = message->getName();
-			for(FPostedMessage* entry : pending)
-				if(entry->receiver == receiver && sameName(entry->message, name))
+			auto [first, last] = pendingByReceiver.equal_range(receiver);
+			for(auto entry = first; entry != last; ++entry)
+				if(sameName(entry->second->message, name))
 				{
 					message->release();
 					return;
 				}
 		}
-		pending.push_back(new FPostedMessage(message, receiver, delay));
-		pendingCount.store(int32(pending.size()), std::memory_order_release);
+		addPending(new FPostedMessage(message, receiver, delay));
 	}
 	if(this == instance())
 		Host::RunLoop::main().wake();
@@ -170,6 +188,8 @@ void FMessenger::removeQueued(Predicate remove)
 			queue.erase(keep, queue.end());
 		};
 		collect(pending);
+		for(FPostedMessage* entry : removed)
+			forgetPending(entry);
 		collect(delivering);
 		pendingCount.store(int32(pending.size()), std::memory_order_release);
 	}
@@ -216,7 +236,10 @@ void FMessenger::deliverMessages()
 				waiting.push_back(entry);
 			}
 			else
+			{
+				forgetPending(entry);
 				delivering.push_back(entry);
+			}
 		}
 		for(FPostedMessage* entry : waiting)
 			pending.push_back(entry);

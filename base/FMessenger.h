@@ -9,6 +9,7 @@
 #include <deque>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Quillmark {
@@ -134,12 +135,18 @@ private:
 	using Queue = std::deque<FPostedMessage*>;
 
 	void enqueue(FUnknown* receiver, FMessage* message, int32 delay);
+	// Under the pending lock: an entry joins or leaves the pending queue.
+	void addPending(FPostedMessage* entry);
+	void forgetPending(FPostedMessage* entry);
 	template <class Predicate>
 	void removeQueued(Predicate remove);
 	static bool matches(const FPostedMessage* entry, FUnknown* receiver, const char8* name);
 
 	Base::Thread::FLock pendingLock;
 	Queue pending;
+	// The pending entries by receiver, for the look-up of a unique post: a window that posts to
+	// each of thousands of rows would otherwise walk the whole queue for every post.
+	std::unordered_multimap<FUnknown*, FPostedMessage*> pendingByReceiver;
 	std::atomic<int32> pendingCount{0};
 	Base::Thread::FLock deliveryLock;
 	Queue delivering;

@@ -14,12 +14,16 @@
 #include "library/WQDManufacturer.h"
 #include "library/WQDState.h"
 
+#include <algorithm>
+#include <atomic>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include <pthread.h>
 
 namespace Quillmark::WQD {
 
@@ -115,6 +119,62 @@ void describeFull(const std::string& path, DeclarerRequest& request, const std::
 	pack->release();
 }
 
+// Fewer declarers than this are read sooner than a helper thread starts.
+constexpr size_t kDeclarersPerHelper = 64;
+
+// Reads the declarers' requests on the caller's thread and on helpers, as many as a scan runs
+// on: each declarer is a file of its own, and reading one is mostly waiting for the system, which
+// many threads do at once. Each request is written by the one thread that claimed it, and the
+// caller reads none before every helper has been joined.
+class DeclarerReaders
+{
+public:
+	using Declarer = std::pair<const std::string, DeclarerRequest>;
+
+	explicit DeclarerReaders(std::vector<Declarer*>& declarers) : declarers(declarers) {}
+	DeclarerReaders(const DeclarerReaders&) = delete;
+	DeclarerReaders& operator=(const DeclarerReaders&) = delete;
+
+	void readAll()
+	{
+		const size_t most = std::min(size_t(std::max(WQDState::scanThreads(), 1) - 1), declarers.size() / kDeclarersPerHelper);
+		// A thread the system refuses is not there: the others read its share.
+		std::vector<pthread_t> helpers;
+		for(size_t i = 0; i < most; i++)
+		{
+			pthread_t thread;
+			if(::pthread_create(&thread, nullptr, &DeclarerReaders::entry, this) != 0)
+				break;
+			helpers.push_back(thread);
+		}
+		readClaimed();
+		for(pthread_t thread : helpers)
+			::pthread_join(thread, nullptr);
+	}
+
+private:
+	static void* entry(void* readers)
+	{
+		static_cast<DeclarerReaders*>(readers)->readClaimed();
+		return nullptr;
+	}
+
+	void readClaimed()
+	{
+		std::vector<size_t> undecided;
+		for(size_t index; (index = next.fetch_add(1)) < declarers.size();)
+		{
+			auto& [path, request] = *declarers[index];
+			describeLean(path, request, undecided);
+			if(!undecided.empty())
+				describeFull(path, request, undecided);
+		}
+	}
+
+	std::vector<Declarer*>& declarers;
+	std::atomic<size_t> next{0};
+};
+
 // The missing archives as their declarers describe them, each asked of the declarer given with
 // it: a declarer is read once however many archives it is asked about, so that the time grows
 // with the archives named and not with their square. The window reads them before its first
@@ -129,13 +189,15 @@ std::map<FUID, QuMedia::ArchiveInfo> describedArchives(const std::vector<std::pa
 		request.names.push_back(guidText(guid));
 		request.described.emplace_back();
 	}
+	std::vector<DeclarerReaders::Declarer*> declarers;
+	declarers.reserve(byDeclarer.size());
+	for(auto& declarer : byDeclarer)
+		declarers.push_back(&declarer);
+	DeclarerReaders(declarers).readAll();
+	// Taken in the declarers' order, as one thread would have read them.
 	std::map<FUID, QuMedia::ArchiveInfo> described;
-	std::vector<size_t> undecided;
 	for(auto& [path, request] : byDeclarer)
 	{
-		describeLean(path, request, undecided);
-		if(!undecided.empty())
-			describeFull(path, request, undecided);
 		for(size_t i = 0; i < request.guids.size(); i++)
 			if(request.described[i])
 				described.emplace(request.guids[i], std::move(*request.described[i]));

@@ -9,10 +9,25 @@
 #include "base/FMessage.h"
 #include "base/FMessenger.h"
 
+#include <functional>
+#include <map>
+
 namespace Quillmark::MainWindowTesting {
 
 class LibraryRowsTest : public MainWindowTest
 {
+protected:
+	// The first container of the library; null without one.
+	static WQDKPXSound* firstContainer(WQDLibrary* library)
+	{
+		WQDKPXSound* container = nullptr;
+		if(library)
+			library->forEachKPXSoundMutable([&](WQDKPXSound* each) {
+				container = each;
+				return true;
+			});
+		return container;
+	}
 };
 
 // Counts the update messages the row receives.
@@ -102,6 +117,61 @@ TEST_F(LibraryRowsTest, AContainerLineShowsItsTexts)
 		EXPECT_EQ(WQD::KPXSoundInfoController::displayDate(c.stamp), c.shown) << c.stamp;
 }
 
+// The issue pass, which goes over every line, shows each change of a line's container that no
+// notice told (a move, a new size, version, stamp or name), and leaves the other texts as they are.
+TEST_F(LibraryRowsTest, TheIssuePassShowsEachChangeOfALinesContainer)
+{
+	WQDLibrary* library = addLibrary({"Acme Audio", "Strings", 0, 1, 2048, 1, 0});
+	ASSERT_TRUE(library);
+	WQDKPXSound* container = firstContainer(library);
+	ASSERT_TRUE(container);
+	openWindow();
+	WQD::ProductInfoController* row = list->findRowByLibraryName("Strings");
+	ASSERT_TRUE(row);
+	ASSERT_EQ(row->getContainerRows().size(), 1u);
+	WQD::KPXSoundInfoController* line = row->getContainerRows().front();
+	const std::string moved = scratch->path() + "/content/Acme Audio/Strings/moved.kpxsound";
+	auto changeInfo = [&](QuMedia::ArchiveInfo::Field field, const char* value) {
+		QuMedia::ArchiveInfo info = container->getArchiveInfo();
+		info.set(field, String(value));
+		container->setArchiveInfo(info);
+	};
+	struct Case
+	{
+		const char* what;
+		std::function<void()> change;
+		const char* value;
+		std::string shown;
+	};
+	const Case cases[] = {
+	    {"moved",
+	     [&] {
+		     const std::string from = container->getFileLocation().getFilePath();
+		     ASSERT_EQ(std::rename(from.c_str(), moved.c_str()), 0) << from;
+		     container->setFileLocation(Core::URI::fromPath(moved));
+	     },
+	     "Path", moved},
+	    {"size", [&] { container->setFileSize(4096); }, "FileSize", "4.00 KB"},
+	    {"version", [&] { changeInfo(QuMedia::ArchiveInfo::kVersion, "2"); }, "Version", "v2"},
+	    {"stamp", [&] { changeInfo(QuMedia::ArchiveInfo::kCreationDateTime, "2025-01-02T03:04:05Z"); }, "Date",
+	     "2025-01-02 03:04:05 "},
+	    {"name", [&] { container->setLongName("Grand"); }, "Name", "Grand"},
+	};
+	std::map<std::string, std::string> expected;
+	for(const char* value : {"Path", "FileSize", "Version", "Date", "Name"})
+		expected[value] = text(line->getValue(value));
+	for(const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		c.change();
+		row->updateIssues();
+		ASSERT_EQ(row->getContainerRows().size(), 1u);
+		expected[c.value] = c.shown;
+		for(const auto& [value, shown] : expected)
+			EXPECT_EQ(text(line->getValue(value.c_str())), shown) << value;
+	}
+}
+
 // Names that are no UTF-8 show as the alerts show them, their odd bytes as U+FFFD: the library's
 // name in its row, and its container's path and issue in the container's line, before and after
 // the container moves.
@@ -109,11 +179,7 @@ TEST_F(LibraryRowsTest, NamesInNoEncodingShowWithTheirOddBytesReplaced)
 {
 	WQDLibrary* library = addLibrary({"Acme Audio", "Caf\xe9", 0, 1, 100, 1, 0});
 	ASSERT_TRUE(library);
-	WQDKPXSound* container = nullptr;
-	library->forEachKPXSoundMutable([&](WQDKPXSound* each) {
-		container = each;
-		return true;
-	});
+	WQDKPXSound* container = firstContainer(library);
 	ASSERT_TRUE(container);
 	const std::string folder = scratch->path() + "/content/Acme Audio/Caf\xe9";
 	const std::string shownFolder = scratch->path() + "/content/Acme Audio/Caf\xEF\xBF\xBD";

@@ -77,6 +77,37 @@ TEST(FMessenger, UniquePostsAndDelays)
 	EXPECT_EQ(receiver.names, (std::vector<std::string>{"A", "Late"}));
 }
 
+// A unique post is dropped only for a message of that name still pending for that receiver:
+// one that waits out its delay counts, one that was delivered or removed no longer does.
+TEST(FMessenger, UniquePostsLookOnlyAtWhatIsStillPendingForTheReceiver)
+{
+	FMessenger messenger;
+	Recorder first, second;
+	auto postUnique = [&](Recorder& receiver, const char* name, int32 delay = 0) {
+		const int before = CountedMessage::live;
+		messenger.postMessage(&receiver, new CountedMessage(name), true, delay);
+		return CountedMessage::live > before;
+	};
+	EXPECT_TRUE(postUnique(first, "A", 1));
+	EXPECT_TRUE(postUnique(second, "A"));
+	EXPECT_TRUE(postUnique(first, "B"));
+	EXPECT_FALSE(postUnique(first, "A"));
+	messenger.deliverMessages();
+	EXPECT_EQ(first.names, (std::vector<std::string>{"B"}));
+	EXPECT_EQ(second.names, (std::vector<std::string>{"A"}));
+	EXPECT_FALSE(postUnique(first, "A"));
+	EXPECT_TRUE(postUnique(second, "A"));
+	messenger.deliverMessages();
+	EXPECT_EQ(first.names, (std::vector<std::string>{"B", "A"}));
+	EXPECT_TRUE(postUnique(first, "A"));
+	messenger.removeMessages(&first);
+	EXPECT_TRUE(postUnique(first, "A"));
+	messenger.deliverMessages();
+	EXPECT_EQ(first.names, (std::vector<std::string>{"B", "A", "A"}));
+	EXPECT_EQ(second.names, (std::vector<std::string>{"A", "A"}));
+	EXPECT_EQ(CountedMessage::live, 0);
+}
+
 TEST(FMessenger, PostsFromInsideNotifyWaitForTheNextRound)
 {
 	FMessenger messenger;

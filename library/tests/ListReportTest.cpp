@@ -344,6 +344,53 @@ TEST_F(ListReport, ADeclarerOfManyMissingArchivesIsReadOnceForAllOfThem)
 	}
 }
 
+// Many declarers are read on several threads: each archive still gets its own declarer's
+// description (or its GUID where the declarer gives none), every declarer is read once, and the
+// table is the one a single thread reads.
+TEST_F(ListReport, ManyDeclarersReadSideBySideDescribeEachTheirOwnArchives)
+{
+	constexpr int kDeclarers = 300;
+	std::map<std::string, std::string> expected;
+	for(int i = 0; i < kDeclarers; i++)
+	{
+		ReportModel::Spec declarer = spec("many" + std::to_string(i) + ".kpxsound", "Library " + std::to_string(i % 10), 0);
+		declarer.guid = FUID(0xDEC10000u + uint32(i), 1, 2, 3);
+		declarer.write = true;
+		// Every seventh one is left to the full opening.
+		declarer.compressedDescriptions = i % 7 == 0;
+		for(uint32 which : {0u, 1u})
+		{
+			const FUID guid(0x5EED0000u + uint32(i), which, 4, 5);
+			declarer.dependencies.insert(guid);
+			// The second archive of every third declarer is not described.
+			std::string name = "Pack " + std::to_string(i) + "." + std::to_string(which);
+			if(which == 1 && i % 3 == 0)
+				name = reportHex(guid);
+			else
+				declarer.descriptions.push_back({guid, name});
+			expected[reportHex(guid)] = name;
+		}
+		ReportModel::addContainer(state, declarer);
+	}
+	for(int threads : {8, 1})
+	{
+		SCOPED_TRACE(testing::Message() << threads << " threads");
+		WQDState::setScanThreads(threads);
+		state.getMissingArchives().clear();
+		const uint64 before = ResourceEntryFinder::directoriesRead();
+		WQD::updateMissingArchives(state);
+		EXPECT_EQ(ResourceEntryFinder::directoriesRead() - before, uint64(kDeclarers));
+		std::map<std::string, std::string> names;
+		for(const auto& [guid, info] : state.getMissingArchives())
+		{
+			EXPECT_EQ(FUID(info.getGUID()), guid);
+			names[reportHex(guid)] = toUtf8String(info.get(QuMedia::ArchiveInfo::kLongName));
+		}
+		EXPECT_EQ(names, expected);
+	}
+	WQDState::setScanThreads(0);
+}
+
 TEST_F(ListReport, ContentListByFlags)
 {
 	// With no content the list is a document all the same, its vendors none.
