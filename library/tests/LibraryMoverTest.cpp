@@ -85,6 +85,17 @@ protected:
 		return mover;
 	}
 
+	// The library "Strings" of that many small containers, scanned and registered, by their names:
+	// more than one batch takes from 128 on.
+	std::map<std::string, WQDKPXSound*> scannedStrings(int count)
+	{
+		std::vector<std::string> files;
+		for(int i = 0; i < count; i++)
+			files.push_back(write("disk/strings/s" + std::to_string(i) + ".kpxsound", moved(static_cast<uint8>(i + 1), "Strings", 512)));
+		registerAndScan(files);
+		return containersOf(*library("Strings"));
+	}
+
 	// Moves each of the library's containers (by their first names) to the folder under that name
 	// begun with renamedAs, which no registration of theirs has yet: the moves' new links take no
 	// earlier link's place.
@@ -1771,12 +1782,8 @@ private:
 TEST_F(LibraryMoverTest, ALibraryMovesWithinOneVolumeInAFewExchangesWithTheHelper)
 {
 	// More containers than one batch takes.
-	std::vector<std::string> files;
-	for(int i = 0; i < 150; i++)
-		files.push_back(write("disk/strings/s" + std::to_string(i) + ".kpxsound", moved(static_cast<uint8>(i + 1), "Strings", 512)));
-	registerAndScan(files);
-	std::map<std::string, WQDKPXSound*> containers = containersOf(*library("Strings"));
-	ASSERT_EQ(containers.size(), files.size());
+	std::map<std::string, WQDKPXSound*> containers = scannedStrings(150);
+	ASSERT_EQ(containers.size(), 150u);
 	stopLauncher();
 	BatchingStandIn standIn;
 	ASSERT_TRUE(standIn.helper.listening());
@@ -1795,13 +1802,9 @@ TEST_F(LibraryMoverTest, ALibraryMovesWithinOneVolumeInAFewExchangesWithTheHelpe
 // goes only then.
 TEST_F(LibraryMoverTest, TheNextBatchWaitsForTheHandlingOfABatchWithAFailedMove)
 {
-	std::vector<std::string> files;
 	// Three batches of old links, renames and new links.
-	for(int i = 0; i < 250; i++)
-		files.push_back(write("disk/strings/s" + std::to_string(i) + ".kpxsound", moved(static_cast<uint8>(i + 1), "Strings", 512)));
-	registerAndScan(files);
-	std::map<std::string, WQDKPXSound*> containers = containersOf(*library("Strings"));
-	ASSERT_EQ(containers.size(), files.size());
+	std::map<std::string, WQDKPXSound*> containers = scannedStrings(250);
+	ASSERT_EQ(containers.size(), 250u);
 	stopLauncher();
 	BatchingStandIn standIn;
 	ASSERT_TRUE(standIn.helper.listening());
@@ -1829,12 +1832,8 @@ class LibraryMoverSentAheadFailureTest : public LibraryMoverTest, public ::testi
 TEST_P(LibraryMoverSentAheadFailureTest, IsHandledBeforeTheNextBatchAndEveryOtherContainerMovesOnce)
 {
 	const int failingBatch = GetParam();
-	std::vector<std::string> files;
-	for(int i = 0; i < 250; i++)
-		files.push_back(write("disk/strings/s" + std::to_string(i) + ".kpxsound", moved(static_cast<uint8>(i + 1), "Strings", 512)));
-	registerAndScan(files);
-	std::map<std::string, WQDKPXSound*> containers = containersOf(*library("Strings"));
-	ASSERT_EQ(containers.size(), files.size());
+	std::map<std::string, WQDKPXSound*> containers = scannedStrings(250);
+	ASSERT_EQ(containers.size(), 250u);
 	stopLauncher();
 	BatchingStandIn standIn;
 	ASSERT_TRUE(standIn.helper.listening());
@@ -1927,11 +1926,8 @@ class LibraryMoverSentAheadEndTest : public LibraryMoverFaultTest, public ::test
 TEST_P(LibraryMoverSentAheadEndTest, LeavesEveryContainerRegistered)
 {
 	const SentAheadEnd& end = GetParam();
-	std::vector<std::string> files;
-	for(int i = 0; i < 250; i++)
-		files.push_back(write("disk/strings/s" + std::to_string(i) + ".kpxsound", moved(static_cast<uint8>(i + 1), "Strings", 512)));
-	registerAndScan(files);
-	std::map<std::string, WQDKPXSound*> containers = containersOf(*library("Strings"));
+	std::map<std::string, WQDKPXSound*> containers = scannedStrings(250);
+	ASSERT_EQ(containers.size(), 250u);
 	stopLauncher();
 	{
 		BatchingStandIn standIn;
