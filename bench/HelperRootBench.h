@@ -34,6 +34,23 @@
 
 namespace Quillmark::Bench {
 
+// Waits, a few seconds at most, until the helper's launcher listens at the socket. The socket's
+// name is there from its bind on, a moment before the launcher listens, and a connection made
+// meanwhile is refused (the application then takes the helper for not installed); the launcher
+// opens the socket to every user only once it listens.
+inline bool waitUntilTheLauncherListens(const std::string& socket)
+{
+	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+	struct stat info;
+	while(::stat(socket.c_str(), &info) != 0 || (info.st_mode & 0777) != 0666)
+	{
+		if(std::chrono::steady_clock::now() > deadline)
+			return false;
+		std::this_thread::sleep_for(std::chrono::milliseconds(5));
+	}
+	return true;
+}
+
 // A copy of the built bundle (the folder above Rodarids/, where the helper's launcher lies) in a
 // folder that only root can change, root's alone all through: the launcher refuses to run from
 // where users other than root can change it, as a build tree in a clone below /tmp or in a home
@@ -127,15 +144,7 @@ struct HelperRoot
 			::execv(program.c_str(), argv.data());
 			::_exit(127);
 		}
-		auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-		struct stat info;
-		while(::stat(WQD::HelperConnection::socketPath().c_str(), &info) != 0)
-		{
-			if(std::chrono::steady_clock::now() > deadline)
-				return fail("the launcher did not listen");
-			std::this_thread::sleep_for(std::chrono::milliseconds(5));
-		}
-		return true;
+		return waitUntilTheLauncherListens(WQD::HelperConnection::socketPath()) || fail("the launcher did not listen");
 	}
 
 	// The launcher's install step for the bundle's program, with a group nobody belongs to (a

@@ -43,19 +43,6 @@ void servePlainEchoes(int listener)
 	}
 }
 
-bool waitForSocket(const std::string& path)
-{
-	auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-	struct stat info;
-	while(::stat(path.c_str(), &info) != 0)
-	{
-		if(std::chrono::steady_clock::now() > deadline)
-			return false;
-		std::this_thread::sleep_for(std::chrono::milliseconds(5));
-	}
-	return true;
-}
-
 void versionRoundTrip(benchmark::State& state)
 {
 	if(::geteuid() != 0)
@@ -96,7 +83,7 @@ void versionRoundTrip(benchmark::State& state)
 	std::string plainSocket = root + "/plain/socket";
 	int listener = HelperSocket::listenAt(plainSocket, 64);
 	std::thread plainServer(servePlainEchoes, listener);
-	if(!waitForSocket(WQD::HelperConnection::socketPath()))
+	if(!Bench::waitUntilTheLauncherListens(WQD::HelperConnection::socketPath()))
 		state.SkipWithError("the launcher did not listen");
 
 	// The first connection starts the helper and has it hash this program; the goal holds for
