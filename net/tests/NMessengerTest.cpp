@@ -33,8 +33,12 @@ public:
 		received.push_back(message);
 		return 1;
 	}
+	// A broadcast thread may queue a late copy (an announcement heard once more, a goodbye's
+	// second receiver) after the test's last look: it must not reach a recorder that is gone.
 	~MessengerRecorder() override
 	{
+		if(FMessenger* messenger = FMessenger::instance())
+			messenger->removeMessages(this, static_cast<FMessage*>(nullptr));
 		for(FMessage* message : received)
 			message->release();
 	}
