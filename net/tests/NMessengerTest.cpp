@@ -467,7 +467,13 @@ namespace {
 class NameRequester : public CmObject
 {
 public:
-	~NameRequester() override { ended++; }
+	// The look-up's thread may post the answer just before the last holder lets go.
+	~NameRequester() override
+	{
+		if(FMessenger* messenger = FMessenger::instance())
+			messenger->removeMessages(this, static_cast<FMessage*>(nullptr));
+		ended++;
+	}
 	int32 notify(FMessage* message) override
 	{
 		if(message->nameEquals("IpToNameResult"))
