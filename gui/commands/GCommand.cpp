@@ -3,6 +3,7 @@
 #include "archive/FArchive.h"
 #include "base/CmString.h"
 #include "base/FMessage.h"
+#include "base/FMessenger.h"
 #include "components/Translator.h"
 #include "files/FStream.h"
 #include "base/values/Value.h"
@@ -136,6 +137,14 @@ GCommand::GCommand(const GCommand& other)
 : CmObject(other), category(other.category), name(other.name), title(other.title),
   aliasCategory(other.aliasCategory), keys(other.keys), flags(other.flags)
 {
+}
+
+GCommand::~GCommand()
+{
+	// A request to run the command may wait in the messenger, which holds no reference to it:
+	// a command taken away meanwhile must not be reached by the next round.
+	if(FMessenger* messenger = FMessenger::instance())
+		messenger->removeMessages(static_cast<CmObject*>(this));
 }
 
 int32 GCommand::compare(const CmObject* other) const

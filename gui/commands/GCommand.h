@@ -39,6 +39,7 @@ public:
 	         const char8* aliasCategory = nullptr);
 	GCommand(const GCommand& other);
 	GCommand& operator=(const GCommand&) = delete;
+	~GCommand() override;
 
 	// 0 for other kinds of object and equal names, 1 for different names: no ordering.
 	int32 compare(const CmObject* other) const override;

@@ -420,4 +420,29 @@ TEST_F(DispatchFixture, PluginInterfaceTable)
 	EXPECT_EQ(plugins->getCommandCount(category), 0);
 }
 
+// Outside its turn a plug-in's request waits in the messenger for the command it names; a
+// command taken back meanwhile takes its request along, and the round reaches nothing freed.
+TEST_F(DispatchFixture, RequestsWaitingForTheirTurnRunOrGoWithTheirCommand)
+{
+	LogHandler handler("h", log, 1);
+	manager.addCommandHandler(&handler);
+	IActionManager2* plugins = manager.getActionManager();
+	EXPECT_EQ(plugins->addCommand("Plug", "Run"), 0);
+	EXPECT_EQ(plugins->addCommand("Plug", "Gone"), 0);
+	UController::instance().setExecuteNowQuery([] { return false; });
+	EXPECT_EQ(plugins->performCommand("Plug", "Run"), 0);
+	EXPECT_TRUE(log.empty());
+	drainMessages();
+	EXPECT_EQ(log, Log{"h: Plug/Run"});
+
+	EXPECT_EQ(plugins->performCommand("Plug", "Gone"), 0);
+	EXPECT_TRUE(FMessenger::instance()->hasMessages(nullptr, "MenuSelect"));
+	EXPECT_EQ(plugins->removeCommand("Plug", "Gone"), 0);
+	UController::instance().setExecuteNowQuery(nullptr);
+	EXPECT_FALSE(FMessenger::instance()->hasMessages(nullptr, "MenuSelect"));
+	drainMessages();
+	EXPECT_EQ(log, Log{"h: Plug/Run"});
+	manager.removeCommandHandler(&handler);
+}
+
 } // namespace Quillmark

@@ -33,12 +33,24 @@ public:
 		received.push_back(message);
 		return 1;
 	}
+	// Hears the network messenger's channel until the recorder ends.
+	void listenTo(NMessenger& messenger)
+	{
+		channel = messenger.getChannel();
+		messenger.addListener(this);
+	}
 	// A broadcast thread may queue a late copy (an announcement heard once more, a goodbye's
 	// second receiver) after the test's last look: it must not reach a recorder that is gone.
+	// The channel goes first, so that no copy can be queued once the queue is cleared, also when
+	// a failed check ends the test while the broadcast thread still runs.
 	~MessengerRecorder() override
 	{
 		if(FMessenger* messenger = FMessenger::instance())
+		{
+			if(channel)
+				messenger->removeReceiver(channel, this);
 			messenger->removeMessages(this, static_cast<FMessage*>(nullptr));
+		}
 		for(FMessage* message : received)
 			message->release();
 	}
@@ -61,6 +73,7 @@ public:
 
 	std::mutex mutex;
 	std::vector<FMessage*> received;
+	int32 channel = 0;
 };
 
 class FixedTicket : public NTicketSource
@@ -164,7 +177,7 @@ TEST_P(NMessengerEndToEnd, PeersAreHeardGreetedAndExchangeMessages)
 	auto* ticket = new FixedTicket(77);
 	messenger->setTicketSource(ticket);
 	MessengerRecorder listener;
-	messenger->addListener(&listener);
+	listener.listenTo(*messenger);
 	ASSERT_TRUE(messenger->start(false));
 	EXPECT_EQ(messenger->getMessagePort(), 6991);
 
@@ -244,7 +257,7 @@ TEST_F(NMessengerTest, PeersAreReachedAtTheAddressThatWasChecked)
 		ASSERT_TRUE(peer->isListening());
 	auto* messenger = static_cast<NMessenger*>(NMessenger::create());
 	MessengerRecorder listener;
-	messenger->addListener(&listener);
+	listener.listenTo(*messenger);
 	ASSERT_TRUE(messenger->start(false));
 
 	const std::string prefix = NetWire::kAnnouncementPrefix;
@@ -454,7 +467,13 @@ namespace {
 class NameRequester : public CmObject
 {
 public:
-	~NameRequester() override { ended++; }
+	// The look-up's thread may post the answer just before the last holder lets go.
+	~NameRequester() override
+	{
+		if(FMessenger* messenger = FMessenger::instance())
+			messenger->removeMessages(this, static_cast<FMessage*>(nullptr));
+		ended++;
+	}
 	int32 notify(FMessage* message) override
 	{
 		if(message->nameEquals("IpToNameResult"))
