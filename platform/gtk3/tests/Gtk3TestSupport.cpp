@@ -116,6 +116,50 @@ void fakeKey(unsigned keySymbol, bool press)
 	}
 }
 
+namespace {
+
+// The window the keyboard's keys go to is the top-level one or a window inside it.
+bool keysGoTo(Display* display, ::Window top)
+{
+	::Window focus = None;
+	int revert = 0;
+	XGetInputFocus(display, &focus, &revert);
+	while(focus != None && focus != PointerRoot)
+	{
+		if(focus == top)
+			return true;
+		::Window root = None;
+		::Window parent = None;
+		::Window* children = nullptr;
+		unsigned count = 0;
+		if(!XQueryTree(display, focus, &root, &parent, &children, &count))
+			return false;
+		if(children)
+			XFree(children);
+		if(parent == root)
+			return false;
+		focus = parent;
+	}
+	return false;
+}
+
+} // namespace
+
+bool giveKeyboard(GtkWidget* window, const char* file, int line)
+{
+	Display* display = xDisplay();
+	GdkWindow* own = gtk_widget_get_window(window);
+	if(!display || !own)
+		return false;
+	const ::Window top = GDK_WINDOW_XID(own);
+	if(!keysGoTo(display, top))
+	{
+		XSetInputFocus(display, top, RevertToParent, CurrentTime);
+		XSync(display, False);
+	}
+	return pumpUntil([&] { return keysGoTo(display, top) && gtk_window_has_toplevel_focus(GTK_WINDOW(window)); }, file, line);
+}
+
 void fakeButton(unsigned button, bool press)
 {
 	if(Display* display = xDisplay())

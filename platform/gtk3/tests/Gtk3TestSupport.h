@@ -44,6 +44,11 @@ GtkWidget* showWindow(const char* title, int width, int height, int x = -1, int 
 // Presses or releases a key (an X key symbol) or a mouse button through the X server, as the
 // user would; the server's state changes with it.
 void fakeKey(unsigned keySymbol, bool press);
+// Waits until the X server sends the keyboard's keys to the top-level window, which GTK already
+// takes for the active one. The window manager may take a window for focused while the server
+// refused its focus change (one older than the last): the keys XTest fakes go where the server
+// says, so the window then takes the keyboard from the server itself.
+bool giveKeyboard(GtkWidget* window, const char* file = __builtin_FILE(), int line = __builtin_LINE());
 void fakeButton(unsigned button, bool press);
 void fakeMotion(int x, int y);
 // Puts a key event for the window into GDK's queue, as the display would deliver it (an

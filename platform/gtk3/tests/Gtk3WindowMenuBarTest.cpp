@@ -90,6 +90,7 @@ protected:
 		windows.push_back(owned(static_cast<Gtk3Window*>(made)));
 		made->show(true, 0);
 		Gtk3Window* window = windows.back();
+		watchShortcuts(window);
 		Gtk3Testing::pumpUntil([&] { return gtk_window_is_active(window->getNativeWindow()); });
 		return window;
 	}
@@ -119,14 +120,37 @@ protected:
 		menu->release();
 		return menu;
 	}
-	// Ctrl-S in the window, once it has the keyboard; returns once the window's view has the
-	// plain key that follows it, so that the shortcut has been handled, whether it chose an item
-	// or not.
+	// GTK takes a changed shortcut into the window's keys only in an idle round after the change
+	// ("keys-changed"); a key pressed before that round finds the window's old keys. A loop busy
+	// with the window's events under load may not reach that round between a bar's coming and
+	// the next key, so every press waits for it.
+	static constexpr const char* kShortcutsPending = "sw-test-shortcuts-pending";
+	static void markShortcutsPending(GtkAccelGroup*, guint, GdkModifierType, GClosure*, gpointer window)
+	{
+		g_object_set_data(G_OBJECT(window), kShortcutsPending, GINT_TO_POINTER(1));
+	}
+	static void markShortcutsTaken(GtkWindow* window, gpointer)
+	{
+		g_object_set_data(G_OBJECT(window), kShortcutsPending, nullptr);
+	}
+	void watchShortcuts(Gtk3Window* window)
+	{
+		GtkWindow* native = window->getNativeWindow();
+		// Connected to the window's life: a group that outlives it tells nobody.
+		for(GSList* group = gtk_accel_groups_from_object(G_OBJECT(native)); group; group = group->next)
+			g_signal_connect_object(group->data, "accel-changed", G_CALLBACK(markShortcutsPending), native, GConnectFlags(0));
+		g_signal_connect_after(native, "keys-changed", G_CALLBACK(markShortcutsTaken), nullptr);
+	}
+	// Ctrl-S in the window, once it has the keyboard and its shortcuts; returns once the window's
+	// view has the plain key that follows it, so that the shortcut has been handled, whether it
+	// chose an item or not.
 	void pressControlS(Gtk3Window* window) { pressControl(window, GDK_KEY_s); }
 	void pressControl(Gtk3Window* window, unsigned key, bool shift = false)
 	{
+		Gtk3Testing::pumpUntil([&] { return !g_object_get_data(G_OBJECT(window->getNativeWindow()), kShortcutsPending); });
 		gtk_window_present(window->getNativeWindow());
 		Gtk3Testing::pumpUntil([&] { return gtk_window_is_active(window->getNativeWindow()); });
+		Gtk3Testing::giveKeyboard(GTK_WIDGET(window->getNativeWindow()));
 		gtk_widget_grab_focus(window->getView()->getWidget());
 		// The keys go where the focus is: the window has the keyboard, its view the focus, and the
 		// bar it shows is mapped (an item's shortcut acts only then).
@@ -355,12 +379,7 @@ TEST_F(Gtk3WindowMenuBarTest, AChangedShortcutReplacesTheOldOne)
 	file->runUpdater(rekey);
 	pressControlS(window);
 	EXPECT_TRUE(chosen->chosen.empty());
-	gtk_widget_grab_focus(window->getView()->getWidget());
-	Gtk3Testing::fakeKey(GDK_KEY_Control_L, true);
-	Gtk3Testing::fakeKey(GDK_KEY_d, true);
-	Gtk3Testing::fakeKey(GDK_KEY_d, false);
-	Gtk3Testing::fakeKey(GDK_KEY_Control_L, false);
-	Gtk3Testing::pumpFor(milliseconds(200));
+	pressControl(window, GDK_KEY_d);
 	EXPECT_EQ(chosen->chosen, (std::vector<std::string>{"10 key"}));
 	// The window going leaves the bar whole for the next window.
 	window->destroy();
