@@ -117,9 +117,9 @@ private:
 	// Appends the lines not written yet and then the line to this process's file: 0 once they are
 	// all in it, or why none of them is. Called with mutex held.
 	int appendOwn(const std::string& line);
-	// Reads a file's moves under its lines lock, or (wholeEnd given) under the lock the caller
-	// holds, with where its whole lines end.
+	// Reads a file's moves under its lines lock, shared, tried until the deadline.
 	Reading readMoves(int fd, Moves& moves, std::chrono::steady_clock::time_point deadline) const;
+	// Reads them under the lock the caller holds, with where its whole lines end and its size.
 	Reading readMovesLocked(int fd, Moves& moves, size_t& wholeEnd, off_t& size) const;
 	// Opens another process's file for appending; -1 when it is none of root's.
 	int openOther(const std::string& name) const;
@@ -128,10 +128,12 @@ private:
 	void settle(int fd, Moves& moves, std::chrono::steady_clock::time_point deadline);
 	// Settles every file of a process that has ended; drops those of another boot.
 	void settleEnded();
-	// Answers the ended move (known so) of the caller's from another process's file, once: the
-	// file tells whether it was told already. kLookAgain when the file was written anew.
-	int32_t tell(int fd, int64_t moveId, Move::State known, std::chrono::steady_clock::time_point deadline);
+	// The answer for the caller's move from another process's file, whose moves (read) name it:
+	// waited for while it is under way, settled when its process has ended. An ended move is told
+	// once (tell, with the state it is known to have): the file says whether it was told already.
+	// kLookAgain when the file was written anew meanwhile.
 	int32_t answerFrom(int fd, int64_t moveId, uid_t caller, Moves& moves, std::chrono::steady_clock::time_point deadline);
+	int32_t tell(int fd, int64_t moveId, Move::State known, std::chrono::steady_clock::time_point deadline);
 	// Writes this process's file anew with the lines of the moves still to be told alone, when
 	// the told ones take most of it. Called with mutex held.
 	void compactOwn();

@@ -10,10 +10,50 @@
 
 #include "HelperTestRoot.h"
 
+#include <atomic>
+#include <cstdarg>
+#include <functional>
+#include <sys/file.h>
 #include <sys/mount.h>
+#include <sys/syscall.h>
 
 using namespace Quillmark;
 using namespace Quillmark::HelperTest;
+
+namespace {
+
+// A file system without files that appear already locked (O_TMPFILE), while a test asks for one,
+// and what runs just before the next blocking lock of a file.
+std::atomic<bool> noLockedFiles{false};
+std::atomic<std::function<void()>*> beforeNextLock{nullptr};
+
+} // namespace
+
+extern "C" int openat(int folder, const char* path, int flags, ...)
+{
+	mode_t mode = 0;
+	if(flags & (O_CREAT | O_TMPFILE))
+	{
+		va_list arguments;
+		va_start(arguments, flags);
+		mode = static_cast<mode_t>(va_arg(arguments, int));
+		va_end(arguments);
+	}
+	if(noLockedFiles.load() && (flags & O_TMPFILE) == O_TMPFILE)
+	{
+		errno = EOPNOTSUPP;
+		return -1;
+	}
+	return static_cast<int>(::syscall(SYS_openat, folder, path, flags, mode));
+}
+
+extern "C" int flock(int fd, int operation)
+{
+	if(operation == LOCK_EX)
+		if(std::function<void()>* before = beforeNextLock.exchange(nullptr))
+			(*before)();
+	return static_cast<int>(::syscall(SYS_flock, fd, operation));
+}
 
 namespace {
 
@@ -334,4 +374,24 @@ TEST_F(HelperMoveTableTest, AMoveTheTableCannotRecordIsNotStarted)
 	EXPECT_EQ(results[0].value, HelperProtocol::kMoveDone);
 	EXPECT_EQ(readFile(other + "/moved.kpxsound"), "moved");
 	helper.endMoveTable(false);
+}
+
+// Where the file system has no file that appears locked, the table's file is made under its name
+// and then locked: another helper that starts in between finds it free and without its boot, and
+// removes it as one of a process that ended. The file is made again, and the next helper finds
+// the move.
+TEST_F(HelperMoveTableTest, AFileMadeThenLockedThatAnotherHelperRemovedInBetweenIsMadeAgain)
+{
+	noLockedFiles = true;
+	HelperMoveTable next;
+	std::function<void()> nextStarts = [&] { EXPECT_TRUE(next.open(5000)); };
+	beforeNextLock = &nextStarts;
+	HelperMoveTable first;
+	ASSERT_TRUE(first.open(1000));
+	beforeNextLock = nullptr;
+	ASSERT_TRUE(next.isOpen()) << "the next helper started in between";
+	ASSERT_EQ(first.queued(1001, kUserId, "/a"), 0);
+	first.ended(1001, true);
+	noLockedFiles = false;
+	EXPECT_EQ(next.resultOfOthers(1001, kUserId, std::chrono::steady_clock::now()), HelperProtocol::kMoveDone);
 }
