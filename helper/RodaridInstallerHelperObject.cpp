@@ -258,8 +258,17 @@ int64_t RodaridInstallerHelperObject::startMove(const char* source, const char* 
 		waitForMoveResult(moveId, caller.user, std::chrono::steady_clock::now());
 		return HelperProtocol::kNoMoveId;
 	}
-	// From here the move ends in this process, whoever asks for its end.
-	moveTable.queued(moveId, caller.user, destinationFolderText(to));
+	// From here the move ends in this process, whoever asks for its end: it starts only once the
+	// helper after this one can learn that end.
+	if(const int unrecorded = moveTable.queued(moveId, caller.user, destinationFolderText(to)))
+	{
+		HelperLog::log("cannot start the move of '%s': the move table cannot record it: %s", HelperLog::escaped(source).c_str(),
+		               std::strerror(unrecorded));
+		if(takesThread)
+			giveMoveThread(caller.user);
+		setMoveResult(moveId, HelperProtocol::kMoveFailed);
+		return moveId;
+	}
 	if(queue)
 	{
 		queue->push_back(QueuedMove{from, to, moveId, doCopy, caller, source});

@@ -1135,6 +1135,107 @@ TEST_F(InstalledProgramTest, ContentAsDeepAsTheSystemAllowsIsInstalledBesideOthe
 	}
 }
 
+namespace installedprogram_test {
+
+// A container past the system's path limit: written into the scratch folder of the same volume
+// and put in its place, through folders of up to 200 bytes made one inside the other and given to
+// the owner. Answers its path.
+std::string writePastTheLimit(const std::string& folder, size_t bytes, const std::string& name,
+                              const LibraryFixtures::SoundContainer& container, uid_t owner, const std::string& scratch)
+{
+	const std::string path = Testing::pathOfLength(folder, bytes, name, false);
+	const std::string written = scratch + "/.written-" + name;
+	EXPECT_TRUE(LibraryFixtures::writeSoundContainer(written, container)) << written;
+	EXPECT_EQ(::lchown(written.c_str(), owner, HelperTest::kUserGroup), 0);
+	EXPECT_TRUE(Testing::renameToPathOfAnyLength(written, path, owner, HelperTest::kUserGroup)) << std::strerror(errno);
+	return path;
+}
+
+// What the scan says of a container past the system's limit: the first folder on its way whose
+// path is past it, or the container itself.
+std::string passedOverText(const std::string& container)
+{
+	const auto said = [](const char* kind, const std::string& path) {
+		return std::string("The ") + kind + " '" + path + "' could not be read (its path has " + std::to_string(path.size()) +
+		       " bytes, more than the " + std::to_string(PATH_MAX - 1) + " the system takes): the scan goes on without it.";
+	};
+	for(size_t slash = container.find('/', 1); slash != std::string::npos; slash = container.find('/', slash + 1))
+		if(slash >= size_t(PATH_MAX))
+			return said("folder", container.substr(0, slash));
+	return said("container", container);
+}
+
+} // namespace installedprogram_test
+
+// Root and a user install given folders that hold content past the system's path limit: a
+// container at the top beside containers 4,200 and 5,000 bytes deep, a given folder of 4,095
+// bytes with a container in it, and a container whose own path has 4,096 bytes. Each run moves
+// the container it can reach, names each folder and container it passed over with the cause on
+// standard error, and ends with status 1; nothing passed over goes anywhere.
+TEST_F(InstalledProgramTest, ContentPastTheSystemsLimitIsNamedWithItsCauseAndStaysWhereItWas)
+{
+	const std::string registrations = rodarid + "/KPX Sound/KPX Sound - Acme Audio";
+	const struct
+	{
+		const char* who;
+		bool asUser;
+		std::string home;
+		uint8 seed;
+	} runs[] = {{"root", false, root + "/disk/root", 0x51}, {"user", true, userHome, 0x61}};
+	for(const auto& run : runs)
+	{
+		SCOPED_TRACE(run.who);
+		const uid_t owner = run.asUser ? kUser : 0;
+		fs::create_directories(run.home);
+		const std::string destination = run.home + "/D", given = run.home + "/G";
+		fs::create_directories(destination);
+		giveTreeToUser(destination, owner);
+		const std::string top = write(given + "/" + run.who + "_top.kpxsound", containerOf(run.seed, std::string("Past ") + run.who));
+		giveTreeToUser(given, owner);
+		// The folder of the most bytes the system takes, and one whose container's path has one more.
+		const std::string name = std::string(run.who) + "_past.kpxsound";
+		const std::string full = Testing::pathOfLength(run.home + "/full", PATH_MAX - 1, "f");
+		const std::string near = Testing::pathOfLength(run.home + "/near", PATH_MAX - 1 - name.size(), "n");
+		for(const std::string& folder : {full, near})
+		{
+			fs::create_directories(folder);
+			giveTreeToUser(folder.substr(0, folder.find('/', run.home.size() + 1)), owner);
+		}
+		std::vector<std::string> past;
+		const struct
+		{
+			std::string folder;
+			size_t bytes;
+		} places[] = {{given + "/deep4200", 4200}, {given + "/deep5000", 5000}, {full, full.size() + 1 + name.size()}, {near, PATH_MAX}};
+		for(const auto& place : places)
+			past.push_back(writePastTheLimit(place.folder, place.bytes, name,
+			                                 containerOf(uint8(run.seed + 1 + past.size()), std::string("Past ") + run.who),
+			                                 owner, run.home));
+		std::vector<std::string> bytes;
+		for(const std::string& container : past)
+			bytes.push_back(Testing::textAtPathOfAnyLength(container));
+
+		const Outcome outcome = runInstalled({"-unattended", "-hide", "-moveto", destination, given, full, near}, run.asUser);
+		EXPECT_EQ(outcome.status, 1) << outcome.output;
+		EXPECT_TRUE(LibraryTest::isLinkTo(registrations + "/" + run.who + "_top.kpxsound", destination + "/" + run.who + "_top.kpxsound"))
+		    << outcome.output;
+		EXPECT_EQ(entriesIn(destination), 1u);
+		// A deletion of the same folders passes over the same, and says so.
+		const Outcome deletion = runInstalled({"-unattended", "-hide", "-delete", given, full, near}, run.asUser);
+		EXPECT_EQ(deletion.status, 1) << deletion.output;
+		for(size_t i = 0; i < past.size(); i++)
+		{
+			SCOPED_TRACE(past[i].size());
+			EXPECT_NE(outcome.output.find("Shelfwright: Not installed: " + passedOverText(past[i]) + "\n"), std::string::npos)
+			    << outcome.output;
+			EXPECT_NE(deletion.output.find("Shelfwright: Not deleted: " + passedOverText(past[i]) + "\n"), std::string::npos)
+			    << deletion.output;
+			EXPECT_FALSE(bytes[i].empty());
+			EXPECT_EQ(Testing::textAtPathOfAnyLength(past[i]), bytes[i]);
+		}
+	}
+}
+
 // Root's deletion of a container that lies as deep as 1,100 bytes in the maker's registration
 // folder of root's content folder takes that container alone: another library's container
 // beside it and the folders on the way stay.
