@@ -702,3 +702,58 @@ TEST_F(HelperUnderAServiceManager, AHelperThatGivesWayHasTheNextStartedBesideItA
 	EXPECT_EQ(run({"version"}).output, "version 1 14\n") << launcherLog();
 	EXPECT_NE(helperPid(), beside) << launcherLog();
 }
+
+namespace {
+
+// A launcher started with a descriptor of its starter's open (one not closed on exec, as a shell
+// or a service manager may leave one): a file of root's that no helper is meant to hold.
+class HelperStartedWithAnInheritedDescriptor : public HelperTestRoot
+{
+protected:
+	void prepareLauncherProcess() override
+	{
+		const int fd = ::open(inheritedPath().c_str(), O_RDWR | O_CREAT, 0600);
+		if(fd < 0 || ::dup2(fd, kInherited) != kInherited)
+			::_exit(126);
+	}
+	std::string inheritedPath() const { return root + "/inherited"; }
+	static constexpr int kInherited = 9;
+};
+
+// What the process's descriptors lead to.
+std::vector<std::string> descriptorTargets(pid_t pid)
+{
+	std::vector<std::string> targets;
+	const std::string folder = "/proc/" + std::to_string(pid) + "/fd";
+	if(DIR* listing = ::opendir(folder.c_str()))
+	{
+		while(dirent* entry = ::readdir(listing))
+		{
+			char target[PATH_MAX];
+			const ssize_t length = ::readlinkat(::dirfd(listing), entry->d_name, target, sizeof(target) - 1);
+			if(length > 0)
+				targets.emplace_back(target, static_cast<size_t>(length));
+		}
+		::closedir(listing);
+	}
+	return targets;
+}
+
+} // namespace
+
+// The launcher runs as root with whatever its starter left open; a helper it starts holds the
+// descriptors it is handed (its input, its log, the socket and the give-way pipe) and no other.
+TEST_F(HelperStartedWithAnInheritedDescriptor, TheHelperGetsNoneOfTheLaunchersOtherDescriptors)
+{
+	ASSERT_EQ(run({"version"}).output, "version 1 14\n") << launcherLog();
+	const std::vector<std::string> launchers = descriptorTargets(launcher);
+	ASSERT_NE(std::find(launchers.begin(), launchers.end(), inheritedPath()), launchers.end())
+	    << "the launcher was not started with the descriptor";
+	const pid_t helper = helperPid();
+	ASSERT_GT(helper, 0);
+	const std::vector<std::string> helpers = descriptorTargets(helper);
+	std::string held;
+	for(const std::string& target : helpers)
+		held += "\n  " + target;
+	EXPECT_EQ(std::find(helpers.begin(), helpers.end(), inheritedPath()), helpers.end()) << "the helper holds:" << held;
+}
