@@ -757,3 +757,23 @@ TEST_F(HelperStartedWithAnInheritedDescriptor, TheHelperGetsNoneOfTheLaunchersOt
 		held += "\n  " + target;
 	EXPECT_EQ(std::find(helpers.begin(), helpers.end(), inheritedPath()), helpers.end()) << "the helper holds:" << held;
 }
+
+// The tests start every launcher as the service runs it, as far as a process can take the
+// service's limits on by itself; the helper serves every case within them.
+TEST_F(HelperProgram, TheLauncherAndItsHelperRunWithinTheServicesLimits)
+{
+	ASSERT_EQ(run({"version"}).output, "version 1 14\n") << launcherLog();
+	for(const pid_t process : {launcher, helperPid()})
+	{
+		SCOPED_TRACE(process == launcher ? "the launcher" : "the helper");
+		const std::string status = readFile("/proc/" + std::to_string(process) + "/status");
+		auto figure = [&](const std::string& key) {
+			const size_t at = status.find("\n" + key + ":");
+			return at == std::string::npos ? std::string() : status.substr(at + key.size() + 2, status.find('\n', at + 1) - at - key.size() - 2);
+		};
+		EXPECT_EQ(std::stoull(figure("CapBnd"), nullptr, 16), keptCapabilities()) << status;
+		EXPECT_EQ(std::stoull(figure("CapPrm"), nullptr, 16), keptCapabilities()) << status;
+		EXPECT_EQ(std::stoull(figure("CapInh"), nullptr, 16), 0u) << status;
+		EXPECT_EQ(std::stoi(figure("NoNewPrivs")), 1) << status;
+	}
+}

@@ -8,6 +8,7 @@
 #include "helper/HelperProtectedPath.h"
 #include "helper/protocol/HelperProtocol.h"
 #include "helper/protocol/HelperSocket.h"
+#include "helper/tests/ServiceLimits.h"
 #include "platform/host/tests/support/StateWait.h"
 
 #include <gtest/gtest.h>
@@ -463,6 +464,9 @@ protected:
 			for(const std::string& setting : environment)
 				::putenv(const_cast<char*>(setting.c_str()));
 			prepareLauncherProcess();
+			// As the service runs it (the limits that need no service manager).
+			if(!enterServiceLimits())
+				::_exit(126);
 			::execl(launcherProgram.c_str(), launcherProgram.c_str(), "--helper", helperProgram.c_str(), static_cast<char*>(nullptr));
 			::_exit(127);
 		}
