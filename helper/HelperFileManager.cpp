@@ -484,12 +484,14 @@ void writeCopyRecord(const std::string& name, const std::string& text)
 	FileDescriptor record(::openat(records.get(), written.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
 	if(!record.valid())
 		return;
-	// On disk before its name, and its name on disk too, as a safe save leaves a file.
+	// On disk before its name, and its name on disk too, as a safe save leaves a file. A record in
+	// place whose folder cannot be synced stays: it serves until a power loss.
 	if(::write(record.get(), text.data(), text.size()) != static_cast<ssize_t>(text.size()) || ::fsync(record.get()) < 0 ||
 	   ::renameat(records.get(), written.c_str(), records.get(), name.c_str()) < 0)
 		::unlinkat(records.get(), written.c_str(), 0);
-	else
-		::fsync(records.get());
+	else if(::fsync(records.get()) < 0)
+		HelperLog::log("the record of the copy '%s' may not outlive a power loss: its folder cannot be synced: %s",
+		               HelperLog::escaped(name).c_str(), std::strerror(errno));
 }
 
 // Begins the record of a copy about to be made: its first line, under the name, in place of any

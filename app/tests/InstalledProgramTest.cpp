@@ -1136,6 +1136,107 @@ TEST_F(InstalledProgramTest, ContentAsDeepAsTheSystemAllowsIsInstalledBesideOthe
 	}
 }
 
+namespace installedprogram_test {
+
+// A container past the system's path limit: written into the scratch folder of the same volume
+// and put in its place, through folders of up to 200 bytes made one inside the other and given to
+// the owner. Answers its path.
+std::string writePastTheLimit(const std::string& folder, size_t bytes, const std::string& name,
+                              const LibraryFixtures::SoundContainer& container, uid_t owner, const std::string& scratch)
+{
+	const std::string path = Testing::pathOfLength(folder, bytes, name, false);
+	const std::string written = scratch + "/.written-" + name;
+	EXPECT_TRUE(LibraryFixtures::writeSoundContainer(written, container)) << written;
+	EXPECT_EQ(::lchown(written.c_str(), owner, HelperTest::kUserGroup), 0);
+	EXPECT_TRUE(Testing::renameToPathOfAnyLength(written, path, owner, HelperTest::kUserGroup)) << std::strerror(errno);
+	return path;
+}
+
+// What the scan says of a container past the system's limit: the first folder on its way whose
+// path is past it, or the container itself.
+std::string passedOverText(const std::string& container)
+{
+	const auto said = [](const char* kind, const std::string& path) {
+		return std::string("The ") + kind + " '" + path + "' could not be read (its path has " + std::to_string(path.size()) +
+		       " bytes, more than the " + std::to_string(PATH_MAX - 1) + " the system takes): the scan goes on without it.";
+	};
+	for(size_t slash = container.find('/', 1); slash != std::string::npos; slash = container.find('/', slash + 1))
+		if(slash >= size_t(PATH_MAX))
+			return said("folder", container.substr(0, slash));
+	return said("container", container);
+}
+
+} // namespace installedprogram_test
+
+// Root and a user install given folders that hold content past the system's path limit: a
+// container at the top beside containers 4,200 and 5,000 bytes deep, a given folder of 4,095
+// bytes with a container in it, and a container whose own path has 4,096 bytes. Each run moves
+// the container it can reach, names each folder and container it passed over with the cause on
+// standard error, and ends with status 1; nothing passed over goes anywhere.
+TEST_F(InstalledProgramTest, ContentPastTheSystemsLimitIsNamedWithItsCauseAndStaysWhereItWas)
+{
+	const std::string registrations = rodarid + "/KPX Sound/KPX Sound - Acme Audio";
+	const struct
+	{
+		const char* who;
+		bool asUser;
+		std::string home;
+		uint8 seed;
+	} runs[] = {{"root", false, root + "/disk/root", 0x51}, {"user", true, userHome, 0x61}};
+	for(const auto& run : runs)
+	{
+		SCOPED_TRACE(run.who);
+		const uid_t owner = run.asUser ? kUser : 0;
+		fs::create_directories(run.home);
+		const std::string destination = run.home + "/D", given = run.home + "/G";
+		fs::create_directories(destination);
+		giveTreeToUser(destination, owner);
+		const std::string top = write(given + "/" + run.who + "_top.kpxsound", containerOf(run.seed, std::string("Past ") + run.who));
+		giveTreeToUser(given, owner);
+		// The folder of the most bytes the system takes, and one whose container's path has one more.
+		const std::string name = std::string(run.who) + "_past.kpxsound";
+		const std::string full = Testing::pathOfLength(run.home + "/full", PATH_MAX - 1, "f");
+		const std::string near = Testing::pathOfLength(run.home + "/near", PATH_MAX - 1 - name.size(), "n");
+		for(const std::string& folder : {full, near})
+		{
+			fs::create_directories(folder);
+			giveTreeToUser(folder.substr(0, folder.find('/', run.home.size() + 1)), owner);
+		}
+		std::vector<std::string> past;
+		const struct
+		{
+			std::string folder;
+			size_t bytes;
+		} places[] = {{given + "/deep4200", 4200}, {given + "/deep5000", 5000}, {full, full.size() + 1 + name.size()}, {near, PATH_MAX}};
+		for(const auto& place : places)
+			past.push_back(writePastTheLimit(place.folder, place.bytes, name,
+			                                 containerOf(uint8(run.seed + 1 + past.size()), std::string("Past ") + run.who),
+			                                 owner, run.home));
+		std::vector<std::string> bytes;
+		for(const std::string& container : past)
+			bytes.push_back(Testing::textAtPathOfAnyLength(container));
+
+		const Outcome outcome = runInstalled({"-unattended", "-hide", "-moveto", destination, given, full, near}, run.asUser);
+		EXPECT_EQ(outcome.status, 1) << outcome.output;
+		EXPECT_TRUE(LibraryTest::isLinkTo(registrations + "/" + run.who + "_top.kpxsound", destination + "/" + run.who + "_top.kpxsound"))
+		    << outcome.output;
+		EXPECT_EQ(entriesIn(destination), 1u);
+		// A deletion of the same folders passes over the same, and says so.
+		const Outcome deletion = runInstalled({"-unattended", "-hide", "-delete", given, full, near}, run.asUser);
+		EXPECT_EQ(deletion.status, 1) << deletion.output;
+		for(size_t i = 0; i < past.size(); i++)
+		{
+			SCOPED_TRACE(past[i].size());
+			EXPECT_NE(outcome.output.find("Shelfwright: Not installed: " + passedOverText(past[i]) + "\n"), std::string::npos)
+			    << outcome.output;
+			EXPECT_NE(deletion.output.find("Shelfwright: Not deleted: " + passedOverText(past[i]) + "\n"), std::string::npos)
+			    << deletion.output;
+			EXPECT_FALSE(bytes[i].empty());
+			EXPECT_EQ(Testing::textAtPathOfAnyLength(past[i]), bytes[i]);
+		}
+	}
+}
+
 // Root's deletion of a container that lies as deep as 1,100 bytes in the maker's registration
 // folder of root's content folder takes that container alone: another library's container
 // beside it and the folders on the way stay.
@@ -1733,6 +1834,105 @@ TEST_F(InstalledProgramTest, ARunKilledWithItsGateDuringAMoveAcrossVolumesIsWait
 		            asUser ? "the user's run" : "root's run", whenKilled, kContainers, movesLeft ? ", moves left" : "",
 		            outcome.status, moved);
 		std::fflush(stdout);
+		if(HasFailure())
+			return;
+	}
+}
+
+// A run that moves several libraries side by side across volumes is killed with its process group
+// (as a session's end kills it) just as the helper is about to take a folder that a batch names
+// through the run's gate, the registration folder of one library or another, and the same command
+// runs again at once, by root and by the user. Whatever the helper had taken of the dead run's
+// batches it carries out whole, its containers registered at their destinations; what it had not
+// is left untouched, for the re-run: every container of every library lies whole in one place,
+// at the destination, named by exactly one link that leads to it, and the list names them all.
+TEST_F(InstalledProgramTest, AParallelRunKilledWithItsProcessGroupLeavesEveryLibraryRegisteredWhereItLies)
+{
+	copyHold = std::make_unique<HelperTest::CopyHold>(HelperTest::CopyHold::Holding::kFolderOpens);
+	useSecondVolume(uint64(96) << 20);
+	ASSERT_FALSE(HasFatalFailure());
+	const std::string registrations = rodarid + "/KPX Sound/KPX Sound - Acme Audio";
+	fs::create_directories(registrations);
+	if(!copyHold->start(registrations))
+		GTEST_SKIP() << "the system holds no call of the helper's for the test";
+	constexpr int kLibraries = 8;
+	constexpr int kContainers = 6;
+	int round = 0;
+	const struct
+	{
+		bool asUser;
+		const char* parallel;
+		size_t heldOpen; // the open of the registration folder that the kill comes at
+	} cases[] = {{true, "9", 1}, {true, "9", 4}, {true, "2", 2}, {false, "9", 1}, {false, "9", 6}};
+	for(const auto& [asUser, parallel, heldOpen] : cases)
+	{
+		SCOPED_TRACE(std::string(asUser ? "the user's run" : "root's run") + " of " + parallel + " at once, killed at open " +
+		             std::to_string(heldOpen));
+		const std::string given = asUser ? userHome + "/parallel" : root + "/parallel";
+		const std::string destination = volume + (asUser ? "/users" : "/roots");
+		for(const std::string& folder : {registrations, given, destination})
+		{
+			fs::create_directories(folder);
+			for(const auto& entry : fs::directory_iterator(folder))
+				fs::remove_all(entry.path());
+		}
+		if(asUser)
+		{
+			ASSERT_EQ(::chown(given.c_str(), kUser, HelperTest::kUserGroup), 0);
+			ASSERT_EQ(::chown(destination.c_str(), kUser, HelperTest::kUserGroup), 0);
+		}
+		std::map<std::string, std::string> bytes;
+		round++;
+		for(int l = 0; l < kLibraries; l++)
+			for(int i = 0; i < kContainers; i++)
+			{
+				LibraryFixtures::SoundContainer container = containerOf(uint8(0x50 + l), "Parallel Lib " + std::to_string(l));
+				container.serial = uint32(round * 10000 + l * 100 + i + 1);
+				container.payload = 256 << 10;
+				const std::string name = "Parallel_" + std::to_string(l) + "_" + std::to_string(i) + ".kpxsound";
+				const std::string path = write(given + "/" + name, container);
+				if(asUser)
+					giveToUser(path, kUser);
+				bytes[name] = fileText(path);
+			}
+		const std::vector<std::string> command{"-unattended", "-hide", "-parallelMoves", parallel, "-moveto", destination, given};
+		copyHold->allow(copyHold->begun().size() + heldOpen - 1);
+		ownProcessGroup = true;
+		const pid_t killed = start(command, asUser);
+		ownProcessGroup = false;
+		ASSERT_TRUE(copyHold->waitUntilHolding()) << fileText(root + "/program-output");
+		const std::string heldPath = copyHold->begun().back();
+		::kill(-killed, SIGKILL);
+		::waitpid(killed, nullptr, 0);
+		// The gate's descriptors are gone once it has ended.
+		ASSERT_TRUE(StateWait::waitUntil([&] { return !fs::exists(fs::symlink_status(heldPath)); })) << heldPath;
+		copyHold->allowAll();
+
+		const Outcome outcome = runInstalled(command, asUser);
+		EXPECT_EQ(outcome.status, 0) << outcome.output << programLog();
+		std::map<std::string, size_t> named;
+		for(const auto& entry : fs::directory_iterator(registrations))
+		{
+			if(!entry.is_symlink())
+				continue;
+			const std::string target = fs::read_symlink(entry.path()).string();
+			EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target))) << entry.path() << " names " << target << ", no container";
+			named[target]++;
+		}
+		for(const auto& [name, content] : bytes)
+		{
+			const std::string path = destination + "/" + name;
+			EXPECT_FALSE(fs::exists(fs::symlink_status(given + "/" + name))) << name << " was not moved";
+			ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(path))) << path << "\n" << outcome.output;
+			EXPECT_EQ(fileText(path), content) << path;
+			EXPECT_EQ(named[path], 1u) << path << " is named by " << named[path] << " links\n" << outcome.output << helperLog();
+		}
+		const std::string list = (asUser ? userHome : root) + "/parallel-list.json";
+		const Outcome listed = runInstalled({"-hide", "-createlist", list}, asUser);
+		EXPECT_EQ(listed.status, 0) << listed.output;
+		const std::string text = fileText(list);
+		for(const auto& entry : bytes)
+			EXPECT_NE(text.find(destination + "/" + entry.first + "\""), std::string::npos) << entry.first << " is not listed";
 		if(HasFailure())
 			return;
 	}
