@@ -440,6 +440,8 @@ protected:
 			ASSERT_GE(serviceSocket, 0) << std::strerror(errno);
 			ASSERT_EQ(::chmod(HelperPaths::socketPath().c_str(), 0666), 0);
 		}
+		// Made here: the child of a process with threads runs nothing that could wait on their locks.
+		serviceCallFilter();
 		launcher = ::fork();
 		ASSERT_GE(launcher, 0);
 		if(launcher == 0)

@@ -115,10 +115,12 @@ inline const std::vector<sock_filter>& serviceCallFilter()
 		std::set<int> allowed = systemServiceCalls();
 		if(allowed.empty())
 			return code;
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
 		// The leak checker stops the process's threads with it as the launcher ends; neither program
 		// calls it.
 		allowed.insert(SYS_ptrace);
+#endif
 #endif
 		auto statement = [&](uint16_t op, uint32_t k) { code.push_back(BPF_STMT(op, k)); };
 		auto answer = [&](uint32_t action) { statement(BPF_RET | BPF_K, action); };
