@@ -9,6 +9,7 @@
 
 #include "helper/protocol/HelperServiceLimits.h"
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdio>
 #include <dlfcn.h>
@@ -20,7 +21,6 @@
 #include <map>
 #include <sched.h>
 #include <set>
-#include <sstream>
 #include <string>
 #include <sys/mman.h>
 #include <sys/prctl.h>
@@ -32,27 +32,6 @@
 #include <vector>
 
 namespace Quillmark::HelperTest {
-
-// The highest capability the kernel knows.
-inline int lastCapability()
-{
-	int last = CAP_LAST_CAP;
-	if(FILE* file = std::fopen("/proc/sys/kernel/cap_last_cap", "r"))
-	{
-		if(std::fscanf(file, "%d", &last) != 1)
-			last = CAP_LAST_CAP;
-		std::fclose(file);
-	}
-	return last;
-}
-
-inline bool keptByTheService(int capability)
-{
-	for(const HelperServiceLimits::Capability& kept : HelperServiceLimits::kCapabilities)
-		if(kept.number == capability)
-			return true;
-	return false;
-}
 
 // The bounding set as /proc/<pid>/status gives it ("CapBnd:").
 inline unsigned long long keptCapabilities()
@@ -241,8 +220,9 @@ inline bool enterServiceLimits()
 	::umask(077);
 	if(::prctl(PR_CAP_AMBIENT, PR_CAP_AMBIENT_CLEAR_ALL, 0, 0, 0) != 0)
 		return false;
-	for(int capability = 0; capability <= lastCapability(); capability++)
-		if(!keptByTheService(capability) && ::prctl(PR_CAPBSET_DROP, capability, 0, 0, 0) != 0)
+	// Every capability the kernel knows (it answers EINVAL past the last one).
+	for(int capability = 0; capability < 64; capability++)
+		if(!(keptCapabilities() & (1ull << capability)) && ::prctl(PR_CAPBSET_DROP, capability, 0, 0, 0) != 0 && errno != EINVAL)
 			return false;
 	// Root's program gains its bounding set and its inheritable set at the exec: none of the latter.
 	__user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
