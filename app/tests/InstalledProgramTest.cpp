@@ -8,6 +8,7 @@
 #include "ProgramRunSupport.h"
 
 #include "files/tests/DeepPaths.h"
+#include "helper/protocol/HelperServiceLimits.h"
 #include "library/LockFile.h"
 #include "library/SystemCall.h"
 #include "library/tests/support/OperationsFixture.h"
@@ -3465,21 +3466,42 @@ TEST_F(InstallationRepairTest, AProgramReplacedByAPackageIsNamedByEveryRunAndRec
 }
 
 // An earlier installation's service ran the helper itself, so that the next helper could not start
-// beside one that gives way. Although the helper answers as required, root's -installHelper
-// installs again, and the service then runs the launcher.
-TEST_F(InstallationRepairTest, AServiceThatRunsTheHelperItselfIsWrittenAnewByInstallHelper)
+// beside one that gives way, or ran the launcher without the service's limits. Although the helper
+// answers as required, root's -installHelper installs again, and the service then runs the
+// launcher within the limits.
+TEST_F(InstallationRepairTest, AnEarlierInstallationsServiceIsWrittenAnewByInstallHelper)
 {
 	const std::string service = root + "/etc/systemd/system/com.quillmark.CarvelLibraryInstallerHelper.service";
+	const std::string current = fileText(service);
 	const std::string runsTheLauncher = "\nExecStart=" + tools() + "CarvelLibraryInstallerHelperLauncher\n";
-	std::string earlier = fileText(service);
-	const size_t at = earlier.find(runsTheLauncher);
-	ASSERT_NE(at, std::string::npos) << earlier;
-	earlier.replace(at, runsTheLauncher.size(), "\nExecStart=" + installedHelper() + "\n");
-	std::ofstream(service, std::ios::binary | std::ios::trunc) << earlier;
-
-	installHelperAsRoot();
-	EXPECT_NE(fileText(service).find(runsTheLauncher), std::string::npos) << fileText(service) << programLog();
-	EXPECT_NE(programLog().find(service + " does not run the launcher"), std::string::npos) << programLog();
+	ASSERT_NE(current.find(runsTheLauncher), std::string::npos) << current;
+	std::string runsTheHelper = current;
+	runsTheHelper.replace(runsTheHelper.find(runsTheLauncher), runsTheLauncher.size(), "\nExecStart=" + installedHelper() + "\n");
+	std::string withoutLimits = current;
+	for(const std::string& line : HelperServiceLimits::lines())
+	{
+		const size_t at = withoutLimits.find("\n" + line + "\n");
+		ASSERT_NE(at, std::string::npos) << line << " is not in\n" << current;
+		withoutLimits.erase(at + 1, line.size() + 1);
+	}
+	const struct
+	{
+		const char* what;
+		std::string earlier;
+		std::string logged;
+	} cases[] = {
+	    {"a service that runs the helper itself", runsTheHelper, service + " does not run the launcher"},
+	    {"a service without the limits", withoutLimits, service + " lacks the service's limit CapabilityBoundingSet="},
+	};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		std::ofstream(service, std::ios::binary | std::ios::trunc) << c.earlier;
+		const int logged = HelperTest::countOf(programLog(), c.logged);
+		installHelperAsRoot();
+		EXPECT_EQ(fileText(service), current) << programLog();
+		EXPECT_EQ(HelperTest::countOf(programLog(), c.logged), logged + 1) << programLog();
+	}
 }
 
 // The launcher was killed: nothing listens at its socket any more. A user's run says that nothing
