@@ -348,7 +348,6 @@ TEST(FMessenger, MainLoopDeliversMessagesBeforeDeferredUpdates)
 	subject->removeDependent(listener.get());
 }
 
-
 namespace {
 
 // Counts its references as a plug-in's object does, with nothing that guards a count come back
@@ -382,16 +381,11 @@ public:
 			delete this;
 		return uint32(left);
 	}
-	int32 receiveMessage(IMessage*) override
-	{
-		received++;
-		return 1;
-	}
+	int32 receiveMessage(IMessage*) override { return 1; }
 
 	FMessenger& messenger;
 	std::function<void()> ending;
 	std::atomic<int32> count{1};
-	std::atomic<int32> received{0};
 	static inline std::atomic<int32> ended{0};
 };
 
