@@ -8,6 +8,7 @@
 #include "ProgramRunSupport.h"
 
 #include "files/tests/DeepPaths.h"
+#include "helper/protocol/HelperServiceLimits.h"
 #include "library/LockFile.h"
 #include "library/SystemCall.h"
 #include "library/tests/support/OperationsFixture.h"
@@ -1936,6 +1937,105 @@ TEST_F(InstalledProgramTest, ARunKilledWithItsGateDuringAMoveAcrossVolumesIsWait
 	}
 }
 
+// A run that moves several libraries side by side across volumes is killed with its process group
+// (as a session's end kills it) just as the helper is about to take a folder that a batch names
+// through the run's gate, the registration folder of one library or another, and the same command
+// runs again at once, by root and by the user. Whatever the helper had taken of the dead run's
+// batches it carries out whole, its containers registered at their destinations; what it had not
+// is left untouched, for the re-run: every container of every library lies whole in one place,
+// at the destination, named by exactly one link that leads to it, and the list names them all.
+TEST_F(InstalledProgramTest, AParallelRunKilledWithItsProcessGroupLeavesEveryLibraryRegisteredWhereItLies)
+{
+	copyHold = std::make_unique<HelperTest::CopyHold>(HelperTest::CopyHold::Holding::kFolderOpens);
+	useSecondVolume(uint64(96) << 20);
+	ASSERT_FALSE(HasFatalFailure());
+	const std::string registrations = rodarid + "/KPX Sound/KPX Sound - Acme Audio";
+	fs::create_directories(registrations);
+	if(!copyHold->start(registrations))
+		GTEST_SKIP() << "the system holds no call of the helper's for the test";
+	constexpr int kLibraries = 8;
+	constexpr int kContainers = 6;
+	int round = 0;
+	const struct
+	{
+		bool asUser;
+		const char* parallel;
+		size_t heldOpen; // the open of the registration folder that the kill comes at
+	} cases[] = {{true, "9", 1}, {true, "9", 4}, {true, "2", 2}, {false, "9", 1}, {false, "9", 6}};
+	for(const auto& [asUser, parallel, heldOpen] : cases)
+	{
+		SCOPED_TRACE(std::string(asUser ? "the user's run" : "root's run") + " of " + parallel + " at once, killed at open " +
+		             std::to_string(heldOpen));
+		const std::string given = asUser ? userHome + "/parallel" : root + "/parallel";
+		const std::string destination = volume + (asUser ? "/users" : "/roots");
+		for(const std::string& folder : {registrations, given, destination})
+		{
+			fs::create_directories(folder);
+			for(const auto& entry : fs::directory_iterator(folder))
+				fs::remove_all(entry.path());
+		}
+		if(asUser)
+		{
+			ASSERT_EQ(::chown(given.c_str(), kUser, HelperTest::kUserGroup), 0);
+			ASSERT_EQ(::chown(destination.c_str(), kUser, HelperTest::kUserGroup), 0);
+		}
+		std::map<std::string, std::string> bytes;
+		round++;
+		for(int l = 0; l < kLibraries; l++)
+			for(int i = 0; i < kContainers; i++)
+			{
+				LibraryFixtures::SoundContainer container = containerOf(uint8(0x50 + l), "Parallel Lib " + std::to_string(l));
+				container.serial = uint32(round * 10000 + l * 100 + i + 1);
+				container.payload = 256 << 10;
+				const std::string name = "Parallel_" + std::to_string(l) + "_" + std::to_string(i) + ".kpxsound";
+				const std::string path = write(given + "/" + name, container);
+				if(asUser)
+					giveToUser(path, kUser);
+				bytes[name] = fileText(path);
+			}
+		const std::vector<std::string> command{"-unattended", "-hide", "-parallelMoves", parallel, "-moveto", destination, given};
+		copyHold->allow(copyHold->begun().size() + heldOpen - 1);
+		ownProcessGroup = true;
+		const pid_t killed = start(command, asUser);
+		ownProcessGroup = false;
+		ASSERT_TRUE(copyHold->waitUntilHolding()) << fileText(root + "/program-output");
+		const std::string heldPath = copyHold->begun().back();
+		::kill(-killed, SIGKILL);
+		::waitpid(killed, nullptr, 0);
+		// The gate's descriptors are gone once it has ended.
+		ASSERT_TRUE(StateWait::waitUntil([&] { return !fs::exists(fs::symlink_status(heldPath)); })) << heldPath;
+		copyHold->allowAll();
+
+		const Outcome outcome = runInstalled(command, asUser);
+		EXPECT_EQ(outcome.status, 0) << outcome.output << programLog();
+		std::map<std::string, size_t> named;
+		for(const auto& entry : fs::directory_iterator(registrations))
+		{
+			if(!entry.is_symlink())
+				continue;
+			const std::string target = fs::read_symlink(entry.path()).string();
+			EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target))) << entry.path() << " names " << target << ", no container";
+			named[target]++;
+		}
+		for(const auto& [name, content] : bytes)
+		{
+			const std::string path = destination + "/" + name;
+			EXPECT_FALSE(fs::exists(fs::symlink_status(given + "/" + name))) << name << " was not moved";
+			ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(path))) << path << "\n" << outcome.output;
+			EXPECT_EQ(fileText(path), content) << path;
+			EXPECT_EQ(named[path], 1u) << path << " is named by " << named[path] << " links\n" << outcome.output << helperLog();
+		}
+		const std::string list = (asUser ? userHome : root) + "/parallel-list.json";
+		const Outcome listed = runInstalled({"-hide", "-createlist", list}, asUser);
+		EXPECT_EQ(listed.status, 0) << listed.output;
+		const std::string text = fileText(list);
+		for(const auto& entry : bytes)
+			EXPECT_NE(text.find(destination + "/" + entry.first + "\""), std::string::npos) << entry.first << " is not listed";
+		if(HasFailure())
+			return;
+	}
+}
+
 // The user's move of a library across volumes is stopped (SIGSTOP to its process group, as the
 // terminal's Ctrl-Z stops it) while it holds the library's lock. Root's run of that library and
 // the user's second run leave it as it is and name the stopped run; once it goes on, it ends well.
@@ -3464,21 +3564,42 @@ TEST_F(InstallationRepairTest, AProgramReplacedByAPackageIsNamedByEveryRunAndRec
 }
 
 // An earlier installation's service ran the helper itself, so that the next helper could not start
-// beside one that gives way. Although the helper answers as required, root's -installHelper
-// installs again, and the service then runs the launcher.
-TEST_F(InstallationRepairTest, AServiceThatRunsTheHelperItselfIsWrittenAnewByInstallHelper)
+// beside one that gives way, or ran the launcher without the service's limits. Although the helper
+// answers as required, root's -installHelper installs again, and the service then runs the
+// launcher within the limits.
+TEST_F(InstallationRepairTest, AnEarlierInstallationsServiceIsWrittenAnewByInstallHelper)
 {
 	const std::string service = root + "/etc/systemd/system/com.quillmark.CarvelLibraryInstallerHelper.service";
+	const std::string current = fileText(service);
 	const std::string runsTheLauncher = "\nExecStart=" + tools() + "CarvelLibraryInstallerHelperLauncher\n";
-	std::string earlier = fileText(service);
-	const size_t at = earlier.find(runsTheLauncher);
-	ASSERT_NE(at, std::string::npos) << earlier;
-	earlier.replace(at, runsTheLauncher.size(), "\nExecStart=" + installedHelper() + "\n");
-	std::ofstream(service, std::ios::binary | std::ios::trunc) << earlier;
-
-	installHelperAsRoot();
-	EXPECT_NE(fileText(service).find(runsTheLauncher), std::string::npos) << fileText(service) << programLog();
-	EXPECT_NE(programLog().find(service + " does not run the launcher"), std::string::npos) << programLog();
+	ASSERT_NE(current.find(runsTheLauncher), std::string::npos) << current;
+	std::string runsTheHelper = current;
+	runsTheHelper.replace(runsTheHelper.find(runsTheLauncher), runsTheLauncher.size(), "\nExecStart=" + installedHelper() + "\n");
+	std::string withoutLimits = current;
+	for(const std::string& line : HelperServiceLimits::lines())
+	{
+		const size_t at = withoutLimits.find("\n" + line + "\n");
+		ASSERT_NE(at, std::string::npos) << line << " is not in\n" << current;
+		withoutLimits.erase(at + 1, line.size() + 1);
+	}
+	const struct
+	{
+		const char* what;
+		std::string earlier;
+		std::string logged;
+	} cases[] = {
+	    {"a service that runs the helper itself", runsTheHelper, service + " does not run the launcher"},
+	    {"a service without the limits", withoutLimits, service + " lacks the service's limit CapabilityBoundingSet="},
+	};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		std::ofstream(service, std::ios::binary | std::ios::trunc) << c.earlier;
+		const int logged = HelperTest::countOf(programLog(), c.logged);
+		installHelperAsRoot();
+		EXPECT_EQ(fileText(service), current) << programLog();
+		EXPECT_EQ(HelperTest::countOf(programLog(), c.logged), logged + 1) << programLog();
+	}
 }
 
 // The launcher was killed: nothing listens at its socket any more. A user's run says that nothing
