@@ -7,9 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <pwd.h>
+#include <set>
 #include <sstream>
 #include <sys/file.h>
 #include <sys/fsuid.h>
@@ -121,6 +123,44 @@ bool LockFile::helperMovesUnderWay(uid_t user)
 	for(pid_t holder : holders(info.st_dev, info.st_ino, true))
 		if(holder != ::getpid() && realUserOf(holder) == 0)
 			return true;
+	return false;
+}
+
+bool LockFile::helperMovesTouch(uid_t user, const std::vector<std::string>& paths)
+{
+	struct stat info;
+	const std::string path = movesLockPath(user);
+	if(::geteuid() != 0 || ::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != 0)
+		return false;
+	std::set<std::pair<dev_t, ino_t>> items;
+	for(const std::string& item : paths)
+	{
+		struct stat found;
+		if(::lstat(item.c_str(), &found) == 0)
+			items.emplace(found.st_dev, found.st_ino);
+		const size_t slash = item.rfind('/');
+		if(slash != std::string::npos && ::stat(slash == 0 ? "/" : item.substr(0, slash).c_str(), &found) == 0)
+			items.emplace(found.st_dev, found.st_ino);
+	}
+	for(pid_t holder : holders(info.st_dev, info.st_ino, true))
+	{
+		if(holder == ::getpid() || realUserOf(holder) != 0)
+			continue;
+		const std::string descriptors = "/proc/" + std::to_string(holder) + "/fd";
+		DIR* held = ::opendir(descriptors.c_str());
+		bool touches = false;
+		while(dirent* descriptor = !touches && held ? ::readdir(held) : nullptr)
+		{
+			// What the descriptor names (a folder held O_PATH too), as the system looks it up.
+			struct stat named;
+			touches = descriptor->d_name[0] != '.' && ::stat((descriptors + "/" + descriptor->d_name).c_str(), &named) == 0 &&
+			          items.count({named.st_dev, named.st_ino}) != 0;
+		}
+		if(held)
+			::closedir(held);
+		if(touches)
+			return true;
+	}
 	return false;
 }
 
