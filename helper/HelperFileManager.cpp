@@ -931,7 +931,9 @@ int copyFolderAt(int fromFolder, const std::string& fromName, const struct stat&
 		return errno;
 	if(int unrecorded = recordCopyToBeMade(toFolder, toName, true))
 		return unrecorded;
-	if(::mkdirat(toFolder, toName.c_str(), (info.st_mode & 07777) | S_IRWXU) < 0)
+	// mkdir takes no set-user-id or set-group-id bit from its mode (a new folder has the folder
+	// above's set-group-id bit), and the service refuses a mode that asks for one.
+	if(::mkdirat(toFolder, toName.c_str(), (info.st_mode & (S_ISVTX | ACCESSPERMS)) | S_IRWXU) < 0)
 	{
 		const int error = errno;
 		dropCopyNotMade(toFolder, toName);

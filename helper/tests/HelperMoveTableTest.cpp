@@ -32,7 +32,7 @@ std::atomic<std::function<void()>*> beforeNextLock{nullptr};
 extern "C" int openat(int folder, const char* path, int flags, ...)
 {
 	mode_t mode = 0;
-	if(flags & (O_CREAT | O_TMPFILE))
+	if((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE)
 	{
 		va_list arguments;
 		va_start(arguments, flags);
@@ -94,8 +94,6 @@ protected:
 		return bytes;
 	}
 
-	// The size of the one file of the table.
-	static off_t tableFileBytes() { return tableBytes(); }
 	// The folder that makes the move's queued line so long.
 	static std::string folderOfLine(int64_t move, size_t bytes)
 	{
@@ -109,22 +107,26 @@ protected:
 };
 
 // A small memory volume over the folder the table is made in, which a filler fills to the page
-// the test leaves.
+// the test leaves. The tests count in its pages of 4 KiB.
 class FullVolume
 {
 public:
 	explicit FullVolume(const std::string& at) : at(at)
 	{
-		mounted = ::mount("swt-full", at.c_str(), "tmpfs", 0, "size=96k,mode=0755") == 0;
+		if(::sysconf(_SC_PAGESIZE) != 4096)
+			unavailable = "its pages are not of 4 KiB";
+		else if(::mount("swt-full", at.c_str(), "tmpfs", 0, "size=96k,mode=0755") != 0)
+			unavailable = std::strerror(errno);
 	}
 	~FullVolume()
 	{
 		if(filler >= 0)
 			::close(filler);
-		if(mounted)
+		if(unavailable.empty())
 			::umount2(at.c_str(), MNT_DETACH);
 	}
-	bool isMounted() const { return mounted; }
+	// Why there is no such volume here; empty once it is mounted.
+	std::string unavailable;
 	// Every page but the ones left goes to the filler.
 	void fill(off_t pagesLeft = 0)
 	{
@@ -141,7 +143,6 @@ public:
 
 private:
 	std::string at;
-	bool mounted = false;
 	int filler = -1;
 };
 
@@ -193,18 +194,18 @@ TEST_F(HelperMoveTableTest, ALongServingHelpersFileHoldsItsMovesUnderWayAndAnswe
 TEST_F(HelperMoveTableTest, ALineTheFullVolumeCutsShortIsTakenBackAndWrittenWithTheNext)
 {
 	FullVolume volume(root + "/Library/PrivilegedHelperTools");
-	if(!volume.isMounted())
-		GTEST_SKIP() << "no memory volume here: " << std::strerror(errno);
+	if(!volume.unavailable.empty())
+		GTEST_SKIP() << "no small memory volume here: " << volume.unavailable;
 	HelperMoveTable first;
 	ASSERT_TRUE(first.open(1000));
 	ASSERT_EQ(first.queued(1001, kUserId, "/a"), 0);
 	// The second move's folder leaves 4 bytes of the file's page.
-	ASSERT_EQ(first.queued(1002, kUserId, folderOfLine(1002, 4092 - static_cast<size_t>(tableFileBytes()))), 0);
-	ASSERT_EQ(tableFileBytes(), 4092);
+	ASSERT_EQ(first.queued(1002, kUserId, folderOfLine(1002, 4092 - static_cast<size_t>(tableBytes()))), 0);
+	ASSERT_EQ(tableBytes(), 4092);
 	volume.fill();
 	first.ended(1001, true);
 	EXPECT_EQ(first.queued(1003, kUserId, "/c"), ENOSPC) << "a move the table cannot record must not start";
-	EXPECT_EQ(tableFileBytes(), 4092) << "a line cut short stays in the file";
+	EXPECT_EQ(tableBytes(), 4092) << "a line cut short stays in the file";
 	volume.empty();
 	first.ended(1002, true);
 
@@ -221,8 +222,8 @@ TEST_F(HelperMoveTableTest, ALineTheFullVolumeCutsShortIsTakenBackAndWrittenWith
 TEST_F(HelperMoveTableTest, AFileTheFullVolumeCannotTakeAnewServesOn)
 {
 	FullVolume volume(root + "/Library/PrivilegedHelperTools");
-	if(!volume.isMounted())
-		GTEST_SKIP() << "no memory volume here: " << std::strerror(errno);
+	if(!volume.unavailable.empty())
+		GTEST_SKIP() << "no small memory volume here: " << volume.unavailable;
 	HelperMoveTable first;
 	ASSERT_TRUE(first.open(1000));
 	ASSERT_EQ(first.queued(1001, kUserId, "/held"), 0);
@@ -231,20 +232,20 @@ TEST_F(HelperMoveTableTest, AFileTheFullVolumeCannotTakeAnewServesOn)
 	auto moveBytes = [&](const std::string& folder) {
 		return HelperMoveTable::queuedLine(id, kUserId, folder).size() + HelperMoveTable::stateLine(id, HelperMoveTable::Move::kDone).size();
 	};
-	for(; static_cast<size_t>(tableFileBytes()) + 2 * moveBytes(deep) < 64 * 1024; id++)
+	for(; static_cast<size_t>(tableBytes()) + 2 * moveBytes(deep) < 64 * 1024; id++)
 	{
 		ASSERT_EQ(first.queued(id, kUserId, deep), 0);
 		first.ended(id, true);
 		first.told(id);
 	}
 	// The last move leaves the file 5 bytes short of 64 KiB, its told line to cross it.
-	const size_t left = 64 * 1024 - 5 - static_cast<size_t>(tableFileBytes());
+	const size_t left = 64 * 1024 - 5 - static_cast<size_t>(tableBytes());
 	ASSERT_EQ(first.queued(id, kUserId, folderOfLine(id, left - HelperMoveTable::stateLine(id, HelperMoveTable::Move::kDone).size())), 0);
 	first.ended(id, true);
-	ASSERT_EQ(tableFileBytes(), 64 * 1024 - 5);
+	ASSERT_EQ(tableBytes(), 64 * 1024 - 5);
 	volume.fill(1);
 	first.told(id);
-	EXPECT_GT(tableFileBytes(), 64 * 1024) << "the told line took the last page, and the file stays";
+	EXPECT_GT(tableBytes(), 64 * 1024) << "the told line took the last page, and the file stays";
 
 	HelperMoveTable next;
 	const auto now = std::chrono::steady_clock::now();
@@ -275,7 +276,7 @@ TEST_F(HelperMoveTableTest, AMoveTheNextHelperToldStaysToldWhenItsFileIsWrittenA
 		first.ended(id, true);
 		first.told(id);
 	}
-	ASSERT_LT(tableFileBytes(), 64 * 1024) << "the file was written anew";
+	ASSERT_LT(tableBytes(), 64 * 1024) << "the file was written anew";
 	EXPECT_EQ(next.resultOfOthers(1002, kUserId, now), -1) << "told once: no file names it any more";
 	EXPECT_EQ(next.resultOfOthers(1001, kUserId, now), HelperProtocol::kMovePending);
 }
@@ -346,8 +347,8 @@ TEST_F(HelperMoveTableTest, DamagedLinesAreSkippedAndWhatFollowsACutTailIsRead)
 TEST_F(HelperMoveTableTest, AMoveTheTableCannotRecordIsNotStarted)
 {
 	FullVolume volume(root + "/Library/PrivilegedHelperTools");
-	if(!volume.isMounted())
-		GTEST_SKIP() << "no memory volume here: " << std::strerror(errno);
+	if(!volume.unavailable.empty())
+		GTEST_SKIP() << "no small memory volume here: " << volume.unavailable;
 	const std::string other = root + "/other";
 	ASSERT_TRUE(HelperFileManager::createDirectory(other).ok());
 	ASSERT_EQ(::mount("swt-other", other.c_str(), "tmpfs", 0, "size=1m"), 0);
