@@ -1,4 +1,5 @@
 #include "platform/picturemill/PictureMill.h"
+#include "platform/picturemill/PictureCost.h"
 
 #include "archive/xml/XmlDocument.h"
 #include "base/IList.h"
@@ -686,29 +687,66 @@ private:
 	bool refused = false;
 };
 
-// The share of its sides at which a picture of that many pixels is drawn within the bounds: 1
-// when it fits as asked, 0 when it is refused.
-double scaleWithin(Xml::Element* root, double width, double height, double pixelsPerUnit)
+// The verdict on drawing a picture of that many pixels: the share of its sides at which it is
+// drawn within the bounds, 1 when it fits as asked, 0 when it is refused.
+PictureVerdict judgeTree(Xml::Element* root, double width, double height, double pixelsPerUnit)
 {
+	PictureVerdict verdict;
 	Cost cost;
 	if(!CostCounter(root).count(cost) || cost.elements > kMostDrawnElements)
-		return 0;
-	const double pixels = width * height;
-	auto fits = [&](double scale) {
-		const double shown = pixels * scale * scale;
-		return cost.passesAt(shown, pixelsPerUnit * scale) <= kMostPasses && shown * cost.surfaces <= kMostSurfacePixels;
-	};
-	if(fits(1))
-		return 1;
-	if(!fits(kSmallestScale))
-		return 0;
-	double low = kSmallestScale, high = 1;
-	for(int32 step = 0; step < 40; step++)
 	{
-		const double middle = (low + high) / 2;
-		(fits(middle) ? low : high) = middle;
+		verdict.refusal = "its references nest too deep, or it draws too many elements";
+		return verdict;
 	}
-	return low;
+	const double pixels = width * height;
+	auto passesAt = [&](double scale) { return cost.passesAt(pixels * scale * scale, pixelsPerUnit * scale); };
+	auto surfacesAt = [&](double scale) { return pixels * scale * scale * cost.surfaces; };
+	auto fits = [&](double scale) { return passesAt(scale) <= kMostPasses && surfacesAt(scale) <= kMostSurfacePixels; };
+	verdict.askedPasses = passesAt(1);
+	verdict.askedSurfacePixels = surfacesAt(1);
+	double low = 0;
+	if(fits(1))
+		low = 1;
+	else if(fits(kSmallestScale))
+	{
+		low = kSmallestScale;
+		double high = 1;
+		for(int32 step = 0; step < 40; step++)
+		{
+			const double middle = (low + high) / 2;
+			(fits(middle) ? low : high) = middle;
+		}
+	}
+	verdict.scale = low;
+	if(low > 0)
+	{
+		verdict.passes = passesAt(low);
+		verdict.surfacePixels = surfacesAt(low);
+	}
+	else
+		verdict.refusal = "it would not fit within the bound at a sixty-fourth of its sides";
+	return verdict;
+}
+
+double scaleWithin(Xml::Element* root, double width, double height, double pixelsPerUnit)
+{
+	return judgeTree(root, width, height, pixelsPerUnit).scale;
+}
+
+// The document's units on the bitmap's pixels, as librsvg fits it in.
+double pixelsPerUnitOf(Xml::Element* root, double width, double height)
+{
+	double documentWidth = parseLength(attributeOf(root, "width"));
+	double documentHeight = parseLength(attributeOf(root, "height"));
+	double boxWidth = 0, boxHeight = 0;
+	const bool box = parseViewBox(attributeOf(root, "viewBox"), boxWidth, boxHeight);
+	if(!(documentWidth > 0))
+		documentWidth = box ? boxWidth : 0;
+	if(!(documentHeight > 0))
+		documentHeight = box ? boxHeight : 0;
+	if(documentWidth > 0 && documentHeight > 0)
+		return std::min(width / documentWidth, height / documentHeight);
+	return 1;
 }
 
 // Renders SVG bytes fitted into the surface; false when librsvg refuses them. The handle has
@@ -819,12 +857,7 @@ public:
 		IPtr<Graphics::IPlatformBitmap> bitmap = service ? owned(service->createBitmap(width, height)) : nullptr;
 		if(!bitmap)
 			return nullptr;
-		// The document's units on the bitmap's pixels, as librsvg fits it in.
-		double documentWidth = 0, documentHeight = 0;
-		getDocumentSize(documentWidth, documentHeight);
-		double pixelsPerUnit = 1;
-		if(documentWidth > 0 && documentHeight > 0)
-			pixelsPerUnit = std::min(width / documentWidth, height / documentHeight);
+		const double pixelsPerUnit = pixelsPerUnitOf(document->getRoot(), width, height);
 		{
 			LockedSurface target(bitmap, Graphics::kLockWrite);
 			if(!target.surface || !renderInto(document->getRoot(), pixelsPerUnit, target.surface, target.width, target.height))
@@ -1020,6 +1053,20 @@ private:
 };
 
 } // namespace GeneratorDetail
+
+PictureVerdict judgePicture(const std::string& bytes, int32 width, int32 height)
+{
+	using namespace GeneratorDetail;
+	std::string copy = bytes;
+	IPtr<Xml::Document> document = copy.size() <= size_t(kMaximumDocumentBytes) ? parseDocument(copy) : nullptr;
+	if(!document)
+	{
+		PictureVerdict verdict;
+		verdict.refusal = "it cannot be read";
+		return verdict;
+	}
+	return judgeTree(document->getRoot(), width, height, pixelsPerUnitOf(document->getRoot(), width, height));
+}
 
 IGenerator* createGenerator(Graphics::IFactory* factory)
 {
