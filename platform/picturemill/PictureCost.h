@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+namespace Quillmark::Xml {
+class Element;
+}
+
 namespace Quillmark::PictureMill {
 
 // A drawing stays within this many pixel passes (about half a second on one core) and this many
@@ -36,5 +40,11 @@ struct PictureVerdict
 // The verdict on the document's bytes, read as the generator reads a file, drawn into a picture
 // of width × height pixels; a document the generator cannot read is refused.
 PictureVerdict judgePicture(const std::string& bytes, int32 width, int32 height);
+
+// Draws the tree into pixels of Cairo's ARGB32 layout within the bound, as the verdict says: as
+// asked, or smaller and drawn up to the size (bilinear); false when the picture is refused or
+// librsvg refuses it. What it is drawn without, or why it is not drawn, goes to standard error.
+// With everyImage, a picture that would be drawn without one of its images is refused.
+bool drawPicture(Xml::Element* root, uint8* pixels, int32 width, int32 height, int32 bytesPerRow, bool everyImage);
 
 } // namespace Quillmark::PictureMill
