@@ -102,46 +102,75 @@ std::string morphology(const char* radius, const char* filterAttributes = "")
 }
 
 // Each document asks for far more than its few bytes say in user units: the bound holds at
-// display scales 1 and 2, by drawing it smaller or not at all.
+// display scales 1 and 2, by drawing it smaller or not at all. Where the same drawing can be
+// written plainly (the radius in the root's pixels, the pattern or marker on each shape), it
+// counts at least as much as the plain one; a step no scale brings within the bound is refused.
 TEST(PictureCostTest, EveryFilterStepCountsAtThePixelsItWorksOn)
 {
 	std::string path = "M0 0";
 	for(int i = 0; i < 200; i++)
 		path += " L" + std::to_string(i % 50) + " " + std::to_string(i / 4);
-	std::string rectangles;
+	std::string rectangles, filledRectangles;
 	for(int i = 0; i < 40; i++)
+	{
 		rectangles += R"svg(<rect width="2048" height="2048"/>)svg";
-	const char* const kBlur = R"svg(<filter id="b"><feGaussianBlur stdDeviation="5"/></filter>)svg";
+		filledRectangles += R"svg(<rect width="2048" height="2048" fill="url(#p)"/>)svg";
+	}
+	const std::string blur = R"svg(<filter id="b"><feGaussianBlur stdDeviation="5"/></filter>)svg";
+	const std::string marker = blur + R"svg(<marker id="k" markerUnits="userSpaceOnUse" markerWidth="256" markerHeight="256"><rect width="256" height="256" fill="red" filter="url(#b)"/></marker>)svg";
+	const std::string pattern = blur + R"svg(<pattern id="p" patternUnits="userSpaceOnUse" width="2048" height="2048"><rect width="2048" height="2048" fill="red" filter="url(#b)"/></pattern>)svg";
+	// A morphology of 10 pixels over the whole picture, written plainly.
+	const std::string plainMorphology = picture(2048, morphology("10") + R"svg(<rect width="2048" height="2048" fill="#c04" filter="url(#m)"/>)svg");
+	enum Expected
+	{
+		drawnSmaller,
+		refused
+	};
 	const struct
 	{
 		const char* what;
 		std::string svg;
 		int side;
+		std::string plain;
+		Expected expected = drawnSmaller;
 	} cases[] = {
-	    {"a morphology under scale(4)", picture(2048, morphology("2.5") + R"svg(<g transform="scale(4)"><rect width="512" height="512" fill="#c04" filter="url(#m)"/></g>)svg"), 2048},
-	    {"a morphology under scale(8)", picture(2048, morphology("1.25") + R"svg(<g transform="scale(8)"><rect width="256" height="256" fill="#c04" filter="url(#m)"/></g>)svg"), 2048},
-	    {"a morphology under scale(4) twice", picture(2048, morphology("0.625") + R"svg(<g transform="scale(4)"><g transform="translate(1 1) scale(4)"><rect width="128" height="128" fill="#c04" filter="url(#m)"/></g></g>)svg"), 2048},
-	    {"a morphology in the box's units", picture(2048, morphology("0.005", R"svg(primitiveUnits="objectBoundingBox")svg") + R"svg(<rect width="2048" height="2048" fill="#c04" filter="url(#m)"/>)svg"), 2048},
-	    {"a morphology through a symbol's view box", picture(2048, morphology("0.625") + R"svg(<symbol id="s" viewBox="0 0 128 128"><rect width="128" height="128" fill="#c04" filter="url(#m)"/></symbol><use xlink:href="#s" width="2048" height="2048"/>)svg"), 2048},
-	    {"a morphology through the root's view box", picture(2048, morphology("0.625") + R"svg(<rect width="128" height="128" fill="#c04" filter="url(#m)"/>)svg", R"svg(viewBox="0 0 128 128")svg"), 2048},
-	    {"a morphology under a transform of the style", picture(2048, morphology("0.625") + R"svg(<g style="transform: scale(16)"><rect width="128" height="128" fill="#c04" filter="url(#m)"/></g>)svg"), 2048},
-	    {"a displacement map", picture(2048, R"svg(<filter id="d"><feFlood result="t" flood-color="#808080"/><feDisplacementMap in="SourceGraphic" in2="t" scale="50"/></filter><rect width="2048" height="2048" fill="#c04" filter="url(#d)"/>)svg"), 2048},
-	    {"a convolution of a tiny kernel unit", picture(256, R"svg(<filter id="c"><feConvolveMatrix order="3" kernelMatrix="1 1 1 1 1 1 1 1 1" kernelUnitLength="0.02"/></filter><rect width="256" height="256" fill="#c04" filter="url(#c)"/>)svg"), 256},
-	    {"lighting of a tiny kernel unit", picture(256, R"svg(<filter id="l"><feDiffuseLighting kernelUnitLength="0.02"><feDistantLight/></feDiffuseLighting></filter><rect width="256" height="256" fill="#c04" filter="url(#l)"/>)svg"), 256},
-	    {"a turbulence of a thousand million octaves", picture(16, R"svg(<filter id="t"><feTurbulence baseFrequency="0.05" numOctaves="1000000000"/></filter><rect width="16" height="16" filter="url(#t)"/>)svg"), 16},
-	    {"a pattern's tile under patternTransform", picture(64, R"svg(<pattern id="p" patternUnits="userSpaceOnUse" width="64" height="64" patternTransform="scale(300)"><rect width="64" height="64" fill="red"/></pattern><rect width="64" height="64" fill="url(#p)"/>)svg"), 64},
-	    {"a blurred marker at every point of a group's paths", picture(256, std::string(kBlur) + R"svg(<marker id="k" markerUnits="userSpaceOnUse" markerWidth="256" markerHeight="256"><rect width="256" height="256" fill="red" filter="url(#b)"/></marker><g marker-mid="url(#k)"><path stroke="black" d=")svg" + path + "\"/></g>"), 256},
-	    {"a blurred pattern filling each of a group's rectangles", picture(2048, std::string(kBlur) + R"svg(<pattern id="p" patternUnits="userSpaceOnUse" width="2048" height="2048"><rect width="2048" height="2048" fill="red" filter="url(#b)"/></pattern><g fill="url(#p)">)svg" + rectangles + "</g>"), 2048},
+	    {"a morphology under scale(4)", picture(2048, morphology("2.5") + R"svg(<g transform="scale(4)"><rect width="512" height="512" fill="#c04" filter="url(#m)"/></g>)svg"), 2048, plainMorphology},
+	    {"a morphology under scale(8)", picture(2048, morphology("1.25") + R"svg(<g transform="scale(8)"><rect width="256" height="256" fill="#c04" filter="url(#m)"/></g>)svg"), 2048, plainMorphology},
+	    {"a morphology under scale(4) twice", picture(2048, morphology("0.625") + R"svg(<g transform="scale(4)"><g transform="translate(1 1) scale(4)"><rect width="128" height="128" fill="#c04" filter="url(#m)"/></g></g>)svg"), 2048, plainMorphology},
+	    {"a morphology in the box's units", picture(2048, morphology("0.005", R"svg(primitiveUnits="objectBoundingBox")svg") + R"svg(<rect width="2048" height="2048" fill="#c04" filter="url(#m)"/>)svg"), 2048, plainMorphology},
+	    {"a morphology through a symbol's view box", picture(2048, morphology("0.625") + R"svg(<symbol id="s" viewBox="0 0 128 128"><rect width="128" height="128" fill="#c04" filter="url(#m)"/></symbol><use xlink:href="#s" width="2048" height="2048"/>)svg"), 2048, plainMorphology},
+	    {"a morphology through the root's view box", picture(2048, morphology("0.625") + R"svg(<rect width="128" height="128" fill="#c04" filter="url(#m)"/>)svg", R"svg(viewBox="0 0 128 128")svg"), 2048, plainMorphology},
+	    {"a morphology under a transform of the style", picture(2048, morphology("0.625") + R"svg(<g style="transform: scale(16)"><rect width="128" height="128" fill="#c04" filter="url(#m)"/></g>)svg"), 2048, plainMorphology},
+	    {"a blurred marker at every point of a group's paths", picture(256, marker + R"svg(<g marker-mid="url(#k)"><path stroke="black" d=")svg" + path + "\"/></g>"), 256,
+	     picture(256, marker + R"svg(<path marker-mid="url(#k)" stroke="black" d=")svg" + path + "\"/>")},
+	    {"a blurred pattern filling each of a group's rectangles", picture(2048, pattern + "<g fill=\"url(#p)\">" + rectangles + "</g>"), 2048,
+	     picture(2048, pattern + filledRectangles)},
+	    {"a displacement map", picture(2048, R"svg(<filter id="d"><feFlood result="t" flood-color="#808080"/><feDisplacementMap in="SourceGraphic" in2="t" scale="50"/></filter><rect width="2048" height="2048" fill="#c04" filter="url(#d)"/>)svg"), 2048, {}},
+	    {"a pattern's tile under patternTransform", picture(64, R"svg(<pattern id="p" patternUnits="userSpaceOnUse" width="64" height="64" patternTransform="scale(300)"><rect width="64" height="64" fill="red"/></pattern><rect width="64" height="64" fill="url(#p)"/>)svg"), 64, {}},
+	    {"a convolution of a tiny kernel unit", picture(256, R"svg(<filter id="c"><feConvolveMatrix order="3" kernelMatrix="1 1 1 1 1 1 1 1 1" kernelUnitLength="0.02"/></filter><rect width="256" height="256" fill="#c04" filter="url(#c)"/>)svg"), 256, {}, refused},
+	    {"lighting of a tiny kernel unit", picture(256, R"svg(<filter id="l"><feDiffuseLighting kernelUnitLength="0.02"><feDistantLight/></feDiffuseLighting></filter><rect width="256" height="256" fill="#c04" filter="url(#l)"/>)svg"), 256, {}, refused},
+	    {"a turbulence of a thousand million octaves", picture(16, R"svg(<filter id="t"><feTurbulence baseFrequency="0.05" numOctaves="1000000000"/></filter><rect width="16" height="16" filter="url(#t)"/>)svg"), 16, {}, refused},
 	};
 	for(const auto& c : cases)
 		for(int display = 1; display <= 2; display++)
 		{
 			SCOPED_TRACE(std::string(c.what) + " at display scale " + std::to_string(display));
-			const PictureVerdict verdict = judgePicture(c.svg, c.side * display, c.side * display);
+			const int side = c.side * display;
+			const PictureVerdict verdict = judgePicture(c.svg, side, side);
 			EXPECT_TRUE(verdict.askedPasses > kMostPicturePasses || verdict.askedSurfacePixels > kMostSurfacePixels)
 			    << verdict.askedPasses << " passes, " << verdict.askedSurfacePixels << " pixels of surfaces";
+			if(c.expected == refused)
+				EXPECT_EQ(verdict.scale, 0);
+			else
+				EXPECT_GT(verdict.scale, 0) << verdict.refusal;
 			EXPECT_LT(verdict.scale, 1);
 			expectWithinTheBound(verdict);
+			if(!c.plain.empty())
+			{
+				const PictureVerdict plain = judgePicture(c.plain, side, side);
+				EXPECT_LT(plain.scale, 1);
+				EXPECT_LE(verdict.scale, plain.scale * (1 + 1e-9));
+			}
 		}
 }
 
