@@ -16,6 +16,7 @@
 #include <functional>
 #include <librsvg/rsvg.h>
 #include <map>
+#include <numbers>
 #include <set>
 #include <tuple>
 #include <unordered_set>
@@ -73,6 +74,10 @@ constexpr double kPassesOfADisplacement = 320;
 constexpr double kPassesOfAMerge = 32;
 constexpr double kPassesOfAMergedInput = 8;
 constexpr double kPassesOfAStep = 32;
+// A dash of a stroke is tessellated on its own, whatever it covers: its passes and the pixels'
+// worth of memory its polygon keeps until the stroke is drawn.
+constexpr double kPassesOfADash = 128;
+constexpr double kPixelsOfADash = 16;
 
 double maxOf(double a, double b)
 {
@@ -131,8 +136,10 @@ public:
 	double passes = 0;
 	// Pictures' worth of surfaces kept at once: the most any element keeps while it draws.
 	double surfaces = 0;
-	// Passes that do not shrink with the picture: drawings of embedded images.
+	// What does not shrink with the picture: passes (drawings of embedded images, dashes) and
+	// the most pixels' worth of memory kept at once (a stroke's dashes).
 	double fixedPasses = 0;
+	double fixedPixels = 0;
 	std::vector<Term> terms;
 
 	void add(const Cost& other, double times = 1, const Mapping& mapping = {})
@@ -140,6 +147,7 @@ public:
 		elements += other.elements * times;
 		passes += other.passes * times;
 		fixedPasses += other.fixedPasses * times;
+		fixedPixels = maxOf(fixedPixels, other.fixedPixels);
 		surfaces = maxOf(surfaces, other.surfaces);
 		for(Term term : other.terms)
 		{
@@ -154,6 +162,7 @@ public:
 		elements = maxOf(elements, other.elements);
 		passes = maxOf(passes, other.passes);
 		fixedPasses = maxOf(fixedPasses, other.fixedPasses);
+		fixedPixels = maxOf(fixedPixels, other.fixedPixels);
 		surfaces = maxOf(surfaces, other.surfaces);
 		for(const Term& term : other.terms)
 			addTerm(term);
@@ -292,6 +301,32 @@ std::array<double, 2> viewBoxScale(const double box[4], double width, double hei
 	return {uniform, uniform};
 }
 
+// ---- dashes ----
+
+// A dash array's period and its dashes in one period (a list of odd length repeats); no dashes
+// for "none" or a list librsvg does not draw (negative, all zero); NaN for lengths relative to
+// what the counting does not know.
+std::pair<double, double> dashArray(const std::string& value)
+{
+	const size_t start = value.find_first_not_of(" \t\n\r\f");
+	if(start == std::string::npos || value.compare(start, 4, "none") == 0 || value.find("inherit") != std::string::npos)
+		return {INFINITY, 0};
+	if(value.find_first_not_of(" \t\n\r\f,.+-0123456789eEpx") != std::string::npos)
+		return {NAN, NAN};
+	const std::vector<double> lengths = numbersOf(value);
+	double period = 0;
+	for(double length : lengths)
+	{
+		if(length < 0)
+			return {INFINITY, 0};
+		period += length;
+	}
+	if(!(period > 0))
+		return {INFINITY, 0};
+	const double dashes = double(lengths.size());
+	return lengths.size() % 2 ? std::make_pair(2 * period, 2 * dashes) : std::make_pair(period, dashes);
+}
+
 // ---- style sheets ----
 
 // What the document's style sheets can set: a property only where its name is written (escapes
@@ -302,6 +337,9 @@ struct StyleSheets
 	std::string refusal;
 	std::set<std::string> words;
 	double mostFilterFunctions = 1;
+	// The dash arrays they give, as the shortest period and the most dashes in one.
+	double shortestDashPeriod = INFINITY;
+	double mostDashes = 0;
 
 	bool mention(const char* word) const { return present && words.count(word); }
 
@@ -337,11 +375,16 @@ struct StyleSheets
 				end++;
 			const std::string word = text.substr(at, end - at);
 			words.insert(word);
-			if(word == "filter")
+			const size_t colon = text.find_first_not_of(" \t\n\r\f", end);
+			const bool declared = colon != std::string::npos && text[colon] == ':';
+			if(word == "filter" && declared)
+				mostFilterFunctions = std::max(mostFilterFunctions, functionsUntilEnd(text, colon + 1));
+			if(word == "stroke-dasharray" && declared)
 			{
-				size_t colon = text.find_first_not_of(" \t\n\r\f", end);
-				if(colon != std::string::npos && text[colon] == ':')
-					mostFilterFunctions = std::max(mostFilterFunctions, functionsUntilEnd(text, colon + 1));
+				const size_t close = text.find_first_of(";}", colon);
+				const auto [period, dashes] = dashArray(text.substr(colon + 1, close == std::string::npos ? std::string::npos : close - colon - 1));
+				shortestDashPeriod = std::isnan(period) ? NAN : std::min(shortestDashPeriod, period);
+				mostDashes = maxOf(mostDashes, dashes);
 			}
 			at = end;
 		}
@@ -522,8 +565,9 @@ struct Inherited
 	std::string fill, stroke;
 	std::string markers[3];
 	std::string filter, mask, clip, opacity;
+	std::string dashes;
 
-	auto key() const { return std::tie(fill, stroke, markers[0], markers[1], markers[2], filter, mask, clip, opacity); }
+	auto key() const { return std::tie(fill, stroke, markers[0], markers[1], markers[2], filter, mask, clip, opacity, dashes); }
 	bool operator<(const Inherited& other) const { return key() < other.key(); }
 };
 
@@ -826,9 +870,12 @@ private:
 	// A path's box from its points and control points (a curve keeps within them), an arc's
 	// from the ellipse it lies on, grown as librsvg grows radii too small for its chord. Data that
 	// does not read to its end has no known box: librsvg draws it up to where it reads it.
-	static Box pathBox(const std::string& data)
+	static Box pathBox(const std::string& data, double* length = nullptr)
 	{
 		Box box;
+		// Along each segment no farther than its control points lead.
+		double along = 0;
+		auto leg = [&](double fromX, double fromY, double toX, double toY) { along += std::hypot(toX - fromX, toY - fromY); };
 		const char* p = data.data();
 		const char* end = p + data.size();
 		auto blanks = [&] {
@@ -892,12 +939,15 @@ private:
 			switch(upper)
 			{
 			case 'Z':
+				leg(x, y, startX, startY);
 				x = startX;
 				y = startY;
 				break;
 			case 'M':
 			case 'L':
 				ok = point(n[0], n[1]);
+				if(upper == 'L')
+					leg(x, y, n[0], n[1]);
 				x = n[0];
 				y = n[1];
 				if(upper == 'M')
@@ -908,11 +958,13 @@ private:
 				break;
 			case 'H':
 				ok = number(n[0]);
+				leg(x, y, relative ? x + n[0] : n[0], y);
 				x = relative ? x + n[0] : n[0];
 				box.add(x, y);
 				break;
 			case 'V':
 				ok = number(n[0]);
+				leg(x, y, x, relative ? y + n[0] : n[0]);
 				y = relative ? y + n[0] : n[0];
 				box.add(x, y);
 				break;
@@ -921,11 +973,22 @@ private:
 			{
 				// The first control point of S reflects the last one of a cubic before it.
 				const bool smooth = before == 'C' || before == 'S';
+				double legX = x, legY = y;
 				if(upper == 'S')
-					box.add(smooth ? 2 * x - cubicX : x, smooth ? 2 * y - cubicY : y);
+				{
+					legX = smooth ? 2 * x - cubicX : x;
+					legY = smooth ? 2 * y - cubicY : y;
+					box.add(legX, legY);
+					leg(x, y, legX, legY);
+				}
 				const int32 points = upper == 'C' ? 3 : 2;
 				for(int32 at = 0; ok && at < points; at++)
+				{
 					ok = point(n[2 * at], n[2 * at + 1]);
+					leg(legX, legY, n[2 * at], n[2 * at + 1]);
+					legX = n[2 * at];
+					legY = n[2 * at + 1];
+				}
 				nextCubicX = n[2 * points - 4];
 				nextCubicY = n[2 * points - 3];
 				x = n[2 * points - 2];
@@ -934,6 +997,8 @@ private:
 			}
 			case 'Q':
 				ok = point(n[0], n[1]) && point(n[2], n[3]);
+				leg(x, y, n[0], n[1]);
+				leg(n[0], n[1], n[2], n[3]);
 				nextQuadX = n[0];
 				nextQuadY = n[1];
 				x = n[2];
@@ -946,6 +1011,8 @@ private:
 				nextQuadY = smooth ? 2 * y - quadY : y;
 				box.add(nextQuadX, nextQuadY);
 				ok = point(n[0], n[1]);
+				leg(x, y, nextQuadX, nextQuadY);
+				leg(nextQuadX, nextQuadY, n[0], n[1]);
 				x = n[0];
 				y = n[1];
 				break;
@@ -964,6 +1031,8 @@ private:
 				const double reach = 2 * grown + chord;
 				box.add(fromX - reach, fromY - reach);
 				box.add(fromX + reach, fromY + reach);
+				// No longer than the whole ellipse, or its chord where it is a line.
+				along += smaller > 0 ? 2 * std::numbers::pi * grown : chord;
 				break;
 			}
 			default:
@@ -976,6 +1045,8 @@ private:
 			broken = !ok;
 			blanks();
 		}
+		if(length)
+			*length = broken ? NAN : along;
 		return broken ? Box::unknownBox() : box;
 	}
 
@@ -984,6 +1055,55 @@ private:
 	{
 		const Box box = boxOf(element, depth);
 		return Affine::scaling(box.width(), box.height());
+	}
+
+	// ---- strokes ----
+
+	// How far a stroke runs along the shape, in its user units; NaN where unknown (a text).
+	double strokeLength(Xml::Element* element, const std::string& name)
+	{
+		if(!geometryKnown)
+			return NAN;
+		auto span = [](const Interval& from, const Interval& to) { return maxOf(std::abs(to.hi - from.lo), std::abs(from.hi - to.lo)); };
+		if(name == "rect")
+			return 2 * (std::abs(length(element, "width").hi) + std::abs(length(element, "height").hi));
+		if(name == "circle")
+			return 2 * std::numbers::pi * std::abs(length(element, "r").hi);
+		if(name == "ellipse")
+			return 2 * std::numbers::pi * maxOf(std::abs(length(element, "rx").hi), std::abs(length(element, "ry").hi));
+		if(name == "line")
+			return std::hypot(span(length(element, "x1"), length(element, "x2")), span(length(element, "y1"), length(element, "y2")));
+		if(name == "polyline" || name == "polygon")
+		{
+			const std::vector<double> points = numbersOf(attribute(element, "points"));
+			double along = 0;
+			for(size_t at = 2; at + 1 < points.size(); at += 2)
+				along += std::hypot(points[at] - points[at - 2], points[at + 1] - points[at - 1]);
+			if(name == "polygon" && points.size() >= 4)
+				along += std::hypot(points[0] - points[points.size() / 2 * 2 - 2], points[1] - points[points.size() / 2 * 2 - 1]);
+			return along;
+		}
+		if(name == "path")
+		{
+			double along = 0;
+			pathBox(attribute(element, "d"), &along);
+			return along;
+		}
+		return name == "image" ? 0 : NAN;
+	}
+
+	// The dashes of the shape's stroke: its length over the dash array's period (librsvg takes
+	// no pathLength for them), also as any dash array of a style sheet would make it.
+	double dashesOf(Xml::Element* element, const std::string& name, const Inherited& own)
+	{
+		auto count = [&](double period, double dashes) {
+			return dashes == 0 ? 0.0 : (strokeLength(element, name) / period + 1) * dashes;
+		};
+		const auto [period, dashes] = dashArray(own.dashes);
+		double total = count(period, dashes);
+		if(styles.mention("stroke-dasharray"))
+			total = maxOf(total, count(styles.shortestDashPeriod, styles.mostDashes));
+		return total;
 	}
 
 	// ---- references ----
@@ -1054,6 +1174,8 @@ private:
 		inherited(own.markers[0], "marker-start");
 		inherited(own.markers[1], "marker-mid");
 		inherited(own.markers[2], "marker-end");
+		if(const std::string dashes = property(element, "stroke-dasharray"); !dashes.empty() && !isInherit(dashes))
+			own.dashes = dashes;
 		// Not inherited, but what a child's "inherit" takes.
 		auto own_ = [&](std::string& slot, const char8* name, const std::string& parentValue) {
 			const std::string value = property(element, name);
@@ -1389,6 +1511,9 @@ private:
 			}
 			if(auto facts = prepared.images.find(element); facts != prepared.images.end())
 				cost.fixedPasses += facts->second.drawPasses;
+			const double dashes = dashesOf(element, name, own);
+			cost.fixedPasses += kPassesOfADash * dashes;
+			cost.fixedPixels = maxOf(cost.fixedPixels, kPixelsOfADash * dashes);
 		}
 		if(name == "use")
 			for(const std::string& href : hrefs(element))
@@ -1587,7 +1712,7 @@ Totals totalsAt(const Cost& cost, const Preparation& prepared, double pixels, co
 	const double drawn = maxOf(pixels, largestTile);
 	Totals totals;
 	totals.passes = drawn * perPixel + cost.fixedPasses + prepared.decodePasses;
-	totals.surfaces = drawn * (cost.surfaces + resampled) + tiles + prepared.decodePixels;
+	totals.surfaces = drawn * (cost.surfaces + resampled) + tiles + cost.fixedPixels + prepared.decodePixels;
 	if(std::isnan(totals.passes) || std::isnan(totals.surfaces))
 		totals = {INFINITY, INFINITY};
 	return totals;

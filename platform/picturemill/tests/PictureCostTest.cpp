@@ -174,6 +174,31 @@ TEST(PictureCostTest, EveryFilterStepCountsAtThePixelsItWorksOn)
 		}
 }
 
+// A stroke's dashes are tessellated one by one, whatever the picture's size: a long line of tiny
+// dashes (some 150 bytes took 2 s and 1.7 GB over 64 by 64 pixels) is refused, however it gets
+// them; ordinary dashes are drawn as asked.
+TEST(PictureCostTest, StrokesCountTheirDashes)
+{
+	const struct
+	{
+		const char* what;
+		std::string svg;
+		bool drawn;
+	} cases[] = {
+	    {"a dash array of its own", picture(64, R"svg(<line x2="1000000" y1="10" y2="10" stroke="black" stroke-dasharray="0.01"/>)svg"), false},
+	    {"a group's dash array", picture(64, R"svg(<g stroke-dasharray="0.01 0.02 0.01"><path d="M0 10 h500000 v500000" stroke="black"/></g>)svg"), false},
+	    {"a style sheet's dash array", picture(64, R"svg(<style>.d { stroke-dasharray: 0.01 }</style><circle class="d" r="100000" stroke="black"/>)svg"), false},
+	    {"ordinary dashes", picture(64, R"svg(<rect x="4" y="4" width="56" height="56" fill="none" stroke="black" stroke-dasharray="4 2"/>)svg"), true},
+	};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		const PictureVerdict verdict = judgePicture(c.svg, 64, 64);
+		EXPECT_EQ(verdict.scale, c.drawn ? 1 : 0) << verdict.refusal;
+		expectWithinTheBound(verdict);
+	}
+}
+
 // The same steps at sizes of everyday pictures are drawn as asked.
 TEST(PictureCostTest, SmallPicturesWithFiltersAreDrawnAsAsked)
 {
