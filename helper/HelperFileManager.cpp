@@ -484,12 +484,14 @@ void writeCopyRecord(const std::string& name, const std::string& text)
 	FileDescriptor record(::openat(records.get(), written.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
 	if(!record.valid())
 		return;
-	// On disk before its name, and its name on disk too, as a safe save leaves a file.
+	// On disk before its name, and its name on disk too, as a safe save leaves a file. A record in
+	// place whose folder cannot be synced stays: it serves until a power loss.
 	if(::write(record.get(), text.data(), text.size()) != static_cast<ssize_t>(text.size()) || ::fsync(record.get()) < 0 ||
 	   ::renameat(records.get(), written.c_str(), records.get(), name.c_str()) < 0)
 		::unlinkat(records.get(), written.c_str(), 0);
-	else
-		::fsync(records.get());
+	else if(::fsync(records.get()) < 0)
+		HelperLog::log("the record of the copy '%s' may not outlive a power loss: its folder cannot be synced: %s",
+		               HelperLog::escaped(name).c_str(), std::strerror(errno));
 }
 
 // Begins the record of a copy about to be made: its first line, under the name, in place of any
@@ -929,7 +931,9 @@ int copyFolderAt(int fromFolder, const std::string& fromName, const struct stat&
 		return errno;
 	if(int unrecorded = recordCopyToBeMade(toFolder, toName, true))
 		return unrecorded;
-	if(::mkdirat(toFolder, toName.c_str(), (info.st_mode & 07777) | S_IRWXU) < 0)
+	// mkdir takes no set-user-id or set-group-id bit from its mode (a new folder has the folder
+	// above's set-group-id bit), and the service refuses a mode that asks for one.
+	if(::mkdirat(toFolder, toName.c_str(), (info.st_mode & (S_ISVTX | ACCESSPERMS)) | S_IRWXU) < 0)
 	{
 		const int error = errno;
 		dropCopyNotMade(toFolder, toName);

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/close_range.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/signalfd.h>
@@ -282,6 +283,10 @@ pid_t HelperLauncher::startHelper(int& giveWay)
 		for(int i = 0; i < 5; i++)
 			if(moved[i] < 0 || ::dup2(moved[i], i) < 0)
 				::_exit(127);
+		// The launcher runs with whatever its starter left open (a shell's, a service manager's):
+		// the helper, root's and every user's, gets the five above and nothing else.
+		if(::close_range(5, ~0u, CLOSE_RANGE_CLOEXEC) != 0)
+			::_exit(127);
 		std::string pid = std::to_string(::getpid());
 		::setenv("LISTEN_PID", pid.c_str(), 1);
 		::setenv("LISTEN_FDS", "2", 1);

@@ -258,8 +258,17 @@ int64_t RodaridInstallerHelperObject::startMove(const char* source, const char* 
 		waitForMoveResult(moveId, caller.user, std::chrono::steady_clock::now());
 		return HelperProtocol::kNoMoveId;
 	}
-	// From here the move ends in this process, whoever asks for its end.
-	moveTable.queued(moveId, caller.user, destinationFolderText(to));
+	// From here the move ends in this process, whoever asks for its end: it starts only once the
+	// helper after this one can learn that end.
+	if(const int unrecorded = moveTable.queued(moveId, caller.user, destinationFolderText(to)))
+	{
+		HelperLog::log("cannot start the move of '%s': the move table cannot record it: %s", HelperLog::escaped(source).c_str(),
+		               std::strerror(unrecorded));
+		if(takesThread)
+			giveMoveThread(caller.user);
+		setMoveResult(moveId, HelperProtocol::kMoveFailed);
+		return moveId;
+	}
 	if(queue)
 	{
 		queue->push_back(QueuedMove{from, to, moveId, doCopy, caller, source});
@@ -856,14 +865,49 @@ bool itemsShareAMovesPath(const std::vector<HelperBatchItem>& items)
 	return false;
 }
 
+// Turns the paths of the items that name their folders through another process's descriptors
+// into paths through the helper's own (a link's target is its text, and stays). Answers 0, or the
+// error of a folder that cannot be taken; where the user's budget of folders runs out, the rest
+// are taken item by item, as each move takes its own, and refused there.
+int holdBatchFolders(std::vector<HelperBatchItem>& items, HelperBorrowedFolders& borrowed)
+{
+	for(HelperBatchItem& item : items)
+		for(std::string* path : {item.method == HelperMethod::createLink ? nullptr : &item.path,
+		                         item.method == HelperMethod::deleteRodaridFile ? nullptr : &item.secondPath})
+			if(path && !borrowed.hold(*path))
+				return borrowed.overBudget() ? 0 : errno ? errno : ENOENT;
+	return 0;
+}
+
 } // namespace
 
-void RodaridInstallerHelperObject::performRodaridBatch(const std::vector<HelperBatchItem>& items,
+void RodaridInstallerHelperObject::performRodaridBatch(const std::vector<HelperBatchItem>& requested,
                                                       std::vector<HelperBatchResult>& results, const HelperFileOwner& caller)
 {
-	results.assign(items.size(), HelperBatchResult());
-	for(size_t i = 0; i < items.size(); i++)
-		results[i].method = items[i].method;
+	results.assign(requested.size(), HelperBatchResult());
+	for(size_t i = 0; i < requested.size(); i++)
+	{
+		results[i].method = requested[i].method;
+		if(requested[i].method == HelperMethod::moveRodaridFile)
+		{
+			results[i].moveId = HelperProtocol::kNoMoveId;
+			results[i].value = HelperProtocol::kMoveFailed;
+		}
+	}
+	auto borrowed = caller.isRoot() ? std::make_shared<HelperBorrowedFolders>()
+	                                : std::make_shared<HelperBorrowedFolders>(folderBudget, caller.user);
+	// Every folder the batch names through the gate's descriptors is taken before any item is
+	// carried out: a session's end kills the gate with its program at any moment, and a batch
+	// carried out in part (its moves, whose folders were taken, without the links that register
+	// them) left whole libraries registered nowhere. A folder that cannot be taken any more fails
+	// the whole batch, untouched.
+	std::vector<HelperBatchItem> items = requested;
+	if(const int error = holdBatchFolders(items, *borrowed))
+	{
+		HelperLog::log("a batch of %zu items is refused untouched: a folder it names cannot be opened any more: %s", items.size(),
+		               std::strerror(error));
+		return;
+	}
 	// The batch's moves that are not renames run one after another on one thread of their own,
 	// in order: copies side by side would only compete for the same disks. That thread starts
 	// with the first move queued and takes each next one as it is queued, so that the copies go
@@ -876,8 +920,6 @@ void RodaridInstallerHelperObject::performRodaridBatch(const std::vector<HelperB
 	bool cannotFeed = false;
 	size_t fed = 0;
 	HelperFolderHandles folders;
-	auto borrowed = caller.isRoot() ? std::make_shared<HelperBorrowedFolders>()
-	                                : std::make_shared<HelperBorrowedFolders>(folderBudget, caller.user);
 	// Hands the moves queued since the last call to the queue's thread, which the first of them
 	// starts (it holds the queue's folders, as its thread the one its first move took).
 	auto feedQueued = [&] {

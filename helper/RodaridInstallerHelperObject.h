@@ -84,8 +84,9 @@ public:
 	// a move queued as moveRodaridFile queues it), then waits for the batch's moves to end with
 	// one bound of kMoveResultWait for them all, and answers every item: a move with its id and
 	// the result getMoveResult would have answered (a result of done or failed is collected, a
-	// pending one stays to be polled).
-	void performRodaridBatch(const std::vector<HelperBatchItem>& items, std::vector<HelperBatchResult>& results,
+	// pending one stays to be polled). The folders the items name through another process's
+	// descriptors are taken first, all of them: one that cannot be taken fails every item untried.
+	void performRodaridBatch(const std::vector<HelperBatchItem>& requested, std::vector<HelperBatchResult>& results,
 	                         const HelperFileOwner& caller = {});
 	void getVersion(const VersionReply& reply);
 	void writeInstallTimesFile(const char* text, const BoolReply& reply);

@@ -406,7 +406,7 @@ bool waitForOtherRuns()
 int exitStatus(const RunFailures& failures)
 {
 	return failures.movesFailed || failures.listNotWritten || failures.progressNotWritten || failures.installInfoNotWritten ||
-	               failures.deletionFailed || failures.givenNotInstalled || failures.installFailed || failures.stoppedBySignal || failures.optionWithoutValues ||
+	               failures.deletionFailed || failures.givenNotInstalled || failures.installFailed || failures.givenPassedOver || failures.stoppedBySignal || failures.optionWithoutValues ||
 	               failures.commandLineRefused || failures.skinNotLoaded
 	           ? 1
 	           : 0;

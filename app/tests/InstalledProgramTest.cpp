@@ -8,6 +8,7 @@
 #include "ProgramRunSupport.h"
 
 #include "files/tests/DeepPaths.h"
+#include "helper/protocol/HelperServiceLimits.h"
 #include "library/LockFile.h"
 #include "library/SystemCall.h"
 #include "library/tests/support/OperationsFixture.h"
@@ -793,10 +794,11 @@ class SharedNamesTest : public InstalledProgramTest
 protected:
 	static constexpr const char* kRegistrations = "/KPX Sound/KPX Sound - Acme Audio";
 
-	// Writes the libraries below the given folder (the user's when asUser), each in a folder of
-	// its own; the bytes of each container by its path. round makes each call's GUIDs new.
+	// Writes the libraries below the given folder (the user's, or the owner's, when asUser), each
+	// in a folder of its own; the bytes of each container by its path. round makes each call's
+	// GUIDs new.
 	std::map<std::string, std::string> writeSharedNames(const std::string& given, int libraries, int containers, bool asUser,
-	                                                    uint32 round, size_t payload = 4096)
+	                                                    uint32 round, size_t payload = 4096, uid_t owner = kUser)
 	{
 		std::map<std::string, std::string> bytes;
 		for(int l = 0; l < libraries; l++)
@@ -810,20 +812,21 @@ protected:
 				std::snprintf(name, sizeof name, "P_%04d.kpxsound", i);
 				const std::string path = write(given + "/L" + std::to_string(l) + "/" + name, container);
 				if(asUser)
-					giveToUser(path, kUser);
+					giveToUser(path, owner);
 				bytes[path] = fileText(path);
 			}
 		if(asUser)
-			EXPECT_EQ(::chown(given.c_str(), kUser, HelperTest::kUserGroup), 0);
+			EXPECT_EQ(::chown(given.c_str(), owner, HelperTest::kUserGroup), 0);
 		return bytes;
 	}
 
 	// Each container given lies whole once, at the destination when moved (under its name or a
 	// numbered one) or else where it was given, and exactly one link of the registration folder
-	// names it where it lies; no link names what is no container. Answers how many lie at the
-	// destination.
+	// names it where it lies; no link names what is no container. Copied, each lies whole once at
+	// the destination besides where it was given, which stays unregistered. Answers how many lie
+	// at the destination.
 	size_t expectEachOnceAndRegistered(const std::map<std::string, std::string>& given, const std::string& destination,
-	                                   const std::string& context) const
+	                                   const std::string& context, bool copied = false) const
 	{
 		std::vector<std::string> problems;
 		std::map<std::string, size_t> named;
@@ -846,7 +849,9 @@ protected:
 		{
 			std::vector<std::string> places = byBytes[content];
 			moved += places.size();
-			if(fs::is_regular_file(fs::symlink_status(path)))
+			if(copied && (fileText(path) != content || named[path] != 0))
+				problems.push_back(path + " was not left as it was");
+			else if(!copied && fs::is_regular_file(fs::symlink_status(path)))
 				places.push_back(path);
 			if(places.size() != 1)
 				problems.push_back(path + " lies in " + std::to_string(places.size()) + " places");
@@ -963,6 +968,100 @@ TEST_F(SharedNamesTest, AUsersParallelMovesOfMoreThanTheHelperQueuesLeaveNothing
 	}
 	if(HasFailure())
 		std::printf("%s\n", programLog().c_str());
+}
+
+// Two users install libraries whose containers share their names into one shared folder (mode
+// 1777, as /tmp), on another volume: the first user's run, moving or copying, is held by the
+// helper in its second copy, once it has found its names free; meanwhile the other user's run
+// takes those names. The first run goes on: the names taken meanwhile are taken, and it moves or
+// copies those containers under the next free names. Both end well, and every container lies
+// whole once and is registered once; none is "in the way" of another.
+TEST_F(SharedNamesTest, ANameAnotherUsersRunTookMeanwhileIsPassedByTheNextFreeName)
+{
+	copyHold = std::make_unique<HelperTest::CopyHold>();
+	useSecondVolume();
+	ASSERT_FALSE(HasFatalFailure());
+	constexpr int kLibraries = 2, kContainers = 10;
+	const std::string shared = volume + "/shared", held = userHome + "/held";
+	fs::create_directories(held);
+	ASSERT_EQ(::chown(held.c_str(), kUser, HelperTest::kUserGroup), 0);
+	if(!copyHold->start(held))
+		GTEST_SKIP() << "the system holds no copy of the helper's for the test";
+	const std::string otherHome = root + "/home/other";
+	fs::create_directories(otherHome);
+	ASSERT_EQ(::chown(otherHome.c_str(), HelperTest::kOtherUserId, HelperTest::kUserGroup), 0);
+	sharesLog = true;
+	uint32 round = 0;
+	for(const char* option : {"-moveto", "-copyto"})
+	{
+		SCOPED_TRACE(option);
+		emptyFolders({rodarid + kRegistrations}, false);
+		emptyFolders({shared}, false);
+		ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+		const std::string given = held + "/" + (option + 1), otherGiven = otherHome + "/given";
+		fs::remove_all(otherGiven);
+		const std::map<std::string, std::string> bytes = writeSharedNames(given, kLibraries, kContainers, true, ++round);
+		const std::map<std::string, std::string> otherBytes =
+		    writeSharedNames(otherGiven, 1, kContainers, true, ++round, 4096, HelperTest::kOtherUserId);
+		copyHold->allow(1);
+		outputFile = root + "/held-output";
+		const pid_t first = start({"-unattended", "-hide", option, shared, given}, true);
+		outputFile.clear();
+		ASSERT_TRUE(copyHold->waitUntilHolding()) << fileText(root + "/held-output");
+		runUser = HelperTest::kOtherUserId;
+		runHome = otherHome;
+		const Outcome other = runInstalled({"-unattended", "-hide", "-moveto", shared, otherGiven}, true);
+		runUser = kUser;
+		runHome.clear();
+		copyHold->allowAll();
+		const Outcome outcome = finishProgram(first, root + "/held-output", true);
+		for(const Outcome* run : {&other, &outcome})
+		{
+			EXPECT_EQ(run->status, 0) << run->output;
+			EXPECT_EQ(run->output.find("in the way"), std::string::npos) << run->output;
+		}
+		EXPECT_EQ(expectEachOnceAndRegistered(otherBytes, shared, other.output), otherBytes.size());
+		EXPECT_EQ(expectEachOnceAndRegistered(bytes, shared, outcome.output, std::string(option) == "-copyto"), bytes.size());
+		// The other run took a name the first had found free: the name its second container was to have.
+		EXPECT_EQ(fileText(shared + "/P_0001.kpxsound"), otherBytes.at(otherGiven + "/L0/P_0001.kpxsound"));
+		if(HasFailure())
+		{
+			std::printf("%s\n", programLog().substr(0, 20000).c_str());
+			return;
+		}
+	}
+}
+
+// Another user's container of the same library (maker and name) lies unregistered in the shared
+// folder a run installs into (that user's run moved it there a moment ago and is about to register
+// it): neither a user's run nor root's takes it for a container it left there unregistered itself,
+// and none registers it.
+TEST_F(SharedNamesTest, AnotherUsersUnregisteredContainerAtTheDestinationIsLeftToThatUser)
+{
+	const std::string shared = root + "/shared";
+	emptyFolders({shared}, false);
+	ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+	const std::map<std::string, std::string> theirs = writeSharedNames(shared + "/theirs", 1, 1, true, 1, 4096, HelperTest::kOtherUserId);
+	const std::string unregistered = shared + "/P_0000.kpxsound";
+	ASSERT_EQ(::rename(theirs.begin()->first.c_str(), unregistered.c_str()), 0);
+	uint32 round = 1;
+	for(bool asUser : {true, false})
+	{
+		SCOPED_TRACE(asUser ? "the user's run" : "root's run");
+		emptyFolders({rodarid + kRegistrations}, false);
+		const std::string given = (asUser ? userHome : root + "/disk") + "/given";
+		fs::remove_all(given);
+		const std::map<std::string, std::string> bytes = writeSharedNames(given, 1, 2, asUser, ++round);
+		const Outcome outcome = runInstalled({"-unattended", "-hide", "-moveto", shared, given}, asUser);
+		EXPECT_EQ(outcome.status, 0) << outcome.output;
+		for(const auto& entry : fs::directory_iterator(rodarid + kRegistrations))
+			EXPECT_NE(fs::read_symlink(entry.path()).string(), unregistered) << entry.path();
+		EXPECT_EQ(fileText(unregistered), theirs.begin()->second);
+		EXPECT_EQ(expectEachOnceAndRegistered(bytes, shared, outcome.output), bytes.size());
+		for(const auto& entry : fs::directory_iterator(shared))
+			if(entry.path() != unregistered)
+				fs::remove_all(entry.path());
+	}
 }
 
 // A run that left part of the given content registered where it was given (its moves refused or
@@ -1132,6 +1231,107 @@ TEST_F(InstalledProgramTest, ContentAsDeepAsTheSystemAllowsIsInstalledBesideOthe
 		          std::string::npos)
 		    << outcome.output;
 		EXPECT_TRUE(LibraryTest::isLinkTo(registrations + "/" + run.who + "ab.kpxsound", pastIt)) << programLog();
+	}
+}
+
+namespace installedprogram_test {
+
+// A container past the system's path limit: written into the scratch folder of the same volume
+// and put in its place, through folders of up to 200 bytes made one inside the other and given to
+// the owner. Answers its path.
+std::string writePastTheLimit(const std::string& folder, size_t bytes, const std::string& name,
+                              const LibraryFixtures::SoundContainer& container, uid_t owner, const std::string& scratch)
+{
+	const std::string path = Testing::pathOfLength(folder, bytes, name, false);
+	const std::string written = scratch + "/.written-" + name;
+	EXPECT_TRUE(LibraryFixtures::writeSoundContainer(written, container)) << written;
+	EXPECT_EQ(::lchown(written.c_str(), owner, HelperTest::kUserGroup), 0);
+	EXPECT_TRUE(Testing::renameToPathOfAnyLength(written, path, owner, HelperTest::kUserGroup)) << std::strerror(errno);
+	return path;
+}
+
+// What the scan says of a container past the system's limit: the first folder on its way whose
+// path is past it, or the container itself.
+std::string passedOverText(const std::string& container)
+{
+	const auto said = [](const char* kind, const std::string& path) {
+		return std::string("The ") + kind + " '" + path + "' could not be read (its path has " + std::to_string(path.size()) +
+		       " bytes, more than the " + std::to_string(PATH_MAX - 1) + " the system takes): the scan goes on without it.";
+	};
+	for(size_t slash = container.find('/', 1); slash != std::string::npos; slash = container.find('/', slash + 1))
+		if(slash >= size_t(PATH_MAX))
+			return said("folder", container.substr(0, slash));
+	return said("container", container);
+}
+
+} // namespace installedprogram_test
+
+// Root and a user install given folders that hold content past the system's path limit: a
+// container at the top beside containers 4,200 and 5,000 bytes deep, a given folder of 4,095
+// bytes with a container in it, and a container whose own path has 4,096 bytes. Each run moves
+// the container it can reach, names each folder and container it passed over with the cause on
+// standard error, and ends with status 1; nothing passed over goes anywhere.
+TEST_F(InstalledProgramTest, ContentPastTheSystemsLimitIsNamedWithItsCauseAndStaysWhereItWas)
+{
+	const std::string registrations = rodarid + "/KPX Sound/KPX Sound - Acme Audio";
+	const struct
+	{
+		const char* who;
+		bool asUser;
+		std::string home;
+		uint8 seed;
+	} runs[] = {{"root", false, root + "/disk/root", 0x51}, {"user", true, userHome, 0x61}};
+	for(const auto& run : runs)
+	{
+		SCOPED_TRACE(run.who);
+		const uid_t owner = run.asUser ? kUser : 0;
+		fs::create_directories(run.home);
+		const std::string destination = run.home + "/D", given = run.home + "/G";
+		fs::create_directories(destination);
+		giveTreeToUser(destination, owner);
+		const std::string top = write(given + "/" + run.who + "_top.kpxsound", containerOf(run.seed, std::string("Past ") + run.who));
+		giveTreeToUser(given, owner);
+		// The folder of the most bytes the system takes, and one whose container's path has one more.
+		const std::string name = std::string(run.who) + "_past.kpxsound";
+		const std::string full = Testing::pathOfLength(run.home + "/full", PATH_MAX - 1, "f");
+		const std::string near = Testing::pathOfLength(run.home + "/near", PATH_MAX - 1 - name.size(), "n");
+		for(const std::string& folder : {full, near})
+		{
+			fs::create_directories(folder);
+			giveTreeToUser(folder.substr(0, folder.find('/', run.home.size() + 1)), owner);
+		}
+		std::vector<std::string> past;
+		const struct
+		{
+			std::string folder;
+			size_t bytes;
+		} places[] = {{given + "/deep4200", 4200}, {given + "/deep5000", 5000}, {full, full.size() + 1 + name.size()}, {near, PATH_MAX}};
+		for(const auto& place : places)
+			past.push_back(writePastTheLimit(place.folder, place.bytes, name,
+			                                 containerOf(uint8(run.seed + 1 + past.size()), std::string("Past ") + run.who),
+			                                 owner, run.home));
+		std::vector<std::string> bytes;
+		for(const std::string& container : past)
+			bytes.push_back(Testing::textAtPathOfAnyLength(container));
+
+		const Outcome outcome = runInstalled({"-unattended", "-hide", "-moveto", destination, given, full, near}, run.asUser);
+		EXPECT_EQ(outcome.status, 1) << outcome.output;
+		EXPECT_TRUE(LibraryTest::isLinkTo(registrations + "/" + run.who + "_top.kpxsound", destination + "/" + run.who + "_top.kpxsound"))
+		    << outcome.output;
+		EXPECT_EQ(entriesIn(destination), 1u);
+		// A deletion of the same folders passes over the same, and says so.
+		const Outcome deletion = runInstalled({"-unattended", "-hide", "-delete", given, full, near}, run.asUser);
+		EXPECT_EQ(deletion.status, 1) << deletion.output;
+		for(size_t i = 0; i < past.size(); i++)
+		{
+			SCOPED_TRACE(past[i].size());
+			EXPECT_NE(outcome.output.find("Shelfwright: Not installed: " + passedOverText(past[i]) + "\n"), std::string::npos)
+			    << outcome.output;
+			EXPECT_NE(deletion.output.find("Shelfwright: Not deleted: " + passedOverText(past[i]) + "\n"), std::string::npos)
+			    << deletion.output;
+			EXPECT_FALSE(bytes[i].empty());
+			EXPECT_EQ(Testing::textAtPathOfAnyLength(past[i]), bytes[i]);
+		}
 	}
 }
 
@@ -1732,6 +1932,105 @@ TEST_F(InstalledProgramTest, ARunKilledWithItsGateDuringAMoveAcrossVolumesIsWait
 		            asUser ? "the user's run" : "root's run", whenKilled, kContainers, movesLeft ? ", moves left" : "",
 		            outcome.status, moved);
 		std::fflush(stdout);
+		if(HasFailure())
+			return;
+	}
+}
+
+// A run that moves several libraries side by side across volumes is killed with its process group
+// (as a session's end kills it) just as the helper is about to take a folder that a batch names
+// through the run's gate, the registration folder of one library or another, and the same command
+// runs again at once, by root and by the user. Whatever the helper had taken of the dead run's
+// batches it carries out whole, its containers registered at their destinations; what it had not
+// is left untouched, for the re-run: every container of every library lies whole in one place,
+// at the destination, named by exactly one link that leads to it, and the list names them all.
+TEST_F(InstalledProgramTest, AParallelRunKilledWithItsProcessGroupLeavesEveryLibraryRegisteredWhereItLies)
+{
+	copyHold = std::make_unique<HelperTest::CopyHold>(HelperTest::CopyHold::Holding::kFolderOpens);
+	useSecondVolume(uint64(96) << 20);
+	ASSERT_FALSE(HasFatalFailure());
+	const std::string registrations = rodarid + "/KPX Sound/KPX Sound - Acme Audio";
+	fs::create_directories(registrations);
+	if(!copyHold->start(registrations))
+		GTEST_SKIP() << "the system holds no call of the helper's for the test";
+	constexpr int kLibraries = 8;
+	constexpr int kContainers = 6;
+	int round = 0;
+	const struct
+	{
+		bool asUser;
+		const char* parallel;
+		size_t heldOpen; // the open of the registration folder that the kill comes at
+	} cases[] = {{true, "9", 1}, {true, "9", 4}, {true, "2", 2}, {false, "9", 1}, {false, "9", 6}};
+	for(const auto& [asUser, parallel, heldOpen] : cases)
+	{
+		SCOPED_TRACE(std::string(asUser ? "the user's run" : "root's run") + " of " + parallel + " at once, killed at open " +
+		             std::to_string(heldOpen));
+		const std::string given = asUser ? userHome + "/parallel" : root + "/parallel";
+		const std::string destination = volume + (asUser ? "/users" : "/roots");
+		for(const std::string& folder : {registrations, given, destination})
+		{
+			fs::create_directories(folder);
+			for(const auto& entry : fs::directory_iterator(folder))
+				fs::remove_all(entry.path());
+		}
+		if(asUser)
+		{
+			ASSERT_EQ(::chown(given.c_str(), kUser, HelperTest::kUserGroup), 0);
+			ASSERT_EQ(::chown(destination.c_str(), kUser, HelperTest::kUserGroup), 0);
+		}
+		std::map<std::string, std::string> bytes;
+		round++;
+		for(int l = 0; l < kLibraries; l++)
+			for(int i = 0; i < kContainers; i++)
+			{
+				LibraryFixtures::SoundContainer container = containerOf(uint8(0x50 + l), "Parallel Lib " + std::to_string(l));
+				container.serial = uint32(round * 10000 + l * 100 + i + 1);
+				container.payload = 256 << 10;
+				const std::string name = "Parallel_" + std::to_string(l) + "_" + std::to_string(i) + ".kpxsound";
+				const std::string path = write(given + "/" + name, container);
+				if(asUser)
+					giveToUser(path, kUser);
+				bytes[name] = fileText(path);
+			}
+		const std::vector<std::string> command{"-unattended", "-hide", "-parallelMoves", parallel, "-moveto", destination, given};
+		copyHold->allow(copyHold->begun().size() + heldOpen - 1);
+		ownProcessGroup = true;
+		const pid_t killed = start(command, asUser);
+		ownProcessGroup = false;
+		ASSERT_TRUE(copyHold->waitUntilHolding()) << fileText(root + "/program-output");
+		const std::string heldPath = copyHold->begun().back();
+		::kill(-killed, SIGKILL);
+		::waitpid(killed, nullptr, 0);
+		// The gate's descriptors are gone once it has ended.
+		ASSERT_TRUE(StateWait::waitUntil([&] { return !fs::exists(fs::symlink_status(heldPath)); })) << heldPath;
+		copyHold->allowAll();
+
+		const Outcome outcome = runInstalled(command, asUser);
+		EXPECT_EQ(outcome.status, 0) << outcome.output << programLog();
+		std::map<std::string, size_t> named;
+		for(const auto& entry : fs::directory_iterator(registrations))
+		{
+			if(!entry.is_symlink())
+				continue;
+			const std::string target = fs::read_symlink(entry.path()).string();
+			EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target))) << entry.path() << " names " << target << ", no container";
+			named[target]++;
+		}
+		for(const auto& [name, content] : bytes)
+		{
+			const std::string path = destination + "/" + name;
+			EXPECT_FALSE(fs::exists(fs::symlink_status(given + "/" + name))) << name << " was not moved";
+			ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(path))) << path << "\n" << outcome.output;
+			EXPECT_EQ(fileText(path), content) << path;
+			EXPECT_EQ(named[path], 1u) << path << " is named by " << named[path] << " links\n" << outcome.output << helperLog();
+		}
+		const std::string list = (asUser ? userHome : root) + "/parallel-list.json";
+		const Outcome listed = runInstalled({"-hide", "-createlist", list}, asUser);
+		EXPECT_EQ(listed.status, 0) << listed.output;
+		const std::string text = fileText(list);
+		for(const auto& entry : bytes)
+			EXPECT_NE(text.find(destination + "/" + entry.first + "\""), std::string::npos) << entry.first << " is not listed";
 		if(HasFailure())
 			return;
 	}
@@ -3265,21 +3564,42 @@ TEST_F(InstallationRepairTest, AProgramReplacedByAPackageIsNamedByEveryRunAndRec
 }
 
 // An earlier installation's service ran the helper itself, so that the next helper could not start
-// beside one that gives way. Although the helper answers as required, root's -installHelper
-// installs again, and the service then runs the launcher.
-TEST_F(InstallationRepairTest, AServiceThatRunsTheHelperItselfIsWrittenAnewByInstallHelper)
+// beside one that gives way, or ran the launcher without the service's limits. Although the helper
+// answers as required, root's -installHelper installs again, and the service then runs the
+// launcher within the limits.
+TEST_F(InstallationRepairTest, AnEarlierInstallationsServiceIsWrittenAnewByInstallHelper)
 {
 	const std::string service = root + "/etc/systemd/system/com.quillmark.CarvelLibraryInstallerHelper.service";
+	const std::string current = fileText(service);
 	const std::string runsTheLauncher = "\nExecStart=" + tools() + "CarvelLibraryInstallerHelperLauncher\n";
-	std::string earlier = fileText(service);
-	const size_t at = earlier.find(runsTheLauncher);
-	ASSERT_NE(at, std::string::npos) << earlier;
-	earlier.replace(at, runsTheLauncher.size(), "\nExecStart=" + installedHelper() + "\n");
-	std::ofstream(service, std::ios::binary | std::ios::trunc) << earlier;
-
-	installHelperAsRoot();
-	EXPECT_NE(fileText(service).find(runsTheLauncher), std::string::npos) << fileText(service) << programLog();
-	EXPECT_NE(programLog().find(service + " does not run the launcher"), std::string::npos) << programLog();
+	ASSERT_NE(current.find(runsTheLauncher), std::string::npos) << current;
+	std::string runsTheHelper = current;
+	runsTheHelper.replace(runsTheHelper.find(runsTheLauncher), runsTheLauncher.size(), "\nExecStart=" + installedHelper() + "\n");
+	std::string withoutLimits = current;
+	for(const std::string& line : HelperServiceLimits::lines())
+	{
+		const size_t at = withoutLimits.find("\n" + line + "\n");
+		ASSERT_NE(at, std::string::npos) << line << " is not in\n" << current;
+		withoutLimits.erase(at + 1, line.size() + 1);
+	}
+	const struct
+	{
+		const char* what;
+		std::string earlier;
+		std::string logged;
+	} cases[] = {
+	    {"a service that runs the helper itself", runsTheHelper, service + " does not run the launcher"},
+	    {"a service without the limits", withoutLimits, service + " lacks the service's limit CapabilityBoundingSet="},
+	};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		std::ofstream(service, std::ios::binary | std::ios::trunc) << c.earlier;
+		const int logged = HelperTest::countOf(programLog(), c.logged);
+		installHelperAsRoot();
+		EXPECT_EQ(fileText(service), current) << programLog();
+		EXPECT_EQ(HelperTest::countOf(programLog(), c.logged), logged + 1) << programLog();
+	}
 }
 
 // The launcher was killed: nothing listens at its socket any more. A user's run says that nothing
