@@ -79,6 +79,10 @@ std::function<void(const std::string&)>& linkMadeHook()
 
 constexpr int kFolderOpenFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
+// Set once the helper's service stops it and the copy under way had its time to end: every copy
+// stops at its next piece, and what it made goes again, as for any copy that fails.
+std::atomic<bool> copiesCut{false};
+
 // Opens the folder that holds the path's last component and gives that component's name. The
 // folders on the way are resolved once, as the caller named them; everything below is reached
 // through the descriptor. Answers 0 or an errno value.
@@ -253,6 +257,8 @@ int readWriteFileContent(int in, int out)
 	std::vector<char> buffer(1 << 20);
 	for(;;)
 	{
+		if(copiesCut.load())
+			return ECANCELED;
 		ssize_t n = ::read(in, buffer.data(), buffer.size());
 		if(n < 0)
 		{
@@ -273,10 +279,13 @@ int readWriteFileContent(int in, int out)
 // refuses, sendfile, and where that is refused too, read and write.
 int copyFileContent(int in, int out, off_t sourceSize)
 {
-	constexpr size_t kRangeChunk = size_t(1) << 30;
+	// Pieces small enough that a copy the helper's stop cuts ends within a piece's time.
+	constexpr size_t kRangeChunk = size_t(64) << 20;
 	off_t copied = 0;
 	for(;;)
 	{
+		if(copiesCut.load())
+			return ECANCELED;
 		ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, kRangeChunk, 0);
 		if(n > 0)
 		{
@@ -300,6 +309,8 @@ int copyFileContent(int in, int out, off_t sourceSize)
 	// through the helper; both positions stand where the kernel stopped.
 	for(bool sent = false;;)
 	{
+		if(copiesCut.load())
+			return ECANCELED;
 		ssize_t n = ::sendfile(out, in, nullptr, kRangeChunk);
 		if(n > 0)
 		{
@@ -982,6 +993,11 @@ int copyFolderAt(int fromFolder, const std::string& fromName, const struct stat&
 		std::string name = entry->d_name;
 		if(name == "." || name == "..")
 			continue;
+		if(copiesCut.load())
+		{
+			error = ECANCELED;
+			break;
+		}
 		if(copyEntryHook())
 			copyEntryHook()(name);
 		error = copyAt(from.get(), name, to.get(), name, nullptr, reader, inner);
@@ -1564,6 +1580,11 @@ HelperFileManager::CopyRecordsHeld::~CopyRecordsHeld()
 void HelperFileManager::shareRootsFoldersLock(int folder)
 {
 	rootsFolderLock().share(folder);
+}
+
+void HelperFileManager::cutCopies()
+{
+	copiesCut = true;
 }
 
 void HelperFileManager::clearLeftoverCopiesIn(int folder)

@@ -169,6 +169,9 @@ public:
 	// first copy into it would, though this process has looked at it before: a helper that was
 	// killed beside this one left them since.
 	static void clearLeftoverCopiesIn(int folder);
+	// Every copy under way and to come stops at its next piece of content (or entry of a folder)
+	// and fails with ECANCELED, what it made removed: the helper's service stops it.
+	static void cutCopies();
 
 	// Called before each entry of a folder is copied, with the entry's name; lets a test change
 	// the file system between entries. Empty: nothing is called.

@@ -473,6 +473,12 @@ bool RodaridInstallerHelperObject::moveWorkBlock(RodaridInstallerHelperObject* o
                                                  int64_t moveId, bool doCopy, const HelperFileOwner& caller, SourceRemovalLine* line,
                                                  int firstRetry, const dev_t* device, HelperFolderHandles* folders)
 {
+	// The helper's service stops it: a move not begun yet stays as it is, untouched.
+	if(object->stopping.load())
+	{
+		object->setMoveResult(moveId, HelperProtocol::kMoveFailed);
+		return false;
+	}
 	bool lasting = false;
 	bool refusing = false;
 	// The container's place holds a registration link now: nothing more is tried.
@@ -511,6 +517,9 @@ bool RodaridInstallerHelperObject::moveWorkBlock(RodaridInstallerHelperObject* o
 		}
 		if(!done && !lasting && retry > 1)
 			std::this_thread::sleep_for(std::chrono::seconds(1));
+		// A stop takes no further attempt: the attempt that failed left the source as it was.
+		if(object->stopping.load())
+			lasting = true;
 	}
 	if(!done && !doCopy && !lasting && !registrationLink)
 	{
@@ -595,8 +604,16 @@ void RodaridInstallerHelperObject::runQueuedMoves(RodaridInstallerHelperObject* 
 	// once, untried, and their sources stay as they are.
 	std::vector<dev_t> refusing;
 	feed.ready();
+	size_t notBegun = 0;
 	for(QueuedMove move; feed.next(move);)
 	{
+		// The helper's service stops it: the moves not begun yet stay as they are, untouched.
+		if(object->stopping.load())
+		{
+			object->setMoveResult(move.moveId, HelperProtocol::kMoveFailed);
+			notBegun++;
+			continue;
+		}
 		int folder = -1;
 		std::string name;
 		struct stat holder;
@@ -614,6 +631,13 @@ void RodaridInstallerHelperObject::runQueuedMoves(RodaridInstallerHelperObject* 
 	}
 	if(line)
 		line->close();
+	if(notBegun > 0)
+		HelperLog::log("%zu queued moves were not begun: the helper's service stops it", notBegun);
+}
+
+void RodaridInstallerHelperObject::stopTakingWork()
+{
+	stopping = true;
 }
 
 void RodaridInstallerHelperObject::setMovedItemMode(const std::string& destination, const HelperFileOwner& caller)

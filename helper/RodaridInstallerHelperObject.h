@@ -111,6 +111,10 @@ public:
 	void askToEnd() { quitAsked = true; }
 	// Whether a queued move (a copy, a move across file systems, a retried rename) still runs.
 	bool hasRunningMoves();
+	// The helper's service stops it: every queued move not begun yet fails untouched as its turn
+	// comes, and a move that failed is not tried again; the moves under way go on to their ends
+	// (HelperFileManager::cutCopies takes their copies back).
+	void stopTakingWork();
 
 	// Where the move work leaves its result; an id the table does not hold is ignored.
 	void setMoveResult(int64_t moveId, int32_t resultCode);
@@ -221,6 +225,7 @@ private:
 	// The ended moves of each user other than root whose results are not asked for yet.
 	std::map<uid_t, std::set<int64_t>> unasked;
 	std::atomic<bool> quitAsked{false};
+	std::atomic<bool> stopping{false};
 	std::function<bool()> servesOthers;
 	std::function<void()> whenIdle;
 	std::function<bool()> givesWay;

@@ -2248,6 +2248,105 @@ TEST_F(InstalledProgramTest, AHelperThatFallsSilentMidMoveDecidesItsMovesAndTheR
 	}
 }
 
+// The service is stopped (SIGTERM to the launcher, as a service manager stops it) while the helper
+// moves a user's (or root's) library across volumes, the helper held in its third copy with the
+// first two whole in both places (or stopped itself, as a debugger stops it). The helper takes no
+// new work, ends the moves under way (the copies done have their sources removed) and leaves the
+// moves not begun untouched, and the launcher ends once it has. Once the service runs again the
+// run learns each move's end from the next helper, and the same move run again moves the rest:
+// no container lies in two places, no temporary copy is left, and every link leads to its
+// container, one link each.
+TEST_F(InstalledProgramTest, AServiceStoppedMidMoveLeavesEachContainerOnceAndTheRerunMovesTheRest)
+{
+	copyHold = std::make_unique<HelperTest::CopyHold>();
+	useSecondVolume(uint64(96) << 20);
+	ASSERT_FALSE(HasFatalFailure());
+	const std::string registrations = rodarid + "/KPX Sound/KPX Sound - Acme Audio";
+	fs::create_directories(registrations);
+	constexpr int kContainers = 6;
+	const struct
+	{
+		bool asUser;
+		bool helperStopped;
+	} cases[] = {{true, false}, {true, true}, {false, false}};
+	int round = 0;
+	for(const auto& [asUser, helperStopped] : cases)
+	{
+		SCOPED_TRACE(std::string(asUser ? "the user's run" : "root's run") + (helperStopped ? ", the helper stopped" : ""));
+		const std::string given = asUser ? userHome + "/stopped" : root + "/stopped";
+		const std::string destination = volume + (asUser ? "/users" : "/roots");
+		for(const std::string& folder : {registrations, given, destination})
+		{
+			fs::create_directories(folder);
+			for(const auto& entry : fs::directory_iterator(folder))
+				fs::remove_all(entry.path());
+		}
+		if(asUser)
+		{
+			ASSERT_EQ(::chown(given.c_str(), kUser, HelperTest::kUserGroup), 0);
+			ASSERT_EQ(::chown(destination.c_str(), kUser, HelperTest::kUserGroup), 0);
+		}
+		if(!copyHold->start(given))
+			GTEST_SKIP() << "the system holds no copy of the helper's for the test";
+		std::map<std::string, std::string> bytes;
+		round++;
+		for(int i = 0; i < kContainers; i++)
+		{
+			LibraryFixtures::SoundContainer container = containerOf(0x3b, "Service Lib");
+			container.serial = uint32(round * 100 + i + 1);
+			container.payload = 1 << 20;
+			const std::string name = "Service_" + std::to_string(round) + "_" + std::to_string(i) + ".kpxsound";
+			const std::string path = write(given + "/" + name, container);
+			if(asUser)
+				giveToUser(path, kUser);
+			bytes[name] = fileText(path);
+		}
+		copyHold->allow(copyHold->begun().size() + 2);
+		const std::vector<std::string> command{"-unattended", "-hide", "-moveto", destination, given};
+		const pid_t run = start(command, asUser);
+		ASSERT_TRUE(copyHold->waitUntilHolding()) << fileText(root + "/program-output");
+		const pid_t helper = helperPid();
+		ASSERT_GT(helper, 0);
+		if(helperStopped)
+			ASSERT_EQ(::kill(helper, SIGSTOP), 0);
+		ASSERT_EQ(::kill(launcher, SIGTERM), 0);
+		copyHold->allowAll();
+		int status = -1;
+		ASSERT_EQ(::waitpid(launcher, &status, 0), launcher);
+		launcher = -1;
+		EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << launcherLog();
+		EXPECT_FALSE(HelperTest::processRuns(helper)) << launcherLog();
+		EXPECT_NE(helperLog().find("stopped by signal 15"), std::string::npos) << helperLog();
+		// What the stop left: each container whole in one place, no temporary copy.
+		for(const auto& [name, content] : bytes)
+			EXPECT_NE(fs::exists(fs::symlink_status(given + "/" + name)), fs::exists(fs::symlink_status(destination + "/" + name)))
+			    << name << " lies in both places or in neither";
+		EXPECT_EQ(HelperTest::temporaryCopyIn(destination), "");
+
+		startLauncher();
+		const Outcome outcome = finishProgram(run, root + "/program-output", true);
+		const Outcome rerun = runInstalled(command, asUser);
+		EXPECT_EQ(rerun.status, 0) << outcome.output << rerun.output << programLog();
+		std::map<std::string, size_t> named;
+		for(const auto& entry : fs::directory_iterator(registrations))
+		{
+			const std::string target = fs::read_symlink(entry.path()).string();
+			EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target))) << entry.path() << " names " << target << "\n" << outcome.output;
+			named[target]++;
+		}
+		for(const auto& [name, content] : bytes)
+		{
+			const std::string path = destination + "/" + name;
+			EXPECT_FALSE(fs::exists(fs::symlink_status(given + "/" + name))) << name << " stays at its source";
+			EXPECT_EQ(fileText(path), content) << path;
+			EXPECT_EQ(named[path], 1u) << path << " is named by " << named[path] << " links\n" << outcome.output << rerun.output;
+		}
+		EXPECT_EQ(HelperTest::temporaryCopyIn(destination), "");
+		if(HasFailure())
+			return;
+	}
+}
+
 // The user's move of a library across volumes is stopped (SIGSTOP to its process group, as the
 // terminal's Ctrl-Z stops it) while it holds the library's lock. Root's run of that library and
 // the user's second run leave it as it is and name the stopped run; once it goes on, it ends well.
