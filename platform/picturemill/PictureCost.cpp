@@ -51,7 +51,7 @@ constexpr double kSmallestScale = 1.0 / 64;
 constexpr int32 kMostReferenceDepth = 64;
 // Counting a document costs at most this many steps; a document that needs more is refused.
 constexpr double kMostCountingWork = double(int64(1) << 22);
-// The terms a cost keeps apart; beyond, windows and tiles merge into their largest.
+// The terms a cost keeps apart; beyond, windows and tiles merge.
 constexpr size_t kMostTerms = 32;
 // The side of the tiles a picture drawn smaller is drawn up by.
 constexpr int32 kUpscaleTile = 4096;
@@ -79,9 +79,15 @@ constexpr double kPassesOfAStep = 32;
 constexpr double kPassesOfADash = 128;
 constexpr double kPixelsOfADash = 16;
 
+// The larger and the smaller of two numbers, NaN when either is.
 double maxOf(double a, double b)
 {
 	return std::isnan(a) || std::isnan(b) ? NAN : std::max(a, b);
+}
+
+double minOf(double a, double b)
+{
+	return std::isnan(a) || std::isnan(b) ? NAN : std::min(a, b);
 }
 
 // ---- terms: what grows with the pixels a unit covers ----
@@ -180,8 +186,8 @@ public:
 			terms.push_back(term);
 			return;
 		}
-		// Too many to keep apart: a window or tile joins the largest of its kind, with the larger
-		// of each part, which draws no less; a resampling has no such bound and refuses.
+		// Too many to keep apart: a window or tile joins the first of its kind, which takes the
+		// larger of each part and so draws no less; a resampling has no such bound and refuses.
 		for(Term& known : terms)
 			if(known.kind == term.kind)
 			{
@@ -297,7 +303,7 @@ std::array<double, 2> viewBoxScale(const double box[4], double width, double hei
 		return {sx, sy};
 	const bool meet = words.empty() || (words.size() == 1 && aligns.count(words[0])) ||
 	                  (words.size() == 2 && aligns.count(words[0]) && words[1] == "meet");
-	const double uniform = meet ? std::min(sx, sy) : maxOf(sx, sy);
+	const double uniform = meet ? minOf(sx, sy) : maxOf(sx, sy);
 	return {uniform, uniform};
 }
 
@@ -440,6 +446,16 @@ bool carriesReferences(const std::string& attributeName)
 	return names.count(attributeName) > 0;
 }
 
+// The first characters of a reference, for the log: whole characters, and no more than a
+// line's worth of a data: URL.
+std::string startOf(const std::string& reference)
+{
+	size_t end = std::min<size_t>(reference.size(), 40);
+	while(end > 0 && end < reference.size() && (uint8(reference[end]) & 0xC0) == 0x80)
+		end--;
+	return reference.substr(0, end) + (end < reference.size() ? "..." : "");
+}
+
 std::string textOf(const Xml::Element* element)
 {
 	std::string text;
@@ -489,7 +505,7 @@ Preparation prepare(Xml::Element* root)
 				}
 				if(name != "image" && name != "feImage")
 				{
-					leaveOut(index, attribute, "a reference to another document (" + value.substr(0, 40) + ")");
+					leaveOut(index, attribute, "a reference to another document (" + startOf(value) + ")");
 					continue;
 				}
 				EmbeddedImage image = readEmbeddedImage(value);
@@ -513,7 +529,10 @@ Preparation prepare(Xml::Element* root)
 					prepared.decodePasses += image.decodePasses;
 					prepared.decodePixels += image.decodePixels;
 				}
-				images[index] = {image.width, image.height, image.drawPasses};
+				// Of two references (href and xlink:href) the dearer counts.
+				ImageFacts& facts = images[index];
+				if(image.drawPasses >= facts.drawPasses)
+					facts = {image.width, image.height, image.drawPasses};
 				if(url != value)
 					edits.push_back({index, attribute->name, false, url});
 				decoded.insert(std::move(url));
@@ -565,9 +584,14 @@ struct Inherited
 	std::string fill, stroke;
 	std::string markers[3];
 	std::string filter, mask, clip, opacity;
+	// The stroke's dash array, and whether there is a stroke at all.
 	std::string dashes;
+	bool stroked = false;
 
-	auto key() const { return std::tie(fill, stroke, markers[0], markers[1], markers[2], filter, mask, clip, opacity, dashes); }
+	auto key() const
+	{
+		return std::tie(fill, stroke, markers[0], markers[1], markers[2], filter, mask, clip, opacity, dashes, stroked);
+	}
 	bool operator<(const Inherited& other) const { return key() < other.key(); }
 };
 
@@ -1096,6 +1120,8 @@ private:
 	// no pathLength for them), also as any dash array of a style sheet would make it.
 	double dashesOf(Xml::Element* element, const std::string& name, const Inherited& own)
 	{
+		if(!own.stroked && !styles.mention("stroke"))
+			return 0;
 		auto count = [&](double period, double dashes) {
 			return dashes == 0 ? 0.0 : (strokeLength(element, name) / period + 1) * dashes;
 		};
@@ -1168,6 +1194,11 @@ private:
 		};
 		inherited(own.fill, "fill");
 		inherited(own.stroke, "stroke");
+		if(const std::string stroke = property(element, "stroke"); !stroke.empty() && !isInherit(stroke))
+		{
+			const size_t start = stroke.find_first_not_of(" \t\n\r\f");
+			own.stroked = start != std::string::npos && stroke.compare(start, 4, "none") != 0;
+		}
 		const std::string all = property(element, "marker");
 		if(!all.empty() && !isInherit(all))
 			own.markers[0] = own.markers[1] = own.markers[2] = firstId(all);
@@ -1832,9 +1863,11 @@ bool drawPicture(Xml::Element* root, uint8* pixels, int32 width, int32 height, i
 {
 	using namespace PictureCostDetail;
 	const Preparation prepared = prepare(root);
+	const bool whole = prepared.leftOut.empty();
 	for(const std::string& what : prepared.leftOut)
-		std::fprintf(stderr, "Shelfwright: a picture is drawn without %s\n", what.c_str());
-	if(everyImage && !prepared.leftOut.empty())
+		std::fprintf(stderr, "Shelfwright: a picture %s without %s\n", everyImage ? "is not drawn: it would be drawn" : "is drawn",
+		             what.c_str());
+	if(everyImage && !whole)
 		return false;
 	RsvgHandle* handle = handleOf(serialize(prepared.root));
 	if(!handle)
