@@ -686,16 +686,11 @@ private:
 		return numbers.empty() ? NAN : numbers[0];
 	}
 
-	// The largest value a length can take in user units: a percentage of the largest viewport.
+	// The largest size a length can give in user units.
 	double lengthBound(const std::string& text) const
 	{
-		const double length = parseLength(text);
-		if(std::isfinite(length))
-			return std::abs(length);
-		const std::string trimmed = text.substr(0, text.find_last_not_of(" \t\n\r") + 1);
-		if(!trimmed.empty() && trimmed.back() == '%')
-			return std::abs(numberIn(trimmed)) / 100 * viewport;
-		return NAN;
+		const Interval value = lengthOf(text, 0);
+		return maxOf(std::abs(value.lo), std::abs(value.hi));
 	}
 
 	// The value a length takes, between bounds: a percentage lies between none and that share of
