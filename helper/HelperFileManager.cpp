@@ -1383,6 +1383,10 @@ int narrowModeOfHeldItem(int item, mode_t mode)
 		return ELOOP;
 	if(!S_ISDIR(info.st_mode) && info.st_nlink != 1)
 		return EMLINK;
+	// A folder that may still be read must still be entered: whoever keeps its read bit keeps
+	// its search bit too, when it had one.
+	if(S_ISDIR(info.st_mode))
+		mode |= (mode & 0444) >> 2;
 	std::string held = "/proc/self/fd/" + std::to_string(item);
 	return ::chmod(held.c_str(), info.st_mode & 0777 & mode) < 0 ? errno : 0;
 }
