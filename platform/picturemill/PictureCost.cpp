@@ -661,8 +661,19 @@ public:
 			const std::string strokeWidth = property(element, "stroke-width");
 			if(!strokeWidth.empty())
 				widestStroke = maxOf(widestStroke, lengthBound(strokeWidth));
+			// Relative font sizes nest: each may multiply the largest before it.
+			const std::string fontSize = property(element, "font-size");
+			if(!fontSize.empty())
+			{
+				const double absolute = parseLength(fontSize);
+				largestFont = std::isfinite(absolute) ? maxOf(largestFont, std::abs(absolute)) : largestFont;
+				const double factor = std::abs(numberIn(fontSize)) / (fontSize.find('%') != std::string::npos ? 100 : 1);
+				if(!std::isfinite(absolute))
+					growthOfFonts *= std::isfinite(factor) ? std::max(factor, 1.0) : 3;
+			}
 			return true;
 		});
+		largestFont *= growthOfFonts;
 		if(styles.mention("stroke-width"))
 			widestStroke = NAN;
 		transformsKnown = !styles.mention("transform");
@@ -835,7 +846,7 @@ private:
 		else if(name == "path")
 			box = geometryKnown ? pathBox(attribute(element, "d")) : Box::unknownBox();
 		else if(isTextElement(name))
-			box = Box::unknownBox();
+			box = textBox(element, depth);
 		else if(name == "use")
 		{
 			const Interval x = length(element, "x"), y = length(element, "y");
@@ -876,6 +887,85 @@ private:
 			}
 		}
 		return boxes[element] = box;
+	}
+
+	// A text's box, from what could place and size its glyphs: every position it and its spans
+	// give (and the sum of every shift), its characters each as wide as eight of its largest
+	// font's em with the spacing given, its stretched length, the box of a path it runs along.
+	Box textBox(Xml::Element* text, int32 depth)
+	{
+		if(!geometryKnown || styles.mention("font-size") || styles.mention("font") || styles.mention("letter-spacing") ||
+		   styles.mention("word-spacing") || styles.mention("baseline-shift"))
+			return Box::unknownBox();
+		double fontSize = 12;
+		for(const Xml::Element* at = text; at; at = at->getParent())
+			fontSize = maxOf(fontSize, fontSizeBound(at));
+		Box places;
+		places.add(0, 0);
+		double shifts = 0, along = 0, characters = 0, spacing = 0;
+		forEachElement(text, [&](Xml::Element* element) {
+			fontSize = maxOf(fontSize, fontSizeBound(element));
+			for(const char8* axis : {"x", "y"})
+				for(const Interval& place : lengthsOf(attribute(element, axis)))
+				{
+					places.add(place.lo, place.lo);
+					places.add(place.hi, place.hi);
+				}
+			for(const char8* shift : {"dx", "dy", "baseline-shift"})
+				for(const Interval& by : lengthsOf(property(element, shift)))
+					shifts += maxOf(std::abs(by.lo), std::abs(by.hi));
+			for(const char8* gap : {"letter-spacing", "word-spacing"})
+				for(const Interval& by : lengthsOf(property(element, gap)))
+					spacing = maxOf(spacing, maxOf(std::abs(by.lo), std::abs(by.hi)));
+			for(const Interval& stretched : lengthsOf(attribute(element, "textLength")))
+				along += std::abs(stretched.hi);
+			characters += double(textOf(element).size());
+			if(isNamed(element, "textPath"))
+				for(const std::string& href : hrefs(element))
+					if(Xml::Element* path = target(fragmentOf(href)))
+						places.add(childBox(path, depth));
+			return true;
+		});
+		const double reach = shifts + along + (characters + 1) * (8 * fontSize + spacing);
+		Box box;
+		box.add(places.x0 - reach, places.y0 - reach);
+		box.add(places.x1 + reach, places.y1 + reach);
+		box.unknown = box.unknown || places.unknown;
+		return box;
+	}
+
+	// The largest font size an element can give its text: an absolute size, or a relative one
+	// times the largest the document gives otherwise (a keyword as large as the largest).
+	double fontSizeBound(const Xml::Element* element) const
+	{
+		const std::string size = property(element, "font-size");
+		if(size.find_first_not_of(" \t\n\r") == std::string::npos || size.find("inherit") != std::string::npos)
+			return 0;
+		const double absolute = parseLength(size);
+		if(std::isfinite(absolute))
+			return std::abs(absolute);
+		const double factor = std::abs(numberIn(size));
+		if(size.find('%') != std::string::npos)
+			return factor / 100 * largestFont;
+		if(size.find("em") != std::string::npos || size.find("ex") != std::string::npos)
+			return factor * largestFont;
+		return std::isnan(factor) ? 3 * largestFont : NAN;
+	}
+
+	// Each length of a list ("10 20%, 3px").
+	std::vector<Interval> lengthsOf(const std::string& list) const
+	{
+		std::vector<Interval> lengths;
+		for(size_t at = 0; at < list.size();)
+		{
+			const size_t begin = list.find_first_not_of(" \t\n\r\f,", at);
+			if(begin == std::string::npos)
+				break;
+			const size_t end = std::min(list.find_first_of(" \t\n\r\f,", begin), list.size());
+			lengths.push_back(lengthOf(list.substr(begin, end - begin), 0));
+			at = end;
+		}
+		return lengths;
 	}
 
 	Box childBox(Xml::Element* child, int32 depth)
@@ -1635,6 +1725,9 @@ private:
 	std::set<const Xml::Element*> inBox;
 	double viewport = 1;
 	double widestStroke = 1;
+	// The largest font size any text can have.
+	double largestFont = 12;
+	double growthOfFonts = 1;
 	bool transformsKnown = true;
 	bool geometryKnown = true;
 	double workDone = 0;
@@ -1703,6 +1796,8 @@ struct Totals
 {
 	double passes = 0;
 	double surfaces = 0;
+	// A size the counting needed but could not read: nothing bounds the drawing.
+	bool unknown = false;
 };
 
 // What the counted drawing takes at a picture of that many pixels, its root units at scale
@@ -1740,7 +1835,7 @@ Totals totalsAt(const Cost& cost, const Preparation& prepared, double pixels, co
 	totals.passes = drawn * perPixel + cost.fixedPasses + prepared.decodePasses;
 	totals.surfaces = drawn * (cost.surfaces + resampled) + tiles + cost.fixedPixels + prepared.decodePixels;
 	if(std::isnan(totals.passes) || std::isnan(totals.surfaces))
-		totals = {INFINITY, INFINITY};
+		totals = {INFINITY, INFINITY, true};
 	return totals;
 }
 
@@ -1783,6 +1878,12 @@ PictureVerdict judge(const Preparation& prepared, RsvgHandle* handle, int32 widt
 	const Totals asked = totals(1);
 	verdict.askedPasses = asked.passes;
 	verdict.askedSurfacePixels = asked.surfaces;
+	if(asked.unknown)
+	{
+		verdict.refusal = "what it draws grows with a size that cannot be read (a transform, a length in font units, "
+		                  "a text's stroke, a property a style sheet names)";
+		return verdict;
+	}
 	double low = 0;
 	if(fits(1))
 		low = 1;
