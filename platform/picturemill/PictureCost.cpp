@@ -1,7 +1,7 @@
 #include "platform/picturemill/PictureCost.h"
 
 #include "platform/picturemill/Affine.h"
-#include "platform/picturemill/EmbeddedImage.h"
+#include "platform/picturemill/PreparedPicture.h"
 #include "platform/picturemill/SvgTree.h"
 
 #include "base/ToUtf8String.h"
@@ -19,7 +19,6 @@
 #include <numbers>
 #include <set>
 #include <tuple>
-#include <unordered_set>
 
 namespace Quillmark::PictureMill {
 
@@ -78,17 +77,6 @@ constexpr double kPassesOfAStep = 32;
 // worth of memory its polygon keeps until the stroke is drawn.
 constexpr double kPassesOfADash = 128;
 constexpr double kPixelsOfADash = 16;
-
-// The larger and the smaller of two numbers, NaN when either is.
-double maxOf(double a, double b)
-{
-	return std::isnan(a) || std::isnan(b) ? NAN : std::max(a, b);
-}
-
-double minOf(double a, double b)
-{
-	return std::isnan(a) || std::isnan(b) ? NAN : std::min(a, b);
-}
 
 // ---- terms: what grows with the pixels a unit covers ----
 
@@ -307,274 +295,6 @@ std::array<double, 2> viewBoxScale(const double box[4], double width, double hei
 	return {uniform, uniform};
 }
 
-// ---- dashes ----
-
-// A dash array's period and its dashes in one period (a list of odd length repeats); no dashes
-// for "none" or a list librsvg does not draw (negative, all zero); NaN for lengths relative to
-// what the counting does not know.
-std::pair<double, double> dashArray(const std::string& value)
-{
-	const size_t start = value.find_first_not_of(" \t\n\r\f");
-	if(start == std::string::npos || value.compare(start, 4, "none") == 0 || value.find("inherit") != std::string::npos)
-		return {INFINITY, 0};
-	if(value.find_first_not_of(" \t\n\r\f,.+-0123456789eEpx") != std::string::npos)
-		return {NAN, NAN};
-	const std::vector<double> lengths = numbersOf(value);
-	double period = 0;
-	for(double length : lengths)
-	{
-		if(length < 0)
-			return {INFINITY, 0};
-		period += length;
-	}
-	if(!(period > 0))
-		return {INFINITY, 0};
-	const double dashes = double(lengths.size());
-	return lengths.size() % 2 ? std::make_pair(2 * period, 2 * dashes) : std::make_pair(period, dashes);
-}
-
-// ---- style sheets ----
-
-// What the document's style sheets can set: a property only where its name is written (escapes
-// are refused), and filters as long as the longest list of functions a declaration gives.
-struct StyleSheets
-{
-	bool present = false;
-	std::string refusal;
-	std::set<std::string> words;
-	double mostFilterFunctions = 1;
-	// The dash arrays they give, as the shortest period and the most dashes in one.
-	double shortestDashPeriod = INFINITY;
-	double mostDashes = 0;
-
-	bool mention(const char* word) const { return present && words.count(word); }
-
-	void read(const std::string& css)
-	{
-		present = true;
-		std::string text;
-		for(size_t at = 0; at < css.size(); at++)
-		{
-			if(css.compare(at, 2, "/*") == 0)
-			{
-				const size_t end = css.find("*/", at + 2);
-				at = end == std::string::npos ? css.size() : end + 1;
-				text += ' ';
-			}
-			else
-				text += char(std::tolower(static_cast<unsigned char>(css[at])));
-		}
-		bool outside = false;
-		referencedIds(text, &outside);
-		if(outside || text.find("@import") != std::string::npos)
-			refusal = "a style sheet imports, escapes or refers to another document";
-		auto isWordCharacter = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_'; };
-		for(size_t at = 0; at < text.size();)
-		{
-			if(!isWordCharacter(text[at]))
-			{
-				at++;
-				continue;
-			}
-			size_t end = at;
-			while(end < text.size() && isWordCharacter(text[end]))
-				end++;
-			const std::string word = text.substr(at, end - at);
-			words.insert(word);
-			const size_t colon = text.find_first_not_of(" \t\n\r\f", end);
-			const bool declared = colon != std::string::npos && text[colon] == ':';
-			if(word == "filter" && declared)
-				mostFilterFunctions = std::max(mostFilterFunctions, functionsUntilEnd(text, colon + 1));
-			if(word == "stroke-dasharray" && declared)
-			{
-				const size_t close = text.find_first_of(";}", colon);
-				const auto [period, dashes] = dashArray(text.substr(colon + 1, close == std::string::npos ? std::string::npos : close - colon - 1));
-				shortestDashPeriod = std::isnan(period) ? NAN : std::min(shortestDashPeriod, period);
-				mostDashes = maxOf(mostDashes, dashes);
-			}
-			at = end;
-		}
-	}
-
-	// The functions of a declaration's value: every "(" before its end, quotes passed over.
-	static double functionsUntilEnd(const std::string& text, size_t at)
-	{
-		double functions = 0;
-		for(char quote = 0; at < text.size(); at++)
-		{
-			const char c = text[at];
-			if(quote)
-				quote = c == quote ? 0 : quote;
-			else if(c == '"' || c == '\'')
-				quote = c;
-			else if(c == ';' || c == '}' || c == '{')
-				break;
-			else if(c == '(')
-				functions++;
-		}
-		return functions;
-	}
-};
-
-// ---- what the document is drawn with ----
-
-// An embedded image as the counting sees it.
-struct ImageFacts
-{
-	double width = 0, height = 0;
-	double drawPasses = 0;
-};
-
-// The tree librsvg gets: the document, or a copy of it without what the generator cannot count
-// (references to other documents, images it cannot read or that exceed the bound), with every
-// embedded image named by the format its bytes are in.
-struct Preparation
-{
-	IPtr<Xml::Element> copy;
-	Xml::Element* root = nullptr;
-	std::map<const Xml::Element*, ImageFacts> images;
-	double decodePasses = 0;
-	double decodePixels = 0;
-	StyleSheets styles;
-	std::vector<std::string> leftOut;
-};
-
-bool carriesReferences(const std::string& attributeName)
-{
-	static const std::set<std::string> names = {"fill",       "stroke",     "filter",     "mask",  "clip-path",
-	                                            "marker-start", "marker-mid", "marker-end", "marker", "style"};
-	return names.count(attributeName) > 0;
-}
-
-// The first characters of a reference, for the log: whole characters, and no more than a
-// line's worth of a data: URL.
-std::string startOf(const std::string& reference)
-{
-	size_t end = std::min<size_t>(reference.size(), 40);
-	while(end > 0 && end < reference.size() && (uint8(reference[end]) & 0xC0) == 0x80)
-		end--;
-	return reference.substr(0, end) + (end < reference.size() ? "..." : "");
-}
-
-std::string textOf(const Xml::Element* element)
-{
-	std::string text;
-	for(int32 index = 0; index < element->countChildren(); index++)
-		if(auto* data = dynamic_cast<Xml::ElementData*>(element->getChild(index)))
-			text.append(data->getData(), size_t(data->getLength()));
-	return text;
-}
-
-Preparation prepare(Xml::Element* root)
-{
-	struct Edit
-	{
-		size_t element;
-		String attribute;
-		bool remove;
-		std::string value;
-	};
-	Preparation prepared;
-	prepared.root = root;
-	std::vector<Edit> edits;
-	std::map<size_t, ImageFacts> images;
-	std::unordered_set<std::string> decoded;
-	size_t order = 0;
-	auto leaveOut = [&](size_t element, const Xml::Attribute* attribute, const std::string& why) {
-		edits.push_back({element, attribute->name, true, {}});
-		prepared.leftOut.push_back(why);
-	};
-	forEachElement(root, [&](Xml::Element* element) {
-		const size_t index = order++;
-		const std::string name = localName(element);
-		if(name == "style")
-			prepared.styles.read(textOf(element));
-		for(int32 at = 0; at < element->countAttributes(); at++)
-		{
-			const Xml::Attribute* attribute = element->getAttribute(at);
-			const std::string attributeName = toUtf8String(attribute->name);
-			if(localPart(attributeName) == "href")
-			{
-				const std::string value = toUtf8String(attribute->value);
-				if(name == "a" || (!fragmentOf(value).empty() && name != "image" && name != "include"))
-					continue;
-				if(name == "include")
-				{
-					leaveOut(index, attribute, "an inclusion of another document");
-					continue;
-				}
-				if(name != "image" && name != "feImage")
-				{
-					leaveOut(index, attribute, "a reference to another document (" + startOf(value) + ")");
-					continue;
-				}
-				EmbeddedImage image = readEmbeddedImage(value);
-				if(!image.problem.empty())
-				{
-					leaveOut(index, attribute, "an embedded image: " + image.problem);
-					continue;
-				}
-				// librsvg decodes an image once for every different URL.
-				std::string url = image.dataUrl();
-				const bool fresh = !decoded.count(url);
-				if(fresh && (prepared.decodePasses + image.decodePasses > kMostPicturePasses ||
-				             prepared.decodePixels + image.decodePixels > kMostSurfacePixels))
-				{
-					leaveOut(index, attribute,
-					         "an embedded image: " + image.describe() + ", whose decoding would exceed the bound");
-					continue;
-				}
-				if(fresh)
-				{
-					prepared.decodePasses += image.decodePasses;
-					prepared.decodePixels += image.decodePixels;
-				}
-				// Of two references (href and xlink:href) the dearer counts.
-				ImageFacts& facts = images[index];
-				if(image.drawPasses >= facts.drawPasses)
-					facts = {image.width, image.height, image.drawPasses};
-				if(url != value)
-					edits.push_back({index, attribute->name, false, url});
-				decoded.insert(std::move(url));
-			}
-			else if(attributeName == "style" || (carriesReferences(attributeName) && attributeName.find(':') == std::string::npos))
-			{
-				bool outside = false;
-				referencedIds(toUtf8String(attribute->value), &outside);
-				if(outside)
-					leaveOut(index, attribute, "a property that refers to another document or escapes characters (" +
-					                               attributeName + ")");
-			}
-		}
-		return true;
-	});
-	// The edits apply to a copy: the document itself may be drawn by other threads at once.
-	if(!edits.empty())
-	{
-		prepared.copy = owned(new Xml::Element(*root));
-		prepared.root = prepared.copy;
-	}
-	size_t next = 0;
-	order = 0;
-	forEachElement(prepared.root, [&](Xml::Element* element) {
-		const size_t index = order++;
-		for(; next < edits.size() && edits[next].element == index; next++)
-		{
-			Xml::Attribute* attribute = element->findAttribute(edits[next].attribute.text16());
-			if(!attribute)
-				continue;
-			if(edits[next].remove)
-				element->removeAttribute(attribute);
-			else
-				attribute->value = wide(edits[next].value.c_str());
-		}
-		if(auto found = images.find(index); found != images.end())
-			prepared.images[element] = found->second;
-		return true;
-	});
-	return prepared;
-}
-
 // ---- the counter ----
 
 // The properties an element hands down that decide what its descendants cost: paint servers and
@@ -627,7 +347,7 @@ double verticesOf(const Xml::Element* element)
 class CostCounter
 {
 public:
-	CostCounter(Xml::Element* root, const Preparation& prepared, double rootViewport)
+	CostCounter(Xml::Element* root, const PreparedPicture& prepared, double rootViewport)
 	: root(root), prepared(prepared), styles(prepared.styles)
 	{
 		double largestViewport = rootViewport, growth = 1;
@@ -1713,7 +1433,7 @@ private:
 	}
 
 	Xml::Element* root;
-	const Preparation& prepared;
+	const PreparedPicture& prepared;
 	const StyleSheets& styles;
 	std::map<std::string, Xml::Element*> byId;
 	std::map<std::tuple<Drawn, const Xml::Element*, Inherited>, Cost> memo;
@@ -1802,7 +1522,7 @@ struct Totals
 
 // What the counted drawing takes at a picture of that many pixels, its root units at scale
 // pixels a unit on each axis.
-Totals totalsAt(const Cost& cost, const Preparation& prepared, double pixels, const std::array<double, 2>& scale)
+Totals totalsAt(const Cost& cost, const PreparedPicture& prepared, double pixels, const std::array<double, 2>& scale)
 {
 	double largestTile = 0, perPixel = cost.passes, tiles = 0, resampled = 0;
 	for(const Term& term : cost.terms)
@@ -1840,7 +1560,7 @@ Totals totalsAt(const Cost& cost, const Preparation& prepared, double pixels, co
 }
 
 // The verdict on drawing the prepared tree into width × height pixels.
-PictureVerdict judge(const Preparation& prepared, RsvgHandle* handle, int32 width, int32 height)
+PictureVerdict judge(const PreparedPicture& prepared, RsvgHandle* handle, int32 width, int32 height)
 {
 	PictureVerdict verdict;
 	verdict.leftOut = prepared.leftOut;
@@ -1942,7 +1662,7 @@ PictureVerdict judgePicture(const std::string& bytes, int32 width, int32 height)
 		verdict.refusal = "it cannot be read";
 		return verdict;
 	}
-	const Preparation prepared = prepare(document->getRoot());
+	const PreparedPicture prepared = preparePicture(document->getRoot());
 	RsvgHandle* handle = handleOf(serialize(prepared.root));
 	if(!handle)
 	{
@@ -1958,7 +1678,7 @@ PictureVerdict judgePicture(const std::string& bytes, int32 width, int32 height)
 bool drawPicture(Xml::Element* root, uint8* pixels, int32 width, int32 height, int32 bytesPerRow, bool everyImage)
 {
 	using namespace PictureCostDetail;
-	const Preparation prepared = prepare(root);
+	const PreparedPicture prepared = preparePicture(root);
 	const bool whole = prepared.leftOut.empty();
 	for(const std::string& what : prepared.leftOut)
 		std::fprintf(stderr, "Shelfwright: a picture %s without %s\n", everyImage ? "is not drawn: it would be drawn" : "is drawn",
