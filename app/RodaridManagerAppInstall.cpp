@@ -26,6 +26,8 @@
 #include <filesystem>
 #include <optional>
 #include <set>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Quillmark::WQD {
 
@@ -96,6 +98,13 @@ bool holdsUnregisteredContainers(const std::string& folder, const WQDState& mode
 			return true;
 	}
 	return false;
+}
+
+// Whether the record's file is the calling user's own (root's for root).
+bool isCallersOwn(const RodaridInfo& record)
+{
+	struct stat info;
+	return record.path && ::lstat(pathBytes(*record.path).c_str(), &info) == 0 && info.st_uid == ::getuid();
 }
 
 } // namespace rodaridmanagerinstall_detail
@@ -196,9 +205,11 @@ void RodaridManagerApp::registerUnlinkedAtDestination(const WQDState& given, con
 						belonging.insert(container->getArchiveInfo().getGUID());
 						return false;
 					});
-		// Only content installed nowhere else: a twin registered elsewhere is the registration.
+		// Only content installed nowhere else: a twin registered elsewhere is the registration. And
+		// only the caller's own files: another user's container there may be another run's, moved
+		// a moment ago and about to be registered by that run.
 		std::erase_if(records, [&](const RodaridInfo& record) {
-			return record.existing || !belonging.count(record.archiveInfo.getGUID());
+			return record.existing || !belonging.count(record.archiveInfo.getGUID()) || !isCallersOwn(record);
 		});
 	}
 	if(records.empty())

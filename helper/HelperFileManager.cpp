@@ -931,7 +931,9 @@ int copyFolderAt(int fromFolder, const std::string& fromName, const struct stat&
 		return errno;
 	if(int unrecorded = recordCopyToBeMade(toFolder, toName, true))
 		return unrecorded;
-	if(::mkdirat(toFolder, toName.c_str(), (info.st_mode & 07777) | S_IRWXU) < 0)
+	// mkdir takes no set-user-id or set-group-id bit from its mode (a new folder has the folder
+	// above's set-group-id bit), and the service refuses a mode that asks for one.
+	if(::mkdirat(toFolder, toName.c_str(), (info.st_mode & (S_ISVTX | ACCESSPERMS)) | S_IRWXU) < 0)
 	{
 		const int error = errno;
 		dropCopyNotMade(toFolder, toName);
@@ -1381,6 +1383,10 @@ int narrowModeOfHeldItem(int item, mode_t mode)
 		return ELOOP;
 	if(!S_ISDIR(info.st_mode) && info.st_nlink != 1)
 		return EMLINK;
+	// A folder that may still be read must still be entered: whoever keeps its read bit keeps
+	// its search bit too, when it had one.
+	if(S_ISDIR(info.st_mode))
+		mode |= (mode & 0444) >> 2;
 	std::string held = "/proc/self/fd/" + std::to_string(item);
 	return ::chmod(held.c_str(), info.st_mode & 0777 & mode) < 0 ? errno : 0;
 }

@@ -134,9 +134,10 @@ public:
 	static HelperFileResult createLink(const std::string& target, const std::string& path, const HelperFileOwner& owner = {},
 	                                   HelperFolderHandles* folders = nullptr);
 	// Takes from the item itself every permission bit that mode lacks (and its set-id and sticky
-	// bits), giving it none: what a move or copy keeps of an item's mode. A symbolic link is
-	// refused (ELOOP), never followed. An item other than a folder that has more than one link
-	// keeps its mode (EMLINK): its other names may lie anywhere.
+	// bits), giving it none: what a move or copy keeps of an item's mode. A folder keeps the
+	// search bits of those whose read bits the mode leaves it, so that what can be listed can
+	// still be entered. A symbolic link is refused (ELOOP), never followed. An item other than a
+	// folder that has more than one link keeps its mode (EMLINK): its other names may lie anywhere.
 	static HelperFileResult narrowPosixPermissions(const std::string& path, mode_t mode, const HelperFileOwner& caller = {});
 	// Replaces the file's content with the text: writes a new file beside it and renames it into
 	// place, so a failure leaves the old file whole. bytesWritten tells how much of the text

@@ -222,6 +222,18 @@ MoveEnd lookWhereItWent(const PlacedItem& before, const std::string& source, con
 	return MoveEnd::kGoneElsewhere;
 }
 
+// What a failure for the item at the path is caused by, as the advice tells what to do: a file in
+// the way, which the caller may move elsewhere, or an item another user owns, which is that
+// owner's to move (root may move any).
+FailureCause inTheWayCause(const std::string& path)
+{
+	struct stat info;
+	const uid_t self = ::getuid();
+	if(self != 0 && ::lstat(path.c_str(), &info) == 0 && info.st_uid != self)
+		return FailureCause::kOwner;
+	return FailureCause::kInTheWay;
+}
+
 // Why a move or copy that did not happen failed, when the places tell: its file left the source,
 // or another item took the destination.
 std::string reasonOfFailedMove(MoveEnd end, const std::string& source, const std::string& destination,
@@ -232,7 +244,7 @@ std::string reasonOfFailedMove(MoveEnd end, const std::string& source, const std
 		return "Its file left '" + source + "' meanwhile: another run (or somebody else) moved it.";
 	if(destinationWasFree && somethingAt(destination))
 	{
-		cause = FailureCause::kInTheWay;
+		cause = inTheWayCause(destination);
 		return "Another file took its place '" + destination + "' meanwhile, and stays there.";
 	}
 	return std::string();
@@ -406,6 +418,10 @@ std::string cannotRegisterThere(FailureCause& cause, const WQDKPXSound& containe
 constexpr const char* kHelperCouldNotMove = "The helper could not move it: its log says why.";
 constexpr const char* kHelperDidNotAnswer = "The helper ended before it answered: the file stays where it was.";
 constexpr const char* kNoFreeNameFits = "File of same name already exists at destination, and no free name beside it fits!";
+// How often a move goes again under a free name after another process took the one it was to have
+// between the look and the helper's act: each time, another mover of another run (at most nine
+// of each) made a file under the name just found free.
+constexpr int kTakenNameRounds = 32;
 
 // A free name beside the path, claimed for the owner: nothing lies there, and no other mover of
 // this run is about to make a file of that name; empty when no free name fits.
@@ -1014,8 +1030,11 @@ void handleBatchAnswer(LibraryMover& mover, std::vector<BatchedMove>& batch, Bat
 			entry.reason = reasonOfFailedMove(end, entry.sourceText, entry.destinationText, entry.destinationWasFree, entry.cause);
 			if(entry.reason.empty())
 				entry.reason = unansweredMoveReason(answered);
-			// The helper had no room for it: it goes again on its own once the batch has ended.
-			entry.goesAgain = end == MoveEnd::kNotMoved && refusal.empty() && refusedUnqueued && !somethingAt(entry.destinationText);
+			// The helper had no room for it, or another process (another run, another user's) made
+			// something under the name it was to have, found free when the batch was planned: it
+			// goes again on its own once the batch has ended, under a free name where the one it
+			// was to have is taken now.
+			entry.goesAgain = end == MoveEnd::kNotMoved && refusal.empty() && (refusedUnqueued || somethingAt(entry.destinationText));
 		}
 		if(end == MoveEnd::kGoneElsewhere)
 		{
@@ -1778,7 +1797,7 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 	{
 		const std::string freeText = claimFreeName(destinationText, mover.nameClaimOwner(), destinationClaim);
 		if(freeText.empty())
-			return fail(prefix + kNoFreeNameFits, FailureCause::kInTheWay);
+			return fail(prefix + kNoFreeNameFits, inTheWayCause(destinationText));
 		moveTo(freeText);
 	}
 	// Moved, the container would be registered nowhere: it stays where it is.
@@ -1812,12 +1831,27 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 				registerAt(mover, container, sourceText);
 				return fail(prefix + "Its destination '" + destinationText +
 				                "' is no file under its name: it stays as it is, and the container where it was.",
-				            FailureCause::kInTheWay);
+				            inTheWayCause(destinationText));
 			case ExistingFile::kKeep:
 				changeUnderLibraryLock(container, [&] { container.setArchiveInfo(existing); });
 				log("moveKPXSound skipping newer file at destination.", 0);
 				keep = true;
 				break;
+			case ExistingFile::kReplace:
+				log("moveKPXSound remove file at destination.", 0);
+				// The item decided about, still there: another one that took its place stays, and
+				// the container takes a free name beside it, as beside any other file.
+				if(placedAt(destinationText).isSameItemAs(replaced))
+				{
+					if(!trashFile(destination))
+					{
+						// The links were removed: the container is registered at its old place again.
+						registerAt(mover, container, sourceText);
+						return fail(prefix + "File of same name already exists at destination!", inTheWayCause(destinationText));
+					}
+					break;
+				}
+				[[fallthrough]];
 			case ExistingFile::kRename:
 			{
 				// The free name is made from the name's bytes, which its text need not keep.
@@ -1825,7 +1859,7 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 				if(freeText.empty())
 				{
 					registerAt(mover, container, sourceText);
-					return fail(prefix + kNoFreeNameFits, FailureCause::kInTheWay);
+					return fail(prefix + kNoFreeNameFits, inTheWayCause(destinationText));
 				}
 				moveTo(freeText);
 				if(!registrable(destinationText))
@@ -1835,42 +1869,28 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 				}
 				break;
 			}
-			case ExistingFile::kReplace:
-				log("moveKPXSound remove file at destination.", 0);
-				// The item decided about, still there: another one that took its place stays.
-				if(!placedAt(destinationText).isSameItemAs(replaced))
-				{
-					registerAt(mover, container, sourceText);
-					return fail(prefix + "Another file took the place of the one it was to replace '" + destinationText +
-					                "', and stays there.",
-					            FailureCause::kInTheWay);
-				}
-				if(!trashFile(destination))
-				{
-					// The links were removed: the container is registered at its old place again.
-					registerAt(mover, container, sourceText);
-					return fail(prefix + "File of same name already exists at destination!", FailureCause::kInTheWay);
-				}
-				break;
 		}
 	}
 
 	if(!keep)
 	{
-		std::string moveText = std::string(copy ? "copy '" : "move '") + sourceText + "' -> '" + destinationText + "'";
-		std::string folderText(Core::parentPath(destinationText));
 		// The gate's reason when it refused a call of this container's move; one left from an
 		// earlier call is forgotten.
 		std::string refusal;
 		MoveEnd end = MoveEnd::kNotMoved;
-		HelperConnection::takeRefusal();
-		if(!createDir(Core::URI::fromPath(folderText)))
+		for(int round = 1;; round++)
 		{
-			refusal = HelperConnection::takeRefusal(&cause);
-			log("create target folder failed" + (refusal.empty() ? std::string() : ": " + logText(refusal)), 0);
-		}
-		else
-		{
+			const std::string moveText = std::string(copy ? "copy '" : "move '") + sourceText + "' -> '" + destinationText + "'";
+			const std::string folderText(Core::parentPath(destinationText));
+			refusal.clear();
+			end = MoveEnd::kNotMoved;
+			HelperConnection::takeRefusal();
+			if(!createDir(Core::URI::fromPath(folderText)))
+			{
+				refusal = HelperConnection::takeRefusal(&cause);
+				log("create target folder failed" + (refusal.empty() ? std::string() : ": " + logText(refusal)), 0);
+				break;
+			}
 			if(beforeHelperMoveHook())
 				beforeHelperMoveHook()(sourceText, destinationText);
 			bool destinationWasFree = !somethingAt(destinationText);
@@ -1899,6 +1919,30 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 			}
 			else
 				log(std::string("movefile ") + (moved ? "ok:" : "FAILED:") + logText(moveText), 0);
+			// The name was free at the look (or chosen free): another process (another run, another
+			// user's) made something under it before the helper came to it. It is taken, as one
+			// that was there at the look: the move goes again under the next free name, claimed.
+			const bool takenSinceTheLook = !moved && end == MoveEnd::kNotMoved && refusal.empty() && somethingAt(destinationText);
+			if(takenSinceTheLook && round >= kTakenNameRounds)
+				refusal = reasonOfFailedMove(end, sourceText, destinationText, true, cause);
+			if(takenSinceTheLook && round < kTakenNameRounds)
+			{
+				const std::string freeText = claimFreeName(destinationText, mover.nameClaimOwner(), destinationClaim);
+				if(freeText.empty())
+				{
+					refusal = kNoFreeNameFits;
+					cause = inTheWayCause(destinationText);
+					break;
+				}
+				log("movefile: its destination was taken meanwhile; it goes again under a free name.", 0);
+				moveTo(freeText);
+				if(!registrable(destinationText))
+				{
+					refusal = cannotRegisterThere(cause, container, &refused);
+					break;
+				}
+				continue;
+			}
 			// A file that left for another run's place is why, whatever the gate said of what
 			// lies at the source now.
 			if(!moved && end == MoveEnd::kGoneElsewhere)
@@ -1910,6 +1954,7 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 				refusal = reasonOfFailedMove(end, sourceText, destinationText, destinationWasFree, cause);
 			if(!moved && refusal.empty())
 				refusal = unansweredMoveReason(true);
+			break;
 		}
 		if(!moved)
 		{

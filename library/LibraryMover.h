@@ -141,8 +141,10 @@ private:
 // name there, and registers it at its new place; false (with the mover's error text) on failure,
 // when the container stays where it was, registered there. A container that cannot be
 // registered at the destination (no registration folder, none of its link's names to be had)
-// is not moved. A file that took the destination meanwhile stays, and the move fails with that
-// reason; one whose file another run moved meanwhile is left where that run put it. One that moved and could not be registered after all is noted with the mover.
+// is not moved. A file that took the destination meanwhile (another run's, another user's)
+// stays, and the container goes again under the next free name beside it, as beside a file that
+// was there when it looked; one whose file another run moved meanwhile is left where that run put
+// it. One that moved and could not be registered after all is noted with the mover.
 bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& destinationPath, bool copy);
 
 // Registers each container where its file lies when it has no registration there (it has no

@@ -8,6 +8,7 @@
 #include "ProgramRunSupport.h"
 
 #include "files/tests/DeepPaths.h"
+#include "helper/protocol/HelperServiceLimits.h"
 #include "library/LockFile.h"
 #include "library/SystemCall.h"
 #include "library/tests/support/OperationsFixture.h"
@@ -793,10 +794,11 @@ class SharedNamesTest : public InstalledProgramTest
 protected:
 	static constexpr const char* kRegistrations = "/KPX Sound/KPX Sound - Acme Audio";
 
-	// Writes the libraries below the given folder (the user's when asUser), each in a folder of
-	// its own; the bytes of each container by its path. round makes each call's GUIDs new.
+	// Writes the libraries below the given folder (the user's, or the owner's, when asUser), each
+	// in a folder of its own; the bytes of each container by its path. round makes each call's
+	// GUIDs new.
 	std::map<std::string, std::string> writeSharedNames(const std::string& given, int libraries, int containers, bool asUser,
-	                                                    uint32 round, size_t payload = 4096)
+	                                                    uint32 round, size_t payload = 4096, uid_t owner = kUser)
 	{
 		std::map<std::string, std::string> bytes;
 		for(int l = 0; l < libraries; l++)
@@ -810,20 +812,21 @@ protected:
 				std::snprintf(name, sizeof name, "P_%04d.kpxsound", i);
 				const std::string path = write(given + "/L" + std::to_string(l) + "/" + name, container);
 				if(asUser)
-					giveToUser(path, kUser);
+					giveToUser(path, owner);
 				bytes[path] = fileText(path);
 			}
 		if(asUser)
-			EXPECT_EQ(::chown(given.c_str(), kUser, HelperTest::kUserGroup), 0);
+			EXPECT_EQ(::chown(given.c_str(), owner, HelperTest::kUserGroup), 0);
 		return bytes;
 	}
 
 	// Each container given lies whole once, at the destination when moved (under its name or a
 	// numbered one) or else where it was given, and exactly one link of the registration folder
-	// names it where it lies; no link names what is no container. Answers how many lie at the
-	// destination.
+	// names it where it lies; no link names what is no container. Copied, each lies whole once at
+	// the destination besides where it was given, which stays unregistered. Answers how many lie
+	// at the destination.
 	size_t expectEachOnceAndRegistered(const std::map<std::string, std::string>& given, const std::string& destination,
-	                                   const std::string& context) const
+	                                   const std::string& context, bool copied = false) const
 	{
 		std::vector<std::string> problems;
 		std::map<std::string, size_t> named;
@@ -846,7 +849,9 @@ protected:
 		{
 			std::vector<std::string> places = byBytes[content];
 			moved += places.size();
-			if(fs::is_regular_file(fs::symlink_status(path)))
+			if(copied && (fileText(path) != content || named[path] != 0))
+				problems.push_back(path + " was not left as it was");
+			else if(!copied && fs::is_regular_file(fs::symlink_status(path)))
 				places.push_back(path);
 			if(places.size() != 1)
 				problems.push_back(path + " lies in " + std::to_string(places.size()) + " places");
@@ -963,6 +968,100 @@ TEST_F(SharedNamesTest, AUsersParallelMovesOfMoreThanTheHelperQueuesLeaveNothing
 	}
 	if(HasFailure())
 		std::printf("%s\n", programLog().c_str());
+}
+
+// Two users install libraries whose containers share their names into one shared folder (mode
+// 1777, as /tmp), on another volume: the first user's run, moving or copying, is held by the
+// helper in its second copy, once it has found its names free; meanwhile the other user's run
+// takes those names. The first run goes on: the names taken meanwhile are taken, and it moves or
+// copies those containers under the next free names. Both end well, and every container lies
+// whole once and is registered once; none is "in the way" of another.
+TEST_F(SharedNamesTest, ANameAnotherUsersRunTookMeanwhileIsPassedByTheNextFreeName)
+{
+	copyHold = std::make_unique<HelperTest::CopyHold>();
+	useSecondVolume();
+	ASSERT_FALSE(HasFatalFailure());
+	constexpr int kLibraries = 2, kContainers = 10;
+	const std::string shared = volume + "/shared", held = userHome + "/held";
+	fs::create_directories(held);
+	ASSERT_EQ(::chown(held.c_str(), kUser, HelperTest::kUserGroup), 0);
+	if(!copyHold->start(held))
+		GTEST_SKIP() << "the system holds no copy of the helper's for the test";
+	const std::string otherHome = root + "/home/other";
+	fs::create_directories(otherHome);
+	ASSERT_EQ(::chown(otherHome.c_str(), HelperTest::kOtherUserId, HelperTest::kUserGroup), 0);
+	sharesLog = true;
+	uint32 round = 0;
+	for(const char* option : {"-moveto", "-copyto"})
+	{
+		SCOPED_TRACE(option);
+		emptyFolders({rodarid + kRegistrations}, false);
+		emptyFolders({shared}, false);
+		ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+		const std::string given = held + "/" + (option + 1), otherGiven = otherHome + "/given";
+		fs::remove_all(otherGiven);
+		const std::map<std::string, std::string> bytes = writeSharedNames(given, kLibraries, kContainers, true, ++round);
+		const std::map<std::string, std::string> otherBytes =
+		    writeSharedNames(otherGiven, 1, kContainers, true, ++round, 4096, HelperTest::kOtherUserId);
+		copyHold->allow(1);
+		outputFile = root + "/held-output";
+		const pid_t first = start({"-unattended", "-hide", option, shared, given}, true);
+		outputFile.clear();
+		ASSERT_TRUE(copyHold->waitUntilHolding()) << fileText(root + "/held-output");
+		runUser = HelperTest::kOtherUserId;
+		runHome = otherHome;
+		const Outcome other = runInstalled({"-unattended", "-hide", "-moveto", shared, otherGiven}, true);
+		runUser = kUser;
+		runHome.clear();
+		copyHold->allowAll();
+		const Outcome outcome = finishProgram(first, root + "/held-output", true);
+		for(const Outcome* run : {&other, &outcome})
+		{
+			EXPECT_EQ(run->status, 0) << run->output;
+			EXPECT_EQ(run->output.find("in the way"), std::string::npos) << run->output;
+		}
+		EXPECT_EQ(expectEachOnceAndRegistered(otherBytes, shared, other.output), otherBytes.size());
+		EXPECT_EQ(expectEachOnceAndRegistered(bytes, shared, outcome.output, std::string(option) == "-copyto"), bytes.size());
+		// The other run took a name the first had found free: the name its second container was to have.
+		EXPECT_EQ(fileText(shared + "/P_0001.kpxsound"), otherBytes.at(otherGiven + "/L0/P_0001.kpxsound"));
+		if(HasFailure())
+		{
+			std::printf("%s\n", programLog().substr(0, 20000).c_str());
+			return;
+		}
+	}
+}
+
+// Another user's container of the same library (maker and name) lies unregistered in the shared
+// folder a run installs into (that user's run moved it there a moment ago and is about to register
+// it): neither a user's run nor root's takes it for a container it left there unregistered itself,
+// and none registers it.
+TEST_F(SharedNamesTest, AnotherUsersUnregisteredContainerAtTheDestinationIsLeftToThatUser)
+{
+	const std::string shared = root + "/shared";
+	emptyFolders({shared}, false);
+	ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+	const std::map<std::string, std::string> theirs = writeSharedNames(shared + "/theirs", 1, 1, true, 1, 4096, HelperTest::kOtherUserId);
+	const std::string unregistered = shared + "/P_0000.kpxsound";
+	ASSERT_EQ(::rename(theirs.begin()->first.c_str(), unregistered.c_str()), 0);
+	uint32 round = 1;
+	for(bool asUser : {true, false})
+	{
+		SCOPED_TRACE(asUser ? "the user's run" : "root's run");
+		emptyFolders({rodarid + kRegistrations}, false);
+		const std::string given = (asUser ? userHome : root + "/disk") + "/given";
+		fs::remove_all(given);
+		const std::map<std::string, std::string> bytes = writeSharedNames(given, 1, 2, asUser, ++round);
+		const Outcome outcome = runInstalled({"-unattended", "-hide", "-moveto", shared, given}, asUser);
+		EXPECT_EQ(outcome.status, 0) << outcome.output;
+		for(const auto& entry : fs::directory_iterator(rodarid + kRegistrations))
+			EXPECT_NE(fs::read_symlink(entry.path()).string(), unregistered) << entry.path();
+		EXPECT_EQ(fileText(unregistered), theirs.begin()->second);
+		EXPECT_EQ(expectEachOnceAndRegistered(bytes, shared, outcome.output), bytes.size());
+		for(const auto& entry : fs::directory_iterator(shared))
+			if(entry.path() != unregistered)
+				fs::remove_all(entry.path());
+	}
 }
 
 // A run that left part of the given content registered where it was given (its moves refused or
@@ -3465,21 +3564,42 @@ TEST_F(InstallationRepairTest, AProgramReplacedByAPackageIsNamedByEveryRunAndRec
 }
 
 // An earlier installation's service ran the helper itself, so that the next helper could not start
-// beside one that gives way. Although the helper answers as required, root's -installHelper
-// installs again, and the service then runs the launcher.
-TEST_F(InstallationRepairTest, AServiceThatRunsTheHelperItselfIsWrittenAnewByInstallHelper)
+// beside one that gives way, or ran the launcher without the service's limits. Although the helper
+// answers as required, root's -installHelper installs again, and the service then runs the
+// launcher within the limits.
+TEST_F(InstallationRepairTest, AnEarlierInstallationsServiceIsWrittenAnewByInstallHelper)
 {
 	const std::string service = root + "/etc/systemd/system/com.quillmark.CarvelLibraryInstallerHelper.service";
+	const std::string current = fileText(service);
 	const std::string runsTheLauncher = "\nExecStart=" + tools() + "CarvelLibraryInstallerHelperLauncher\n";
-	std::string earlier = fileText(service);
-	const size_t at = earlier.find(runsTheLauncher);
-	ASSERT_NE(at, std::string::npos) << earlier;
-	earlier.replace(at, runsTheLauncher.size(), "\nExecStart=" + installedHelper() + "\n");
-	std::ofstream(service, std::ios::binary | std::ios::trunc) << earlier;
-
-	installHelperAsRoot();
-	EXPECT_NE(fileText(service).find(runsTheLauncher), std::string::npos) << fileText(service) << programLog();
-	EXPECT_NE(programLog().find(service + " does not run the launcher"), std::string::npos) << programLog();
+	ASSERT_NE(current.find(runsTheLauncher), std::string::npos) << current;
+	std::string runsTheHelper = current;
+	runsTheHelper.replace(runsTheHelper.find(runsTheLauncher), runsTheLauncher.size(), "\nExecStart=" + installedHelper() + "\n");
+	std::string withoutLimits = current;
+	for(const std::string& line : HelperServiceLimits::lines())
+	{
+		const size_t at = withoutLimits.find("\n" + line + "\n");
+		ASSERT_NE(at, std::string::npos) << line << " is not in\n" << current;
+		withoutLimits.erase(at + 1, line.size() + 1);
+	}
+	const struct
+	{
+		const char* what;
+		std::string earlier;
+		std::string logged;
+	} cases[] = {
+	    {"a service that runs the helper itself", runsTheHelper, service + " does not run the launcher"},
+	    {"a service without the limits", withoutLimits, service + " lacks the service's limit CapabilityBoundingSet="},
+	};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		std::ofstream(service, std::ios::binary | std::ios::trunc) << c.earlier;
+		const int logged = HelperTest::countOf(programLog(), c.logged);
+		installHelperAsRoot();
+		EXPECT_EQ(fileText(service), current) << programLog();
+		EXPECT_EQ(HelperTest::countOf(programLog(), c.logged), logged + 1) << programLog();
+	}
 }
 
 // The launcher was killed: nothing listens at its socket any more. A user's run says that nothing
