@@ -86,6 +86,10 @@ public:
 	// Another run (or somebody else) took one of the library's containers: its file left before
 	// this mover could move it, or left the place this mover had moved it to.
 	void noteTakenByAnother();
+	// The helper did not end the container's move within the run's wait for a silent helper: it
+	// may still move it. The mover stops there, and leaves everything as the helper leaves it.
+	void noteUndecided(bool registeredAtDestination);
+	bool isHelperSilent() const { return helperSilent.load(); }
 	uint64 getTotalSize() const { return totalSize; }
 	bool isCopy() const { return copy; }
 	// The bytes done: containers without destination or not to be moved count whole, the others
@@ -110,6 +114,8 @@ private:
 	void reportNotMoved(size_t count);
 	// Adds how many containers noteTakenByAnother counted to the error text.
 	void reportTakenByAnother();
+	// Adds the containers whose moves noteUndecided counted to the error text.
+	void reportUndecided();
 
 	uint64 totalSize = 0;
 	std::unique_ptr<Threading::Thread> worker;
@@ -131,6 +137,9 @@ private:
 	size_t unregisteredCount = 0;
 	std::vector<std::string> unregisteredFolders;
 	size_t takenByAnother = 0;
+	size_t undecided = 0;
+	size_t undecidedUnregistered = 0;
+	std::atomic<bool> helperSilent{false};
 	NewLocations newLocations;
 	std::vector<WQDKPXSound*> workList;
 	// No path: a path names a link's container, for whom a link's name is claimed.

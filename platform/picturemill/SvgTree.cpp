@@ -174,6 +174,15 @@ std::vector<std::string> hrefs(const Xml::Element* element)
 	return found;
 }
 
+std::string textOf(const Xml::Element* element)
+{
+	std::string text;
+	for(int32 index = 0; index < element->countChildren(); index++)
+		if(auto* data = dynamic_cast<Xml::ElementData*>(element->getChild(index)))
+			text.append(data->getData(), size_t(data->getLength()));
+	return text;
+}
+
 std::string fragmentOf(const std::string& reference)
 {
 	const std::string text = trimmed(reference);
