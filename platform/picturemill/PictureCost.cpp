@@ -1,7 +1,7 @@
 #include "platform/picturemill/PictureCost.h"
 
 #include "platform/picturemill/Affine.h"
-#include "platform/picturemill/EmbeddedImage.h"
+#include "platform/picturemill/PreparedPicture.h"
 #include "platform/picturemill/SvgTree.h"
 
 #include "base/ToUtf8String.h"
@@ -19,7 +19,6 @@
 #include <numbers>
 #include <set>
 #include <tuple>
-#include <unordered_set>
 
 namespace Quillmark::PictureMill {
 
@@ -51,7 +50,7 @@ constexpr double kSmallestScale = 1.0 / 64;
 constexpr int32 kMostReferenceDepth = 64;
 // Counting a document costs at most this many steps; a document that needs more is refused.
 constexpr double kMostCountingWork = double(int64(1) << 22);
-// The terms a cost keeps apart; beyond, windows and tiles merge into their largest.
+// The terms a cost keeps apart; beyond, windows and tiles merge.
 constexpr size_t kMostTerms = 32;
 // The side of the tiles a picture drawn smaller is drawn up by.
 constexpr int32 kUpscaleTile = 4096;
@@ -78,11 +77,6 @@ constexpr double kPassesOfAStep = 32;
 // worth of memory its polygon keeps until the stroke is drawn.
 constexpr double kPassesOfADash = 128;
 constexpr double kPixelsOfADash = 16;
-
-double maxOf(double a, double b)
-{
-	return std::isnan(a) || std::isnan(b) ? NAN : std::max(a, b);
-}
 
 // ---- terms: what grows with the pixels a unit covers ----
 
@@ -180,8 +174,8 @@ public:
 			terms.push_back(term);
 			return;
 		}
-		// Too many to keep apart: a window or tile joins the largest of its kind, with the larger
-		// of each part, which draws no less; a resampling has no such bound and refuses.
+		// Too many to keep apart: a window or tile joins the first of its kind, which takes the
+		// larger of each part and so draws no less; a resampling has no such bound and refuses.
 		for(Term& known : terms)
 			if(known.kind == term.kind)
 			{
@@ -297,263 +291,8 @@ std::array<double, 2> viewBoxScale(const double box[4], double width, double hei
 		return {sx, sy};
 	const bool meet = words.empty() || (words.size() == 1 && aligns.count(words[0])) ||
 	                  (words.size() == 2 && aligns.count(words[0]) && words[1] == "meet");
-	const double uniform = meet ? std::min(sx, sy) : maxOf(sx, sy);
+	const double uniform = meet ? minOf(sx, sy) : maxOf(sx, sy);
 	return {uniform, uniform};
-}
-
-// ---- dashes ----
-
-// A dash array's period and its dashes in one period (a list of odd length repeats); no dashes
-// for "none" or a list librsvg does not draw (negative, all zero); NaN for lengths relative to
-// what the counting does not know.
-std::pair<double, double> dashArray(const std::string& value)
-{
-	const size_t start = value.find_first_not_of(" \t\n\r\f");
-	if(start == std::string::npos || value.compare(start, 4, "none") == 0 || value.find("inherit") != std::string::npos)
-		return {INFINITY, 0};
-	if(value.find_first_not_of(" \t\n\r\f,.+-0123456789eEpx") != std::string::npos)
-		return {NAN, NAN};
-	const std::vector<double> lengths = numbersOf(value);
-	double period = 0;
-	for(double length : lengths)
-	{
-		if(length < 0)
-			return {INFINITY, 0};
-		period += length;
-	}
-	if(!(period > 0))
-		return {INFINITY, 0};
-	const double dashes = double(lengths.size());
-	return lengths.size() % 2 ? std::make_pair(2 * period, 2 * dashes) : std::make_pair(period, dashes);
-}
-
-// ---- style sheets ----
-
-// What the document's style sheets can set: a property only where its name is written (escapes
-// are refused), and filters as long as the longest list of functions a declaration gives.
-struct StyleSheets
-{
-	bool present = false;
-	std::string refusal;
-	std::set<std::string> words;
-	double mostFilterFunctions = 1;
-	// The dash arrays they give, as the shortest period and the most dashes in one.
-	double shortestDashPeriod = INFINITY;
-	double mostDashes = 0;
-
-	bool mention(const char* word) const { return present && words.count(word); }
-
-	void read(const std::string& css)
-	{
-		present = true;
-		std::string text;
-		for(size_t at = 0; at < css.size(); at++)
-		{
-			if(css.compare(at, 2, "/*") == 0)
-			{
-				const size_t end = css.find("*/", at + 2);
-				at = end == std::string::npos ? css.size() : end + 1;
-				text += ' ';
-			}
-			else
-				text += char(std::tolower(static_cast<unsigned char>(css[at])));
-		}
-		bool outside = false;
-		referencedIds(text, &outside);
-		if(outside || text.find("@import") != std::string::npos)
-			refusal = "a style sheet imports, escapes or refers to another document";
-		auto isWordCharacter = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_'; };
-		for(size_t at = 0; at < text.size();)
-		{
-			if(!isWordCharacter(text[at]))
-			{
-				at++;
-				continue;
-			}
-			size_t end = at;
-			while(end < text.size() && isWordCharacter(text[end]))
-				end++;
-			const std::string word = text.substr(at, end - at);
-			words.insert(word);
-			const size_t colon = text.find_first_not_of(" \t\n\r\f", end);
-			const bool declared = colon != std::string::npos && text[colon] == ':';
-			if(word == "filter" && declared)
-				mostFilterFunctions = std::max(mostFilterFunctions, functionsUntilEnd(text, colon + 1));
-			if(word == "stroke-dasharray" && declared)
-			{
-				const size_t close = text.find_first_of(";}", colon);
-				const auto [period, dashes] = dashArray(text.substr(colon + 1, close == std::string::npos ? std::string::npos : close - colon - 1));
-				shortestDashPeriod = std::isnan(period) ? NAN : std::min(shortestDashPeriod, period);
-				mostDashes = maxOf(mostDashes, dashes);
-			}
-			at = end;
-		}
-	}
-
-	// The functions of a declaration's value: every "(" before its end, quotes passed over.
-	static double functionsUntilEnd(const std::string& text, size_t at)
-	{
-		double functions = 0;
-		for(char quote = 0; at < text.size(); at++)
-		{
-			const char c = text[at];
-			if(quote)
-				quote = c == quote ? 0 : quote;
-			else if(c == '"' || c == '\'')
-				quote = c;
-			else if(c == ';' || c == '}' || c == '{')
-				break;
-			else if(c == '(')
-				functions++;
-		}
-		return functions;
-	}
-};
-
-// ---- what the document is drawn with ----
-
-// An embedded image as the counting sees it.
-struct ImageFacts
-{
-	double width = 0, height = 0;
-	double drawPasses = 0;
-};
-
-// The tree librsvg gets: the document, or a copy of it without what the generator cannot count
-// (references to other documents, images it cannot read or that exceed the bound), with every
-// embedded image named by the format its bytes are in.
-struct Preparation
-{
-	IPtr<Xml::Element> copy;
-	Xml::Element* root = nullptr;
-	std::map<const Xml::Element*, ImageFacts> images;
-	double decodePasses = 0;
-	double decodePixels = 0;
-	StyleSheets styles;
-	std::vector<std::string> leftOut;
-};
-
-bool carriesReferences(const std::string& attributeName)
-{
-	static const std::set<std::string> names = {"fill",       "stroke",     "filter",     "mask",  "clip-path",
-	                                            "marker-start", "marker-mid", "marker-end", "marker", "style"};
-	return names.count(attributeName) > 0;
-}
-
-std::string textOf(const Xml::Element* element)
-{
-	std::string text;
-	for(int32 index = 0; index < element->countChildren(); index++)
-		if(auto* data = dynamic_cast<Xml::ElementData*>(element->getChild(index)))
-			text.append(data->getData(), size_t(data->getLength()));
-	return text;
-}
-
-Preparation prepare(Xml::Element* root)
-{
-	struct Edit
-	{
-		size_t element;
-		String attribute;
-		bool remove;
-		std::string value;
-	};
-	Preparation prepared;
-	prepared.root = root;
-	std::vector<Edit> edits;
-	std::map<size_t, ImageFacts> images;
-	std::unordered_set<std::string> decoded;
-	size_t order = 0;
-	auto leaveOut = [&](size_t element, const Xml::Attribute* attribute, const std::string& why) {
-		edits.push_back({element, attribute->name, true, {}});
-		prepared.leftOut.push_back(why);
-	};
-	forEachElement(root, [&](Xml::Element* element) {
-		const size_t index = order++;
-		const std::string name = localName(element);
-		if(name == "style")
-			prepared.styles.read(textOf(element));
-		for(int32 at = 0; at < element->countAttributes(); at++)
-		{
-			const Xml::Attribute* attribute = element->getAttribute(at);
-			const std::string attributeName = toUtf8String(attribute->name);
-			if(localPart(attributeName) == "href")
-			{
-				const std::string value = toUtf8String(attribute->value);
-				if(name == "a" || (!fragmentOf(value).empty() && name != "image" && name != "include"))
-					continue;
-				if(name == "include")
-				{
-					leaveOut(index, attribute, "an inclusion of another document");
-					continue;
-				}
-				if(name != "image" && name != "feImage")
-				{
-					leaveOut(index, attribute, "a reference to another document (" + value.substr(0, 40) + ")");
-					continue;
-				}
-				EmbeddedImage image = readEmbeddedImage(value);
-				if(!image.problem.empty())
-				{
-					leaveOut(index, attribute, "an embedded image: " + image.problem);
-					continue;
-				}
-				// librsvg decodes an image once for every different URL.
-				std::string url = image.dataUrl();
-				const bool fresh = !decoded.count(url);
-				if(fresh && (prepared.decodePasses + image.decodePasses > kMostPicturePasses ||
-				             prepared.decodePixels + image.decodePixels > kMostSurfacePixels))
-				{
-					leaveOut(index, attribute,
-					         "an embedded image: " + image.describe() + ", whose decoding would exceed the bound");
-					continue;
-				}
-				if(fresh)
-				{
-					prepared.decodePasses += image.decodePasses;
-					prepared.decodePixels += image.decodePixels;
-				}
-				images[index] = {image.width, image.height, image.drawPasses};
-				if(url != value)
-					edits.push_back({index, attribute->name, false, url});
-				decoded.insert(std::move(url));
-			}
-			else if(attributeName == "style" || (carriesReferences(attributeName) && attributeName.find(':') == std::string::npos))
-			{
-				bool outside = false;
-				referencedIds(toUtf8String(attribute->value), &outside);
-				if(outside)
-					leaveOut(index, attribute, "a property that refers to another document or escapes characters (" +
-					                               attributeName + ")");
-			}
-		}
-		return true;
-	});
-	// The edits apply to a copy: the document itself may be drawn by other threads at once.
-	if(!edits.empty())
-	{
-		prepared.copy = owned(new Xml::Element(*root));
-		prepared.root = prepared.copy;
-	}
-	size_t next = 0;
-	order = 0;
-	forEachElement(prepared.root, [&](Xml::Element* element) {
-		const size_t index = order++;
-		for(; next < edits.size() && edits[next].element == index; next++)
-		{
-			Xml::Attribute* attribute = element->findAttribute(edits[next].attribute.text16());
-			if(!attribute)
-				continue;
-			if(edits[next].remove)
-				element->removeAttribute(attribute);
-			else
-				attribute->value = wide(edits[next].value.c_str());
-		}
-		if(auto found = images.find(index); found != images.end())
-			prepared.images[element] = found->second;
-		return true;
-	});
-	return prepared;
 }
 
 // ---- the counter ----
@@ -565,9 +304,14 @@ struct Inherited
 	std::string fill, stroke;
 	std::string markers[3];
 	std::string filter, mask, clip, opacity;
+	// The stroke's dash array, and whether there is a stroke at all.
 	std::string dashes;
+	bool stroked = false;
 
-	auto key() const { return std::tie(fill, stroke, markers[0], markers[1], markers[2], filter, mask, clip, opacity, dashes); }
+	auto key() const
+	{
+		return std::tie(fill, stroke, markers[0], markers[1], markers[2], filter, mask, clip, opacity, dashes, stroked);
+	}
 	bool operator<(const Inherited& other) const { return key() < other.key(); }
 };
 
@@ -603,7 +347,7 @@ double verticesOf(const Xml::Element* element)
 class CostCounter
 {
 public:
-	CostCounter(Xml::Element* root, const Preparation& prepared, double rootViewport)
+	CostCounter(Xml::Element* root, const PreparedPicture& prepared, double rootViewport)
 	: root(root), prepared(prepared), styles(prepared.styles)
 	{
 		double largestViewport = rootViewport, growth = 1;
@@ -637,8 +381,19 @@ public:
 			const std::string strokeWidth = property(element, "stroke-width");
 			if(!strokeWidth.empty())
 				widestStroke = maxOf(widestStroke, lengthBound(strokeWidth));
+			// Relative font sizes nest: each may multiply the largest before it.
+			const std::string fontSize = property(element, "font-size");
+			if(!fontSize.empty())
+			{
+				const double absolute = parseLength(fontSize);
+				largestFont = std::isfinite(absolute) ? maxOf(largestFont, std::abs(absolute)) : largestFont;
+				const double factor = std::abs(numberIn(fontSize)) / (fontSize.find('%') != std::string::npos ? 100 : 1);
+				if(!std::isfinite(absolute))
+					growthOfFonts *= std::isfinite(factor) ? std::max(factor, 1.0) : 3;
+			}
 			return true;
 		});
+		largestFont *= growthOfFonts;
 		if(styles.mention("stroke-width"))
 			widestStroke = NAN;
 		transformsKnown = !styles.mention("transform");
@@ -662,16 +417,11 @@ private:
 		return numbers.empty() ? NAN : numbers[0];
 	}
 
-	// The largest value a length can take in user units: a percentage of the largest viewport.
+	// The largest size a length can give in user units.
 	double lengthBound(const std::string& text) const
 	{
-		const double length = parseLength(text);
-		if(std::isfinite(length))
-			return std::abs(length);
-		const std::string trimmed = text.substr(0, text.find_last_not_of(" \t\n\r") + 1);
-		if(!trimmed.empty() && trimmed.back() == '%')
-			return std::abs(numberIn(trimmed)) / 100 * viewport;
-		return NAN;
+		const Interval value = lengthOf(text, 0);
+		return maxOf(std::abs(value.lo), std::abs(value.hi));
 	}
 
 	// The value a length takes, between bounds: a percentage lies between none and that share of
@@ -816,7 +566,7 @@ private:
 		else if(name == "path")
 			box = geometryKnown ? pathBox(attribute(element, "d")) : Box::unknownBox();
 		else if(isTextElement(name))
-			box = Box::unknownBox();
+			box = textBox(element, depth);
 		else if(name == "use")
 		{
 			const Interval x = length(element, "x"), y = length(element, "y");
@@ -857,6 +607,85 @@ private:
 			}
 		}
 		return boxes[element] = box;
+	}
+
+	// A text's box, from what could place and size its glyphs: every position it and its spans
+	// give (and the sum of every shift), its characters each as wide as eight of its largest
+	// font's em with the spacing given, its stretched length, the box of a path it runs along.
+	Box textBox(Xml::Element* text, int32 depth)
+	{
+		if(!geometryKnown || styles.mention("font-size") || styles.mention("font") || styles.mention("letter-spacing") ||
+		   styles.mention("word-spacing") || styles.mention("baseline-shift"))
+			return Box::unknownBox();
+		double fontSize = 12;
+		for(const Xml::Element* at = text; at; at = at->getParent())
+			fontSize = maxOf(fontSize, fontSizeBound(at));
+		Box places;
+		places.add(0, 0);
+		double shifts = 0, along = 0, characters = 0, spacing = 0;
+		forEachElement(text, [&](Xml::Element* element) {
+			fontSize = maxOf(fontSize, fontSizeBound(element));
+			for(const char8* axis : {"x", "y"})
+				for(const Interval& place : lengthsOf(attribute(element, axis)))
+				{
+					places.add(place.lo, place.lo);
+					places.add(place.hi, place.hi);
+				}
+			for(const char8* shift : {"dx", "dy", "baseline-shift"})
+				for(const Interval& by : lengthsOf(property(element, shift)))
+					shifts += maxOf(std::abs(by.lo), std::abs(by.hi));
+			for(const char8* gap : {"letter-spacing", "word-spacing"})
+				for(const Interval& by : lengthsOf(property(element, gap)))
+					spacing = maxOf(spacing, maxOf(std::abs(by.lo), std::abs(by.hi)));
+			for(const Interval& stretched : lengthsOf(attribute(element, "textLength")))
+				along += std::abs(stretched.hi);
+			characters += double(textOf(element).size());
+			if(isNamed(element, "textPath"))
+				for(const std::string& href : hrefs(element))
+					if(Xml::Element* path = target(fragmentOf(href)))
+						places.add(childBox(path, depth));
+			return true;
+		});
+		const double reach = shifts + along + (characters + 1) * (8 * fontSize + spacing);
+		Box box;
+		box.add(places.x0 - reach, places.y0 - reach);
+		box.add(places.x1 + reach, places.y1 + reach);
+		box.unknown = box.unknown || places.unknown;
+		return box;
+	}
+
+	// The largest font size an element can give its text: an absolute size, or a relative one
+	// times the largest the document gives otherwise (a keyword as large as the largest).
+	double fontSizeBound(const Xml::Element* element) const
+	{
+		const std::string size = property(element, "font-size");
+		if(size.find_first_not_of(" \t\n\r") == std::string::npos || size.find("inherit") != std::string::npos)
+			return 0;
+		const double absolute = parseLength(size);
+		if(std::isfinite(absolute))
+			return std::abs(absolute);
+		const double factor = std::abs(numberIn(size));
+		if(size.find('%') != std::string::npos)
+			return factor / 100 * largestFont;
+		if(size.find("em") != std::string::npos || size.find("ex") != std::string::npos)
+			return factor * largestFont;
+		return std::isnan(factor) ? 3 * largestFont : NAN;
+	}
+
+	// Each length of a list ("10 20%, 3px").
+	std::vector<Interval> lengthsOf(const std::string& list) const
+	{
+		std::vector<Interval> lengths;
+		for(size_t at = 0; at < list.size();)
+		{
+			const size_t begin = list.find_first_not_of(" \t\n\r\f,", at);
+			if(begin == std::string::npos)
+				break;
+			const size_t end = std::min(list.find_first_of(" \t\n\r\f,", begin), list.size());
+			lengths.push_back(lengthOf(list.substr(begin, end - begin), 0));
+			at = end;
+		}
+		return lengths;
 	}
 
 	Box childBox(Xml::Element* child, int32 depth)
@@ -1096,6 +925,8 @@ private:
 	// no pathLength for them), also as any dash array of a style sheet would make it.
 	double dashesOf(Xml::Element* element, const std::string& name, const Inherited& own)
 	{
+		if(!own.stroked && !styles.mention("stroke"))
+			return 0;
 		auto count = [&](double period, double dashes) {
 			return dashes == 0 ? 0.0 : (strokeLength(element, name) / period + 1) * dashes;
 		};
@@ -1168,6 +999,11 @@ private:
 		};
 		inherited(own.fill, "fill");
 		inherited(own.stroke, "stroke");
+		if(const std::string stroke = property(element, "stroke"); !stroke.empty() && !isInherit(stroke))
+		{
+			const size_t start = stroke.find_first_not_of(" \t\n\r\f");
+			own.stroked = start != std::string::npos && stroke.compare(start, 4, "none") != 0;
+		}
 		const std::string all = property(element, "marker");
 		if(!all.empty() && !isInherit(all))
 			own.markers[0] = own.markers[1] = own.markers[2] = firstId(all);
@@ -1333,14 +1169,17 @@ private:
 		}
 		else if(name == "feConvolveMatrix")
 		{
+			// No fewer cells than the default order of 3, which librsvg takes for an order it
+			// does not read.
 			const std::vector<double> order = numbersOf(attribute(step, "order"));
-			const double ox = order.empty() ? 3 : std::max(order[0], 1.0), oy = order.size() > 1 ? std::max(order[1], 1.0) : ox;
+			const double ox = order.empty() ? 3 : maxOf(order[0], 3), oy = order.size() > 1 ? maxOf(order[1], 3) : ox;
 			kernelUnit(kPassesOfAConvolution + kPassesOfAKernelCell * ox * oy);
 		}
 		else if(name == "feTurbulence")
 		{
+			// No fewer octaves than the default of 1.
 			const std::vector<double> octaves = numbersOf(attribute(step, "numOctaves"));
-			cost.passes = kPassesOfATurbulence + kPassesOfAnOctave * (octaves.empty() ? 1 : std::max(octaves[0], 0.0));
+			cost.passes = kPassesOfATurbulence + kPassesOfAnOctave * (octaves.empty() ? 1 : maxOf(octaves[0], 1));
 		}
 		else if(name == "feDiffuseLighting" || name == "feSpecularLighting")
 			kernelUnit(kPassesOfLighting);
@@ -1597,7 +1436,7 @@ private:
 	}
 
 	Xml::Element* root;
-	const Preparation& prepared;
+	const PreparedPicture& prepared;
 	const StyleSheets& styles;
 	std::map<std::string, Xml::Element*> byId;
 	std::map<std::tuple<Drawn, const Xml::Element*, Inherited>, Cost> memo;
@@ -1609,6 +1448,9 @@ private:
 	std::set<const Xml::Element*> inBox;
 	double viewport = 1;
 	double widestStroke = 1;
+	// The largest font size any text can have.
+	double largestFont = 12;
+	double growthOfFonts = 1;
 	bool transformsKnown = true;
 	bool geometryKnown = true;
 	double workDone = 0;
@@ -1677,11 +1519,13 @@ struct Totals
 {
 	double passes = 0;
 	double surfaces = 0;
+	// A size the counting needed but could not read: nothing bounds the drawing.
+	bool unknown = false;
 };
 
 // What the counted drawing takes at a picture of that many pixels, its root units at scale
 // pixels a unit on each axis.
-Totals totalsAt(const Cost& cost, const Preparation& prepared, double pixels, const std::array<double, 2>& scale)
+Totals totalsAt(const Cost& cost, const PreparedPicture& prepared, double pixels, const std::array<double, 2>& scale)
 {
 	double largestTile = 0, perPixel = cost.passes, tiles = 0, resampled = 0;
 	for(const Term& term : cost.terms)
@@ -1714,12 +1558,12 @@ Totals totalsAt(const Cost& cost, const Preparation& prepared, double pixels, co
 	totals.passes = drawn * perPixel + cost.fixedPasses + prepared.decodePasses;
 	totals.surfaces = drawn * (cost.surfaces + resampled) + tiles + cost.fixedPixels + prepared.decodePixels;
 	if(std::isnan(totals.passes) || std::isnan(totals.surfaces))
-		totals = {INFINITY, INFINITY};
+		totals = {INFINITY, INFINITY, true};
 	return totals;
 }
 
 // The verdict on drawing the prepared tree into width × height pixels.
-PictureVerdict judge(const Preparation& prepared, RsvgHandle* handle, int32 width, int32 height)
+PictureVerdict judge(const PreparedPicture& prepared, RsvgHandle* handle, int32 width, int32 height)
 {
 	PictureVerdict verdict;
 	verdict.leftOut = prepared.leftOut;
@@ -1757,6 +1601,12 @@ PictureVerdict judge(const Preparation& prepared, RsvgHandle* handle, int32 widt
 	const Totals asked = totals(1);
 	verdict.askedPasses = asked.passes;
 	verdict.askedSurfacePixels = asked.surfaces;
+	if(asked.unknown)
+	{
+		verdict.refusal = "what it draws grows with a size that cannot be read (a transform, a length in font units, "
+		                  "a text's stroke, a property a style sheet names)";
+		return verdict;
+	}
 	double low = 0;
 	if(fits(1))
 		low = 1;
@@ -1815,7 +1665,7 @@ PictureVerdict judgePicture(const std::string& bytes, int32 width, int32 height)
 		verdict.refusal = "it cannot be read";
 		return verdict;
 	}
-	const Preparation prepared = prepare(document->getRoot());
+	const PreparedPicture prepared = preparePicture(document->getRoot());
 	RsvgHandle* handle = handleOf(serialize(prepared.root));
 	if(!handle)
 	{
@@ -1831,10 +1681,12 @@ PictureVerdict judgePicture(const std::string& bytes, int32 width, int32 height)
 bool drawPicture(Xml::Element* root, uint8* pixels, int32 width, int32 height, int32 bytesPerRow, bool everyImage)
 {
 	using namespace PictureCostDetail;
-	const Preparation prepared = prepare(root);
+	const PreparedPicture prepared = preparePicture(root);
+	const bool whole = prepared.leftOut.empty();
 	for(const std::string& what : prepared.leftOut)
-		std::fprintf(stderr, "Shelfwright: a picture is drawn without %s\n", what.c_str());
-	if(everyImage && !prepared.leftOut.empty())
+		std::fprintf(stderr, "Shelfwright: a picture %s without %s\n", everyImage ? "is not drawn: it would be drawn" : "is drawn",
+		             what.c_str());
+	if(everyImage && !whole)
 		return false;
 	RsvgHandle* handle = handleOf(serialize(prepared.root));
 	if(!handle)

@@ -36,6 +36,8 @@ std::string property(const Xml::Element* element, const char8* name);
 // Every value of an "href" attribute of any prefix ("xlink:href", "href", another prefix bound
 // to the XLink namespace), which librsvg reads as references.
 std::vector<std::string> hrefs(const Xml::Element* element);
+// The element's own character data, joined.
+std::string textOf(const Xml::Element* element);
 // The id a reference "#id" names; empty for any other reference.
 std::string fragmentOf(const std::string& reference);
 // The ids of every "url(#id)" of a value; whether the value also refers to something else (a

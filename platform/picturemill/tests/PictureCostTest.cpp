@@ -212,6 +212,10 @@ TEST(PictureCostTest, SmallPicturesWithFiltersAreDrawnAsAsked)
 	EXPECT_NE(pixel(bitmap, 19, 24) >> 24, 0u);
 	EXPECT_EQ(pixel(bitmap, 16, 24) >> 24, 0u);
 
+	// A text's box is bounded by what places and sizes its glyphs: a pattern in its units draws.
+	const std::string text = picture(256, R"svg(<pattern id="p" width="0.25" height="0.5"><rect width="4" height="4" fill="#08f"/></pattern><g fill="url(#p)" font-size="24"><text x="10" y="40">Label<tspan dx="4">more</tspan></text></g>)svg");
+	EXPECT_EQ(judgePicture(text, 256, 256).scale, 1);
+
 	const std::string ordinary = picture(256, R"svg(<filter id="f"><feGaussianBlur stdDeviation="3"/><feOffset dx="2" dy="2"/></filter><pattern id="p" width="0.25" height="0.25"><rect width="8" height="8" fill="#08f"/></pattern><g transform="rotate(10 128 128)"><rect width="200" height="200" fill="url(#p)" filter="url(#f)"/></g>)svg");
 	EXPECT_EQ(judgePicture(ordinary, 512, 512).scale, 1);
 }
