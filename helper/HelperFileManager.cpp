@@ -1587,6 +1587,90 @@ void HelperFileManager::cutCopies()
 	copiesCut = true;
 }
 
+HelperFileResult HelperFileManager::registerAgainAt(const std::string& path, const std::string& wasText, const std::string& text,
+                                                   const HelperFileOwner& owner)
+{
+	FileDescriptor folder;
+	std::string name;
+	if(int error = openParentFolder(path, folder, name))
+		return HelperFileResult::fromErrno(error);
+	HelperActingAs root(nullptr);
+	if(!root.ok())
+		return HelperFileResult::fromErrno(EPERM);
+	std::lock_guard<RootsFolderLock> guard(rootsFolderLock());
+	struct stat link;
+	std::string now(wasText.size() + 1, '\0');
+	if(::fstatat(folder.get(), name.c_str(), &link, AT_SYMLINK_NOFOLLOW) != 0)
+		return HelperFileResult::fromErrno(errno);
+	const ssize_t length = ::readlinkat(folder.get(), name.c_str(), now.data(), now.size());
+	if(!S_ISLNK(link.st_mode) || (link.st_uid != 0 && link.st_uid != owner.user) || length != static_cast<ssize_t>(wasText.size()) ||
+	   now.compare(0, wasText.size(), wasText) != 0)
+		return HelperFileResult::fromErrno(EEXIST);
+	if(::unlinkat(folder.get(), name.c_str(), 0) != 0 || ::symlinkat(text.c_str(), folder.get(), name.c_str()) != 0)
+		return HelperFileResult::fromErrno(errno);
+	return HelperFileResult::fromErrno(owner.isRoot() ? 0 : handOverLinkAt(folder.get(), name, owner));
+}
+
+HelperFileManager::SettledMove HelperFileManager::settleCopyOfEndedMove(int toFolder, const std::string& toName, int fromFolder,
+                                                                       const std::string& fromName)
+{
+	HelperActingAs root(nullptr);
+	if(!root.ok())
+		return SettledMove::kNone;
+	struct stat folderInfo;
+	struct stat item;
+	ItemIdentity identity;
+	if(::fstat(toFolder, &folderInfo) != 0 || ::fstatat(toFolder, toName.c_str(), &item, AT_SYMLINK_NOFOLLOW) != 0 ||
+	   !identityOf(toFolder, toName.c_str(), identity) || !identity.born)
+		return SettledMove::kNone;
+	CopyRecordsFolder records;
+	if(!records.valid())
+		return SettledMove::kNone;
+	// The record of its copy names it under the copy's temporary name, which it had left.
+	const std::string madeLine = copyRecordText(folderInfo, identity);
+	std::string record;
+	const int listFd = ::fcntl(records.get(), F_DUPFD_CLOEXEC, 0);
+	DIR* entries = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
+	if(!entries && listFd >= 0)
+		::close(listFd);
+	while(entries && record.empty())
+	{
+		const dirent* entry = ::readdir(entries);
+		if(!entry)
+			break;
+		const pid_t owner = temporaryCopyOwner(entry->d_name);
+		if(owner <= 0 || owner == ::getpid() || !copyOwnerHasEnded(owner))
+			continue;
+		const std::string recorded = readCopyRecord(records.get(), entry->d_name);
+		const size_t lastLine = recorded.size() > madeLine.size() ? recorded.size() - madeLine.size() : 0;
+		if(recorded.size() >= madeLine.size() && recorded.compare(lastLine, std::string::npos, madeLine) == 0 &&
+		   (lastLine == 0 || recorded[lastLine - 1] == '\n'))
+			record = entry->d_name;
+	}
+	if(entries)
+		::closedir(entries);
+	if(record.empty())
+		return SettledMove::kNone;
+	struct stat source;
+	if(::fstatat(fromFolder, fromName.c_str(), &source, AT_SYMLINK_NOFOLLOW) != 0)
+	{
+		if(errno != ENOENT)
+			return SettledMove::kNone;
+		::unlinkat(records.get(), record.c_str(), 0);
+		return SettledMove::kMoved;
+	}
+	const bool whole = (source.st_mode & S_IFMT) == (item.st_mode & S_IFMT) &&
+	                   (!S_ISREG(item.st_mode) || (source.st_size == item.st_size && source.st_mtim.tv_sec == item.st_mtim.tv_sec &&
+	                                               source.st_mtim.tv_nsec == item.st_mtim.tv_nsec));
+	if(!whole)
+		return SettledMove::kNone;
+	removeProvenCopy(toFolder, toName, item, identity);
+	if(::fstatat(toFolder, toName.c_str(), &item, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT)
+		return SettledMove::kNone;
+	::unlinkat(records.get(), record.c_str(), 0);
+	return SettledMove::kTakenBack;
+}
+
 void HelperFileManager::clearLeftoverCopiesIn(int folder)
 {
 	removeLeftoverCopies(folder, true);

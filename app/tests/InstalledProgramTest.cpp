@@ -2038,6 +2038,42 @@ TEST_F(InstalledProgramTest, AParallelRunKilledWithItsProcessGroupLeavesEveryLib
 
 namespace installedprogram_test {
 
+// Each container (its name and bytes) lies whole in exactly one of the folders, named by exactly
+// one link of the registration folder, and every link there leads to a container; no temporary
+// copy is left in the folders. Answers where each lies and what each link names.
+std::map<std::string, std::string> expectEachWholeOnceAndRegistered(const std::map<std::string, std::string>& bytes,
+                                                                  const std::vector<std::string>& folders,
+                                                                  const std::string& registrations, const std::string& words)
+{
+	std::map<std::string, size_t> named;
+	std::map<std::string, std::string> state;
+	for(const auto& entry : fs::directory_iterator(registrations))
+	{
+		const std::string target = fs::read_symlink(entry.path()).string();
+		EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target))) << entry.path() << " names " << target << "\n" << words;
+		named[target]++;
+		state[entry.path().filename().string()] = target;
+	}
+	for(const auto& [name, content] : bytes)
+	{
+		size_t places = 0;
+		for(const std::string& folder : folders)
+		{
+			const std::string path = folder + "/" + name;
+			if(!fs::exists(fs::symlink_status(path)))
+				continue;
+			places++;
+			EXPECT_EQ(fileText(path), content) << path;
+			EXPECT_EQ(named[path], 1u) << path << " is named by " << named[path] << " links\n" << words;
+			state[name] = folder;
+		}
+		EXPECT_EQ(places, 1u) << name << "\n" << words;
+	}
+	for(const std::string& folder : folders)
+		EXPECT_EQ(HelperTest::temporaryCopyIn(folder), "") << words;
+	return state;
+}
+
 // The helper's process in a control group of its own that gives it a thousandth of a processor,
 // as an overloaded machine does, without any signal; nothing where the system has no such group.
 struct Starved
@@ -2146,34 +2182,8 @@ TEST_F(InstalledProgramTest, AHelperThatFallsSilentMidMoveDecidesItsMovesAndTheR
 				giveToUser(path, kUser);
 			bytes[name] = fileText(path);
 		}
-		// Every container whole in one place, named by one link that leads to it; what lies where.
 		auto settledState = [&](const std::string& words) {
-			std::map<std::string, size_t> named;
-			std::map<std::string, std::string> state;
-			for(const auto& entry : fs::directory_iterator(registrations))
-			{
-				const std::string target = fs::read_symlink(entry.path()).string();
-				EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target))) << entry.path() << " names " << target << "\n" << words;
-				named[target]++;
-				state[entry.path().filename().string()] = target;
-			}
-			for(const auto& [name, content] : bytes)
-			{
-				size_t places = 0;
-				for(const std::string& folder : {given, destination})
-				{
-					const std::string path = folder + "/" + name;
-					if(!fs::exists(fs::symlink_status(path)))
-						continue;
-					places++;
-					EXPECT_EQ(fileText(path), content) << path;
-					EXPECT_EQ(named[path], 1u) << path << " is named by " << named[path] << " links\n" << words;
-					state[name] = folder;
-				}
-				EXPECT_EQ(places, 1u) << name << "\n" << words;
-			}
-			EXPECT_EQ(HelperTest::temporaryCopyIn(destination), "") << words;
-			return state;
+			return expectEachWholeOnceAndRegistered(bytes, {given, destination}, registrations, words);
 		};
 
 		copyHold->allow(copyHold->begun().size() + 2);
@@ -2255,7 +2265,9 @@ TEST_F(InstalledProgramTest, AHelperThatFallsSilentMidMoveDecidesItsMovesAndTheR
 // moves not begun untouched, and the launcher ends once it has. Once the service runs again the
 // run learns each move's end from the next helper, and the same move run again moves the rest:
 // no container lies in two places, no temporary copy is left, and every link leads to its
-// container, one link each.
+// container, one link each. Last, the helper is killed there with the run, as a stop past its
+// bound or the machine's end kills it: the next helper settles what it left from its records,
+// taking back its own copies whose sources are whole, and the same move run again moves them all.
 TEST_F(InstalledProgramTest, AServiceStoppedMidMoveLeavesEachContainerOnceAndTheRerunMovesTheRest)
 {
 	copyHold = std::make_unique<HelperTest::CopyHold>();
@@ -2264,15 +2276,23 @@ TEST_F(InstalledProgramTest, AServiceStoppedMidMoveLeavesEachContainerOnceAndThe
 	const std::string registrations = rodarid + "/KPX Sound/KPX Sound - Acme Audio";
 	fs::create_directories(registrations);
 	constexpr int kContainers = 6;
+	enum class Stop
+	{
+		kService,
+		kServiceOfAStoppedHelper,
+		kKilled,
+	};
 	const struct
 	{
 		bool asUser;
-		bool helperStopped;
-	} cases[] = {{true, false}, {true, true}, {false, false}};
+		Stop stop;
+	} cases[] = {{true, Stop::kService}, {true, Stop::kServiceOfAStoppedHelper}, {false, Stop::kService}, {true, Stop::kKilled},
+	             {false, Stop::kKilled}};
 	int round = 0;
-	for(const auto& [asUser, helperStopped] : cases)
+	for(const auto& [asUser, stop] : cases)
 	{
-		SCOPED_TRACE(std::string(asUser ? "the user's run" : "root's run") + (helperStopped ? ", the helper stopped" : ""));
+		SCOPED_TRACE(std::string(asUser ? "the user's run" : "root's run") +
+		             (stop == Stop::kKilled ? ", killed with the helper" : stop == Stop::kService ? "" : ", the helper stopped"));
 		const std::string given = asUser ? userHome + "/stopped" : root + "/stopped";
 		const std::string destination = volume + (asUser ? "/users" : "/roots");
 		for(const std::string& folder : {registrations, given, destination})
@@ -2301,13 +2321,41 @@ TEST_F(InstalledProgramTest, AServiceStoppedMidMoveLeavesEachContainerOnceAndThe
 				giveToUser(path, kUser);
 			bytes[name] = fileText(path);
 		}
+		// Every container whole at the destination alone, named by one link that leads to it.
+		auto expectEachMovedOnceAndRegistered = [&](const std::string& words) {
+			const auto state = expectEachWholeOnceAndRegistered(bytes, {given, destination}, registrations, words);
+			for(const auto& entry : bytes)
+				EXPECT_EQ(state.count(entry.first) ? state.at(entry.first) : std::string(), destination) << entry.first << "\n" << words;
+		};
 		copyHold->allow(copyHold->begun().size() + 2);
 		const std::vector<std::string> command{"-unattended", "-hide", "-moveto", destination, given};
+		ownProcessGroup = stop == Stop::kKilled;
 		const pid_t run = start(command, asUser);
+		ownProcessGroup = false;
 		ASSERT_TRUE(copyHold->waitUntilHolding()) << fileText(root + "/program-output");
 		const pid_t helper = helperPid();
 		ASSERT_GT(helper, 0);
-		if(helperStopped)
+		if(stop == Stop::kKilled)
+		{
+			::kill(-run, SIGKILL);
+			::waitpid(run, nullptr, 0);
+			ASSERT_EQ(::kill(helper, SIGKILL), 0);
+			copyHold->allowAll();
+			ASSERT_TRUE(StateWait::waitUntil([&] { return !HelperTest::processRuns(helper); }));
+			// The next run finds each container in one place, registered there; the one after it
+			// moves what the killed helper left at its source.
+			const Outcome rerun = runInstalled(command, asUser);
+			EXPECT_EQ(rerun.status, 0) << rerun.output << programLog();
+			EXPECT_NE(helperLog().find("that a helper which ended left beside its whole source"), std::string::npos) << helperLog();
+			expectEachWholeOnceAndRegistered(bytes, {given, destination}, registrations, rerun.output + programLog());
+			const Outcome last = runInstalled(command, asUser);
+			EXPECT_EQ(last.status, 0) << last.output << programLog();
+			expectEachMovedOnceAndRegistered(last.output + programLog());
+			if(HasFailure())
+				return;
+			continue;
+		}
+		if(stop == Stop::kServiceOfAStoppedHelper)
 			ASSERT_EQ(::kill(helper, SIGSTOP), 0);
 		ASSERT_EQ(::kill(launcher, SIGTERM), 0);
 		copyHold->allowAll();
@@ -2327,21 +2375,7 @@ TEST_F(InstalledProgramTest, AServiceStoppedMidMoveLeavesEachContainerOnceAndThe
 		const Outcome outcome = finishProgram(run, root + "/program-output", true);
 		const Outcome rerun = runInstalled(command, asUser);
 		EXPECT_EQ(rerun.status, 0) << outcome.output << rerun.output << programLog();
-		std::map<std::string, size_t> named;
-		for(const auto& entry : fs::directory_iterator(registrations))
-		{
-			const std::string target = fs::read_symlink(entry.path()).string();
-			EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target))) << entry.path() << " names " << target << "\n" << outcome.output;
-			named[target]++;
-		}
-		for(const auto& [name, content] : bytes)
-		{
-			const std::string path = destination + "/" + name;
-			EXPECT_FALSE(fs::exists(fs::symlink_status(given + "/" + name))) << name << " stays at its source";
-			EXPECT_EQ(fileText(path), content) << path;
-			EXPECT_EQ(named[path], 1u) << path << " is named by " << named[path] << " links\n" << outcome.output << rerun.output;
-		}
-		EXPECT_EQ(HelperTest::temporaryCopyIn(destination), "");
+		expectEachMovedOnceAndRegistered(outcome.output + rerun.output);
 		if(HasFailure())
 			return;
 	}
