@@ -192,9 +192,12 @@ enum class MoveEnd
 	kMoved,         // at the destination: the move happened, its answer was lost
 	kNotMoved,      // at the source still
 	kGoneElsewhere, // neither: somebody else (another run) moved it meanwhile
+	kUndecided,     // not looked at: the helper, silent, may still move it
 };
 
-// Looks at both places. The file at the source before the call is the container's; a rename
+// Looks at both places, once the helper has ended the move: until then only the helper knows
+// where the container goes, and may still remove the source of a copy that lies whole at the
+// destination. The file at the source before the call is the container's; a rename
 // keeps that very item, a move across file systems makes a copy with its size and time. A whole
 // copy left at the destination by a move cut short between its copy and the removal of its
 // source is removed, and only that: an item of the same bytes as the source, which was free
@@ -330,13 +333,16 @@ void registerAt(LibraryMover& mover, WQDKPXSound& container, const std::string& 
 
 // A container moved where it could not be registered goes back where it came from, so that no
 // moved container lies unregistered; false when it could not be moved back (it stays where it is).
-bool putBackUnregistrable(WQDKPXSound& container, const std::string& from, const std::string& to)
+bool putBackUnregistrable(LibraryMover& mover, WQDKPXSound& container, const std::string& from, const std::string& to)
 {
-	bool back = helperMoveFile(FNPath(from, FPath::kFile), FNPath(to, FPath::kFile), false);
+	const HelperMoveEnd end = helperMove(FNPath(from, FPath::kFile), FNPath(to, FPath::kFile), false);
 	// As for any move: one whose answer was lost happened when the file is there and not here.
-	if(!back && !somethingAt(from) && somethingAt(to))
-		back = true;
-	log(std::string("movefile back ") + (back ? "ok:" : "FAILED:") + logText("move '" + from + "' -> '" + to + "'"), 0);
+	const bool back = end == HelperMoveEnd::kDone || (end == HelperMoveEnd::kEnded && !somethingAt(from) && somethingAt(to));
+	log(std::string("movefile back ") + (back ? "ok:" : end == HelperMoveEnd::kUndecided ? "undecided:" : "FAILED:") +
+	        logText("move '" + from + "' -> '" + to + "'"),
+	    0);
+	if(end == HelperMoveEnd::kUndecided)
+		mover.noteUndecided(false);
 	if(!back)
 		return false;
 	const Core::URI former = container.getFileLocation();
@@ -450,6 +456,7 @@ std::string claimFreeName(const std::string& path, const std::string& owner, Cla
 // The gate this run speaks to the helper through ended (it was killed alone): the helper may well
 // go on, so its end is not the helper's.
 constexpr const char* kGateEnded = "This run's gate to the helper ended before the helper answered: the file stays where it was.";
+constexpr const char* kGateEndedBefore = "This run's gate to the helper ended: the KPX Sounds left stay where they are.";
 
 // What it says of a move the helper did not answer as done, when nothing else tells why.
 const char* unansweredMoveReason(bool answered)
@@ -550,6 +557,9 @@ struct BatchedMove
 	bool moved = false;
 	// Moved, then moved back, because it could not be registered at its destination.
 	bool wentBack = false;
+	// The helper, silent, did not end its move within the run's wait: it stays as the helper
+	// leaves it.
+	bool undecided = false;
 	// Not moved because the helper refused it before queueing it (it had no room for the
 	// user's moves): it goes again on its own.
 	bool goesAgain = false;
@@ -963,6 +973,9 @@ void handleBatchAnswer(LibraryMover& mover, std::vector<BatchedMove>& batch, Bat
 	bool answered = outcome == HelperBatchOutcome::kAnswered;
 	// A container whose move or link did not end as the batch asked.
 	bool mended = !answered || !refusal.empty();
+	// Without an answer no move id is known: the helper holds the user's moves lock from the
+	// request until every move it queued has ended, and only then do the places tell.
+	const bool helperEnded = answered || (!mover.isHelperSilent() && helperWaitForMovesToEnd());
 
 	// Registered after the batch: those that stay where they were, there again, and those moved
 	// whose link is not there (movedTo names their entries).
@@ -1005,14 +1018,30 @@ void handleBatchAnswer(LibraryMover& mover, std::vector<BatchedMove>& batch, Bat
 		// Refused before it was queued (the helper's bound for the user, reached by another run's
 		// moves or by ours before the helper counted them as ended).
 		bool refusedUnqueued = false;
+		entry.undecided = !helperEnded;
 		if(answered)
 		{
 			const HelperBatchResult& result = results[sentIndex[entry.moveItem]];
-			entry.moved = result.value == HelperProtocol::kMoveDone ||
-			              (result.value == HelperProtocol::kMovePending && helperWaitForMove(result.moveId));
+			// A helper found silent for the run's whole wait is not waited for again, move by move.
+			const HelperMoveEnd end = result.value == HelperProtocol::kMoveDone      ? HelperMoveEnd::kDone
+			                          : result.value != HelperProtocol::kMovePending ? HelperMoveEnd::kEnded
+			                          : mover.isHelperSilent()                       ? HelperMoveEnd::kUndecided
+			                                                                         : helperWaitForMoveEnd(result.moveId);
+			entry.moved = end == HelperMoveEnd::kDone;
+			entry.undecided = end == HelperMoveEnd::kUndecided;
 			refusedUnqueued = result.moveId == HelperProtocol::kNoMoveId;
 		}
 		std::string moveText = "move '" + entry.sourceText + "' -> '" + entry.destinationText + "'";
+		if(entry.undecided)
+		{
+			// Nothing of it is looked at, removed or registered anew: the link the batch made at
+			// its destination names where the helper's move takes it.
+			log("movefile undecided (the helper does not answer):" + logText(moveText), 0);
+			mover.noteUndecided(!answered || entry.plan.kind != KPXSoundLinkPlan::kMakeLink ||
+			                    (entry.linkItem != SIZE_MAX && results[sentIndex[entry.linkItem]].success));
+			mended = true;
+			continue;
+		}
 		// As for a single move: a copy left by a move cut short goes again, and a move whose
 		// answer was lost happened when the file is there and not here.
 		MoveEnd end = entry.moved ? MoveEnd::kMoved
@@ -1102,7 +1131,7 @@ void handleBatchAnswer(LibraryMover& mover, std::vector<BatchedMove>& batch, Bat
 		if(registered[i])
 			continue;
 		BatchedMove* entry = movedTo[i];
-		if(entry && putBackUnregistrable(*entry->container, entry->destinationText, entry->sourceText))
+		if(entry && putBackUnregistrable(mover, *entry->container, entry->destinationText, entry->sourceText))
 		{
 			entry->moved = false;
 			entry->wentBack = true;
@@ -1122,6 +1151,8 @@ void handleBatchAnswer(LibraryMover& mover, std::vector<BatchedMove>& batch, Bat
 			log("moveKPXSound OK:" + logText(entry.destinationText), 0);
 			continue;
 		}
+		if(entry.undecided)
+			continue;
 		// A link the batch made for a move that did not happen names nothing of the container's:
 		// unless its registration took that place again, it goes.
 		const std::vector<Core::URI> links = entry.container->getLinkLocations();
@@ -1301,6 +1332,38 @@ void LibraryMover::reportTakenByAnother()
 	                   " where that run put " + (one ? "it" : "them") + ", not where this run was to.";
 	log("LibraryMover FAILED: " + text, 0);
 	errorText = errorText.empty() ? text : errorText + "\n\n" + text;
+}
+
+void LibraryMover::noteUndecided(bool registeredAtDestination)
+{
+	std::lock_guard<std::mutex> guard(errorLock);
+	undecided++;
+	undecidedUnregistered += registeredAtDestination ? 0 : 1;
+	helperSilent = true;
+}
+
+void LibraryMover::reportUndecided()
+{
+	std::lock_guard<std::mutex> guard(errorLock);
+	if(undecided == 0)
+		return;
+	const bool one = undecided == 1;
+	const std::string seconds = std::to_string(helperLateWait().count() / 1000);
+	std::string text = "The helper has not answered for " + seconds +
+	                   " s (it is stopped or starved of processor time): it has not ended the move of " + std::to_string(undecided) +
+	                   (one ? " KPX Sound" : " KPX Sounds") + " of the library " + library.getName() + ". This run leaves " +
+	                   (one ? "it" : "them") + " as the helper's move leaves " + (one ? "it" : "them") + ", ";
+	if(undecidedUnregistered == 0)
+		text += "registered where the move takes " + std::string(one ? "it" : "them");
+	else if(undecidedUnregistered == undecided)
+		text += "registered nowhere";
+	else
+		text += std::to_string(undecidedUnregistered) + " of them registered nowhere";
+	text += ", and the next run settles " + std::string(one ? "it" : "them") +
+	        ". The containers left stay where they are.";
+	log("LibraryMover FAILED: " + text, 0);
+	errorText = errorText.empty() ? text : errorText + "\n\n" + text;
+	errorCause = FailureCause::kUndecided;
 }
 
 void LibraryMover::setBeforeHelperMoveHook(std::function<void(const std::string&, const std::string&)> hook)
@@ -1542,6 +1605,8 @@ void LibraryMover::work()
 	// The containers that were to move and were not moved (failed, or left when the move stopped
 	// on a failure).
 	size_t notMoved = 0;
+	// This run's gate to the helper ended while it moved.
+	bool gateEnded = false;
 	size_t next = 0;
 	AheadPlanner planner;
 	// The next batch's first containers, planned while the helper carries a batch out; they are
@@ -1646,8 +1711,14 @@ void LibraryMover::work()
 			batchLinks.clear();
 			batchItems = 0;
 			// Another run moves the library as well: the containers left are its to move, and stay
-			// where they are for now.
-			if(movedByAnother)
+			// where they are for now. A helper that stays silent takes no more either.
+			if(isHelperSilent())
+			{
+				log("LibraryMover stopped: the helper does not answer. The containers left stay where they are.", 0);
+				notMoved += failed.size();
+				stopped = true;
+			}
+			else if(movedByAnother)
 			{
 				log("LibraryMover stopped: its containers are being moved by another run. The containers left stay where they are.", 0);
 				stopped = true;
@@ -1667,6 +1738,19 @@ void LibraryMover::work()
 	for(; next < workList.size(); next++)
 	{
 		WQDKPXSound* container = workList[next];
+		// The gate this run reaches the helper through ended: nothing more can be asked.
+		if(HelperGate::hasEnded() && !gateEnded)
+		{
+			gateEnded = true;
+			log("LibraryMover stopped: this run's gate to the helper ended. The containers left stay where they are.", 0);
+			if(getErrorText().empty())
+				setErrorText("Moving " + library.getName() + " failed!\n" + kGateEndedBefore, FailureCause::kOther);
+			for(const BatchedMove& entry : batch)
+				leftBehind.push_back(entry.container);
+			notMoved += batch.size();
+			batch.clear();
+			break;
+		}
 		if(stopRequest.load())
 		{
 			// Gathered containers of an unsent batch were not touched yet: they stay too.
@@ -1760,6 +1844,12 @@ void LibraryMover::work()
 			notePlaced(*container);
 			continue;
 		}
+		if(isHelperSilent())
+		{
+			log("LibraryMover stopped: the helper does not answer. The containers left stay where they are.", 0);
+			next++;
+			break;
+		}
 		notMoved++;
 		if(stopsTheMove(*target, *container))
 		{
@@ -1767,7 +1857,7 @@ void LibraryMover::work()
 			break;
 		}
 	}
-	if(next == workList.size())
+	if(next == workList.size() && !gateEnded)
 		flush(false);
 	const bool stoppedOnRequest = stopRequest.load();
 	for(; next < workList.size(); next++)
@@ -1778,11 +1868,20 @@ void LibraryMover::work()
 			notMoved += stoppedOnRequest ? 0 : 1;
 		}
 	// What stays where it was is registered there: content given to be moved had no
-	// registration yet, and must not be left without.
-	registerWhereTheyLie(leftBehind, this);
+	// registration yet, and must not be left without. A helper that does not answer (or a gate
+	// that ended) registers nothing: each such call would only wait out its deadline.
+	if(isHelperSilent() || gateEnded)
+	{
+		for(WQDKPXSound* container : leftBehind)
+			if(container->getLinkLocations().empty() && !isFactoryRodaridLocationURI(container->getFileLocation()))
+				noteUnregistered(container->getFileLocation().getFilePath());
+	}
+	else
+		registerWhereTheyLie(leftBehind, this);
 	for(const auto& [at, item] : placed)
 		if(!placedAt(at).isSameItemAs(item))
 			noteTakenByAnother();
+	reportUndecided();
 	reportNotMoved(notMoved);
 	reportTakenByAnother();
 	reportUnregistered();
@@ -1959,7 +2058,8 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 				end = MoveEnd::kGoneElsewhere;
 			else
 			{
-				moved = helperMoveFile(FNPath(sourceText, FPath::kFile), *target, copy);
+				const HelperMoveEnd answer = helperMove(FNPath(sourceText, FPath::kFile), *target, copy);
+				moved = answer == HelperMoveEnd::kDone;
 				refusal = HelperConnection::takeRefusal(&cause);
 				if(!refusal.empty())
 					log("movefile refused: " + logText(refusal), 0);
@@ -1968,8 +2068,17 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 				// lost), it leaves a whole second file: that goes again, so the container is in
 				// one place. The answer can be lost after the helper moved the file: then the file
 				// is there and not here any more, and must never be registered at its old place.
-				end = moved ? MoveEnd::kMoved
-				            : lookWhereItWent(sourceBefore, sourceText, destinationText, destinationWasFree, copy, moveText);
+				// A helper that stays silent may still do either: nothing is looked at then.
+				end = moved                                 ? MoveEnd::kMoved
+				      : answer == HelperMoveEnd::kUndecided ? MoveEnd::kUndecided
+				                                            : lookWhereItWent(sourceBefore, sourceText, destinationText,
+				                                                              destinationWasFree, copy, moveText);
+			}
+			if(end == MoveEnd::kUndecided)
+			{
+				log("movefile undecided (the helper does not answer):" + logText(moveText), 0);
+				mover.noteUndecided(false);
+				return false;
 			}
 			if(!moved && end == MoveEnd::kMoved)
 			{
@@ -2032,7 +2141,7 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 	if(!registerAt(container, destinationText))
 	{
 		// Moved where nothing registers it: it goes back and is registered where it was.
-		if(!copy && !keep && putBackUnregistrable(container, destinationText, sourceText))
+		if(!copy && !keep && putBackUnregistrable(mover, container, destinationText, sourceText))
 		{
 			registerAt(mover, container, sourceText);
 			return fail(prefix + cannotRegisterThere(cause, container), cause);

@@ -90,6 +90,10 @@ public:
 	// Another run (or somebody else) took one of the library's containers: its file left before
 	// this mover could move it, or left the place this mover had moved it to.
 	void noteTakenByAnother();
+	// The helper did not end the container's move within the run's wait for a silent helper: it
+	// may still move it. The mover stops there, and leaves everything as the helper leaves it.
+	void noteUndecided(bool registeredAtDestination);
+	bool isHelperSilent() const { return helperSilent.load(); }
 	uint64 getTotalSize() const { return totalSize; }
 	bool isCopy() const { return copy; }
 	// The bytes done: containers without destination or not to be moved count whole, the others
@@ -118,6 +122,8 @@ private:
 	void noteLeftToOwners();
 	// Where the worker takes the container; null when it stays.
 	IPtr<FNPath> destinationOf(const WQDKPXSound& container) const;
+	// Adds the containers whose moves noteUndecided counted to the error text.
+	void reportUndecided();
 
 	uint64 totalSize = 0;
 	std::unique_ptr<Threading::Thread> worker;
@@ -144,6 +150,9 @@ private:
 	std::vector<std::string> leftToOwners;
 	// For root's run, the places of the containers it moves by their owners.
 	std::map<long, std::vector<std::string>> movingPlaces;
+	size_t undecided = 0;
+	size_t undecidedUnregistered = 0;
+	std::atomic<bool> helperSilent{false};
 	NewLocations newLocations;
 	std::vector<WQDKPXSound*> workList;
 	// No path: a path names a link's container, for whom a link's name is claimed.

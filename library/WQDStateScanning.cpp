@@ -584,7 +584,8 @@ void WQDState::scanPathLocked(const Core::URI& root, bool preferNewer, WQD::IReg
 namespace {
 
 // What the walk does with one item it found: a registration link is followed, a container or
-// bank file opened and read into the job. False when the item leaves nothing to file.
+// bank file opened and read into the job, which is new. False when the item leaves nothing to
+// file.
 bool walkScanEntry(WQDState& state, const FS::DirectoryEntry& found, const std::string& rootPath,
                    WQD::ResolvedFolders& linkFolders, ScanJob& job)
 {
@@ -600,8 +601,11 @@ bool walkScanEntry(WQDState& state, const FS::DirectoryEntry& found, const std::
 		if(below.find("Trash") != std::string_view::npos && WQD::liesInTrash(below))
 			return false;
 	}
+	// The job is new: its entry is filled where it lies, not moved there from another.
 	WQDScanEntry& entry = job.entry;
-	entry = WQDScanEntry(Core::URI::fromPath(found.path.text()), found.type == FS::FileType::symlink);
+	entry.location = Core::URI::fromPath(found.path.text());
+	entry.resolvedLocation = entry.location;
+	entry.isLink = found.type == FS::FileType::symlink;
 	if(entry.isLink)
 	{
 		Core::URI preferred;

@@ -2040,6 +2040,351 @@ TEST_F(InstalledProgramTest, AParallelRunKilledWithItsProcessGroupLeavesEveryLib
 	}
 }
 
+namespace installedprogram_test {
+
+// Each container (its name and bytes) lies whole in exactly one of the folders, named by exactly
+// one link of the registration folder, and every link there leads to a container; no temporary
+// copy is left in the folders. Answers where each lies and what each link names.
+std::map<std::string, std::string> expectEachWholeOnceAndRegistered(const std::map<std::string, std::string>& bytes,
+                                                                  const std::vector<std::string>& folders,
+                                                                  const std::string& registrations, const std::string& words)
+{
+	std::map<std::string, size_t> named;
+	std::map<std::string, std::string> state;
+	for(const auto& entry : fs::directory_iterator(registrations))
+	{
+		const std::string target = fs::read_symlink(entry.path()).string();
+		EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target))) << entry.path() << " names " << target << "\n" << words;
+		named[target]++;
+		state[entry.path().filename().string()] = target;
+	}
+	for(const auto& [name, content] : bytes)
+	{
+		size_t places = 0;
+		for(const std::string& folder : folders)
+		{
+			const std::string path = folder + "/" + name;
+			if(!fs::exists(fs::symlink_status(path)))
+				continue;
+			places++;
+			EXPECT_EQ(fileText(path), content) << path;
+			EXPECT_EQ(named[path], 1u) << path << " is named by " << named[path] << " links\n" << words;
+			state[name] = folder;
+		}
+		EXPECT_EQ(places, 1u) << name << "\n" << words;
+	}
+	for(const std::string& folder : folders)
+		EXPECT_EQ(HelperTest::temporaryCopyIn(folder), "") << words;
+	return state;
+}
+
+// The helper's process in a control group of its own that gives it a thousandth of a processor,
+// as an overloaded machine does, without any signal; nothing where the system has no such group.
+struct Starved
+{
+	explicit Starved(pid_t pid) : pid(pid)
+	{
+		const std::string name = "shelfwright-starved-" + std::to_string(::getpid());
+		for(const auto& [base, limits] : {std::pair<std::string, std::vector<std::pair<std::string, std::string>>>{
+		                                      "/sys/fs/cgroup/cpu", {{"cpu.cfs_period_us", "1000000"}, {"cpu.cfs_quota_us", "1000"}}},
+		                                  {"/sys/fs/cgroup", {{"cpu.max", "1000 1000000"}}}})
+		{
+			group = base + "/" + name;
+			bool made = ::mkdir(group.c_str(), 0755) == 0;
+			for(const auto& [file, value] : limits)
+				made = made && writeAll(group + "/" + file, value);
+			if(made && writeAll(group + "/cgroup.procs", std::to_string(pid)))
+			{
+				parent = base;
+				return;
+			}
+			::rmdir(group.c_str());
+		}
+		group.clear();
+	}
+	~Starved() { release(); }
+	bool starving() const { return !parent.empty(); }
+	void release()
+	{
+		if(parent.empty())
+			return;
+		writeAll(parent + "/cgroup.procs", std::to_string(pid));
+		StateWait::waitUntil([&] { return ::rmdir(group.c_str()) == 0 || errno != EBUSY; });
+		parent.clear();
+	}
+	static bool writeAll(const std::string& path, const std::string& text)
+	{
+		const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+		const bool written = fd >= 0 && ::write(fd, text.data(), text.size()) == ssize_t(text.size());
+		if(fd >= 0)
+			::close(fd);
+		return written;
+	}
+
+	pid_t pid;
+	std::string group;
+	std::string parent;
+};
+
+} // namespace installedprogram_test
+
+// The helper falls silent in the middle of a user's (or root's) move across volumes: stopped (as a
+// debugger or a frozen control group stops it) or starved of processor time without any signal,
+// while it holds the third copy and the first two lie whole in both places. The helper alone
+// decides each move until it has ended: the run asks again for the end of each move while the
+// helper answers, and for a stated while (shortened here, as the answer's deadline is) without an
+// answer, saying so; it never removes a copy the helper may still finish nor registers a container
+// at a source the helper may still empty. Woken within that while, the helper ends every move and
+// the run ends well; woken after it, the run has ended saying which moves it could not learn the
+// end of, and the next run, once the helper ended them, finds everything in place and changes
+// nothing. Every container lies whole in one place, named by exactly one link that leads to it.
+TEST_F(InstalledProgramTest, AHelperThatFallsSilentMidMoveDecidesItsMovesAndTheRunSaysWhatItCouldNotLearn)
+{
+	copyHold = std::make_unique<HelperTest::CopyHold>();
+	useSecondVolume(uint64(96) << 20);
+	ASSERT_FALSE(HasFatalFailure());
+	const std::string registrations = rodarid + "/KPX Sound/KPX Sound - Acme Audio";
+	fs::create_directories(registrations);
+	constexpr int kContainers = 6;
+	const struct
+	{
+		bool asUser;
+		bool starve;
+		bool pastTheWait;
+	} cases[] = {{true, false, false}, {true, false, true}, {false, false, false}, {false, false, true}, {true, true, false},
+	             {false, true, false}};
+	int round = 0;
+	for(const auto& [asUser, starve, pastTheWait] : cases)
+	{
+		SCOPED_TRACE(std::string(asUser ? "the user's run" : "root's run") + ", the helper " + (starve ? "starved" : "stopped") +
+		             (pastTheWait ? " past the run's wait" : " within the run's wait"));
+		const std::string given = asUser ? userHome + "/silent" : root + "/silent";
+		const std::string destination = volume + (asUser ? "/users" : "/roots");
+		for(const std::string& folder : {registrations, given, destination})
+		{
+			fs::create_directories(folder);
+			for(const auto& entry : fs::directory_iterator(folder))
+				fs::remove_all(entry.path());
+		}
+		if(asUser)
+		{
+			ASSERT_EQ(::chown(given.c_str(), kUser, HelperTest::kUserGroup), 0);
+			ASSERT_EQ(::chown(destination.c_str(), kUser, HelperTest::kUserGroup), 0);
+		}
+		if(!copyHold->start(given))
+			GTEST_SKIP() << "the system holds no copy of the helper's for the test";
+		std::map<std::string, std::string> bytes;
+		round++;
+		for(int i = 0; i < kContainers; i++)
+		{
+			LibraryFixtures::SoundContainer container = containerOf(0x3a, "Silent Lib");
+			container.serial = uint32(round * 100 + i + 1);
+			container.payload = 4 << 20;
+			const std::string name = "Silent_" + std::to_string(round) + "_" + std::to_string(i) + ".kpxsound";
+			const std::string path = write(given + "/" + name, container);
+			if(asUser)
+				giveToUser(path, kUser);
+			bytes[name] = fileText(path);
+		}
+		auto settledState = [&](const std::string& words) {
+			return expectEachWholeOnceAndRegistered(bytes, {given, destination}, registrations, words);
+		};
+
+		copyHold->allow(copyHold->begun().size() + 2);
+		const std::string wait = pastTheWait ? "1500" : "60000";
+		const std::vector<std::string> settings{"SHELFWRIGHT_PLATFORM=headless", "SHELFWRIGHT_HELPER_ANSWER_MS=300",
+		                                        "SHELFWRIGHT_HELPER_WAIT_MS=" + wait};
+		const std::vector<std::string> command{"-unattended", "-hide", "-moveto", destination, given};
+		const pid_t run = start(command, asUser, std::string(), settings);
+		ASSERT_TRUE(copyHold->waitUntilHolding()) << fileText(root + "/program-output");
+		const pid_t helper = helperPid();
+		ASSERT_GT(helper, 0);
+		std::optional<Starved> starved;
+		if(starve)
+		{
+			starved.emplace(helper);
+			if(!starved->starving())
+			{
+				std::printf("no control group starves the helper here: the case is left out\n");
+				copyHold->allowAll();
+				finishProgram(run, root + "/program-output", true);
+				continue;
+			}
+		}
+		else
+			ASSERT_EQ(::kill(helper, SIGSTOP), 0);
+		// The copy held goes on once the helper does.
+		copyHold->allowAll();
+		const std::string waits = "the helper does not answer";
+		StateWait::waitUntil([&] { return fileText(root + "/program-output").find(waits) != std::string::npos || !runs(run); });
+		Outcome outcome;
+		if(pastTheWait)
+			outcome = finishProgram(run, root + "/program-output", true);
+		if(pastTheWait && !starve)
+		{
+			// A run that starts meanwhile waits for those moves, says that the helper is stopped,
+			// and gives up past its wait without doing anything.
+			const Outcome held = finishProgram(start(command, asUser, std::string(), settings), root + "/program-output", true);
+			EXPECT_EQ(held.status, 1) << held.output;
+			EXPECT_NE(held.output.find("the helper (process " + std::to_string(helper) + "), which holds those moves, is stopped"),
+			          std::string::npos)
+			    << held.output;
+			EXPECT_NE(held.output.find("(it is stopped): this run ends without doing anything"), std::string::npos) << held.output;
+		}
+		if(starved)
+			starved->release();
+		else
+			ASSERT_EQ(::kill(helper, SIGCONT), 0);
+		if(!pastTheWait)
+			outcome = finishProgram(run, root + "/program-output", true);
+		EXPECT_NE(outcome.output.find(waits), std::string::npos) << outcome.output << programLog();
+		if(pastTheWait)
+		{
+			EXPECT_EQ(outcome.status, 1) << outcome.output;
+			EXPECT_NE(outcome.output.find("it has not ended the move of"), std::string::npos) << outcome.output;
+			EXPECT_NE(outcome.output.find("the next run settles them"), std::string::npos) << outcome.output;
+			EXPECT_EQ(outcome.output.find("of the library Silent Lib were not moved"), std::string::npos) << outcome.output;
+		}
+		else
+			EXPECT_EQ(outcome.status, 0) << outcome.output << programLog();
+		// Whatever the helper still does of the run's moves, it ends them.
+		const uid_t mover = asUser ? kUser : 0;
+		ASSERT_TRUE(StateWait::waitUntil([&] { return !WQD::LockFile::helperMovesUnderWay(mover); }));
+		const auto before = settledState(outcome.output);
+
+		const Outcome next = runInstalled(command, asUser);
+		EXPECT_EQ(next.status, 0) << next.output << programLog();
+		EXPECT_EQ(settledState(next.output), before) << next.output;
+		for(const auto& entry : bytes)
+			EXPECT_TRUE(fs::is_regular_file(destination + "/" + entry.first)) << entry.first << " was not moved";
+		if(HasFailure())
+			return;
+	}
+}
+
+// The service is stopped (SIGTERM to the launcher, as a service manager stops it) while the helper
+// moves a user's (or root's) library across volumes, the helper held in its third copy with the
+// first two whole in both places (or stopped itself, as a debugger stops it). The helper takes no
+// new work, ends the moves under way (the copies done have their sources removed) and leaves the
+// moves not begun untouched, and the launcher ends once it has. Once the service runs again the
+// run learns each move's end from the next helper, and the same move run again moves the rest:
+// no container lies in two places, no temporary copy is left, and every link leads to its
+// container, one link each. Last, the helper is killed there with the run, as a stop past its
+// bound or the machine's end kills it: the next helper settles what it left from its records,
+// taking back its own copies whose sources are whole, and the same move run again moves them all.
+TEST_F(InstalledProgramTest, AServiceStoppedMidMoveLeavesEachContainerOnceAndTheRerunMovesTheRest)
+{
+	copyHold = std::make_unique<HelperTest::CopyHold>();
+	useSecondVolume(uint64(96) << 20);
+	ASSERT_FALSE(HasFatalFailure());
+	const std::string registrations = rodarid + "/KPX Sound/KPX Sound - Acme Audio";
+	fs::create_directories(registrations);
+	constexpr int kContainers = 6;
+	enum class Stop
+	{
+		kService,
+		kServiceOfAStoppedHelper,
+		kKilled,
+	};
+	const struct
+	{
+		bool asUser;
+		Stop stop;
+	} cases[] = {{true, Stop::kService}, {true, Stop::kServiceOfAStoppedHelper}, {false, Stop::kService}, {true, Stop::kKilled},
+	             {false, Stop::kKilled}};
+	int round = 0;
+	for(const auto& [asUser, stop] : cases)
+	{
+		SCOPED_TRACE(std::string(asUser ? "the user's run" : "root's run") +
+		             (stop == Stop::kKilled ? ", killed with the helper" : stop == Stop::kService ? "" : ", the helper stopped"));
+		const std::string given = asUser ? userHome + "/stopped" : root + "/stopped";
+		const std::string destination = volume + (asUser ? "/users" : "/roots");
+		for(const std::string& folder : {registrations, given, destination})
+		{
+			fs::create_directories(folder);
+			for(const auto& entry : fs::directory_iterator(folder))
+				fs::remove_all(entry.path());
+		}
+		if(asUser)
+		{
+			ASSERT_EQ(::chown(given.c_str(), kUser, HelperTest::kUserGroup), 0);
+			ASSERT_EQ(::chown(destination.c_str(), kUser, HelperTest::kUserGroup), 0);
+		}
+		if(!copyHold->start(given))
+			GTEST_SKIP() << "the system holds no copy of the helper's for the test";
+		std::map<std::string, std::string> bytes;
+		round++;
+		for(int i = 0; i < kContainers; i++)
+		{
+			LibraryFixtures::SoundContainer container = containerOf(0x3b, "Service Lib");
+			container.serial = uint32(round * 100 + i + 1);
+			container.payload = 1 << 20;
+			const std::string name = "Service_" + std::to_string(round) + "_" + std::to_string(i) + ".kpxsound";
+			const std::string path = write(given + "/" + name, container);
+			if(asUser)
+				giveToUser(path, kUser);
+			bytes[name] = fileText(path);
+		}
+		// Every container whole at the destination alone, named by one link that leads to it.
+		auto expectEachMovedOnceAndRegistered = [&](const std::string& words) {
+			const auto state = expectEachWholeOnceAndRegistered(bytes, {given, destination}, registrations, words);
+			for(const auto& entry : bytes)
+				EXPECT_EQ(state.count(entry.first) ? state.at(entry.first) : std::string(), destination) << entry.first << "\n" << words;
+		};
+		copyHold->allow(copyHold->begun().size() + 2);
+		const std::vector<std::string> command{"-unattended", "-hide", "-moveto", destination, given};
+		ownProcessGroup = stop == Stop::kKilled;
+		const pid_t run = start(command, asUser);
+		ownProcessGroup = false;
+		ASSERT_TRUE(copyHold->waitUntilHolding()) << fileText(root + "/program-output");
+		const pid_t helper = helperPid();
+		ASSERT_GT(helper, 0);
+		if(stop == Stop::kKilled)
+		{
+			::kill(-run, SIGKILL);
+			::waitpid(run, nullptr, 0);
+			ASSERT_EQ(::kill(helper, SIGKILL), 0);
+			copyHold->allowAll();
+			ASSERT_TRUE(StateWait::waitUntil([&] { return !HelperTest::processRuns(helper); }));
+			// The next run finds each container in one place, registered there; the one after it
+			// moves what the killed helper left at its source.
+			const Outcome rerun = runInstalled(command, asUser);
+			EXPECT_EQ(rerun.status, 0) << rerun.output << programLog();
+			EXPECT_NE(helperLog().find("that a helper which ended left beside its whole source"), std::string::npos) << helperLog();
+			expectEachWholeOnceAndRegistered(bytes, {given, destination}, registrations, rerun.output + programLog());
+			const Outcome last = runInstalled(command, asUser);
+			EXPECT_EQ(last.status, 0) << last.output << programLog();
+			expectEachMovedOnceAndRegistered(last.output + programLog());
+			if(HasFailure())
+				return;
+			continue;
+		}
+		if(stop == Stop::kServiceOfAStoppedHelper)
+			ASSERT_EQ(::kill(helper, SIGSTOP), 0);
+		ASSERT_EQ(::kill(launcher, SIGTERM), 0);
+		copyHold->allowAll();
+		int status = -1;
+		ASSERT_EQ(::waitpid(launcher, &status, 0), launcher);
+		launcher = -1;
+		EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << launcherLog();
+		EXPECT_FALSE(HelperTest::processRuns(helper)) << launcherLog();
+		EXPECT_NE(helperLog().find("stopped by signal 15"), std::string::npos) << helperLog();
+		// What the stop left: each container whole in one place, no temporary copy.
+		for(const auto& [name, content] : bytes)
+			EXPECT_NE(fs::exists(fs::symlink_status(given + "/" + name)), fs::exists(fs::symlink_status(destination + "/" + name)))
+			    << name << " lies in both places or in neither";
+		EXPECT_EQ(HelperTest::temporaryCopyIn(destination), "");
+
+		startLauncher();
+		const Outcome outcome = finishProgram(run, root + "/program-output", true);
+		const Outcome rerun = runInstalled(command, asUser);
+		EXPECT_EQ(rerun.status, 0) << outcome.output << rerun.output << programLog();
+		expectEachMovedOnceAndRegistered(outcome.output + rerun.output);
+		if(HasFailure())
+			return;
+	}
+}
+
 // The user's move of a library across volumes is stopped (SIGSTOP to its process group, as the
 // terminal's Ctrl-Z stops it) while it holds the library's lock. Root's run of that library and
 // the user's second run leave it as it is and name the stopped run; once it goes on, it ends well.
@@ -2303,16 +2648,19 @@ TEST_F(InstalledProgramTest, ManyLibrariesMovedLeaveNoLockFileBehind)
 	EXPECT_TRUE(left.empty()) << left.size() << " lock files left, the first " << left.front();
 }
 
-// The gate of a run is killed alone while the helper copies the run's containers to another
-// volume (the helper held in its third copy, so that the run cannot end before the kill): the
-// run fails saying that its gate ended, not that the helper did, which runs on, and no
-// container is lost.
+// The gate of a run is killed alone while the helper copies the run's first batch of containers
+// to another volume (the helper held in its third copy, so that the run cannot end before the
+// kill): the helper runs on and ends that batch, its containers moved and registered, while the
+// run, which cannot ask anything more, waits for the helper's moves to end and then looks. It
+// fails saying that its gate ended, not that the helper did, and what it says was not moved is
+// what truly was not: the containers of the batch it could not send any more. No container is lost.
 TEST_F(InstalledProgramTest, AGateKilledAloneIsReportedAsTheGateThatEnded)
 {
 	copyHold = std::make_unique<HelperTest::CopyHold>();
 	useSecondVolume(uint64(96) << 20);
 	ASSERT_FALSE(HasFatalFailure());
-	constexpr int kContainers = 40;
+	// Two batches: the second cannot go once the gate has ended.
+	constexpr int kContainers = HelperProtocol::kMaxBatchItems / 2 + 12;
 	const std::string given = usersFolder("given"), destination = volume + "/users";
 	if(!copyHold->start(given))
 		GTEST_SKIP() << "the system holds no copy of the helper's for the test";
@@ -2324,8 +2672,9 @@ TEST_F(InstalledProgramTest, AGateKilledAloneIsReportedAsTheGateThatEnded)
 	{
 		LibraryFixtures::SoundContainer container = containerOf(0x74, "Gated Lib");
 		container.serial = uint32(i + 1);
-		container.payload = 1 << 20;
-		const std::string name = "Gated_" + std::to_string(i) + ".kpxsound";
+		container.payload = 64 << 10;
+		char name[32];
+		std::snprintf(name, sizeof name, "Gated_%03d.kpxsound", i);
 		giveToUser(write(given + "/" + name, container), kUser);
 		bytes[name] = fileText(given + "/" + name);
 	}
@@ -2351,25 +2700,27 @@ TEST_F(InstalledProgramTest, AGateKilledAloneIsReportedAsTheGateThatEnded)
 	copyHold->allowAll();
 	const Outcome outcome = finishProgram(run, root + "/program-output", true);
 	EXPECT_EQ(outcome.status, 1) << outcome.output;
-	EXPECT_NE(outcome.output.find("This run's gate to the helper ended before the helper answered"), std::string::npos)
-	    << outcome.output;
+	EXPECT_NE(outcome.output.find("This run's gate to the helper ended"), std::string::npos) << outcome.output;
 	EXPECT_EQ(outcome.output.find("The helper ended before it answered"), std::string::npos) << outcome.output;
 	EXPECT_EQ(outcome.output.find("The helper could not move it"), std::string::npos) << outcome.output;
-	// The helper ends what the gate forwarded: every container lies whole in one place.
-	auto settled = [&] {
-		for(const auto& entry : bytes)
-			if(fs::exists(fs::symlink_status(destination + "/" + entry.first)) == fs::exists(fs::symlink_status(given + "/" + entry.first)))
-				return false;
-		return HelperTest::temporaryCopyIn(destination).empty();
-	};
-	StateWait::waitUntil(settled, std::chrono::milliseconds(10));
+	// The run ended once the helper had ended what the gate forwarded: every container lies whole
+	// in one place, those at the destination registered there.
+	EXPECT_EQ(HelperTest::temporaryCopyIn(destination), "");
+	const std::string registrations = rodarid + "/KPX Sound/KPX Sound - Acme Audio";
+	size_t left = 0;
 	for(const auto& [name, content] : bytes)
 	{
 		const bool there = fs::is_regular_file(fs::symlink_status(destination + "/" + name));
 		const bool here = fs::is_regular_file(fs::symlink_status(given + "/" + name));
 		EXPECT_NE(there, here) << name;
 		EXPECT_EQ(fileText((there ? destination : given) + "/" + name), content) << name;
+		if(there)
+			EXPECT_TRUE(LibraryTest::isLinkTo(registrations + "/" + name, destination + "/" + name)) << name;
+		left += here ? 1 : 0;
 	}
+	EXPECT_GT(left, 0u);
+	EXPECT_NE(outcome.output.find(std::to_string(left) + " KPX Sounds of the library Gated Lib were not moved."), std::string::npos)
+	    << left << " not moved\n" << outcome.output;
 }
 
 // A library moved into the default library folder moves out again, by the user who moved it in

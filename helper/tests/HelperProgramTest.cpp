@@ -390,6 +390,128 @@ TEST_F(HelperProgram, AFolderOfSetGroupIdFoldersIsCopied)
 	}
 }
 
+// A folder container moved or copied, within its volume or onto another, loses write for others as
+// a file does, but keeps the search bits its read bits need: whoever could list it and the folder
+// in it, and read their files, still can, and no item has a bit its source lacked.
+TEST_F(HelperProgram, AMovedOrCopiedFolderStaysEnterableAndGainsNoRight)
+{
+	const std::string volume = root + "/volume";
+	ASSERT_EQ(::mkdir(volume.c_str(), 0755), 0);
+	ASSERT_EQ(::mount("swh-volume", volume.c_str(), "tmpfs", 0, "size=4m,mode=0755"), 0) << std::strerror(errno);
+	struct Unmount
+	{
+		std::string at;
+		~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+	} unmount{volume};
+	const std::string home = root + "/home";
+	for(const std::string& folder : {home, volume + "/user"})
+	{
+		ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+		ASSERT_EQ(::chown(folder.c_str(), kUserId, kUserGroup), 0);
+	}
+
+	// The container's items and their modes, the folder first; the others are within it.
+	const std::vector<std::pair<std::string, mode_t>> items = {
+	    {"", 0775}, {"/info.txt", 0644}, {"/Samples", 0755}, {"/Samples/one.wav", 0664}};
+	auto makeContainer = [&](const std::string& path, uid_t owner, gid_t group) {
+		for(const auto& [item, mode] : items)
+		{
+			if(mode == 0644 || mode == 0664)
+				writeFile(path + item, item);
+			else
+				ASSERT_EQ(::mkdir((path + item).c_str(), mode), 0);
+			ASSERT_EQ(::chmod((path + item).c_str(), mode), 0);
+			ASSERT_EQ(::chown((path + item).c_str(), owner, group), 0);
+		}
+	};
+	// Whether the user can list every folder of the container, look at each item in it and read
+	// its files: in a process of that user's own, which allocates nothing (the test's threads may
+	// hold the allocator's lock as it forks).
+	auto canWalk = [&](const std::string& path, uid_t user) {
+		std::vector<std::string> paths;
+		for(const auto& item : items)
+			paths.push_back(path + item.first);
+		pid_t child = ::fork();
+		if(child == 0)
+		{
+			if(!becomeUser(user))
+				::_exit(2);
+			for(const std::string& at : paths)
+			{
+				const int fd = ::open(at.c_str(), O_RDONLY | O_CLOEXEC);
+				struct stat info;
+				if(fd < 0 || ::fstat(fd, &info) != 0)
+					::_exit(1);
+				const bool folder = S_ISDIR(info.st_mode);
+				alignas(8) char entries[4096];
+				long listed;
+				while(folder && (listed = ::syscall(SYS_getdents64, fd, entries, sizeof(entries))) != 0)
+				{
+					if(listed < 0)
+						::_exit(1);
+					for(long offset = 0; offset < listed;)
+					{
+						const auto* entry = reinterpret_cast<const dirent64*>(entries + offset);
+						if(::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+							::_exit(1);
+						offset += entry->d_reclen;
+					}
+				}
+				::close(fd);
+			}
+			::_exit(0);
+		}
+		int status = -1;
+		::waitpid(child, &status, 0);
+		return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+	};
+
+	RunAs rootRun;
+	rootRun.umask = 022;
+	RunAs userRun = rootRun;
+	userRun.user = true;
+	RunAs sharingUser = userRun;
+	sharingUser.umask = 002;
+	const struct
+	{
+		const char* what;
+		const RunAs& how;
+		std::string from, to;
+		const char* kind;
+		mode_t folderMode; // the container folder's mode after the move
+	} cases[] = {
+	    {"root's renamed", rootRun, root + "/a.kpxsound", root + "/b.kpxsound", "move", 0755},
+	    {"root's copied across", rootRun, root + "/a.kpxsound", volume + "/b.kpxsound", "copy", 0755},
+	    {"root's moved across", rootRun, root + "/a.kpxsound", volume + "/b.kpxsound", "move", 0755},
+	    {"the user's renamed", userRun, home + "/a.kpxsound", home + "/b.kpxsound", "move", 0755},
+	    {"the user's renamed under umask 002", sharingUser, home + "/a.kpxsound", home + "/b.kpxsound", "move", 0775},
+	    {"the user's copied across", userRun, home + "/a.kpxsound", volume + "/user/b.kpxsound", "copy", 0755},
+	    {"the user's moved across", userRun, home + "/a.kpxsound", volume + "/user/b.kpxsound", "move", 0755},
+	};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		const uid_t owner = c.how.user ? kUserId : 0;
+		makeContainer(c.from, owner, c.how.user ? kUserGroup : 0);
+		for(uid_t user : {kUserId, kOtherUserId})
+			ASSERT_TRUE(canWalk(c.from, user)) << "the source, as " << user;
+
+		ClientRun moved = runAs(c.how, {"movewait", c.from, c.to, c.kind});
+		EXPECT_NE(moved.output.find(" result 1\n"), std::string::npos) << moved.output << helperLog();
+		for(uid_t user : {kUserId, kOtherUserId})
+			EXPECT_TRUE(canWalk(c.to, user)) << "as " << user;
+		for(const auto& [item, mode] : items)
+		{
+			struct stat info;
+			ASSERT_EQ(::lstat((c.to + item).c_str(), &info), 0) << item;
+			EXPECT_EQ(info.st_mode & 07777, item.empty() ? c.folderMode : mode) << item;
+			EXPECT_EQ(info.st_uid, owner) << item;
+		}
+		for(const std::string& made : {c.from, c.to})
+			HelperFileManager::removeItem(made);
+	}
+}
+
 TEST_F(HelperProgram, AHardLinkedItemKeepsItsModeWhenMoved)
 {
 	// The other name could be any file of the caller's choosing: its mode is not the helper's
