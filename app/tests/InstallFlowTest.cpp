@@ -7,6 +7,7 @@
 #include "MainWindowTestSupport.h"
 
 #include "app/AppSwitches.h"
+#include "app/ProductInfoController.h"
 #include "app/ProductInfoListController.h"
 #include "app/RodaridManagerApp.h"
 #include "app/RodaridManagerViewController.h"
@@ -22,6 +23,7 @@
 #include "library/WQDStateScanner.h"
 #include "library/tests/support/OperationsFixture.h"
 #include "platform/headless/tests/HeadlessTestSupport.h"
+#include "platform/host/tests/support/StateWait.h"
 
 #include <deque>
 #include <filesystem>
@@ -295,6 +297,47 @@ TEST_F(InstallFlowTest, ContentAlreadyInstalledAsksNothingAndSaysSoInTheList)
 	EXPECT_EQ(application->getResultMessage(), message);
 	EXPECT_NE(window->getListController()->getMessageBuffer().find(message), std::string::npos)
 	    << "the list tells it once the moves have ended";
+}
+
+// The alert that says the content was registered comes once the list's moves have taken it
+// where the dialog said, not while it still lies where it was given.
+TEST_F(InstallFlowTest, TheSuccessIsSaidOnceTheMovedFilesAreWhereTheyWereRegistered)
+{
+	const std::string given = givenFolder("given-moved", 0xC0);
+	application->getScanner()->waitForEnd();
+	dialogScript().answers = {answerOf(RegisterSettings::kInstallToDefault, "")};
+	// Where the files lie when each alert shows.
+	MainWindowTesting::WindowAlerts alerts;
+	std::vector<std::string> filesWhenShown;
+	alerts.onShow = [&] {
+		std::string files;
+		for(const char* name : {"/part0.kpxsound", "/part1.kpxsound"})
+			files += std::filesystem::exists(given + name) ? "given " : "gone ";
+		filesWhenShown.push_back(files);
+	};
+	// As the start with given files runs it: the moves that follow register the content.
+	application->getStartupRequest().runSettings = std::make_unique<AppCommands>();
+	ASSERT_EQ(application->installGivenRodarid({Core::URI::fromPath(given)}, true), 2);
+	ProductInfoListController* list = window->getListController();
+	ASSERT_TRUE(list);
+	// The install flow's last steps let the window take its events before the start queues the
+	// moves: the list's tick runs before it has them.
+	auto tick = [&] {
+		list->tick();
+		for(const auto& row : std::vector<IPtr<ProductInfoController>>(list->getAllRows()))
+			if(row->isMoving())
+				row->onMoveTick();
+	};
+	tick();
+	window->queueMoveRequest(application->getStartupRequest().runSettings.release());
+	const bool ended = StateWait::waitUntil([&] {
+		tick();
+		return !alerts.shown.empty() && !list->isAnyRowMoving();
+	}, std::chrono::milliseconds(10));
+	ASSERT_TRUE(ended);
+	ASSERT_EQ(alerts.shown.size(), 1u);
+	EXPECT_EQ(alerts.shown[0].message, "KPX Sounds registered successfully.\n");
+	EXPECT_EQ(filesWhenShown, std::vector<std::string>{"gone gone "});
 }
 
 TEST_F(InstallWithoutPlatformAlertsTest, TheSkinDrawnBoxAsksAboutWarningsAndOnlyContinueGoesOn)
