@@ -40,6 +40,8 @@ struct AppCommands
 		FUID container;
 		// Empty: the default content location.
 		Core::URI destination;
+		// Where the container was found (its file's bytes), for the words of a failure.
+		std::string source;
 		bool operator==(const ContainerMove&) const = default;
 	};
 

@@ -203,7 +203,8 @@ void ProductInfoListController::_startNextMoveRequest()
 		WQDKPXSound* container = found == containers.end() ? nullptr : found->second;
 		if(!container)
 		{
-			reportRunFailure("FAILED library lookup for: " + logText(move.destination.getFilePath()));
+			reportRunFailure("FAILED: '" + logText(move.source) + "' was to move to '" + logText(move.destination.getFilePath()) +
+			                 "', but none of the libraries this run found holds it: it stays where it was.");
 			failures++;
 			continue;
 		}

@@ -32,6 +32,9 @@ public:
 	// The period of the deferred install of opened files.
 	static constexpr uint32 kDeferredInstallMilliseconds = 500;
 	static constexpr size_t kWarningsShown = 1000;
+	// A warning's line as the alert shows it at most; the part kept of its end holds its cause.
+	static constexpr size_t kWarningLineShown = 400;
+	static constexpr size_t kWarningLineEndShown = 160;
 
 	// A scan begun before the application object is taken over with its model; without one the
 	// application makes its model and begins the scan in preInit.
@@ -102,8 +105,9 @@ public:
 	// The user's configured default path: the settings "WQD" / "DefaultPath"; empty when none.
 	static std::string getConfiguredDefaultPath();
 
-	// The warnings as the alert shows them: at most 1,000 bytes, cut where a character begins,
-	// then "...".
+	// The warnings as the alert shows them, at most about 1,000 bytes: each line longer than 400
+	// bytes (a long path) loses its middle for "...", so that its end, which says why, stays; the
+	// lines past that room are counted. Cut where a character begins.
 	static std::string shortenWarnings(const std::string& warnings);
 
 	// "General" / "Don't Ask when Quit".

@@ -3,6 +3,7 @@
 #include "app/AppSwitches.h"
 #include "app/AppTexts.h"
 #include "app/entry/ProgramEntry.h"
+#include "app/entry/RunLists.h"
 #include "app/RodaridManagerApp.h"
 #include "app/RodaridManagerViewController.h"
 #include "base/ToUtf8String.h"
@@ -25,6 +26,8 @@
 #include <filesystem>
 #include <optional>
 #include <set>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Quillmark::WQD {
 
@@ -97,6 +100,13 @@ bool holdsUnregisteredContainers(const std::string& folder, const WQDState& mode
 	return false;
 }
 
+// Whether the record's file is the calling user's own (root's for root).
+bool isCallersOwn(const RodaridInfo& record)
+{
+	struct stat info;
+	return record.path && ::lstat(pathBytes(*record.path).c_str(), &info) == 0 && info.st_uid == ::getuid();
+}
+
 } // namespace rodaridmanagerinstall_detail
 
 using namespace rodaridmanagerinstall_detail;
@@ -106,10 +116,34 @@ std::string RodaridManagerApp::shortenWarnings(const std::string& warnings)
 	if(warnings.size() <= kWarningsShown)
 		return warnings;
 	// Cut where a character begins, never inside one: the alert shows valid UTF-8.
-	size_t cut = kWarningsShown;
-	while(cut > 0 && (static_cast<unsigned char>(warnings[cut]) & 0xC0) == 0x80)
-		cut--;
-	return warnings.substr(0, cut) + "...";
+	auto characterAt = [](const std::string& text, size_t at) {
+		while(at > 0 && at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
+			at--;
+		return at;
+	};
+	std::string shown;
+	size_t notShown = 0;
+	for(size_t begin = 0; begin < warnings.size();)
+	{
+		size_t end = warnings.find('\n', begin);
+		end = end == std::string::npos ? warnings.size() : end + 1;
+		std::string line = warnings.substr(begin, end - begin);
+		begin = end;
+		if(line.size() > kWarningLineShown)
+		{
+			const size_t head = characterAt(line, kWarningLineShown - kWarningLineEndShown - 3);
+			const size_t tail = characterAt(line, line.size() - kWarningLineEndShown);
+			line = line.substr(0, head) + "..." + line.substr(tail);
+		}
+		if(notShown > 0 || shown.size() + line.size() > kWarningsShown)
+			notShown++;
+		else
+			shown += line;
+	}
+	if(notShown > 0)
+		shown += (shown.empty() || shown.back() == '\n' ? "" : "\n") + std::string("... and ") + std::to_string(notShown) +
+		         (notShown == 1 ? " more line, which the log holds." : " more lines, which the log holds.");
+	return shown;
 }
 
 void RodaridManagerApp::queueInstalledOutsideDestination(WQDState& given, AppCommands& settings)
@@ -136,7 +170,7 @@ void RodaridManagerApp::queueInstalledOutsideDestination(WQDState& given, AppCom
 				target += path.substr(path.rfind('/') + 1);
 				log("Installed outside the destination, to be moved: " + logText(path) + " -> " + logText(target), 0);
 				settings.pendingContainers.insert(id);
-				settings.containerMoves.push_back({id, Core::URI::fromPath(target)});
+				settings.containerMoves.push_back({id, Core::URI::fromPath(target), path});
 				return false;
 			});
 }
@@ -171,9 +205,11 @@ void RodaridManagerApp::registerUnlinkedAtDestination(const WQDState& given, con
 						belonging.insert(container->getArchiveInfo().getGUID());
 						return false;
 					});
-		// Only content installed nowhere else: a twin registered elsewhere is the registration.
+		// Only content installed nowhere else: a twin registered elsewhere is the registration. And
+		// only the caller's own files: another user's container there may be another run's, moved
+		// a moment ago and about to be registered by that run.
 		std::erase_if(records, [&](const RodaridInfo& record) {
-			return record.existing || !belonging.count(record.archiveInfo.getGUID());
+			return record.existing || !belonging.count(record.archiveInfo.getGUID()) || !isCallersOwn(record);
 		});
 	}
 	if(records.empty())
@@ -209,6 +245,11 @@ int32 RodaridManagerApp::installGivenRodarid(const std::vector<Core::URI>& files
 	                                           &warnings, collectionFlags());
 	if(!unattended)
 		controller.setWaitCursor(false);
+	// What the scan passed over is not installed: the command line learns it on standard error,
+	// the window from the warnings.
+	for(const std::string& line : reportGivenPassedOver(temporary, "Not installed"))
+		if(!getAppSwitches().hideWindow)
+			warnings += line + "\n";
 
 	// The warnings are shown also when unattended: they say what will not be installed.
 	if(!warnings.empty())
@@ -448,7 +489,7 @@ int32 RodaridManagerApp::installGivenRodarid(const std::vector<Core::URI>& files
 			if(targets[i])
 			{
 				settings->pendingContainers.insert(id);
-				settings->containerMoves.push_back({id, *targets[i]});
+				settings->containerMoves.push_back({id, *targets[i], records[i].path ? pathBytes(*records[i].path) : std::string()});
 			}
 			if(getLogLevel() > 0)
 			{

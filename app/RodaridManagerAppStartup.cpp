@@ -247,7 +247,10 @@ void RodaridManagerApp::writeInstallInformation()
 	InstallStatistics statistics;
 	WQDState temporary;
 	if(!request.filesToInstall.empty())
+	{
 		statistics = computeInstallStatistics(request.filesToInstall, model, scanner.get(), collectionFlags(), &temporary);
+		reportGivenPassedOver(temporary, "Not counted");
+	}
 	std::string text = "bytes required: " + std::to_string(statistics.bytes);
 	text += "\noverall file count: " + std::to_string(statistics.totalFiles);
 	text += "\ninstall file count: " + std::to_string(statistics.newFiles);
@@ -278,6 +281,7 @@ void RodaridManagerApp::deleteGivenRodarid()
 	int32 alreadyInstalled = 0;
 	collectRodaridToBeInstalled(temporary, records, alreadyInstalled, request.filesToInstall, scanner.get(), model,
 	                            nullptr, nullptr, collectionFlags());
+	reportGivenPassedOver(temporary, "Not deleted");
 	std::vector<std::string> givenPaths;
 	for(const Core::URI& location : request.givenContent)
 		givenPaths.push_back(location.getFilePath());

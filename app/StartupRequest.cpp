@@ -28,13 +28,12 @@ namespace startuprequest_detail {
 
 using namespace CommandLine;
 
-// Why the run cannot use the given path, empty when it can: a name or a whole path longer than
-// the system takes, or what the system answers when asked for the item ("it does not exist" for
-// one that is not there: a link that leads nowhere names nothing), or a folder the user may not
-// list.
-std::string unusablePath(const std::string& text)
+// Why the run cannot use the path (as pathOfArgument gives it), empty when it can: a name or a
+// whole path longer than the system takes, or what the system answers when asked for the item
+// ("it does not exist" for one that is not there: a link that leads nowhere names nothing), or a
+// folder the user may not list.
+std::string unusablePath(const std::string& path)
 {
-	const std::string path = pathOfArgument(text);
 	bool tooLong = path.size() >= PATH_MAX;
 	for(size_t start = 0; !tooLong && start < path.size();)
 	{
@@ -117,6 +116,15 @@ int32 readCommandLine(StartupRequest& request)
 			refuse("The option " + logText(option) + " is given an empty path");
 		return !value.empty();
 	};
+	// The option's path as the system names it (pathOfArgument), or the run refused with the
+	// cause: false then.
+	auto resolved = [&](const std::string& option, const std::string& value, std::string& path) {
+		std::string cause;
+		path = pathOfArgument(value, cause);
+		if(!cause.empty())
+			refuse("The option " + logText(option) + " is given '" + logText(value) + "', which cannot be used: " + cause);
+		return cause.empty();
+	};
 
 	for(bool reading = true; reading && index < arguments.size(); index++)
 	{
@@ -129,10 +137,13 @@ int32 readCommandLine(StartupRequest& request)
 			request.makeRunSettings().autoClose = 1;
 			break;
 		case Option::kCreateInstallInfoFile:
-			if(!(reading = takeValue(value)) || !named(argument, value))
+		{
+			std::string path;
+			if(!(reading = takeValue(value)) || !named(argument, value) || !resolved(argument, value, path))
 				break;
-			switches.installInfoFilePath = pathOfArgument(value);
+			switches.installInfoFilePath = path;
 			break;
+		}
 		case Option::kVerbose:
 			switches.detailedOutput = true;
 			break;
@@ -184,7 +195,10 @@ int32 readCommandLine(StartupRequest& request)
 				settings.updateOnly = settings.useConfigured = 1;
 			else
 			{
-				Core::URI location = uriOfArgument(value);
+				std::string path;
+				if(!resolved(argument, value, path))
+					break;
+				Core::URI location = Core::URI::fromPath(path);
 				if(isFactoryRodaridLocationURI(location) || getSystemFolderKind(location))
 					settings.useDefault = 1;
 				else
@@ -225,8 +239,13 @@ int32 readCommandLine(StartupRequest& request)
 				break;
 			// A destination that does not exist yet is made by the move, as for "-moveto".
 			Core::URI destination;
+			std::string path;
 			if(destinationText != "default")
-				destination = uriOfArgument(destinationText);
+			{
+				if(!resolved(argument, destinationText, path))
+					break;
+				destination = Core::URI::fromPath(path);
+			}
 			AppCommands& settings = request.makeRunSettings();
 			if(isHexadecimalId(library))
 			{
@@ -244,15 +263,17 @@ int32 readCommandLine(StartupRequest& request)
 			switches.deleteContent = true;
 			break;
 		case Option::kCreateList:
-			if(!(reading = takeValue(value)) || !named(argument, value))
-				break;
-			request.contentListPath = listPath(value, "contentlist.json");
-			break;
 		case Option::kCreateMissingList:
-			if(!(reading = takeValue(value)) || !named(argument, value))
+		{
+			std::string path;
+			if(!(reading = takeValue(value)) || !named(argument, value) || !resolved(argument, value, path))
 				break;
-			request.missingListPath = listPath(value, "missinglist.json");
+			if(option == Option::kCreateList)
+				request.contentListPath = listPath(path, "contentlist.json");
+			else
+				request.missingListPath = listPath(path, "missinglist.json");
 			break;
+		}
 		case Option::kSupportAnyFamily:
 			setSupportAnyFamily(true);
 			break;
@@ -278,22 +299,30 @@ int32 readCommandLine(StartupRequest& request)
 		}
 		case Option::kNone:
 		{
-			const std::string unusable = argument.empty() || argument.front() == '-' ? std::string() : unusablePath(argument);
 			if(argument.empty())
+			{
 				refuse("A given path is empty");
-			else if(!unusable.empty() && unusable != "it does not exist")
+				break;
+			}
+			// A word that begins with '-' and names nothing is taken for a misspelt option below.
+			const bool optionLike = argument.front() == '-';
+			std::string unusable;
+			const std::string path = pathOfArgument(argument, unusable);
+			if(unusable.empty() && !optionLike)
+				unusable = unusablePath(path);
+			if(!unusable.empty() && unusable != "it does not exist" && !optionLike)
 				refuse("The given path '" + logText(argument) + "' cannot be used: " + unusable);
 			else
 			{
 				const size_t collected = request.filesToInstall.size();
-				const Core::URI location = uriOfArgument(argument);
-				if(collectRodaridFiles(location, request.filesToInstall, &request.filesAtDestinations))
+				const Core::URI location = path.empty() ? Core::URI() : Core::URI::fromPath(path);
+				if(!location.isEmpty() && collectRodaridFiles(location, request.filesToInstall, &request.filesAtDestinations))
 				{
 					request.givenContent.push_back(location);
 					if(request.filesToInstall.size() == collected)
 						request.givenAtDestinations.push_back(location);
 				}
-				else if(argument.front() == '-')
+				else if(optionLike)
 				{
 					// Most likely a misspelt option: a script learns that it had no effect.
 					const std::string ignored = "Unknown option " + logText(argument) + " ignored.";

@@ -31,7 +31,22 @@ int64 readFully(FStream& file, void* out, int64 count)
 // in every code page (see StringConvert::toUtf16).
 bool isPlainName(const uint8* bytes, int64 length)
 {
-	for(int64 i = 0; i < length; i++)
+	// Eight bytes at a time: a byte with its high bit set, or one equal to either sign, marks
+	// its word (the sum of a byte's difference from a sign sets the high bit of a zero byte).
+	constexpr uint64 kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+	auto hasByte = [](uint64 word, uint8 value) {
+		const uint64 diff = word ^ (kOnes * value);
+		return ((diff - kOnes) & ~diff & kHighs) != 0;
+	};
+	int64 i = 0;
+	for(; i + 8 <= length; i += 8)
+	{
+		uint64 word;
+		std::memcpy(&word, bytes + i, 8);
+		if((word & kHighs) || hasByte(word, '\\') || hasByte(word, '~'))
+			return false;
+	}
+	for(; i < length; i++)
 		if(bytes[i] >= 0x80 || bytes[i] == '\\' || bytes[i] == '~')
 			return false;
 	return true;
@@ -60,6 +75,7 @@ bool equalsAscii(const uint8* bytes, size_t length, std::string_view text, bool 
 std::atomic<uint64> gFinderDirectoriesRead{0};
 
 constexpr int64 kFinderReservedItems = 32;
+constexpr size_t kFinderKeptDirectory = size_t(64) << 10;
 
 std::string finderLower(std::string_view text)
 {
@@ -93,6 +109,9 @@ bool ResourceEntryFinder::read(FStream& file)
 {
 	gFinderDirectoriesRead++;
 	items.clear();
+	// A large directory's room is not kept for the next archive.
+	if(directory.capacity() > kFinderKeptDirectory)
+		std::vector<uint8>().swap(directory);
 	directory.clear();
 	headCount = tailCount = tailStart = 0;
 	version = 0;
@@ -187,7 +206,8 @@ void ResourceEntryFinder::readEntries(const uint8* data, int64 size, int32 count
 	// Room for a common container's entries at once, not grown record by record; a count the
 	// directory only claims reserves no more than that.
 	items.reserve(static_cast<size_t>(left < kFinderReservedItems ? (left > 0 ? left : 0) : kFinderReservedItems));
-	std::vector<int32> folders{-1};
+	std::vector<int32>& folders = openFolders;
+	folders.assign(1, -1);
 	std::u16string units;
 	while(left > 0 && !reader.atEnd())
 	{
@@ -231,39 +251,53 @@ void ResourceEntryFinder::readEntries(const uint8* data, int64 size, int32 count
 
 int32 ResourceEntryFinder::findChild(int32 parent, std::string_view name) const
 {
-	// Names that are not plain are compared as the archive compares its entries' names.
+	// One pass finds the first child of the exact name, which is the answer, and meanwhile the
+	// first equal to it ignoring case, the answer when there is none of the exact name. Names
+	// that are not plain are compared as the archive compares its entries' names.
 	String wide;
 	std::u16string units;
-	for(bool ignoreCase : {false, true})
-		for(size_t i = 0; i < items.size(); i++)
+	int32 folded = -1;
+	for(size_t i = 0; i < items.size(); i++)
+	{
+		const Item& item = items[i];
+		if(item.parent != parent)
+			continue;
+		bool same, sameIgnoringCase;
+		if(item.plain)
 		{
-			const Item& item = items[i];
-			if(item.parent != parent)
-				continue;
-			bool same;
-			if(item.plain)
-				same = equalsAscii(item.name + item.markLength, item.nameLength - item.markLength, name, ignoreCase);
-			else
-			{
-				if(wide.isEmpty())
-				{
-					wide.assign(std::string(name).c_str());
-					wide.toWideString();
-				}
-				ResourceRecordReader::decodeName(item.name, item.nameLength, units);
-				String other(units.c_str());
-				same = other.compare(wide, ignoreCase ? kCaseInsensitive : kCaseSensitive) == 0;
-			}
-			if(same)
-				return static_cast<int32>(i);
+			const uint8* text = item.name + item.markLength;
+			const size_t length = item.nameLength - item.markLength;
+			same = equalsAscii(text, length, name, false);
+			sameIgnoringCase = !same && folded < 0 && equalsAscii(text, length, name, true);
 		}
-	return -1;
+		else
+		{
+			if(wide.isEmpty())
+			{
+				wide.assign(std::string(name).c_str());
+				wide.toWideString();
+			}
+			ResourceRecordReader::decodeName(item.name, item.nameLength, units);
+			String other(units.c_str());
+			same = other.compare(wide, kCaseSensitive) == 0;
+			sameIgnoringCase = !same && folded < 0 && other.compare(wide, kCaseInsensitive) == 0;
+		}
+		if(same)
+			return static_cast<int32>(i);
+		if(sameIgnoringCase)
+			folded = static_cast<int32>(i);
+	}
+	return folded;
 }
 
 const ResourceEntryFinder::Record* ResourceEntryFinder::find(std::string_view folder, std::string_view name) const
 {
-	int32 parent = findChild(-1, folder);
-	int32 found = parent < 0 ? -1 : findChild(parent, name);
+	return findIn(findChild(-1, folder), name);
+}
+
+const ResourceEntryFinder::Record* ResourceEntryFinder::findIn(int32 folder, std::string_view name) const
+{
+	int32 found = folder < 0 ? -1 : findChild(folder, name);
 	return found < 0 ? nullptr : &items[static_cast<size_t>(found)].record;
 }
 

@@ -45,6 +45,12 @@ public:
 	// name, else the first equal to it ignoring case, on each level; null when there is none.
 	// The names are ASCII without blanks around them.
 	const Record* find(std::string_view folder, std::string_view name) const;
+	// The same look-up in two halves, for readers of several entries of one folder, which look
+	// the folder up once: the index of the item of that name in the folder at an index (-1 for
+	// the root), -1 when there is none; and the record of the entry of that name in the item at
+	// an index, null when there is none.
+	int32 findChildOf(int32 folder, std::string_view name) const { return findChild(folder, name); }
+	const Record* findIn(int32 folder, std::string_view name) const;
 	// The entry at the end of a path of names (folders from the root, then the entry), each
 	// level found as above; null when there is none or the path is empty.
 	const Record* findPath(const std::vector<std::string_view>& names) const;
@@ -88,6 +94,9 @@ private:
 	// The directory when it lies in neither block.
 	std::vector<uint8> directory;
 	std::vector<Item> items;
+	// The folders open while the directory is read, innermost last; a finder that reads many
+	// archives keeps its room for them and for the items.
+	std::vector<int32> openFolders;
 };
 
 } // namespace Quillmark

@@ -10,10 +10,38 @@ namespace Quillmark {
 
 using Base::Thread::FGuard;
 
+// FMessageTarget
+
+FMessageTarget FMessageTarget::of(FUnknown* receiver)
+{
+	FMessageTarget target;
+	target.receiver = receiver;
+	if(!receiver)
+		return target;
+	void* face = nullptr;
+	if(receiver->queryInterface(IMessageReceiver::iid, &face) == ResultOk && face)
+	{
+		target.face = static_cast<IMessageReceiver*>(face);
+		target.face->release();
+	}
+	else
+		target.object = objectCast<CmObject>(receiver);
+	return target;
+}
+
+int32 FMessageTarget::deliver(FMessage* message) const
+{
+	if(face)
+		return face->receiveMessage(message ? static_cast<IMessage*>(message) : nullptr);
+	if(object)
+		return object->notify(message);
+	return 0;
+}
+
 // FPostedMessage
 
-FPostedMessage::FPostedMessage(FMessage* message, FUnknown* receiver, int32 delay)
-: message(message), receiver(receiver), delay(delay)
+FPostedMessage::FPostedMessage(FMessage* message, const FMessageTarget& target, int32 delay)
+: message(message), target(target), delay(delay)
 {
 }
 
@@ -27,7 +55,7 @@ CmObject* FPostedMessage::clone() const
 {
 	if(message)
 		message->addRef();
-	return new FPostedMessage(message, receiver, delay);
+	return new FPostedMessage(message, target, delay);
 }
 
 // FMessenger
@@ -84,16 +112,7 @@ FMessenger::~FMessenger()
 		channels.clear();
 		names.clear();
 	}
-	FGuard deliveryGuard(deliveryLock);
-	FGuard pendingGuard(pendingLock);
-	for(FPostedMessage* entry : pending)
-		entry->release();
-	for(FPostedMessage* entry : delivering)
-		entry->release();
-	pending.clear();
-	pendingByReceiver.clear();
-	delivering.clear();
-	pendingCount.store(0);
+	removeAllMessages();
 }
 
 tresult FMessenger::queryInterface(const FUID& iid, void** obj)
@@ -102,46 +121,96 @@ tresult FMessenger::queryInterface(const FUID& iid, void** obj)
 	return CmObject::queryInterface(iid, obj);
 }
 
+// The chain operations over one pair of an entry's places.
+template <FPostedMessage* FPostedMessage::*Previous, FPostedMessage* FPostedMessage::*Next>
+struct FMessenger::Links
+{
+	static void append(Chain& chain, FPostedMessage* entry)
+	{
+		entry->*Previous = chain.last;
+		entry->*Next = nullptr;
+		if(chain.last)
+			chain.last->*Next = entry;
+		else
+			chain.first = entry;
+		chain.last = entry;
+	}
+
+	static void unlink(Chain& chain, FPostedMessage* entry)
+	{
+		if(entry->*Previous)
+			entry->*Previous->*Next = entry->*Next;
+		else
+			chain.first = entry->*Next;
+		if(entry->*Next)
+			entry->*Next->*Previous = entry->*Previous;
+		else
+			chain.last = entry->*Previous;
+		entry->*Previous = entry->*Next = nullptr;
+	}
+};
+
+void FMessenger::publishPendingCount()
+{
+	pendingCount.store(pendingSize, std::memory_order_release);
+}
+
 void FMessenger::addPending(FPostedMessage* entry)
 {
-	pending.push_back(entry);
-	pendingByReceiver.emplace(entry->receiver, entry);
-	pendingCount.store(int32(pending.size()), std::memory_order_release);
+	QueueLinks::append(pending, entry);
+	ReceiverLinks::append(queuedByReceiver[entry->target.receiver], entry);
+	pendingSize++;
+	publishPendingCount();
 }
 
-void FMessenger::forgetPending(FPostedMessage* entry)
+void FMessenger::forget(FPostedMessage* entry)
 {
-	auto [first, last] = pendingByReceiver.equal_range(entry->receiver);
-	for(auto found = first; found != last; ++found)
-		if(found->second == entry)
-		{
-			pendingByReceiver.erase(found);
-			return;
-		}
+	if(entry->inRound)
+		QueueLinks::unlink(delivering, entry);
+	else
+	{
+		QueueLinks::unlink(pending, entry);
+		pendingSize--;
+	}
+	auto own = queuedByReceiver.find(entry->target.receiver);
+	ReceiverLinks::unlink(own->second, entry);
+	if(!own->second.first)
+		queuedByReceiver.erase(own);
 }
 
-void FMessenger::enqueue(FUnknown* receiver, FMessage* message, int32 delay)
+void FMessenger::moveIntoRound(FPostedMessage* entry)
+{
+	QueueLinks::unlink(pending, entry);
+	pendingSize--;
+	entry->inRound = true;
+	QueueLinks::append(delivering, entry);
+}
+
+void FMessenger::enqueue(const FMessageTarget& target, FMessage* message, int32 delay)
 {
 	FGuard guard(pendingLock);
-	addPending(new FPostedMessage(message, receiver, delay));
+	addPending(new FPostedMessage(message, target, delay));
 }
 
 void FMessenger::postMessage(FUnknown* receiver, FMessage* message, bool unique, int32 delay)
 {
+	// Asked before the lock: a receiver's answer may reach the messenger again.
+	const FMessageTarget target = FMessageTarget::of(receiver);
 	{
 		FGuard guard(pendingLock);
 		if(unique && message)
 		{
 			const char8* name = message->getName();
-			auto [first, last] = pendingByReceiver.equal_range(receiver);
-			for(auto entry = first; entry != last; ++entry)
-				if(sameName(entry->second->message, name))
-				{
-					message->release();
-					return;
-				}
+			auto own = queuedByReceiver.find(receiver);
+			if(own != queuedByReceiver.end())
+				for(FPostedMessage* entry = own->second.first; entry; entry = entry->nextOfReceiver)
+					if(sameName(entry->message, name))
+					{
+						message->release();
+						return;
+					}
 		}
-		addPending(new FPostedMessage(message, receiver, delay));
+		addPending(new FPostedMessage(message, target, delay));
 	}
 	if(this == instance())
 		Host::RunLoop::main().wake();
@@ -155,7 +224,7 @@ void FMessenger::postMessage(FUnknown* receiver, FUnknown* message)
 
 bool FMessenger::matches(const FPostedMessage* entry, FUnknown* receiver, const char8* name)
 {
-	if(receiver && entry->receiver != receiver)
+	if(receiver && entry->target.receiver != receiver)
 		return false;
 	if(name && !sameName(entry->message, name))
 		return false;
@@ -165,35 +234,42 @@ bool FMessenger::matches(const FPostedMessage* entry, FUnknown* receiver, const 
 void FMessenger::removeMessages(FUnknown* receiver, FMessage* like)
 {
 	const char8* name = like ? like->getName() : nullptr;
-	removeQueued([&](const FPostedMessage* entry) { return entry->receiver == receiver && (!like || sameName(entry->message, name)); });
+	// Also when the receiver has nothing queued, the removal waits for a round under way: a
+	// receiver that ends once it returns is no longer reached.
+	FGuard deliveryGuard(deliveryLock);
+	std::vector<FPostedMessage*> removed;
+	{
+		FGuard pendingGuard(pendingLock);
+		auto own = queuedByReceiver.find(receiver);
+		if(own == queuedByReceiver.end())
+			return;
+		for(FPostedMessage* entry = own->second.first; entry; entry = entry->nextOfReceiver)
+			if(!like || sameName(entry->message, name))
+				removed.push_back(entry);
+		for(FPostedMessage* entry : removed)
+			forget(entry);
+		publishPendingCount();
+	}
+	// Releasing an entry releases its message, whose destructor may reach the messenger again.
+	for(FPostedMessage* entry : removed)
+		entry->release();
 }
 
 void FMessenger::removeAllMessages()
-{
-	removeQueued([](const FPostedMessage*) { return true; });
-}
-
-template <class Predicate>
-void FMessenger::removeQueued(Predicate remove)
 {
 	FGuard deliveryGuard(deliveryLock);
 	std::vector<FPostedMessage*> removed;
 	{
 		FGuard pendingGuard(pendingLock);
-		if(pending.empty() && delivering.empty())
-			return;
-		auto collect = [&](Queue& queue) {
-			auto keep = std::stable_partition(queue.begin(), queue.end(), [&](FPostedMessage* entry) { return !remove(entry); });
-			removed.insert(removed.end(), keep, queue.end());
-			queue.erase(keep, queue.end());
-		};
-		collect(pending);
-		for(FPostedMessage* entry : removed)
-			forgetPending(entry);
-		collect(delivering);
-		pendingCount.store(int32(pending.size()), std::memory_order_release);
+		for(Chain* queue : {&pending, &delivering})
+			for(FPostedMessage* entry = queue->first; entry; entry = entry->next)
+				removed.push_back(entry);
+		pending = Chain();
+		delivering = Chain();
+		pendingSize = 0;
+		queuedByReceiver.clear();
+		publishPendingCount();
 	}
-	// Releasing an entry releases its message, whose destructor may reach the messenger again.
 	for(FPostedMessage* entry : removed)
 		entry->release();
 }
@@ -207,14 +283,21 @@ bool FMessenger::hasMessages(FUnknown* receiver, const char8* name)
 {
 	FGuard deliveryGuard(deliveryLock);
 	FGuard pendingGuard(pendingLock);
-	if(!receiver && !name)
-		return !pending.empty();
-	for(FPostedMessage* entry : pending)
-		if(matches(entry, receiver, name))
-			return true;
-	for(FPostedMessage* entry : delivering)
-		if(matches(entry, receiver, name))
-			return true;
+	if(receiver)
+	{
+		auto own = queuedByReceiver.find(receiver);
+		if(own != queuedByReceiver.end())
+			for(const FPostedMessage* entry = own->second.first; entry; entry = entry->nextOfReceiver)
+				if(matches(entry, receiver, name))
+					return true;
+		return false;
+	}
+	if(!name)
+		return pending.first != nullptr;
+	for(const Chain* queue : {&pending, &delivering})
+		for(const FPostedMessage* entry = queue->first; entry; entry = entry->next)
+			if(matches(entry, nullptr, name))
+				return true;
 	return false;
 }
 
@@ -224,51 +307,38 @@ void FMessenger::deliverMessages()
 		return;
 	FGuard deliveryGuard(deliveryLock);
 	{
+		// What waits out its delay keeps its place; what is due joins the round in posting order.
 		FGuard pendingGuard(pendingLock);
-		Queue waiting;
-		while(!pending.empty())
+		for(FPostedMessage* entry = pending.first, *after = nullptr; entry; entry = after)
 		{
-			FPostedMessage* entry = pending.front();
-			pending.pop_front();
+			after = entry->next;
 			if(entry->delay > 0)
-			{
 				entry->delay--;
-				waiting.push_back(entry);
-			}
 			else
-			{
-				forgetPending(entry);
-				delivering.push_back(entry);
-			}
+				moveIntoRound(entry);
 		}
-		for(FPostedMessage* entry : waiting)
-			pending.push_back(entry);
-		pendingCount.store(int32(pending.size()), std::memory_order_release);
+		publishPendingCount();
 	}
-	while(!delivering.empty())
+	for(;;)
 	{
-		FPostedMessage* entry = delivering.front();
-		delivering.pop_front();
-		deliver(entry->receiver, entry->message);
+		FPostedMessage* entry = nullptr;
+		{
+			// Taken out under the pending lock: a unique post or a look-up from another thread
+			// sees it waiting until its receiver has it.
+			FGuard pendingGuard(pendingLock);
+			entry = delivering.first;
+			if(!entry)
+				break;
+			forget(entry);
+		}
+		entry->target.deliver(entry->message);
 		entry->release();
 	}
 }
 
 int32 FMessenger::deliver(FUnknown* receiver, FMessage* message)
 {
-	if(!receiver)
-		return 0;
-	void* face = nullptr;
-	if(receiver->queryInterface(IMessageReceiver::iid, &face) == ResultOk && face)
-	{
-		IMessageReceiver* messageReceiver = static_cast<IMessageReceiver*>(face);
-		int32 result = messageReceiver->receiveMessage(message ? static_cast<IMessage*>(message) : nullptr);
-		messageReceiver->release();
-		return result;
-	}
-	if(CmObject* object = objectCast<CmObject>(receiver))
-		return object->notify(message);
-	return 0;
+	return FMessageTarget::of(receiver).deliver(message);
 }
 
 bool FMessenger::setBlocked(bool state)
@@ -290,8 +360,10 @@ bool FMessenger::registerName(const char8* name, FUnknown* receiver)
 {
 	if(!name)
 		return false;
+	// Asked before the lock: a receiver's answer may reach the messenger again.
+	const FMessageTarget target = FMessageTarget::of(receiver);
 	FGuard guard(registryLock);
-	return names.emplace(name, receiver).second;
+	return names.emplace(name, target).second;
 }
 
 bool FMessenger::unregisterName(const char8* name)
@@ -307,9 +379,9 @@ bool FMessenger::unregisterName(const char8* name, FUnknown* owner)
 	{
 		FGuard guard(registryLock);
 		auto found = names.find(name);
-		if(found == names.end() || (owner && found->second != owner))
+		if(found == names.end() || (owner && found->second.receiver != owner))
 			return false;
-		receiver = found->second;
+		receiver = found->second.receiver;
 		names.erase(found);
 	}
 	// The registry lock is given back first: a receiver inside notify holds the delivery lock
@@ -339,7 +411,7 @@ void FMessenger::sendToNamed(const char8* name, FMessage* message, bool forward)
 
 int32 FMessenger::deliverToNamed(const char8* name, FMessage* message, bool forward)
 {
-	FUnknown* receiver = nullptr;
+	FMessageTarget receiver;
 	{
 		FGuard guard(registryLock);
 		auto found = name ? names.find(name) : names.end();
@@ -352,7 +424,7 @@ int32 FMessenger::deliverToNamed(const char8* name, FMessage* message, bool forw
 	}
 	// The receiver runs without the registry lock, so that it may use names and channels and
 	// wait for a delivery round without a lock-order inversion.
-	return deliver(receiver, message);
+	return receiver.deliver(message);
 }
 
 int32 FMessenger::newChannel()
@@ -374,10 +446,12 @@ bool FMessenger::removeChannel(int32 channel)
 
 bool FMessenger::addReceiver(int32 channel, FUnknown* receiver)
 {
+	// Asked before the lock: a receiver's answer may reach the messenger again.
+	const FMessageTarget target = FMessageTarget::of(receiver);
 	FGuard guard(registryLock);
 	if(channel < 1 || channel > int32(channels.size()))
 		return false;
-	channels[size_t(channel - 1)].push_back(receiver);
+	channels[size_t(channel - 1)].push_back(target);
 	return true;
 }
 
@@ -387,7 +461,7 @@ bool FMessenger::removeReceiver(int32 channel, FUnknown* receiver)
 	if(channel < 1 || channel > int32(channels.size()))
 		return false;
 	auto& members = channels[size_t(channel - 1)];
-	auto found = std::find(members.begin(), members.end(), receiver);
+	auto found = std::find_if(members.begin(), members.end(), [&](const FMessageTarget& member) { return member.receiver == receiver; });
 	if(found == members.end())
 		return false;
 	members.erase(found);
@@ -399,7 +473,7 @@ void FMessenger::sendToChannel(int32 channel, FMessage* message)
 	{
 		FGuard guard(registryLock);
 		if(message && channel >= 1 && channel <= int32(channels.size()))
-			for(FUnknown* receiver : channels[size_t(channel - 1)])
+			for(const FMessageTarget& receiver : channels[size_t(channel - 1)])
 				enqueue(receiver, static_cast<FMessage*>(message->clone()), 0);
 	}
 	if(message)
@@ -410,7 +484,7 @@ void FMessenger::sendToChannel(int32 channel, FMessage* message)
 
 bool FMessenger::deliverToChannel(int32 channel, FMessage* message)
 {
-	std::vector<FUnknown*> receivers;
+	std::vector<FMessageTarget> receivers;
 	{
 		FGuard guard(registryLock);
 		if(!hasChannels)
@@ -418,8 +492,8 @@ bool FMessenger::deliverToChannel(int32 channel, FMessage* message)
 		if(channel >= 1 && channel <= int32(channels.size()))
 			receivers = channels[size_t(channel - 1)];
 	}
-	for(FUnknown* receiver : receivers)
-		deliver(receiver, message);
+	for(const FMessageTarget& receiver : receivers)
+		receiver.deliver(message);
 	return true;
 }
 

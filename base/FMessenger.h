@@ -1,12 +1,16 @@
 #pragma once
 // The process-wide message queue: any thread posts, the main thread delivers from its idle
 // work. Receivers are also reached by registered names and numbered channels.
+//
+// Receivers are not held. A receiver's destructor, on whatever thread it runs, removes its queued
+// messages (and its names and channel places) before it takes anything of itself down: from
+// another thread the removal waits for a round under way, which may reach the receiver until
+// then.
 
 #include "base/CmObject.h"
 #include "base/FLock.h"
 
 #include <atomic>
-#include <deque>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -53,6 +57,23 @@ protected:
 	~IMessenger() = default;
 };
 
+// How a receiver is reached: its faces, asked for while whoever hands it over holds it (a
+// poster, or the receiver as it registers a name or joins a channel). A round calls through
+// them and never touches the receiver's count, so that a receiver may end on any thread while a
+// round runs: a count another thread just took to 0 must not come back to 1 and 0 again. The
+// faces a receiver answers live as long as it does.
+struct FMessageTarget
+{
+	// Asks the receiver for its faces; it takes and drops a reference.
+	static FMessageTarget of(FUnknown* receiver);
+	// Calls the receiver with the message; 0 when it has neither face.
+	int32 deliver(FMessage* message) const;
+
+	FUnknown* receiver = nullptr;
+	IMessageReceiver* face = nullptr;
+	CmObject* object = nullptr;
+};
+
 // One queue entry: it holds a reference to its message, none to its receiver.
 class FPostedMessage : public CmObject
 {
@@ -60,14 +81,25 @@ public:
 	SW_OBJECT_CLASS(FPostedMessage, CmObject)
 
 	// Takes over the caller's reference to message.
-	FPostedMessage(FMessage* message, FUnknown* receiver, int32 delay);
+	FPostedMessage(FMessage* message, const FMessageTarget& target, int32 delay);
 	~FPostedMessage() override;
 
 	CmObject* clone() const override;
 
 	FMessage* message;
-	FUnknown* receiver;
+	FMessageTarget target;
 	int32 delay;
+
+private:
+	friend class FMessenger;
+
+	// Its places, kept by the messenger so that taking it out costs the same at any length: in
+	// the pending queue or in the round under way, and among the entries of its receiver.
+	FPostedMessage* previous = nullptr;
+	FPostedMessage* next = nullptr;
+	FPostedMessage* previousOfReceiver = nullptr;
+	FPostedMessage* nextOfReceiver = nullptr;
+	bool inRound = false;
 };
 
 class FMessenger : public CmObject, public IMessenger
@@ -89,7 +121,8 @@ public:
 
 	// Every message passed in is taken over: the messenger releases it once it is delivered,
 	// dropped or removed.
-	// With unique set, a message named like one still pending for the receiver is dropped.
+	// With unique set, a message named like one still queued for the receiver (pending, or
+	// waiting in the round under way) is dropped.
 	// A delay of n delivers it in the (n+1)-th round.
 	void postMessage(FUnknown* receiver, FMessage* message, bool unique, int32 delay);
 	void removeMessages(FUnknown* receiver, FMessage* like = nullptr);
@@ -128,34 +161,47 @@ public:
 	void sendToChannel(int32 channel, FMessage* message);
 	bool deliverToChannel(int32 channel, FMessage* message);
 
-	// Calls the receiver with the message as a delivery round does.
+	// Calls the receiver with the message as a delivery round does; the caller holds it.
 	static int32 deliver(FUnknown* receiver, FMessage* message);
 
 private:
-	using Queue = std::deque<FPostedMessage*>;
+	// Entries linked through one pair of an entry's places, oldest first.
+	struct Chain
+	{
+		FPostedMessage* first = nullptr;
+		FPostedMessage* last = nullptr;
+	};
+	template <FPostedMessage* FPostedMessage::*Previous, FPostedMessage* FPostedMessage::*Next>
+	struct Links;
+	using QueueLinks = Links<&FPostedMessage::previous, &FPostedMessage::next>;
+	using ReceiverLinks = Links<&FPostedMessage::previousOfReceiver, &FPostedMessage::nextOfReceiver>;
 
-	void enqueue(FUnknown* receiver, FMessage* message, int32 delay);
-	// Under the pending lock: an entry joins or leaves the pending queue.
+	void enqueue(const FMessageTarget& target, FMessage* message, int32 delay);
+	// Under the pending lock: an entry joins the pending queue, leaves the queue it is in, or
+	// moves into the round.
 	void addPending(FPostedMessage* entry);
-	void forgetPending(FPostedMessage* entry);
-	template <class Predicate>
-	void removeQueued(Predicate remove);
+	void forget(FPostedMessage* entry);
+	void moveIntoRound(FPostedMessage* entry);
+	void publishPendingCount();
 	static bool matches(const FPostedMessage* entry, FUnknown* receiver, const char8* name);
 
 	Base::Thread::FLock pendingLock;
-	Queue pending;
-	// The pending entries by receiver, for the look-up of a unique post: a window that posts to
-	// each of thousands of rows would otherwise walk the whole queue for every post.
-	std::unordered_multimap<FUnknown*, FPostedMessage*> pendingByReceiver;
+	Chain pending;
+	int32 pendingSize = 0;
+	// The entries the round under way has still to deliver; the delivery lock is held for the
+	// whole round and changes go under the pending lock as well.
+	Chain delivering;
+	// Every entry not yet handed to its receiver, pending or in the round, by receiver: unique
+	// posts, removals and look-ups of one receiver cost what it has queued, not the whole queue.
+	std::unordered_map<FUnknown*, Chain> queuedByReceiver;
 	std::atomic<int32> pendingCount{0};
 	Base::Thread::FLock deliveryLock;
-	Queue delivering;
 	Base::Thread::FLock registryLock;
 	std::atomic<INetMessenger*> remote{nullptr};
 	std::atomic<bool> blocked{false};
-	std::map<std::string, FUnknown*> names;
+	std::map<std::string, FMessageTarget> names;
 	bool hasChannels = false;
-	std::vector<std::vector<FUnknown*>> channels;
+	std::vector<std::vector<FMessageTarget>> channels;
 	uint64 idleHandler = 0;
 
 	static std::atomic<FMessenger*> gInstance;

@@ -312,7 +312,9 @@ void String::take(String& other)
 {
 	if(&other == this)
 		return;
-	std::free(buffer);
+	// Texts move often into new ones: a call to free nothing is spared.
+	if(buffer)
+		std::free(buffer);
 	buffer = other.buffer;
 	len = other.len;
 	isWide = other.isWide;

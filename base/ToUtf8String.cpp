@@ -57,6 +57,17 @@ std::string utf16ToUtf8(const char16* text, size_t count)
 	return out;
 }
 
+std::string_view toUtf8View(const String& text, std::string& scratch)
+{
+	if(text.isWideString())
+	{
+		scratch = utf16ToUtf8(text.text16(), size_t(text.length()));
+		return scratch;
+	}
+	const char8* bytes = text.text8();
+	return bytes ? std::string_view(bytes, size_t(text.length())) : std::string_view();
+}
+
 std::string toUtf8String(const String& text)
 {
 	if(text.isWideString())

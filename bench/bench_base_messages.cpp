@@ -60,6 +60,73 @@ void postUnique(benchmark::State& state)
 }
 BENCHMARK(postUnique)->Arg(10)->Arg(1000);
 
+// N plain posts to one receiver, then a round that delivers them, or a removal of them all: what
+// a busy view or controller queues for itself. The baseline is the same number of messages, one
+// each to as many receivers.
+void postToOneReceiver(FMessenger& messenger, Sink& sink, int64 count)
+{
+	for(int64 i = 0; i < count; i++)
+		messenger.postMessage(&sink, new FMessage("Bench"), false, 0);
+}
+
+void deliverManyToOneReceiver(benchmark::State& state)
+{
+	FMessenger messenger;
+	Sink sink;
+	for(auto _ : state)
+	{
+		postToOneReceiver(messenger, sink, state.range(0));
+		messenger.deliverMessages();
+	}
+	state.SetItemsProcessed(state.iterations() * state.range(0));
+	benchmark::DoNotOptimize(sink.received);
+}
+BENCHMARK(deliverManyToOneReceiver)->Arg(2000)->Arg(32000)->Arg(64000)->Unit(benchmark::kMillisecond);
+
+void removeManyOfOneReceiver(benchmark::State& state)
+{
+	FMessenger messenger;
+	Sink sink;
+	for(auto _ : state)
+	{
+		postToOneReceiver(messenger, sink, state.range(0));
+		messenger.removeMessages(&sink);
+	}
+	state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(removeManyOfOneReceiver)->Arg(2000)->Arg(32000)->Arg(64000)->Unit(benchmark::kMillisecond);
+
+void deliverOneEachToManyReceivers(benchmark::State& state)
+{
+	FMessenger messenger;
+	std::vector<Sink> sinks(size_t(state.range(0)));
+	for(auto _ : state)
+	{
+		for(Sink& sink : sinks)
+			messenger.postMessage(&sink, new FMessage("Bench"), false, 0);
+		messenger.deliverMessages();
+	}
+	state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(deliverOneEachToManyReceivers)->Arg(2000)->Arg(32000)->Arg(64000)->Unit(benchmark::kMillisecond);
+
+// Many receivers, each ending (taking its queued messages along) with one message pending, as a
+// list's rows do when the list goes.
+void receiversEndingWithOneMessageEach(benchmark::State& state)
+{
+	FMessenger messenger;
+	std::vector<Sink> sinks(size_t(state.range(0)));
+	for(auto _ : state)
+	{
+		for(Sink& sink : sinks)
+			messenger.postMessage(&sink, new FMessage("Bench"), false, 0);
+		for(Sink& sink : sinks)
+			messenger.removeMessages(&sink);
+	}
+	state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(receiversEndingWithOneMessageEach)->Arg(2000)->Arg(32000)->Arg(64000)->Unit(benchmark::kMillisecond);
+
 // Several threads posting while one thread delivers.
 void concurrentPosting(benchmark::State& state)
 {

@@ -202,8 +202,8 @@ String composeFilePathText(StringView scheme, StringView authority, StringView p
 	{
 		if(!result.empty() && path[0] != '/')
 			result += '/';
-		if(result.empty() && path.size() > 2 && path[0] == '/' && isDriveForm(path.view().substr(1)))
-			return String(path.view().substr(1));
+		// A path "/C:/x" keeps its slash: here it is an absolute path through a folder "C:", and
+		// without the slash it would be a relative one, another file.
 		result.append(path.view());
 	}
 	return result;
@@ -389,6 +389,15 @@ String normalizePath(StringView path)
 	if(isNormalAbsolutePath(path.view()))
 		return String(path.view());
 	std::vector<StringView> segments = splitPathSegments(path);
+	// Behind a leading '/' a drive form ("/C:/") is a folder of its own: that path is absolute
+	// here, and its ".." leads to "/" as the system takes it.
+	if(!segments.empty() && segments[0].size() > 1 && segments[0][0] == '/' && !driveRootPart(segments[0]).empty())
+	{
+		std::string_view drive = segments[0].view();
+		segments[0] = StringView(drive.substr(0, 1));
+		segments.insert(segments.begin() + 1, StringView(drive.substr(1, 2)));
+	}
+	const bool absolute = !segments.empty() && isAbsolutePath(segments[0]);
 	std::vector<StringView> output;
 	for(StringView segment : segments)
 	{
@@ -399,6 +408,10 @@ String normalizePath(StringView path)
 		}
 		else if(segment == StringView(".."))
 		{
+			// The root is never taken away: ".." above it is the root itself, as the system
+			// takes it, so that an absolute path stays absolute.
+			if(absolute && output.size() == 1)
+				continue;
 			if(!output.empty() && output.back() != StringView(".."))
 				output.pop_back();
 			else

@@ -1,6 +1,7 @@
 // Feeds outside bytes to the archive-information record as its XML document, then writes the
 // record back and reads that again. The document read from memory must give the same record as
-// the stream reader.
+// the stream reader, and taken straight into a new record the same as loaded into another and
+// moved over.
 #include "LibraryFuzzSetup.h"
 
 #include "files/FMemoryStream.h"
@@ -50,6 +51,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		__builtin_trap();
 	expectSameRecord(*info, *fromMemory);
 	fromMemory->release();
+	// Taken straight into a new record, the document leaves what loading it into another and
+	// moving that one over leaves.
+	auto* loaded = new QuMedia::ArchiveInfo;
+	auto* passed = new QuMedia::ArchiveInfo;
+	auto* taken = new QuMedia::ArchiveInfo;
+	const bool fromBytes = loaded->loadFromDocument(data, size);
+	if(fromBytes && !loaded->moveInto(*passed))
+		loaded->copyTo(passed);
+	if(taken->takeDocument(data, size) != fromBytes)
+		__builtin_trap();
+	if(fromBytes)
+		expectSameRecord(*passed, *taken);
+	taken->release();
+	passed->release();
+	loaded->release();
 	if(read)
 	{
 		info->isValid();

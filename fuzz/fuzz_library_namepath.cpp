@@ -3,10 +3,11 @@
 // Each must come out as the same bytes wherever the program acts on it: in the folder listing,
 // in the scan's entry and its message, in the registration folder and the URI and path the
 // folder is made through, as the mover's source and destination, and in the free name beside a
-// file of the same name at the destination, and in the content list, whose texts read back (a
-// byte that is no UTF-8 from its escape) as those bytes. Nothing is decoded on the way. The input
-// is up to four lines: the container's path below the given folder (its pieces separated by
-// '/'), the maker word, the location word and the destination folder's name.
+// file of the same name at the destination (cut before its number where the number would make
+// it too long), and in the content list, whose texts read back (a byte that is no UTF-8 from its
+// escape) as those bytes. Nothing is decoded on the way. The input is up to four lines: the
+// container's path below the given folder (its pieces separated by '/'), the maker word, the
+// location word and the destination folder's name.
 #include "LibraryFuzzSetup.h"
 
 #include "base/String.h"
@@ -30,10 +31,12 @@
 #include "library/WQDState.h"
 #include "library/tests/support/ListJson.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -92,6 +95,24 @@ bool isName(const std::string& name)
 std::string asText(const std::string& bytes)
 {
 	return toUtf8String(String(bytes.c_str(), kCP_UTF8, -1, true));
+}
+
+// Whether every lead byte of a UTF-8 sequence has its continuation bytes: where a name's bytes
+// are such characters, a cut keeps them whole.
+bool hasWholeCharacters(std::string_view bytes)
+{
+	for(size_t at = 0; at < bytes.size();)
+	{
+		const unsigned char lead = static_cast<unsigned char>(bytes[at]);
+		const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+		if(length == 0 || at + length > bytes.size())
+			return false;
+		for(size_t next = at + 1; next < at + length; next++)
+			if((static_cast<unsigned char>(bytes[next]) & 0xC0) != 0x80)
+				return false;
+		at += length;
+	}
+	return true;
 }
 
 void require(bool holds)
@@ -248,9 +269,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	if(expected == name)
 		expected = stem + "-02" + ending;
 	const std::string free = WQD::uniqueFreePath(taken);
-	if(expected.size() > 255 || destination.size() + 1 + expected.size() >= size_t(FNPath::kPosixBufferSize))
+	if(destination.size() + 1 + std::min<size_t>(expected.size(), 255) >= size_t(FNPath::kPosixBufferSize))
 		require(free.empty());
-	else
+	else if(expected.size() <= 255)
 		require(free == destination + "/" + expected);
+	else
+	{
+		// Too long with its number, the name is cut before the number: at most 255 bytes, as
+		// little cut as the last character allows (whole characters where the bytes are UTF-8),
+		// and a name nothing lies under yet, not the taken one.
+		const std::string tail = "-01" + ending;
+		require(free.size() > destination.size() + 1 + tail.size() && free.compare(0, destination.size() + 1, destination + "/") == 0);
+		const std::string freeName = free.substr(destination.size() + 1);
+		const std::string kept = freeName.substr(0, freeName.size() - tail.size());
+		require(freeName.size() <= 255 && freeName.compare(kept.size(), tail.size(), tail) == 0);
+		require(stem.compare(0, kept.size(), kept) == 0 && kept.size() + tail.size() + 3 >= 255);
+		require(!hasWholeCharacters(stem) || hasWholeCharacters(kept));
+		struct stat info;
+		require(freeName != name && ::lstat(free.c_str(), &info) != 0);
+	}
 	return 0;
 }

@@ -134,9 +134,10 @@ public:
 	static HelperFileResult createLink(const std::string& target, const std::string& path, const HelperFileOwner& owner = {},
 	                                   HelperFolderHandles* folders = nullptr);
 	// Takes from the item itself every permission bit that mode lacks (and its set-id and sticky
-	// bits), giving it none: what a move or copy keeps of an item's mode. A symbolic link is
-	// refused (ELOOP), never followed. An item other than a folder that has more than one link
-	// keeps its mode (EMLINK): its other names may lie anywhere.
+	// bits), giving it none: what a move or copy keeps of an item's mode. A folder keeps the
+	// search bits of those whose read bits the mode leaves it, so that what can be listed can
+	// still be entered. A symbolic link is refused (ELOOP), never followed. An item other than a
+	// folder that has more than one link keeps its mode (EMLINK): its other names may lie anywhere.
 	static HelperFileResult narrowPosixPermissions(const std::string& path, mode_t mode, const HelperFileOwner& caller = {});
 	// Replaces the file's content with the text: writes a new file beside it and renames it into
 	// place, so a failure leaves the old file whole. bytesWritten tells how much of the text
@@ -168,6 +169,28 @@ public:
 	// first copy into it would, though this process has looked at it before: a helper that was
 	// killed beside this one left them since.
 	static void clearLeftoverCopiesIn(int folder);
+	// Every copy under way and to come stops at its next piece of content (or entry of a folder)
+	// and fails with ECANCELED, what it made removed: the helper's service stops it.
+	static void cutCopies();
+	// A move across file systems whose helper ended before the move did: its copy may lie in place
+	// under the destination's name beside its source, whose removal never came. Only the very item
+	// a record of an ended helper names (its device, inode and birth), in that very folder, is such
+	// a copy. With the source still there, whole (of the copy's kind; a file of its size and time,
+	// which the copy keeps), the copy goes (with its owner's rights, as a left-over copy does) and
+	// the move is taken back; with the source gone, the move had ended moved. kNone: no such copy.
+	enum class SettledMove
+	{
+		kNone,
+		kMoved,
+		kTakenBack,
+	};
+	static SettledMove settleCopyOfEndedMove(int toFolder, const std::string& toName, int fromFolder, const std::string& fromName);
+	// The link at the path, made by a move's batch with the text it still has (wasText), names
+	// the container where its move left it (text) instead: it is replaced by a link of that text,
+	// the container owner's as every registration link is (owner), under the lock on root's
+	// folders. Nothing else at the path is touched (EEXIST).
+	static HelperFileResult registerAgainAt(const std::string& path, const std::string& wasText, const std::string& text,
+	                                        const HelperFileOwner& owner);
 
 	// Called before each entry of a folder is copied, with the entry's name; lets a test change
 	// the file system between entries. Empty: nothing is called.

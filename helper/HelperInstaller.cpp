@@ -243,9 +243,10 @@ public:
 	{
 		if(::renameat(folder, temporary.c_str(), folder, name.c_str()) != 0)
 			return installFailure(error, name, errno);
-		::fsync(folder);
+		// In place, yet perhaps not on disk: the step fails with that cause.
+		const bool synced = ::fsync(folder) == 0;
 		folder = -1;
-		return true;
+		return synced || installFailure(error, name, errno);
 	}
 
 private:

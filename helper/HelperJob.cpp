@@ -4,6 +4,7 @@
 #include "helper/HelperFileManager.h"
 #include "helper/HelperPaths.h"
 #include "helper/HelperPropertyList.h"
+#include "helper/protocol/HelperServiceLimits.h"
 
 namespace Quillmark {
 
@@ -91,7 +92,6 @@ std::string HelperJob::serviceUnit(const std::string& launcherPath) const
 	// gives way must have the next one started beside it while it ends its queue.
 	unit += "ExecStart=" + launcherPath + "\n";
 	unit += "WorkingDirectory=/\n";
-	unit += "UMask=0022\n";
 	// The stop goes to the launcher, which stops its helpers and reports their ends; whatever
 	// outlives it is killed.
 	unit += "KillMode=mixed\n";
@@ -107,6 +107,9 @@ std::string HelperJob::serviceUnit(const std::string& launcherPath) const
 	if(!standardErrorPath.empty())
 		unit += "StandardError=append:" + HelperPaths::systemPath(standardErrorPath) + "\n";
 	unit += "Restart=no\n";
+	// Root's for every user: nothing it does not use is left to a fault in it.
+	for(const std::string& line : HelperServiceLimits::lines())
+		unit += line + "\n";
 	return unit;
 }
 

@@ -181,15 +181,15 @@ public:
 		Text& text = texts[slot];
 		if(!wide && isAscii(value))
 			text.text.assign(value.empty() ? "" : value.data(), static_cast<int32>(value.size()), false);
-		else
+		else if(!value.empty())
 		{
 			units.clear();
 			// A text that does not convert is left out, so that a later one of the key counts.
-			if(!value.empty() &&
-			   !StringConvert::toUtf16(value.data(), value.size(), wide ? kCP_UTF8 : kCP_System, units))
+			if(!StringConvert::toUtf16(value.data(), value.size(), wide ? kCP_UTF8 : kCP_System, units))
 				return true;
 			text.text.assign(units.c_str());
 		}
+		// An empty wide text is what the text was made as.
 		text.seen = true;
 		return true;
 	}
@@ -197,8 +197,18 @@ public:
 private:
 	static bool isAscii(std::string_view text)
 	{
-		for(char8 c : text)
-			if(static_cast<uint8>(c) >= 0x80)
+		// Eight bytes at a time: no byte of an ASCII text has its high bit set.
+		constexpr uint64 kHighs = 0x8080808080808080ull;
+		size_t i = 0;
+		for(; i + 8 <= text.size(); i += 8)
+		{
+			uint64 word;
+			std::memcpy(&word, text.data() + i, 8);
+			if(word & kHighs)
+				return false;
+		}
+		for(; i < text.size(); i++)
+			if(static_cast<uint8>(text[i]) >= 0x80)
 				return false;
 		return true;
 	}
@@ -207,11 +217,19 @@ private:
 	// the record's order, so the search starts behind the last one found.
 	int32 slotOf(std::string_view key)
 	{
+		// The keys with their lengths, so that most keys are told apart by their length alone.
+		static constexpr std::array<std::string_view, kGUIDSlot + 1> kKeys = [] {
+			std::array<std::string_view, kGUIDSlot + 1> keys{};
+			for(int32 slot = 0; slot < kGUIDSlot; slot++)
+				keys[size_t(slot)] = kArchiveInfoKeys[slot];
+			keys[kGUIDSlot] = kGUIDKey;
+			return keys;
+		}();
 		int32 slot = lastSlot;
 		for(int32 step = 0; step <= kGUIDSlot; step++)
 		{
 			slot = slot == kGUIDSlot ? 0 : slot + 1;
-			if(key == (slot == kGUIDSlot ? kGUIDKey : kArchiveInfoKeys[slot]))
+			if(key == kKeys[size_t(slot)])
 			{
 				lastSlot = slot;
 				return slot;
@@ -330,6 +348,12 @@ public:
 			skipSpace();
 			if(startsWith("</"))
 				break;
+			if(const int32 common = readCommonElement(texts); common >= 0)
+			{
+				if(common == 0)
+					return false;
+				continue;
+			}
 			if(!skipWord("<string") || at == end || !isSpace(*at))
 				return false;
 			// The first of each name; a value with entities is decoded into a copy, and like
@@ -366,7 +390,11 @@ public:
 	}
 
 private:
-	static bool isSpace(char8 c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+	static bool isSpace(char8 c)
+	{
+		constexpr uint64 kSpaces = (uint64(1) << ' ') | (uint64(1) << '\t') | (uint64(1) << '\r') | (uint64(1) << '\n');
+		return static_cast<uint8>(c) <= ' ' && ((kSpaces >> static_cast<uint8>(c)) & 1) != 0;
+	}
 	static bool isBlank(char8 c) { return c == ' ' || c == '\t'; }
 	// Looked up, not compared: every byte of every name and value goes through here.
 	static constexpr std::array<bool, 256> kNameChars = [] {
@@ -383,17 +411,54 @@ private:
 		while(at < end && isSpace(*at))
 			at++;
 	}
-	bool startsWith(const char8* word) const
+	// The words are literals: their lengths are known where they are compared.
+	template <size_t N>
+	bool startsWith(const char8 (&word)[N]) const
 	{
-		size_t length = std::strlen(word);
-		return static_cast<size_t>(end - at) >= length && std::memcmp(at, word, length) == 0;
+		return static_cast<size_t>(end - at) >= N - 1 && std::memcmp(at, word, N - 1) == 0;
 	}
-	bool skipWord(const char8* word)
+	template <size_t N>
+	bool skipWord(const char8 (&word)[N])
 	{
 		if(!startsWith(word))
 			return false;
-		at += std::strlen(word);
+		at += N - 1;
 		return true;
+	}
+	bool skipWord(std::string_view word)
+	{
+		if(static_cast<size_t>(end - at) < word.size() || std::memcmp(at, word.data(), word.size()) != 0)
+			return false;
+		at += word.size();
+		return true;
+	}
+
+	// The element as the content tools write it, `<string name="KEY" value="VALUE"/>` with a
+	// ` wide="MARK"` before its end or not, no value holding an entity or a zero byte or longer
+	// than the tokenizer takes, read at once: 1 when it was read and taken, 0 when it was read
+	// and not taken (the document is not plain), -1 with nothing read for any other form, which
+	// the general reading then reads. Either reading reads such an element alike.
+	int32 readCommonElement(PlainDocumentTexts& texts)
+	{
+		const char8* start = at;
+		auto quoted = [this](std::string_view& into) {
+			const auto* closing = static_cast<const char8*>(std::memchr(at, '"', static_cast<size_t>(end - at)));
+			if(!closing)
+				return false;
+			const size_t length = static_cast<size_t>(closing - at);
+			if(length > static_cast<size_t>(FXmlParser::kMaxValueLength) || std::memchr(at, 0, length) ||
+			   std::memchr(at, '&', length))
+				return false;
+			into = std::string_view(at, length);
+			at = closing + 1;
+			return true;
+		};
+		std::string_view key, text, mark;
+		if(skipWord("<string name=\"") && quoted(key) && skipWord(" value=\"") && quoted(text) &&
+		   (!skipWord(" wide=\"") || quoted(mark)) && skipWord("/>"))
+			return texts.take(key, text, mark) ? 1 : 0;
+		at = start;
+		return -1;
 	}
 
 	// "<?xml", then attributes after blanks (a line break inside fails the tokenizer), then "?>".
@@ -435,8 +500,11 @@ private:
 		at = closing + 1;
 		if(valueLength > static_cast<size_t>(FXmlParser::kMaxValueLength))
 			return false;
-		auto is = [&](const char8* word) { return std::strlen(word) == nameLength && std::memcmp(name, word, nameLength) == 0; };
-		which = is("name") ? 0 : is("value") ? 1 : is("wide") ? 2 : -1;
+		which = -1;
+		if(nameLength == 4)
+			which = std::memcmp(name, "name", 4) == 0 ? 0 : std::memcmp(name, "wide", 4) == 0 ? 2 : -1;
+		else if(nameLength == 5 && std::memcmp(name, "value", 5) == 0)
+			which = 1;
 		return true;
 	}
 
@@ -682,19 +750,65 @@ bool ArchiveInfo::passInto(ArchiveInfo& target, bool take)
 		}
 	};
 	texts[kSubstitute] = normalisedSubstitute(texts[kSubstitute]);
-	bool licence = getArchiveInfoVersion() > 6;
-	bool specification = !texts[kSpecification].isEmpty();
+	const uint32 passed = passedFields();
 	for(int32 field = 0; field < kFieldCount; field++)
-	{
-		if(!licence && (field == kLicenseLevel || field == kProductFamilyName))
-			continue;
-		if(!specification && (field == kSpecification || field == kSpecificationVersion))
-			continue;
-		carry(texts[field], target.texts[field]);
-	}
+		if(passed & (1u << field))
+			carry(texts[field], target.texts[field]);
 	carry(guidText, target.guidText);
 	target.takeGUIDText();
 	return true;
+}
+
+uint32 ArchiveInfo::passedFields() const
+{
+	static_assert(kFieldCount <= 32);
+	uint32 fields = (1u << kFieldCount) - 1;
+	if(getArchiveInfoVersion() <= 6)
+		fields &= ~((1u << kLicenseLevel) | (1u << kProductFamilyName));
+	if(texts[kSpecification].isEmpty())
+		fields &= ~((1u << kSpecification) | (1u << kSpecificationVersion));
+	return fields;
+}
+
+bool ArchiveInfo::takeDocument(const uint8* bytes, size_t size)
+{
+	PlainDocumentTexts found;
+	if((bytes || size == 0) && PlainDocumentScanner(bytes, size).read(found))
+	{
+		found.giveTo(texts, guidText);
+		// As passInto leaves a new record: each text it carries over as carry() does, the others
+		// as a new record has them, and the GUID from the text it carried.
+		texts[kSubstitute] = normalisedSubstitute(texts[kSubstitute]);
+		const uint32 passed = passedFields();
+		auto settle = [](String& text) {
+			// An empty text without a block is what carrying it over makes of it.
+			if(text.length() == 0 && !text.rawData())
+				return;
+			const bool wide = text.isWideString();
+			const size_t units = wide ? std::char_traits<char16>::length(text.text16()) : std::strlen(text.text8());
+			if(text.length() > 0 && units == size_t(text.length()))
+				return;
+			String cut;
+			if(wide)
+				cut.assign(text.text16());
+			else
+				cut.assign(text.text8());
+			text = std::move(cut);
+		};
+		for(int32 field = 0; field < kFieldCount; field++)
+		{
+			if(passed & (1u << field))
+				settle(texts[field]);
+			else
+				texts[field] = String();
+		}
+		settle(guidText);
+		static_cast<FUID&>(guid) = FUID();
+		takeGUIDText();
+		return true;
+	}
+	ArchiveInfo loaded;
+	return loaded.loadFromDocument(bytes, size) && (loaded.moveInto(*this) || loaded.copyTo(this));
 }
 
 bool ArchiveInfo::copyTo(CmObject* target)

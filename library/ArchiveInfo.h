@@ -133,12 +133,19 @@ public:
 	bool loadFromDocument(FStream* stream);
 	// The same for a whole document lying in memory.
 	bool loadFromDocument(const uint8* bytes, size_t size);
+	// What loading the document into a new record and that record's moveInto this one (copyTo
+	// where it holds additional attributes) leave in this record, which holds nothing yet, made
+	// without the second record: a reader of many containers keeps each text where it was first
+	// made. False, with this record as it was, when the document cannot be read.
+	bool takeDocument(const uint8* bytes, size_t size);
 	bool loadFromFile(FPath* path);
 
 private:
 	// The GUID from its text, when the text is a whole GUID; otherwise the GUID stays.
 	void takeGUIDText();
 	bool passInto(ArchiveInfo& target, bool take);
+	// The fields passInto carries over, one bit each.
+	uint32 passedFields() const;
 
 	String texts[kFieldCount];
 	std::unique_ptr<FSortedAttributeList> additional;

@@ -9,6 +9,7 @@
 #include "files/FPath.h"
 #include "library/RelativeName.h"
 
+#include <array>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -25,11 +26,12 @@ bool isLineEnd(char8 c)
 }
 
 // Cuts the bytes into lines as FStream::readLine does with blanks trimmed: a line ends at CR or
-// LF, the run of line ends after it goes with it, blanks and tabs around its text are dropped,
-// and its text ends at a zero byte; blanks after the text of a last line that has no line end
-// make one more, empty, line. Each line is appended, after a "\n" when the text is not
-// empty. The byte behind the bytes must be writable: it is lent to end each line's text.
-void appendLines(char8* bytes, size_t size, String& text)
+// LF, the run of line ends after it goes with it, blanks and tabs around its text are dropped;
+// blanks after the text of a last line that has no line end make one more, empty, line. Calls
+// line(first, end) for each line, its text being the bytes from first to end (equal for a line
+// without text); the readers end the text at a zero byte in it.
+template <class Line>
+void forEachLine(const char8* bytes, size_t size, Line&& line)
 {
 	size_t at = 0;
 	while(at < size)
@@ -51,30 +53,49 @@ void appendLines(char8* bytes, size_t size, String& text)
 		else if(first != size)
 			next = last + 1; // a last line without a line end: its trailing blanks come as one more line
 
+		if(first == size)
+			line(size, size);
+		else
+			line(first, last + 1);
+		at = next;
+	}
+}
+
+// Each line is appended, after a "\n" when the text is not empty. The byte behind the bytes must
+// be writable: it is lent to end each line's text.
+void appendLines(char8* bytes, size_t size, String& text)
+{
+	forEachLine(bytes, size, [&](size_t first, size_t end) {
 		if(!text.isEmpty())
 			text.append("\n");
-		if(first == size)
+		if(first == end)
 			text.append("");
 		else
 		{
-			char8 behind = bytes[last + 1];
-			bytes[last + 1] = 0;
+			char8 behind = bytes[end];
+			bytes[end] = 0;
 			text.append(bytes + first);
-			bytes[last + 1] = behind;
+			bytes[end] = behind;
 		}
-		at = next;
-	}
+	});
 }
 
 // A line of exactly 32 characters: 16 pairs of hex digits, a pair that is not hex giving 0.
 bool parseGUIDLine(std::string_view line, FUID& guid)
 {
+	// Every container's lines come here: the digits are looked up, not tested.
+	static constexpr std::array<int8, 256> kDigits = [] {
+		std::array<int8, 256> digits{};
+		for(int32 c = 0; c < 256; c++)
+			digits[size_t(c)] = static_cast<int8>(hexDigitValue(static_cast<char8>(c)));
+		return digits;
+	}();
 	if(line.size() != 32)
 		return false;
 	for(size_t i = 0; i < 16; i++)
 	{
-		int32 high = hexDigitValue(line[2 * i]);
-		int32 low = hexDigitValue(line[2 * i + 1]);
+		int32 high = kDigits[static_cast<uint8>(line[2 * i])];
+		int32 low = kDigits[static_cast<uint8>(line[2 * i + 1])];
 		guid.bytes()[i] = high < 0 || low < 0 ? 0 : static_cast<uint8>(high * 16 + low);
 	}
 	return true;
@@ -117,6 +138,18 @@ void addGUIDLines(String& text, GUIDSet& guids)
 			break;
 		start = end + 1;
 	}
+}
+
+// The GUIDs of an entry's stored bytes as addGUIDLines finds them in the text appendLines makes
+// of the bytes, without that text.
+void addGUIDLinesOf(std::string_view stored, GUIDSet& guids)
+{
+	forEachLine(stored.data(), stored.size(), [&](size_t first, size_t end) {
+		std::string_view line = stored.substr(first, end - first);
+		FUID guid;
+		if(parseGUIDLine(line.substr(0, line.find('\0')), guid) && !isIgnoredDependency(guid))
+			guids.insert(guid);
+	});
 }
 
 void readGUIDEntry(FFileArchive* archive, const char8* innerPath, GUIDSet& guids)
@@ -269,38 +302,40 @@ void readContainerTexts(FFileArchive* archive, ContainerTexts& texts)
 
 bool readContainerTexts(const ResourceEntryFinder& finder, FStream& file, ContainerTexts& texts)
 {
-	// As readArchiveTextEntry: -1 where it would read the entry in another way.
-	std::string spill, lines;
-	auto textOf = [&](const char8* innerPath, String& text) {
+	// As readArchiveTextEntry: the stored bytes of an entry it would read that way, false where it
+	// would read the entry in another way; `found` tells whether there is such an entry at all.
+	// The bytes lie in the finder's blocks or in a spill of their own, so that all four stay
+	// readable together.
+	std::string spills[4];
+	const int32 folder = finder.findChildOf(-1, ".quillmark");
+	auto storedOf = [&](const char8* innerPath, std::string& spill, bool& found, std::string_view& bytes) {
 		std::string_view path(innerPath);
-		size_t slash = path.find('/');
-		const ResourceEntryFinder::Record* record = finder.find(path.substr(0, slash), path.substr(slash + 1));
-		if(!record || record->isFolder() || record->isCompressed() || record->uncompressed > kMaxTextEntrySize)
-			return 0;
-		std::string_view bytes;
-		if(!finder.storedBytes(file, *record, bytes, spill))
-			return -1;
-		appendLinesOf(bytes, text, lines);
-		return 1;
+		const ResourceEntryFinder::Record* record = folder < 0 ? nullptr : finder.findIn(folder, path.substr(path.find('/') + 1));
+		found = record && !record->isFolder() && !record->isCompressed() && record->uncompressed <= kMaxTextEntrySize;
+		return !found || finder.storedBytes(file, *record, bytes, spill);
 	};
-	String replacements, word, dependencies;
-	replacements.assign("");
-	word.assign("");
-	dependencies.assign("");
-	int32 hasReplacements = textOf(kReplacementsEntry, replacements);
-	int32 hasLocation = textOf(kLocationEntry, word);
-	int32 hasPermissions = hasLocation > 0 ? textOf(kPermissionsEntry, texts.permissions) : 0;
-	int32 hasDependencies = hasLocation > 0 ? textOf(kDependenciesEntry, dependencies) : 0;
-	if(hasReplacements < 0 || hasLocation < 0 || hasPermissions < 0 || hasDependencies < 0)
+	bool hasReplacements, hasLocation, hasPermissions = false, hasDependencies = false;
+	std::string_view replacements, word, permissions, dependencies;
+	if(!storedOf(kReplacementsEntry, spills[0], hasReplacements, replacements) ||
+	   !storedOf(kLocationEntry, spills[1], hasLocation, word) ||
+	   (hasLocation && (!storedOf(kPermissionsEntry, spills[2], hasPermissions, permissions) ||
+	                    !storedOf(kDependenciesEntry, spills[3], hasDependencies, dependencies))))
 		return false;
-	if(hasReplacements > 0)
-		addGUIDLines(replacements, texts.replacements);
-	texts.hasLocation = hasLocation > 0;
-	if(texts.hasLocation)
-		takeLocationWord(word, texts.location, &texts.locationRefused);
-	texts.hasPermissions = hasPermissions > 0;
-	if(hasDependencies > 0)
-		addGUIDLines(dependencies, texts.dependencies);
+	if(hasReplacements)
+		addGUIDLinesOf(replacements, texts.replacements);
+	texts.hasLocation = hasLocation;
+	if(!hasLocation)
+		return true;
+	std::string lines;
+	String text;
+	text.assign("");
+	appendLinesOf(word, text, lines);
+	takeLocationWord(text, texts.location, &texts.locationRefused);
+	texts.hasPermissions = hasPermissions;
+	if(hasPermissions)
+		appendLinesOf(permissions, texts.permissions, lines);
+	if(hasDependencies)
+		addGUIDLinesOf(dependencies, texts.dependencies);
 	return true;
 }
 

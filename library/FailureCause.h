@@ -13,7 +13,9 @@ enum class FailureCause
 	kOwner,    // an item of another owner, root's or another user's
 	kInTheWay, // a file in the way
 	kNoTrash,  // no trash takes the item
-	kRights    // the rights of a file or folder
+	kRights,   // the rights of a file or folder
+	// The helper, silent, has not ended the move; never sent by the gate, whose causes end above.
+	kUndecided
 };
 
 // The cause a system error number tells.

@@ -6,12 +6,17 @@
 #include "helper/protocol/HelperProtocol.h"
 #include "library/ApplicationLog.h"
 #include "library/HelperConnection.h"
+#include "library/HelperGate.h"
 #include "library/HelperSession.h"
+#include "library/LockFile.h"
 #include "platform/host/HostTrash.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <climits>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -143,18 +148,22 @@ bool helperTrashFile(const FNPath& file, std::string* reason)
 		else
 		{
 			HelperConnection::takeRefusal();
-			const bool moved = helperMoveFile(FNPath(path, FPath::kFile), FNPath(reservation.item, FPath::kFile), false);
+			const HelperMoveEnd end = helperMove(FNPath(path, FPath::kFile), FNPath(reservation.item, FPath::kFile), false);
 			const std::string refusal = HelperConnection::takeRefusal();
 			struct stat info;
-			// A move whose answer was lost may have been done all the same.
-			if(moved || (::lstat(path.c_str(), &info) != 0 && errno == ENOENT && ::lstat(reservation.item.c_str(), &info) == 0))
+			// A move whose answer was lost may have been done all the same, once the helper ended it.
+			if(end == HelperMoveEnd::kDone || (end == HelperMoveEnd::kEnded && ::lstat(path.c_str(), &info) != 0 &&
+			                                   errno == ENOENT && ::lstat(reservation.item.c_str(), &info) == 0))
 			{
 				log("  trashed " + logText(path) + " into " + logText(reservation.item) + " through the helper", 0);
 				return true;
 			}
-			Host::releaseTrashReservation(reservation);
-			why += "; the helper could not move it to '" + reservation.item + "'" +
-			       (refusal.empty() ? std::string() : ": " + refusal);
+			// A move the helper may still carry out keeps its place in the trash.
+			if(end != HelperMoveEnd::kUndecided)
+				Host::releaseTrashReservation(reservation);
+			why += end == HelperMoveEnd::kUndecided
+			           ? "; the helper has not ended its move to '" + reservation.item + "' and does not answer"
+			           : "; the helper could not move it to '" + reservation.item + "'" + (refusal.empty() ? std::string() : ": " + refusal);
 		}
 	}
 	log("  no trash takes " + logText(path) + ": " + logText(why), 0);
@@ -211,35 +220,72 @@ bool refusedUnqueued(const HelperRequest& request, const HelperReply& reply)
 	       takes(request.secondPath);
 }
 
-// Asks for the move's end over the session until it comes.
-bool pollHelperMove(HelperSession& session, int64 moveId)
+// A helper that answers nothing for a while (stopped, starved of processor time, restarting) still
+// holds what it was asked to do: between two questions that find it silent a run pauses, so that
+// a helper whose socket is gone is not asked without end.
+constexpr std::chrono::milliseconds kSilentHelperPause{100};
+
+// Says once per process, on standard error too, that the run waits for a helper that answers
+// nothing; each wait is logged.
+void noteSilentHelper(const std::string& what)
+{
+	static std::atomic<bool> said{false};
+	const std::string text = "the helper does not answer (it is stopped, starved of processor time or restarting): this run waits "
+	                         "for it to end " + what + ", at most " + std::to_string(helperLateWait().count() / 1000) +
+	                         " s without an answer.";
+	log(text, 0);
+	if(!said.exchange(true))
+		std::fprintf(stderr, "Shelfwright: %s\n", text.c_str());
+}
+
+// Asks for the move's end over the session until it comes. Only the helper's answer tells how a
+// move ended: a question it leaves unanswered is asked again, on a new connection, for as long as
+// the run waits for a silent helper.
+HelperMoveEnd pollHelperMove(HelperSession& session, int64 moveId)
 {
 	HelperRequest poll;
 	poll.method = HelperMethod::getMoveResult;
 	poll.moveId = moveId;
+	std::optional<std::chrono::steady_clock::time_point> silentSince;
 	for(;;)
 	{
 		HelperReply result;
 		auto asked = std::chrono::steady_clock::now();
-		// A helper that stopped answering ends the move: waiting on would hold the caller for
-		// ever, one deadline after another.
 		if(session.call(poll, result) != HelperConnection::Status::kAnswered)
-			return false;
+		{
+			if(!silentSince)
+			{
+				silentSince = asked;
+				noteSilentHelper("its move " + std::to_string(moveId));
+			}
+			// A gate that ended takes no question any more: what the helper still holds of the
+			// run's, its moves lock tells.
+			if(HelperGate::hasEnded())
+				return helperWaitForMovesToEnd() ? HelperMoveEnd::kEnded : HelperMoveEnd::kUndecided;
+			if(std::chrono::steady_clock::now() - *silentSince >= helperLateWait())
+				return HelperMoveEnd::kUndecided;
+			if(std::chrono::steady_clock::now() - asked < kSilentHelperPause)
+				std::this_thread::sleep_for(kSilentHelperPause);
+			continue;
+		}
+		silentSince.reset();
 		if(result.value == HelperProtocol::kMoveDone)
-			return true;
-		if(result.value == HelperProtocol::kMoveFailed)
-			return false;
+			return HelperMoveEnd::kDone;
+		// Failed, or no such move any more (its result went to a question the run could no longer
+		// hear): the move has ended, and its places tell how.
+		if(result.value != HelperProtocol::kMovePending)
+			return HelperMoveEnd::kEnded;
 		// The helper holds each poll until the move ends, or a quarter second: the next poll
 		// follows at once. Only a helper that answers "pending" without waiting (an older one)
 		// is given a pause, so that the loop does not spin.
-		if(result.value == HelperProtocol::kMovePending && std::chrono::steady_clock::now() - asked < kOldHelperPollAnswer)
+		if(std::chrono::steady_clock::now() - asked < kOldHelperPollAnswer)
 			std::this_thread::sleep_for(std::chrono::milliseconds(10));
 	}
 }
 
 } // namespace
 
-bool helperMoveFile(const FPath& source, const FPath& destination, bool copy)
+HelperMoveEnd helperMove(const FPath& source, const FPath& destination, bool copy)
 {
 	HelperRequest request;
 	request.method = HelperMethod::moveRodaridFile;
@@ -247,7 +293,7 @@ bool helperMoveFile(const FPath& source, const FPath& destination, bool copy)
 	request.secondPath = nativePathText(destination);
 	request.doCopy = copy;
 	if(request.path.empty() || request.secondPath.empty())
-		return false;
+		return HelperMoveEnd::kEnded;
 	// The move and its polls share one connection: the session's, or one of their own.
 	std::optional<HelperSession> ownSession;
 	if(!HelperSession::current())
@@ -258,7 +304,7 @@ bool helperMoveFile(const FPath& source, const FPath& destination, bool copy)
 	// as it always was.
 	std::optional<bool> speaks = session.helperSpeaks(HelperProtocol::kMoveWithResultMinor);
 	if(!speaks)
-		return false;
+		return HelperMoveEnd::kEnded;
 	if(*speaks)
 		request.method = HelperMethod::moveRodaridFileWithResult;
 	const bool queued = mayBeQueued(request.path, request.secondPath, copy);
@@ -266,10 +312,12 @@ bool helperMoveFile(const FPath& source, const FPath& destination, bool copy)
 	{
 		std::optional<HelperMoveRoom> room(std::in_place, queued ? 1 : 0);
 		HelperReply reply;
+		// Without an answer the run knows no id to ask for: the helper holds the user's moves lock
+		// from the request on until every move it queued has ended.
 		if(session.call(request, reply) != HelperConnection::Status::kAnswered)
-			return false;
+			return helperWaitForMovesToEnd() ? HelperMoveEnd::kEnded : HelperMoveEnd::kUndecided;
 		if(*speaks && reply.value == HelperProtocol::kMoveDone)
-			return true;
+			return HelperMoveEnd::kDone;
 		if(refusedUnqueued(request, reply) && attempt < kRefusedMoveRetries)
 		{
 			log("  the helper had no room for the move of " + logText(request.path) + "; it goes again", 0);
@@ -278,9 +326,37 @@ bool helperMoveFile(const FPath& source, const FPath& destination, bool copy)
 			continue;
 		}
 		if(reply.moveId == HelperProtocol::kNoMoveId || (*speaks && reply.value != HelperProtocol::kMovePending))
-			return false;
+			return HelperMoveEnd::kEnded;
 		return pollHelperMove(session, reply.moveId);
 	}
+}
+
+bool helperMoveFile(const FPath& source, const FPath& destination, bool copy)
+{
+	return helperMove(source, destination, copy) == HelperMoveEnd::kDone;
+}
+
+std::chrono::milliseconds helperLateWait()
+{
+	// Tests shorten it; whole milliseconds, at most a day.
+	const char* text = std::getenv("SHELFWRIGHT_HELPER_WAIT_MS");
+	char* end = nullptr;
+	errno = 0;
+	const long long value = text && *text ? std::strtoll(text, &end, 10) : -1;
+	if(value < 0 || *end || errno || value > 24LL * 3600 * 1000)
+		return kHelperLateWait;
+	return std::chrono::milliseconds(value);
+}
+
+bool helperWaitForMovesToEnd()
+{
+	const uid_t user = ::getuid();
+	if(!LockFile::helperMovesUnderWay(user))
+		return true;
+	noteSilentHelper("the moves it holds for this run");
+	// While the helper goes on with them, it is at its work; only a helper that goes on with
+	// nothing for the whole wait leaves them undecided.
+	return LockFile::waitForHelperMoves({user}, helperLateWait(), nullptr) == LockFile::MovesWait::kEnded;
 }
 
 HelperMoveRoom::HelperMoveRoom(size_t wanted)
@@ -324,7 +400,7 @@ bool HelperMoveRoom::waitForReturn(uint64 seen, std::chrono::milliseconds longes
 	return count.changed.wait_for(guard, longest, [&] { return count.returned > seen; });
 }
 
-bool helperWaitForMove(int64 moveId)
+HelperMoveEnd helperWaitForMoveEnd(int64 moveId)
 {
 	std::optional<HelperSession> ownSession;
 	if(!HelperSession::current())

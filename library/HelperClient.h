@@ -44,17 +44,37 @@ bool helperDeleteFile(const FNPath& file, bool tryTrash);
 // another volume). False when no trash takes it; the item then stays, and reason (when given)
 // says why, naming the path.
 bool helperTrashFile(const FNPath& file, std::string* reason = nullptr);
+// How a move the helper was asked for ended, as far as the run can learn it: only the helper
+// decides, until the move has ended.
+enum class HelperMoveEnd
+{
+	kDone,      // the helper answered that it moved (or copied) it
+	kEnded,     // it ended otherwise (failed, refused, or no such move any more): its places tell how
+	kUndecided, // the helper answered nothing for helperLateWait(): it may still move it
+};
 // Queues the move or copy and asks for its end over the same connection until it comes; the
 // helper holds each of these polls until the move ends (at most a quarter second), so the
-// caller learns of the end at once. A poll that gets no reply (the deadline passed, or the
-// helper went away) ends the move with false.
+// caller learns of the end at once. A poll that gets no reply (the helper is stopped, starved
+// or restarting) is asked again on a new connection while the helper answers, and for at most
+// helperLateWait() without an answer; a move request that got none has no id to ask for, and
+// its end is the end of the helper's hold on the user's moves lock (helperWaitForMovesToEnd).
+HelperMoveEnd helperMove(const FPath& source, const FPath& destination, bool copy);
+// helperMove answered kDone.
 bool helperMoveFile(const FPath& source, const FPath& destination, bool copy);
+// The longest a run waits for a helper that holds its moves and answers nothing: 60 s, or
+// SHELFWRIGHT_HELPER_WAIT_MS (whole milliseconds, for tests).
+constexpr std::chrono::milliseconds kHelperLateWait{60000};
+std::chrono::milliseconds helperLateWait();
+// Waits until the helper holds no moves of the calling user (its moves lock is free), and says so
+// when it has to wait: while the helper goes on (its processor time grows), and at most
+// helperLateWait() while it does not. True once nothing is held.
+bool helperWaitForMovesToEnd();
 // Carries out the items in one exchange when the helper speaks batches (1.14 or later), over the
 // calling thread's session, and fills one result per item. Nothing is sent when the helper is
 // older or does not answer its version, or when the items cannot go in one frame (none, more
 // than HelperProtocol::kMaxBatchItems, a path too long). A batch is never sent twice: when no
 // answer came, nothing says which items were carried out, and the caller looks. A move still
-// pending in its result is polled with helperWaitForMove.
+// pending in its result is polled with helperWaitForMoveEnd.
 enum class HelperBatchOutcome
 {
 	kAnswered,
@@ -72,8 +92,8 @@ struct HelperBatchCall
 };
 HelperBatchOutcome helperSendBatch(HelperBatchCall& call, const std::vector<HelperBatchItem>& items);
 HelperBatchOutcome helperReceiveBatch(HelperBatchCall& call, std::vector<HelperBatchResult>& results);
-// Asks for the end of a queued move until it comes; false when it failed or no answer came.
-bool helperWaitForMove(int64 moveId);
+// Asks for the end of a queued move until it comes, as helperMove does.
+HelperMoveEnd helperWaitForMoveEnd(int64 moveId);
 // Room for moves in the helper's queue of the calling user, held while they may be queued there:
 // the helper queues at most HelperProtocol::kMaxQueuedMovesPerUser moves of a user other than
 // root, run by at most kMaxMoveThreadsPerUser threads (the queued moves of a batch, or one move,

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -44,6 +45,17 @@ std::atomic<bool> callReached{false};
 thread_local FailureCause lastRefusalCause = FailureCause::kOther;
 
 } // namespace
+
+std::chrono::milliseconds HelperConnection::timeout()
+{
+	const char* text = std::getenv("SHELFWRIGHT_HELPER_ANSWER_MS");
+	char* end = nullptr;
+	errno = 0;
+	const long value = text && *text ? std::strtol(text, &end, 10) : 0;
+	if(value < 1 || *end || errno || value > 60000)
+		return kTimeout;
+	return std::chrono::milliseconds(value);
+}
 
 bool HelperConnection::anyCallReached()
 {
@@ -242,7 +254,7 @@ HelperConnection::Status HelperConnection::sendRequest(const HelperRequest& requ
 	peerClosed = false;
 	replyStarted = false;
 	requestSent = false;
-	callDeadline = Clock::now() + kTimeout;
+	callDeadline = Clock::now() + timeout();
 	std::string payload;
 	if(!request.encode(payload) || !HelperFrameReader::isAcceptableLength(payload.size()))
 		return Status::kNoAnswer;

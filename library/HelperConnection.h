@@ -17,6 +17,9 @@ class HelperConnection
 {
 public:
 	static constexpr std::chrono::milliseconds kTimeout{5000};
+	// The deadline of each call: kTimeout, or SHELFWRIGHT_HELPER_ANSWER_MS (whole milliseconds, 1
+	// to 60000), which tests shorten.
+	static std::chrono::milliseconds timeout();
 
 	enum class Status
 	{

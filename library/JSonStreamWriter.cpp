@@ -3,6 +3,7 @@
 #include "files/FStream.h"
 #include "library/JSonWriter.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -79,8 +80,11 @@ JSonStreamWriter::JSonStreamWriter(FStream* stream) : stream(stream)
 {
 }
 
-JSonStreamWriter::JSonStreamWriter(EntriesAt at) : stream(nullptr), keepsText(true), levels(at.depth, 0)
+JSonStreamWriter::JSonStreamWriter(EntriesAt at) : stream(nullptr), keepsText(true), levels(at.depth, 1)
 {
+	// Each level outside the array holds the next one open as its entry; the array has none yet.
+	if(!levels.empty())
+		levels.back() = 0;
 }
 
 JSonStreamWriter::~JSonStreamWriter()
@@ -202,9 +206,14 @@ void JSonStreamWriter::takeBack(const Mark& mark)
 	if(mark.at < flushed || mark.at > flushed + pending.size())
 		return;
 	pending.resize(size_t(mark.at - flushed));
+	// Containers open at the mark and closed since are open again, as if their ends had never
+	// been written: at the mark each level but the innermost held the next one as its entry.
 	levels.resize(mark.depth);
 	if(!levels.empty())
+	{
+		std::fill(levels.begin(), levels.end() - 1, uint8(1));
 		levels.back() = mark.hadEntry ? 1 : 0;
+	}
 }
 
 void JSonStreamWriter::addEntries(std::string_view entries)

@@ -43,6 +43,9 @@ std::string moveFailureAdvice(FailureCause cause, bool root)
 		case FailureCause::kInTheWay:
 			text += "\nMove the file in the way elsewhere.";
 			break;
+		case FailureCause::kUndecided:
+			return "The containers that were not moved stay where they were; those whose moves the helper has not ended stay as "
+			       "its moves leave them.\nOnce the helper answers again, move the library again: the run settles them.";
 		// What another owns is that owner's (or root's) to move, and the rest names no cause
 		// that anything here could change.
 		case FailureCause::kOwner:

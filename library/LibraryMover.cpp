@@ -191,9 +191,12 @@ enum class MoveEnd
 	kMoved,         // at the destination: the move happened, its answer was lost
 	kNotMoved,      // at the source still
 	kGoneElsewhere, // neither: somebody else (another run) moved it meanwhile
+	kUndecided,     // not looked at: the helper, silent, may still move it
 };
 
-// Looks at both places. The file at the source before the call is the container's; a rename
+// Looks at both places, once the helper has ended the move: until then only the helper knows
+// where the container goes, and may still remove the source of a copy that lies whole at the
+// destination. The file at the source before the call is the container's; a rename
 // keeps that very item, a move across file systems makes a copy with its size and time. A whole
 // copy left at the destination by a move cut short between its copy and the removal of its
 // source is removed, and only that: an item of the same bytes as the source, which was free
@@ -222,6 +225,18 @@ MoveEnd lookWhereItWent(const PlacedItem& before, const std::string& source, con
 	return MoveEnd::kGoneElsewhere;
 }
 
+// What a failure for the item at the path is caused by, as the advice tells what to do: a file in
+// the way, which the caller may move elsewhere, or an item another user owns, which is that
+// owner's to move (root may move any).
+FailureCause inTheWayCause(const std::string& path)
+{
+	struct stat info;
+	const uid_t self = ::getuid();
+	if(self != 0 && ::lstat(path.c_str(), &info) == 0 && info.st_uid != self)
+		return FailureCause::kOwner;
+	return FailureCause::kInTheWay;
+}
+
 // Why a move or copy that did not happen failed, when the places tell: its file left the source,
 // or another item took the destination.
 std::string reasonOfFailedMove(MoveEnd end, const std::string& source, const std::string& destination,
@@ -232,7 +247,7 @@ std::string reasonOfFailedMove(MoveEnd end, const std::string& source, const std
 		return "Its file left '" + source + "' meanwhile: another run (or somebody else) moved it.";
 	if(destinationWasFree && somethingAt(destination))
 	{
-		cause = FailureCause::kInTheWay;
+		cause = inTheWayCause(destination);
 		return "Another file took its place '" + destination + "' meanwhile, and stays there.";
 	}
 	return std::string();
@@ -317,13 +332,16 @@ void registerAt(LibraryMover& mover, WQDKPXSound& container, const std::string& 
 
 // A container moved where it could not be registered goes back where it came from, so that no
 // moved container lies unregistered; false when it could not be moved back (it stays where it is).
-bool putBackUnregistrable(WQDKPXSound& container, const std::string& from, const std::string& to)
+bool putBackUnregistrable(LibraryMover& mover, WQDKPXSound& container, const std::string& from, const std::string& to)
 {
-	bool back = helperMoveFile(FNPath(from, FPath::kFile), FNPath(to, FPath::kFile), false);
+	const HelperMoveEnd end = helperMove(FNPath(from, FPath::kFile), FNPath(to, FPath::kFile), false);
 	// As for any move: one whose answer was lost happened when the file is there and not here.
-	if(!back && !somethingAt(from) && somethingAt(to))
-		back = true;
-	log(std::string("movefile back ") + (back ? "ok:" : "FAILED:") + logText("move '" + from + "' -> '" + to + "'"), 0);
+	const bool back = end == HelperMoveEnd::kDone || (end == HelperMoveEnd::kEnded && !somethingAt(from) && somethingAt(to));
+	log(std::string("movefile back ") + (back ? "ok:" : end == HelperMoveEnd::kUndecided ? "undecided:" : "FAILED:") +
+	        logText("move '" + from + "' -> '" + to + "'"),
+	    0);
+	if(end == HelperMoveEnd::kUndecided)
+		mover.noteUndecided(false);
 	if(!back)
 		return false;
 	const Core::URI former = container.getFileLocation();
@@ -406,6 +424,10 @@ std::string cannotRegisterThere(FailureCause& cause, const WQDKPXSound& containe
 constexpr const char* kHelperCouldNotMove = "The helper could not move it: its log says why.";
 constexpr const char* kHelperDidNotAnswer = "The helper ended before it answered: the file stays where it was.";
 constexpr const char* kNoFreeNameFits = "File of same name already exists at destination, and no free name beside it fits!";
+// How often a move goes again under a free name after another process took the one it was to have
+// between the look and the helper's act: each time, another mover of another run (at most nine
+// of each) made a file under the name just found free.
+constexpr int kTakenNameRounds = 32;
 
 // A free name beside the path, claimed for the owner: nothing lies there, and no other mover of
 // this run is about to make a file of that name; empty when no free name fits.
@@ -433,6 +455,7 @@ std::string claimFreeName(const std::string& path, const std::string& owner, Cla
 // The gate this run speaks to the helper through ended (it was killed alone): the helper may well
 // go on, so its end is not the helper's.
 constexpr const char* kGateEnded = "This run's gate to the helper ended before the helper answered: the file stays where it was.";
+constexpr const char* kGateEndedBefore = "This run's gate to the helper ended: the KPX Sounds left stay where they are.";
 
 // What it says of a move the helper did not answer as done, when nothing else tells why.
 const char* unansweredMoveReason(bool answered)
@@ -533,6 +556,9 @@ struct BatchedMove
 	bool moved = false;
 	// Moved, then moved back, because it could not be registered at its destination.
 	bool wentBack = false;
+	// The helper, silent, did not end its move within the run's wait: it stays as the helper
+	// leaves it.
+	bool undecided = false;
 	// Not moved because the helper refused it before queueing it (it had no room for the
 	// user's moves): it goes again on its own.
 	bool goesAgain = false;
@@ -946,6 +972,9 @@ void handleBatchAnswer(LibraryMover& mover, std::vector<BatchedMove>& batch, Bat
 	bool answered = outcome == HelperBatchOutcome::kAnswered;
 	// A container whose move or link did not end as the batch asked.
 	bool mended = !answered || !refusal.empty();
+	// Without an answer no move id is known: the helper holds the user's moves lock from the
+	// request until every move it queued has ended, and only then do the places tell.
+	const bool helperEnded = answered || (!mover.isHelperSilent() && helperWaitForMovesToEnd());
 
 	// Registered after the batch: those that stay where they were, there again, and those moved
 	// whose link is not there (movedTo names their entries).
@@ -988,14 +1017,30 @@ void handleBatchAnswer(LibraryMover& mover, std::vector<BatchedMove>& batch, Bat
 		// Refused before it was queued (the helper's bound for the user, reached by another run's
 		// moves or by ours before the helper counted them as ended).
 		bool refusedUnqueued = false;
+		entry.undecided = !helperEnded;
 		if(answered)
 		{
 			const HelperBatchResult& result = results[sentIndex[entry.moveItem]];
-			entry.moved = result.value == HelperProtocol::kMoveDone ||
-			              (result.value == HelperProtocol::kMovePending && helperWaitForMove(result.moveId));
+			// A helper found silent for the run's whole wait is not waited for again, move by move.
+			const HelperMoveEnd end = result.value == HelperProtocol::kMoveDone      ? HelperMoveEnd::kDone
+			                          : result.value != HelperProtocol::kMovePending ? HelperMoveEnd::kEnded
+			                          : mover.isHelperSilent()                       ? HelperMoveEnd::kUndecided
+			                                                                         : helperWaitForMoveEnd(result.moveId);
+			entry.moved = end == HelperMoveEnd::kDone;
+			entry.undecided = end == HelperMoveEnd::kUndecided;
 			refusedUnqueued = result.moveId == HelperProtocol::kNoMoveId;
 		}
 		std::string moveText = "move '" + entry.sourceText + "' -> '" + entry.destinationText + "'";
+		if(entry.undecided)
+		{
+			// Nothing of it is looked at, removed or registered anew: the link the batch made at
+			// its destination names where the helper's move takes it.
+			log("movefile undecided (the helper does not answer):" + logText(moveText), 0);
+			mover.noteUndecided(!answered || entry.plan.kind != KPXSoundLinkPlan::kMakeLink ||
+			                    (entry.linkItem != SIZE_MAX && results[sentIndex[entry.linkItem]].success));
+			mended = true;
+			continue;
+		}
 		// As for a single move: a copy left by a move cut short goes again, and a move whose
 		// answer was lost happened when the file is there and not here.
 		MoveEnd end = entry.moved ? MoveEnd::kMoved
@@ -1014,8 +1059,11 @@ void handleBatchAnswer(LibraryMover& mover, std::vector<BatchedMove>& batch, Bat
 			entry.reason = reasonOfFailedMove(end, entry.sourceText, entry.destinationText, entry.destinationWasFree, entry.cause);
 			if(entry.reason.empty())
 				entry.reason = unansweredMoveReason(answered);
-			// The helper had no room for it: it goes again on its own once the batch has ended.
-			entry.goesAgain = end == MoveEnd::kNotMoved && refusal.empty() && refusedUnqueued && !somethingAt(entry.destinationText);
+			// The helper had no room for it, or another process (another run, another user's) made
+			// something under the name it was to have, found free when the batch was planned: it
+			// goes again on its own once the batch has ended, under a free name where the one it
+			// was to have is taken now.
+			entry.goesAgain = end == MoveEnd::kNotMoved && refusal.empty() && (refusedUnqueued || somethingAt(entry.destinationText));
 		}
 		if(end == MoveEnd::kGoneElsewhere)
 		{
@@ -1082,7 +1130,7 @@ void handleBatchAnswer(LibraryMover& mover, std::vector<BatchedMove>& batch, Bat
 		if(registered[i])
 			continue;
 		BatchedMove* entry = movedTo[i];
-		if(entry && putBackUnregistrable(*entry->container, entry->destinationText, entry->sourceText))
+		if(entry && putBackUnregistrable(mover, *entry->container, entry->destinationText, entry->sourceText))
 		{
 			entry->moved = false;
 			entry->wentBack = true;
@@ -1102,6 +1150,8 @@ void handleBatchAnswer(LibraryMover& mover, std::vector<BatchedMove>& batch, Bat
 			log("moveKPXSound OK:" + logText(entry.destinationText), 0);
 			continue;
 		}
+		if(entry.undecided)
+			continue;
 		// A link the batch made for a move that did not happen names nothing of the container's:
 		// unless its registration took that place again, it goes.
 		const std::vector<Core::URI> links = entry.container->getLinkLocations();
@@ -1250,6 +1300,38 @@ void LibraryMover::reportTakenByAnother()
 	                   " where that run put " + (one ? "it" : "them") + ", not where this run was to.";
 	log("LibraryMover FAILED: " + text, 0);
 	errorText = errorText.empty() ? text : errorText + "\n\n" + text;
+}
+
+void LibraryMover::noteUndecided(bool registeredAtDestination)
+{
+	std::lock_guard<std::mutex> guard(errorLock);
+	undecided++;
+	undecidedUnregistered += registeredAtDestination ? 0 : 1;
+	helperSilent = true;
+}
+
+void LibraryMover::reportUndecided()
+{
+	std::lock_guard<std::mutex> guard(errorLock);
+	if(undecided == 0)
+		return;
+	const bool one = undecided == 1;
+	const std::string seconds = std::to_string(helperLateWait().count() / 1000);
+	std::string text = "The helper has not answered for " + seconds +
+	                   " s (it is stopped or starved of processor time): it has not ended the move of " + std::to_string(undecided) +
+	                   (one ? " KPX Sound" : " KPX Sounds") + " of the library " + library.getName() + ". This run leaves " +
+	                   (one ? "it" : "them") + " as the helper's move leaves " + (one ? "it" : "them") + ", ";
+	if(undecidedUnregistered == 0)
+		text += "registered where the move takes " + std::string(one ? "it" : "them");
+	else if(undecidedUnregistered == undecided)
+		text += "registered nowhere";
+	else
+		text += std::to_string(undecidedUnregistered) + " of them registered nowhere";
+	text += ", and the next run settles " + std::string(one ? "it" : "them") +
+	        ". The containers left stay where they are.";
+	log("LibraryMover FAILED: " + text, 0);
+	errorText = errorText.empty() ? text : errorText + "\n\n" + text;
+	errorCause = FailureCause::kUndecided;
 }
 
 void LibraryMover::setBeforeHelperMoveHook(std::function<void(const std::string&, const std::string&)> hook)
@@ -1458,6 +1540,8 @@ void LibraryMover::work()
 	// The containers that were to move and were not moved (failed, or left when the move stopped
 	// on a failure).
 	size_t notMoved = 0;
+	// This run's gate to the helper ended while it moved.
+	bool gateEnded = false;
 	size_t next = 0;
 	AheadPlanner planner;
 	// The next batch's first containers, planned while the helper carries a batch out; they are
@@ -1562,8 +1646,14 @@ void LibraryMover::work()
 			batchLinks.clear();
 			batchItems = 0;
 			// Another run moves the library as well: the containers left are its to move, and stay
-			// where they are for now.
-			if(movedByAnother)
+			// where they are for now. A helper that stays silent takes no more either.
+			if(isHelperSilent())
+			{
+				log("LibraryMover stopped: the helper does not answer. The containers left stay where they are.", 0);
+				notMoved += failed.size();
+				stopped = true;
+			}
+			else if(movedByAnother)
 			{
 				log("LibraryMover stopped: its containers are being moved by another run. The containers left stay where they are.", 0);
 				stopped = true;
@@ -1583,6 +1673,19 @@ void LibraryMover::work()
 	for(; next < workList.size(); next++)
 	{
 		WQDKPXSound* container = workList[next];
+		// The gate this run reaches the helper through ended: nothing more can be asked.
+		if(HelperGate::hasEnded() && !gateEnded)
+		{
+			gateEnded = true;
+			log("LibraryMover stopped: this run's gate to the helper ended. The containers left stay where they are.", 0);
+			if(getErrorText().empty())
+				setErrorText("Moving " + library.getName() + " failed!\n" + kGateEndedBefore, FailureCause::kOther);
+			for(const BatchedMove& entry : batch)
+				leftBehind.push_back(entry.container);
+			notMoved += batch.size();
+			batch.clear();
+			break;
+		}
 		if(stopRequest.load())
 		{
 			// Gathered containers of an unsent batch were not touched yet: they stay too.
@@ -1683,6 +1786,12 @@ void LibraryMover::work()
 			notePlaced(*container);
 			continue;
 		}
+		if(isHelperSilent())
+		{
+			log("LibraryMover stopped: the helper does not answer. The containers left stay where they are.", 0);
+			next++;
+			break;
+		}
 		notMoved++;
 		if(stopsTheMove(*target, *container))
 		{
@@ -1690,7 +1799,7 @@ void LibraryMover::work()
 			break;
 		}
 	}
-	if(next == workList.size())
+	if(next == workList.size() && !gateEnded)
 		flush(false);
 	const bool stoppedOnRequest = stopRequest.load();
 	for(; next < workList.size(); next++)
@@ -1701,11 +1810,20 @@ void LibraryMover::work()
 			notMoved += stoppedOnRequest ? 0 : 1;
 		}
 	// What stays where it was is registered there: content given to be moved had no
-	// registration yet, and must not be left without.
-	registerWhereTheyLie(leftBehind, this);
+	// registration yet, and must not be left without. A helper that does not answer (or a gate
+	// that ended) registers nothing: each such call would only wait out its deadline.
+	if(isHelperSilent() || gateEnded)
+	{
+		for(WQDKPXSound* container : leftBehind)
+			if(container->getLinkLocations().empty() && !isFactoryRodaridLocationURI(container->getFileLocation()))
+				noteUnregistered(container->getFileLocation().getFilePath());
+	}
+	else
+		registerWhereTheyLie(leftBehind, this);
 	for(const auto& [at, item] : placed)
 		if(!placedAt(at).isSameItemAs(item))
 			noteTakenByAnother();
+	reportUndecided();
 	reportNotMoved(notMoved);
 	reportTakenByAnother();
 	reportUnregistered();
@@ -1778,7 +1896,7 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 	{
 		const std::string freeText = claimFreeName(destinationText, mover.nameClaimOwner(), destinationClaim);
 		if(freeText.empty())
-			return fail(prefix + kNoFreeNameFits, FailureCause::kInTheWay);
+			return fail(prefix + kNoFreeNameFits, inTheWayCause(destinationText));
 		moveTo(freeText);
 	}
 	// Moved, the container would be registered nowhere: it stays where it is.
@@ -1812,12 +1930,27 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 				registerAt(mover, container, sourceText);
 				return fail(prefix + "Its destination '" + destinationText +
 				                "' is no file under its name: it stays as it is, and the container where it was.",
-				            FailureCause::kInTheWay);
+				            inTheWayCause(destinationText));
 			case ExistingFile::kKeep:
 				changeUnderLibraryLock(container, [&] { container.setArchiveInfo(existing); });
 				log("moveKPXSound skipping newer file at destination.", 0);
 				keep = true;
 				break;
+			case ExistingFile::kReplace:
+				log("moveKPXSound remove file at destination.", 0);
+				// The item decided about, still there: another one that took its place stays, and
+				// the container takes a free name beside it, as beside any other file.
+				if(placedAt(destinationText).isSameItemAs(replaced))
+				{
+					if(!trashFile(destination))
+					{
+						// The links were removed: the container is registered at its old place again.
+						registerAt(mover, container, sourceText);
+						return fail(prefix + "File of same name already exists at destination!", inTheWayCause(destinationText));
+					}
+					break;
+				}
+				[[fallthrough]];
 			case ExistingFile::kRename:
 			{
 				// The free name is made from the name's bytes, which its text need not keep.
@@ -1825,7 +1958,7 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 				if(freeText.empty())
 				{
 					registerAt(mover, container, sourceText);
-					return fail(prefix + kNoFreeNameFits, FailureCause::kInTheWay);
+					return fail(prefix + kNoFreeNameFits, inTheWayCause(destinationText));
 				}
 				moveTo(freeText);
 				if(!registrable(destinationText))
@@ -1835,42 +1968,28 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 				}
 				break;
 			}
-			case ExistingFile::kReplace:
-				log("moveKPXSound remove file at destination.", 0);
-				// The item decided about, still there: another one that took its place stays.
-				if(!placedAt(destinationText).isSameItemAs(replaced))
-				{
-					registerAt(mover, container, sourceText);
-					return fail(prefix + "Another file took the place of the one it was to replace '" + destinationText +
-					                "', and stays there.",
-					            FailureCause::kInTheWay);
-				}
-				if(!trashFile(destination))
-				{
-					// The links were removed: the container is registered at its old place again.
-					registerAt(mover, container, sourceText);
-					return fail(prefix + "File of same name already exists at destination!", FailureCause::kInTheWay);
-				}
-				break;
 		}
 	}
 
 	if(!keep)
 	{
-		std::string moveText = std::string(copy ? "copy '" : "move '") + sourceText + "' -> '" + destinationText + "'";
-		std::string folderText(Core::parentPath(destinationText));
 		// The gate's reason when it refused a call of this container's move; one left from an
 		// earlier call is forgotten.
 		std::string refusal;
 		MoveEnd end = MoveEnd::kNotMoved;
-		HelperConnection::takeRefusal();
-		if(!createDir(Core::URI::fromPath(folderText)))
+		for(int round = 1;; round++)
 		{
-			refusal = HelperConnection::takeRefusal(&cause);
-			log("create target folder failed" + (refusal.empty() ? std::string() : ": " + logText(refusal)), 0);
-		}
-		else
-		{
+			const std::string moveText = std::string(copy ? "copy '" : "move '") + sourceText + "' -> '" + destinationText + "'";
+			const std::string folderText(Core::parentPath(destinationText));
+			refusal.clear();
+			end = MoveEnd::kNotMoved;
+			HelperConnection::takeRefusal();
+			if(!createDir(Core::URI::fromPath(folderText)))
+			{
+				refusal = HelperConnection::takeRefusal(&cause);
+				log("create target folder failed" + (refusal.empty() ? std::string() : ": " + logText(refusal)), 0);
+				break;
+			}
 			if(beforeHelperMoveHook())
 				beforeHelperMoveHook()(sourceText, destinationText);
 			bool destinationWasFree = !somethingAt(destinationText);
@@ -1880,7 +1999,8 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 				end = MoveEnd::kGoneElsewhere;
 			else
 			{
-				moved = helperMoveFile(FNPath(sourceText, FPath::kFile), *target, copy);
+				const HelperMoveEnd answer = helperMove(FNPath(sourceText, FPath::kFile), *target, copy);
+				moved = answer == HelperMoveEnd::kDone;
 				refusal = HelperConnection::takeRefusal(&cause);
 				if(!refusal.empty())
 					log("movefile refused: " + logText(refusal), 0);
@@ -1889,8 +2009,17 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 				// lost), it leaves a whole second file: that goes again, so the container is in
 				// one place. The answer can be lost after the helper moved the file: then the file
 				// is there and not here any more, and must never be registered at its old place.
-				end = moved ? MoveEnd::kMoved
-				            : lookWhereItWent(sourceBefore, sourceText, destinationText, destinationWasFree, copy, moveText);
+				// A helper that stays silent may still do either: nothing is looked at then.
+				end = moved                                 ? MoveEnd::kMoved
+				      : answer == HelperMoveEnd::kUndecided ? MoveEnd::kUndecided
+				                                            : lookWhereItWent(sourceBefore, sourceText, destinationText,
+				                                                              destinationWasFree, copy, moveText);
+			}
+			if(end == MoveEnd::kUndecided)
+			{
+				log("movefile undecided (the helper does not answer):" + logText(moveText), 0);
+				mover.noteUndecided(false);
+				return false;
 			}
 			if(!moved && end == MoveEnd::kMoved)
 			{
@@ -1899,6 +2028,30 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 			}
 			else
 				log(std::string("movefile ") + (moved ? "ok:" : "FAILED:") + logText(moveText), 0);
+			// The name was free at the look (or chosen free): another process (another run, another
+			// user's) made something under it before the helper came to it. It is taken, as one
+			// that was there at the look: the move goes again under the next free name, claimed.
+			const bool takenSinceTheLook = !moved && end == MoveEnd::kNotMoved && refusal.empty() && somethingAt(destinationText);
+			if(takenSinceTheLook && round >= kTakenNameRounds)
+				refusal = reasonOfFailedMove(end, sourceText, destinationText, true, cause);
+			if(takenSinceTheLook && round < kTakenNameRounds)
+			{
+				const std::string freeText = claimFreeName(destinationText, mover.nameClaimOwner(), destinationClaim);
+				if(freeText.empty())
+				{
+					refusal = kNoFreeNameFits;
+					cause = inTheWayCause(destinationText);
+					break;
+				}
+				log("movefile: its destination was taken meanwhile; it goes again under a free name.", 0);
+				moveTo(freeText);
+				if(!registrable(destinationText))
+				{
+					refusal = cannotRegisterThere(cause, container, &refused);
+					break;
+				}
+				continue;
+			}
 			// A file that left for another run's place is why, whatever the gate said of what
 			// lies at the source now.
 			if(!moved && end == MoveEnd::kGoneElsewhere)
@@ -1910,6 +2063,7 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 				refusal = reasonOfFailedMove(end, sourceText, destinationText, destinationWasFree, cause);
 			if(!moved && refusal.empty())
 				refusal = unansweredMoveReason(true);
+			break;
 		}
 		if(!moved)
 		{
@@ -1928,7 +2082,7 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 	if(!registerAt(container, destinationText))
 	{
 		// Moved where nothing registers it: it goes back and is registered where it was.
-		if(!copy && !keep && putBackUnregistrable(container, destinationText, sourceText))
+		if(!copy && !keep && putBackUnregistrable(mover, container, destinationText, sourceText))
 		{
 			registerAt(mover, container, sourceText);
 			return fail(prefix + cannotRegisterThere(cause, container), cause);

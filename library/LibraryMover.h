@@ -86,6 +86,10 @@ public:
 	// Another run (or somebody else) took one of the library's containers: its file left before
 	// this mover could move it, or left the place this mover had moved it to.
 	void noteTakenByAnother();
+	// The helper did not end the container's move within the run's wait for a silent helper: it
+	// may still move it. The mover stops there, and leaves everything as the helper leaves it.
+	void noteUndecided(bool registeredAtDestination);
+	bool isHelperSilent() const { return helperSilent.load(); }
 	uint64 getTotalSize() const { return totalSize; }
 	bool isCopy() const { return copy; }
 	// The bytes done: containers without destination or not to be moved count whole, the others
@@ -110,6 +114,8 @@ private:
 	void reportNotMoved(size_t count);
 	// Adds how many containers noteTakenByAnother counted to the error text.
 	void reportTakenByAnother();
+	// Adds the containers whose moves noteUndecided counted to the error text.
+	void reportUndecided();
 
 	uint64 totalSize = 0;
 	std::unique_ptr<Threading::Thread> worker;
@@ -131,6 +137,9 @@ private:
 	size_t unregisteredCount = 0;
 	std::vector<std::string> unregisteredFolders;
 	size_t takenByAnother = 0;
+	size_t undecided = 0;
+	size_t undecidedUnregistered = 0;
+	std::atomic<bool> helperSilent{false};
 	NewLocations newLocations;
 	std::vector<WQDKPXSound*> workList;
 	// No path: a path names a link's container, for whom a link's name is claimed.
@@ -141,8 +150,10 @@ private:
 // name there, and registers it at its new place; false (with the mover's error text) on failure,
 // when the container stays where it was, registered there. A container that cannot be
 // registered at the destination (no registration folder, none of its link's names to be had)
-// is not moved. A file that took the destination meanwhile stays, and the move fails with that
-// reason; one whose file another run moved meanwhile is left where that run put it. One that moved and could not be registered after all is noted with the mover.
+// is not moved. A file that took the destination meanwhile (another run's, another user's)
+// stays, and the container goes again under the next free name beside it, as beside a file that
+// was there when it looked; one whose file another run moved meanwhile is left where that run put
+// it. One that moved and could not be registered after all is noted with the mover.
 bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& destinationPath, bool copy);
 
 // Registers each container where its file lies when it has no registration there (it has no

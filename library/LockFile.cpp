@@ -9,6 +9,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <pwd.h>
 #include <sstream>
 #include <sys/file.h>
@@ -122,6 +124,95 @@ bool LockFile::helperMovesUnderWay(uid_t user)
 		if(holder != ::getpid() && realUserOf(holder) == 0)
 			return true;
 	return false;
+}
+
+std::vector<pid_t> LockFile::helperMovesHolders(uid_t user)
+{
+	std::vector<pid_t> found;
+	struct stat info;
+	const std::string path = movesLockPath(user);
+	if(::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != 0)
+		return found;
+	for(pid_t holder : holders(info.st_dev, info.st_ino, true))
+		if(holder != ::getpid() && realUserOf(holder) == 0)
+			found.push_back(holder);
+	return found;
+}
+
+namespace {
+
+// The processor time the process has used (clock ticks of user and system time), and whether it
+// is stopped, from its /proc stat; false when it has ended.
+bool progressOf(pid_t pid, unsigned long long& ticks, bool& stopped)
+{
+	std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+	std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+	const size_t close = text.rfind(')');
+	if(close == std::string::npos)
+		return false;
+	std::istringstream fields(text.substr(close + 1));
+	std::string state, skipped;
+	fields >> state;
+	// Fields 4 to 13 of the line, then user and system time.
+	for(int field = 4; field <= 13; field++)
+		fields >> skipped;
+	unsigned long long user = 0, system = 0;
+	fields >> user >> system;
+	ticks = user + system;
+	stopped = state == "T" || state == "t";
+	return !fields.fail() && state != "Z" && state != "X";
+}
+
+} // namespace
+
+LockFile::MovesWait LockFile::waitForHelperMoves(const std::vector<uid_t>& users, std::chrono::milliseconds bound,
+                                                 const std::function<void(pid_t holder, bool stopped)>& stalled,
+                                                 const std::function<bool()>& interrupted)
+{
+	using Clock = std::chrono::steady_clock;
+	std::map<pid_t, unsigned long long> seen;
+	auto wentOn = Clock::now();
+	bool told = false;
+	for(;;)
+	{
+		std::vector<pid_t> holding;
+		for(uid_t user : users)
+			for(pid_t holder : helperMovesHolders(user))
+				holding.push_back(holder);
+		if(holding.empty())
+			return MovesWait::kEnded;
+		if(interrupted && interrupted())
+			return MovesWait::kInterrupted;
+		pid_t still = holding.front();
+		bool stopped = false;
+		std::map<pid_t, unsigned long long> now;
+		for(pid_t holder : holding)
+		{
+			unsigned long long ticks = 0;
+			bool holderStopped = false;
+			if(!progressOf(holder, ticks, holderStopped))
+				continue;
+			now[holder] = ticks;
+			auto before = seen.find(holder);
+			if(before == seen.end() || before->second != ticks)
+				wentOn = Clock::now();
+			if(holderStopped)
+			{
+				still = holder;
+				stopped = true;
+			}
+		}
+		seen = std::move(now);
+		const auto since = Clock::now() - wentOn;
+		if(since >= bound)
+			return MovesWait::kStalled;
+		if(!told && since >= std::chrono::seconds(1) && stalled)
+		{
+			told = true;
+			stalled(still, stopped);
+		}
+		::usleep(100 * 1000);
+	}
 }
 
 int LockFile::openFolderOf(uid_t owner, std::string& why)

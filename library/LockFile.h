@@ -10,6 +10,8 @@
 // root's run), so no other user can put anything at its name, open it or hold it; the moves lock
 // of a user is root's alone, held by the helper while it carries out that user's moves.
 
+#include <chrono>
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -50,6 +52,23 @@ public:
 	// Whether the helper holds the user's moves lock: it still carries out moves of a run of the
 	// user's, whether or not that run (and its gate) still lives.
 	static bool helperMovesUnderWay(uid_t user);
+	// The processes of root's that hold the user's moves lock (the helper; two while one gives
+	// way), from /proc/locks; none when nobody holds it.
+	static std::vector<pid_t> helperMovesHolders(uid_t user);
+	// Waits until the helper holds the moves lock of none of the users: for as long as a process
+	// that holds one goes on (its processor time grows), and for at most `bound` while none does
+	// (stopped, as a debugger or a frozen control group stops it, or held by something it waits
+	// for). stalled is told once, the first time the holders have not gone on for a second, with
+	// one of them and whether it is stopped. interrupted (when given) ends the wait early.
+	enum class MovesWait
+	{
+		kEnded,
+		kStalled,     // the bound passed without the holders going on
+		kInterrupted,
+	};
+	static MovesWait waitForHelperMoves(const std::vector<uid_t>& users, std::chrono::milliseconds bound,
+	                                    const std::function<void(pid_t holder, bool stopped)>& stalled,
+	                                    const std::function<bool()>& interrupted = nullptr);
 
 	// A lock in a user's own folder of the locks, taken exclusively and without waiting, and
 	// removed while still held when it is let go, so that no lock file stays behind. A run that

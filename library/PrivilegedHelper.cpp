@@ -3,6 +3,7 @@
 #include "base/String.h"
 #include "core/AlertDialog.h"
 #include "helper/protocol/HelperProtocol.h"
+#include "helper/protocol/HelperServiceLimits.h"
 #include "helper/protocol/HelperSocket.h"
 #include "library/ApplicationLog.h"
 #include "library/HelperClient.h"
@@ -247,7 +248,8 @@ bool recordedGroup(gid_t& group)
 // program must be root's and set-group-id to the recorded group (mode 2755), the path root's
 // record beside it must name this run's root, the launcher, the record and the units must be in
 // place, and the service must run the launcher (an earlier installation's ran the helper itself,
-// which has no launcher to start the next helper beside one that gives way).
+// which has no launcher to start the next helper beside one that gives way) within the service's
+// limits (an earlier installation's had none).
 std::string installationFault()
 {
 	const std::string program = recordedProgram();
@@ -265,8 +267,12 @@ std::string installationFault()
 	const std::string missing = firstMissingOfInstallation();
 	if(!missing.empty())
 		return missing + " is not in place";
-	if(("\n" + readProcFile(installedServicePath(), 16384)).find("\nExecStart=" + installedLauncherPath() + "\n") == std::string::npos)
+	const std::string service = "\n" + readProcFile(installedServicePath(), 16384);
+	if(service.find("\nExecStart=" + installedLauncherPath() + "\n") == std::string::npos)
 		return installedServicePath() + " does not run the launcher " + installedLauncherPath();
+	for(const std::string& line : HelperServiceLimits::lines())
+		if(service.find("\n" + line + "\n") == std::string::npos)
+			return installedServicePath() + " lacks the service's limit " + line;
 	return std::string();
 }
 

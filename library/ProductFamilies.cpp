@@ -80,9 +80,24 @@ bool endsWith(std::string_view text, std::string_view suffix)
 	return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-std::string field(const QuMedia::ArchiveInfo& info, QuMedia::ArchiveInfo::Field which)
+// A field's text in UTF-8, as toUtf8String makes it, without a copy of an 8-bit one: the scan
+// asks every container's fields.
+class FieldText
 {
-	return toUtf8String(info.get(which));
+public:
+	explicit FieldText(const String& text) : view(toUtf8View(text, scratch)) {}
+	FieldText(const FieldText&) = delete;
+	FieldText& operator=(const FieldText&) = delete;
+	operator std::string_view() const { return view; }
+
+private:
+	std::string scratch;
+	std::string_view view;
+};
+
+FieldText field(const QuMedia::ArchiveInfo& info, QuMedia::ArchiveInfo::Field which)
+{
+	return FieldText(info.get(which));
 }
 
 bool anyStartsWith(const QuMedia::ArchiveInfo& info, std::initializer_list<QuMedia::ArchiveInfo::Field> fields,

@@ -425,8 +425,9 @@ bool RodaridPack::readArchiveInfo()
 bool RodaridPack::readFoundArchiveInfo(const ResourceEntryFinder& finder, FStream& file, ArchiveInfo& info)
 {
 	// As usableInfoEntry and readArchiveInfo, for the entries' stored bytes in the archive file.
-	auto usable = [&finder](std::string_view name) {
-		const ResourceEntryFinder::Record* record = finder.find(".quillmark", name);
+	const int32 folder = finder.findChildOf(-1, ".quillmark");
+	auto usable = [&finder, folder](std::string_view name) {
+		const ResourceEntryFinder::Record* record = finder.findIn(folder, name);
 		return record && !record->isFolder() && record->uncompressed <= kMaxInfoEntrySize ? record : nullptr;
 	};
 	const ResourceEntryFinder::Record* record = usable("archive_info.xml");
@@ -435,7 +436,7 @@ bool RodaridPack::readFoundArchiveInfo(const ResourceEntryFinder& finder, FStrea
 	std::string_view bytes;
 	std::string spill;
 	return record && finder.storedBytes(file, *record, bytes, spill) &&
-	       info.loadFromDocument(reinterpret_cast<const uint8*>(bytes.data()), bytes.size());
+	       info.takeDocument(reinterpret_cast<const uint8*>(bytes.data()), bytes.size());
 }
 
 // Information ----------------------------------------------------------------------------------

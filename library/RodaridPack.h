@@ -76,9 +76,10 @@ public:
 	void setMetadataContext(FUnknown* context);
 
 	const ArchiveInfo& getInfo() const { return archiveInfo; }
-	// The information as open() reads it, from the file a finder has looked at; false where
-	// open() would not take it from stored bytes in the file (no usable entry, a compressed one,
-	// one outside the file) or cannot read it: such a file is opened in full.
+	// The information as open() reads it, from the file a finder has looked at, into a record
+	// that holds nothing yet, as getArchiveInfo() would copy it there (ArchiveInfo::takeDocument);
+	// false where open() would not take it from stored bytes in the file (no usable entry, a
+	// compressed one, one outside the file) or cannot read it: such a file is opened in full.
 	static bool readFoundArchiveInfo(const ResourceEntryFinder& finder, FStream& file, ArchiveInfo& info);
 
 	virtual int32 getArchiveInfoVersion();

@@ -104,12 +104,14 @@ void WQDState::prepareFiling(WQDScanEntry& entry)
 {
 	WQDScanEntry::Filing& filing = entry.filing;
 	CmUID setId;
-	std::string setText = toUtf8String(entry.archiveInfo.get(AI::kRodaridSetGUID));
+	// The view ends where its text's units end, with a zero behind them in either case.
+	std::string scratch;
+	const std::string_view setText = toUtf8View(entry.archiveInfo.get(AI::kRodaridSetGUID), scratch);
 	FUID parsed;
-	if(parsed.fromString(setText.c_str()))
+	if(parsed.fromString(setText.data()))
 		setId = parsed;
 	else if(setText.size() == 26)
-		setId.fromPackedString(setText.c_str());
+		setId.fromPackedString(setText.data());
 	if(entry.legacy)
 		WQD::resolveRodaridSet(entry.archiveInfo.getGUID(), setId, entry.libraryName);
 	filing.setId = setId;

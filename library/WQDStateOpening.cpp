@@ -73,17 +73,17 @@ std::string text8(const String& text)
 }
 
 // A container the walk has open, read the lean way: its information and text entries straight
-// from the blocks that opening reads, with no archive object, entry tree or path. False, with
-// the entry and the texts as they were, where the full opening must decide (and say what is
-// wrong).
+// from the blocks that opening reads, with no archive object, entry tree or path. The entry is as
+// the walk made it, its information empty, which is read straight into it. False, with the entry
+// and the texts as they were, where the full opening must decide (and say what is wrong).
 bool readContainerLean(WQDScanEntry& entry, WQD::ContainerTexts& texts)
 {
 	if(!entry.openedFile)
 		return false;
-	ResourceEntryFinder finder;
-	QuMedia::ArchiveInfo info;
-	if(!finder.read(*entry.openedFile) || !QuMedia::RodaridPack::readFoundArchiveInfo(finder, *entry.openedFile, info) ||
-	   !WQD::readContainerTexts(finder, *entry.openedFile, texts))
+	// Each walking thread reads its containers with one finder, which keeps its room.
+	thread_local ResourceEntryFinder finder;
+	if(!finder.read(*entry.openedFile) || !WQD::readContainerTexts(finder, *entry.openedFile, texts) ||
+	   !QuMedia::RodaridPack::readFoundArchiveInfo(finder, *entry.openedFile, entry.archiveInfo))
 	{
 		texts = WQD::ContainerTexts();
 		return false;
@@ -91,19 +91,18 @@ bool readContainerLean(WQDScanEntry& entry, WQD::ContainerTexts& texts)
 	// The picture search looks no further in a container without these folders.
 	static const std::vector<std::string_view> kAppDataFolder{".AppData"}, kPicturesFolder{".pictures"};
 	entry.noPictureFolders = !finder.findPath(kAppDataFolder) && !finder.findPath(kPicturesFolder);
-	// The information read here is used no further: its texts move into the entry.
-	return info.moveInto(entry.archiveInfo) || info.copyTo(&entry.archiveInfo);
+	return true;
 }
 
 // The family, the replacements and what the location entry or, without one, the family rules
-// say, from the container's information and texts.
+// say, from the container's information and texts, which move into the entry.
 bool takeContainerTexts(WQDScanEntry& entry, WQD::ContainerTexts& texts, Core::String* errorText)
 {
 	entry.familyIndex = WQD::getFamilyIndex(entry.archiveInfo);
 	entry.replacements = std::move(texts.replacements);
 	if(texts.hasLocation)
 	{
-		entry.locationWord = texts.location;
+		entry.locationWord = std::move(texts.location);
 		if(texts.locationRefused)
 		{
 			std::string line = "  location word refused (not a folder name) in '" + WQD::logText(entry.resolvedLocation.path()) + "'";
@@ -114,7 +113,8 @@ bool takeContainerTexts(WQDScanEntry& entry, WQD::ContainerTexts& texts, Core::S
 		}
 		if(texts.hasPermissions)
 		{
-			std::string words = text8(texts.permissions);
+			std::string scratch;
+			const std::string_view words = toUtf8View(texts.permissions, scratch);
 			entry.denyRemove = containsWordIgnoringCase(words, "DenyRemove");
 			entry.denyMove = containsWordIgnoringCase(words, "DenyMove");
 			entry.hidden = containsWordIgnoringCase(words, "Hide");
@@ -220,7 +220,7 @@ bool WQDState::_openKPXSound(WQDScanEntry& entry, Core::String* errorText)
 	}
 	else
 		entry.libraryName = entry.archiveInfo.get(AI::kLongFamilyName);
-	entry.manufacturer = entry.isBankFile ? std::string("Various Manufacturers") : manufacturer;
+	entry.manufacturer = entry.isBankFile ? std::string("Various Manufacturers") : std::move(manufacturer);
 	return _applyLibraryNameRules(entry);
 }
 

@@ -186,6 +186,13 @@ private:
 	template <class List>
 	bool walkListing(const std::string& folder, bool isStart, const List& list)
 	{
+		// A folder nested past the system's limit cannot be named to be listed: it is passed over
+		// with that cause, not with the system's answer to a listing tried twice.
+		if(std::string why = WQD::pathLengthProblem(folder.size()); !why.empty())
+		{
+			unread(folder, "its path has " + why);
+			return true;
+		}
 		for(int32 attempt = 0;; attempt++)
 		{
 			bool stopped = false;
@@ -577,7 +584,8 @@ void WQDState::scanPathLocked(const Core::URI& root, bool preferNewer, WQD::IReg
 namespace {
 
 // What the walk does with one item it found: a registration link is followed, a container or
-// bank file opened and read into the job. False when the item leaves nothing to file.
+// bank file opened and read into the job, which is new. False when the item leaves nothing to
+// file.
 bool walkScanEntry(WQDState& state, const FS::DirectoryEntry& found, const std::string& rootPath,
                    WQD::ResolvedFolders& linkFolders, ScanJob& job)
 {
@@ -593,8 +601,11 @@ bool walkScanEntry(WQDState& state, const FS::DirectoryEntry& found, const std::
 		if(below.find("Trash") != std::string_view::npos && WQD::liesInTrash(below))
 			return false;
 	}
+	// The job is new: its entry is filled where it lies, not moved there from another.
 	WQDScanEntry& entry = job.entry;
-	entry = WQDScanEntry(Core::URI::fromPath(found.path.text()), found.type == FS::FileType::symlink);
+	entry.location = Core::URI::fromPath(found.path.text());
+	entry.resolvedLocation = entry.location;
+	entry.isLink = found.type == FS::FileType::symlink;
 	if(entry.isLink)
 	{
 		Core::URI preferred;
@@ -630,6 +641,15 @@ bool walkScanEntry(WQDState& state, const FS::DirectoryEntry& found, const std::
 		entry.isBankFile = true;
 	else if(!endsWithIgnoringCase(extension, "kpxsound"))
 		return noContainer();
+	// A container past the system's path limit could be read through its folder, but no link
+	// could name it and no move take it by its path: it is passed over with that cause, whatever
+	// way its folder was listed.
+	const std::string& longer = path.size() >= found.path.text().size() ? path : found.path.text();
+	if(std::string why = WQD::pathLengthProblem(longer.size()); !why.empty())
+	{
+		job.unreadFolder = unreadContainerText(longer, "its path has " + why);
+		return true;
+	}
 	if(beforeScanOpenHook())
 		beforeScanOpenHook()(path);
 	ScannedFile file(path, found, !entry.isLink);

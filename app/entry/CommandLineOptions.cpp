@@ -9,6 +9,10 @@
 #include "library/RunSwitches.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -169,8 +173,9 @@ void logCommandLine(const std::vector<std::string>& arguments)
 	log("readCommandLine : '" + logText(joined) + "'", 0);
 }
 
-std::string pathOfArgument(const std::string& text)
+std::string pathOfArgument(const std::string& text, std::string& cause)
 {
+	cause.clear();
 	std::string path = text;
 	if(!path.empty() && path.front() != '/')
 	{
@@ -179,20 +184,71 @@ std::string pathOfArgument(const std::string& text)
 		if(!error)
 			path = working.string() + "/" + path;
 	}
-	return path;
+	// Where its last ".." segment ends.
+	size_t end = std::string::npos;
+	for(size_t start = 0; start < path.size();)
+	{
+		const size_t slash = std::min(path.find('/', start), path.size());
+		if(slash - start == 2 && path.compare(start, 2, "..") == 0)
+			end = slash;
+		start = slash + 1;
+	}
+	if(end == std::string::npos)
+		return path;
+	// The system takes no longer text, however short the folder it would name.
+	if(path.size() >= PATH_MAX)
+	{
+		cause = std::strerror(ENAMETOOLONG);
+		return std::string();
+	}
+	// A ".." leads from the folder a link before it leads to, not from the link's own folder:
+	// the system's own resolution, once, in place of one by the letters.
+	char* resolved = ::realpath(path.substr(0, end).c_str(), nullptr);
+	if(!resolved)
+	{
+		const int error = errno;
+		cause = error == ENOENT ? "the folder before its '..' does not exist"
+		        : error == ENOTDIR ? "what stands before its '..' is no folder"
+		                           : std::strerror(error);
+		return std::string();
+	}
+	std::string result(resolved);
+	std::free(resolved);
+	const size_t rest = path.find_first_not_of('/', end);
+	if(rest != std::string::npos)
+	{
+		if(result.back() != '/')
+			result += '/';
+		result.append(path, rest, std::string::npos);
+	}
+	// The folder a link leads to may have a longer name than the link: a path the system would
+	// not take is no path to hand on.
+	if(result.size() >= PATH_MAX)
+	{
+		cause = std::strerror(ENAMETOOLONG);
+		return std::string();
+	}
+	return result;
 }
 
-Core::URI uriOfArgument(const std::string& text)
+Core::URI uriOfArgument(const std::string& text, std::string& cause)
 {
-	return Core::URI::fromPath(pathOfArgument(text));
+	const std::string path = pathOfArgument(text, cause);
+	return cause.empty() ? Core::URI::fromPath(path) : Core::URI();
 }
 
 Core::URI progressFileOfArgument(const std::string& text, std::string& reason)
 {
 	reason.clear();
 	const size_t scheme = uriSchemeLength(text);
+	std::string cause;
 	if(scheme == 0)
-		return uriOfArgument(text);
+	{
+		const Core::URI location = uriOfArgument(text, cause);
+		if(!cause.empty())
+			reason = "cannot be used: " + cause;
+		return location;
+	}
 	const std::string_view rest = std::string_view(text).substr(scheme + 3);
 	const size_t slash = rest.find('/');
 	const std::string_view host = rest.substr(0, slash);
@@ -206,13 +262,16 @@ Core::URI progressFileOfArgument(const std::string& text, std::string& reason)
 		reason = "holds a broken escape or an escaped 0 byte";
 	if(!reason.empty())
 		return Core::URI();
-	return Core::URI::fromPath(decoded);
+	const Core::URI location = uriOfArgument(decoded, cause);
+	if(!cause.empty())
+		reason = "cannot be used: " + cause;
+	return location;
 }
 
-Core::URI listPath(const std::string& value, const char* fileName)
+Core::URI listPath(const std::string& given, const char* fileName)
 {
 	FS::IFilesystem* filesystem = FS::getFilesystem();
-	Core::URI location = uriOfArgument(value);
+	Core::URI location = Core::URI::fromPath(given);
 	std::string path = location.path();
 	// A terminal or a pipe ("/dev/stdout", a shell's process substitution, a named pipe) takes
 	// the list as it is named.

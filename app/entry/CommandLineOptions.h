@@ -55,22 +55,31 @@ bool countOf(const std::string& text, int32& value);
 // space between each, as every run repeats them.
 void logCommandLine(const std::vector<std::string>& arguments);
 
-// A path as given; a relative one counts from the working folder, taken while the command line
-// is read (the application works from its bundle later on).
-std::string pathOfArgument(const std::string& text);
-// A path as pathOfArgument takes it, its bytes as they are: a "://", a '%' or a '?' in it is part
-// of a name (a folder "x:" is an ordinary folder).
-Core::URI uriOfArgument(const std::string& text);
+// A path as the system names it, its bytes as they are: a relative one counts from the working
+// folder, taken while the command line is read (the application works from its bundle later on),
+// and where it holds "..", the part up to its last ".." is the folder the system reaches through
+// it (links followed as the system follows them, "/.." being "/"), the rest kept; what follows
+// that ".." may not exist yet (a destination made when missing). The check of a path and the act
+// on it both take this one text, so that they never see two folders. Empty, and the cause set
+// (said after "cannot be used: "), where the system reaches no folder through that part: a ".."
+// after a missing folder or after a file, a path longer than the system takes, a folder the user
+// may not enter.
+std::string pathOfArgument(const std::string& text, std::string& cause);
+// The URI of a path as pathOfArgument gives it: a "://", a '%' or a '?' in it is part of a name
+// (a folder "x:" is an ordinary folder). Empty, and the cause set, where pathOfArgument gives none.
+Core::URI uriOfArgument(const std::string& text, std::string& cause);
 // The value of "-progressFile", which may be URI text: a text that begins with a scheme and
 // "://" is a file URI of this machine ("file:///…", "file://localhost/…"), its escapes decoded;
-// any other text is a path as uriOfArgument takes it. Empty, and the reason set, for URI text
-// that names no local file or holds a broken escape.
+// any other text is a path as uriOfArgument takes it; either path is taken as pathOfArgument takes
+// it. Empty, and the reason set, for URI text that names no local file or holds a broken escape,
+// and for a path pathOfArgument gives no folder for.
 Core::URI progressFileOfArgument(const std::string& text, std::string& reason);
-// Where a list asked for by the value goes: a folder gets the list's file name; a device or a
-// pipe is taken as named; any other path gets the extension "json". A file left there by an
-// earlier run goes at once, so that a run ending early leaves no stale list. Only a plain file or
-// a link is removed: a folder, a device or a pipe of that name stays untouched.
-Core::URI listPath(const std::string& value, const char* fileName);
+// Where a list asked for at the path (as pathOfArgument gives it) goes: a folder gets the list's
+// file name; a device or a pipe is taken as named; any other path gets the extension "json". A
+// file left there by an earlier run goes at once, so that a run ending early leaves no stale
+// list. Only a plain file or a link is removed: a folder, a device or a pipe of that name stays
+// untouched.
+Core::URI listPath(const std::string& path, const char* fileName);
 
 } // namespace Quillmark::WQD::CommandLine
 

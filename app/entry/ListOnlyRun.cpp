@@ -67,8 +67,15 @@ std::optional<ListOnlyRequest> readListOnlyRequest(const std::vector<std::string
 			break;
 		case Option::kCreateList:
 		case Option::kCreateMissingList:
-			request.lists.push_back({value, option == Option::kCreateMissingList});
+		{
+			// A path the system reaches no folder through is refused by the whole reading.
+			std::string cause;
+			std::string path = pathOfArgument(value, cause);
+			if(!cause.empty())
+				return std::nullopt;
+			request.lists.push_back({value, std::move(path), option == Option::kCreateMissingList});
 			break;
+		}
 		default:
 			return std::nullopt;
 		}
@@ -98,7 +105,7 @@ int runListsOnly(const ListOnlyRequest& request)
 	Core::URI contentList, missingList;
 	for(const ListOnlyRequest::List& list : request.lists)
 		(list.missing ? missingList : contentList) =
-		    CommandLine::listPath(list.value, list.missing ? "missinglist.json" : "contentlist.json");
+		    CommandLine::listPath(list.path, list.missing ? "missinglist.json" : "contentlist.json");
 	releaseHeldLogEntries();
 
 	if(!stopSignal() && scan.scanner)

@@ -14,8 +14,10 @@ struct ListOnlyRequest
 {
 	struct List
 	{
-		// The value as given ("-createlist <value>").
+		// The value as given ("-createlist <value>"), and its path as the system names it
+		// (CommandLine::pathOfArgument).
 		std::string value;
+		std::string path;
 		bool missing = false;
 	};
 	// In the order given: each one's stale file goes before the run writes, as in any run.

@@ -1,6 +1,7 @@
 #include "app/entry/ProgramEntry.h"
 
 #include "library/ApplicationLog.h"
+#include "library/HelperClient.h"
 #include "library/LockFile.h"
 #include "library/PrivilegedHelper.h"
 #include "library/SystemCall.h"
@@ -281,29 +282,50 @@ namespace programentry_lock {
 // they have ended. Root's and this user's are waited for, as for the run lock. The lock is only
 // looked at (root tries it for a moment), never held: it is root's alone, and a wait needs no
 // lock of its own.
+std::vector<uid_t> usersOfEndedRunsMoves()
+{
+	return ::getuid() == 0 ? std::vector<uid_t>{0} : std::vector<uid_t>{::getuid(), 0};
+}
+
 bool movesOfEndedRunsUnderWay()
 {
 	return LockFile::helperMovesUnderWay(::getuid()) || (::getuid() != 0 && LockFile::helperMovesUnderWay(0));
 }
 
+// Waits while the helper goes on with those moves, and for at most the run's wait for a helper
+// that does not (stopped, or held by something it waits for): past it the run ends without doing
+// anything, since what it would look at may still be moving. False when it ends so, or a stop
+// signal came meanwhile.
 bool waitForMovesOfEndedRuns()
 {
-	bool said = false;
-	while(movesOfEndedRunsUnderWay())
-	{
-		if(!said)
-		{
-			const char* waiting = "the moves of an earlier Shelfwright run are still under way: this run waits until they have "
-			                      "ended.";
-			log(waiting, 0);
-			std::fprintf(stderr, "Shelfwright: %s\n", waiting);
-			said = true;
-		}
-		if(stopSignal() != 0)
-			return false;
-		::usleep(100 * 1000);
-	}
-	return true;
+	if(!movesOfEndedRunsUnderWay())
+		return true;
+	const char* waiting = "the moves of an earlier Shelfwright run are still under way: this run waits until they have "
+	                      "ended.";
+	log(waiting, 0);
+	std::fprintf(stderr, "Shelfwright: %s\n", waiting);
+	const std::string seconds = std::to_string(helperLateWait().count() / 1000);
+	pid_t helper = -1;
+	bool stopped = false;
+	const LockFile::MovesWait end = LockFile::waitForHelperMoves(
+	    usersOfEndedRunsMoves(), helperLateWait(),
+	    [&](pid_t holder, bool holderStopped) {
+		    helper = holder;
+		    stopped = holderStopped;
+		    const std::string text = "the helper (process " + std::to_string(holder) + "), which holds those moves, " +
+		                             (holderStopped ? "is stopped" : "does not go on with them") + ": this run waits for it at most " +
+		                             seconds + " s.";
+		    log(text, 0);
+		    std::fprintf(stderr, "Shelfwright: %s\n", text.c_str());
+	    },
+	    [] { return stopSignal() != 0; });
+	if(end != LockFile::MovesWait::kStalled)
+		return end == LockFile::MovesWait::kEnded;
+	reportRunFailure("The helper (process " + std::to_string(helper) + ") has not gone on with the moves of an earlier Shelfwright run for " +
+	                 seconds + " s" + (stopped ? " (it is stopped)" : "") +
+	                 ": this run ends without doing anything, since what it would look at may still be moving. Run it again once "
+	                 "the helper goes on.");
+	return false;
 }
 
 // Takes the run lock, waiting for a run of root's or of this user's that holds it; false when a
@@ -399,14 +421,15 @@ bool waitForOtherRuns()
 	using namespace programentry_lock;
 	if(takeRunLock() && waitForMovesOfEndedRuns())
 		return true;
-	reportRunFailure("Stopped by signal " + std::to_string(stopSignal()) + " while waiting for another run.");
+	if(stopSignal() != 0)
+		reportRunFailure("Stopped by signal " + std::to_string(stopSignal()) + " while waiting for another run.");
 	return false;
 }
 
 int exitStatus(const RunFailures& failures)
 {
 	return failures.movesFailed || failures.listNotWritten || failures.progressNotWritten || failures.installInfoNotWritten ||
-	               failures.deletionFailed || failures.givenNotInstalled || failures.installFailed || failures.stoppedBySignal || failures.optionWithoutValues ||
+	               failures.deletionFailed || failures.givenNotInstalled || failures.installFailed || failures.givenPassedOver || failures.stoppedBySignal || failures.optionWithoutValues ||
 	               failures.commandLineRefused || failures.skinNotLoaded
 	           ? 1
 	           : 0;

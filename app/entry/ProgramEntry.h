@@ -62,6 +62,9 @@ struct RunFailures
 	bool givenNotInstalled = false;
 	// Given content that was not registered, or not where the command line asked for it.
 	bool installFailed = false;
+	// The scan of the given content passed over a folder or container of it (unreadable, past the
+	// system's path limit): the run did not act on it.
+	bool givenPassedOver = false;
 	// SIGTERM, SIGINT or SIGHUP ended the run before its work was done.
 	bool stoppedBySignal = false;
 	// An option of the command line came without its values: the run did nothing.

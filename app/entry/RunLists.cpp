@@ -34,6 +34,21 @@ bool writeWhole(const Core::URI& target, std::string_view text)
 	return written;
 }
 
+std::vector<std::string> reportGivenPassedOver(const WQDState& given, const std::string& consequence)
+{
+	std::vector<std::string> lines;
+	{
+		WQDState::ModelGuard guard = given.lockModel();
+		for(const std::string& unread : given.getUnreadFolders())
+			lines.push_back(consequence + ": " + unread);
+	}
+	for(const std::string& line : lines)
+		reportRunFailure(line);
+	if(!lines.empty())
+		getRunFailures().givenPassedOver = true;
+	return lines;
+}
+
 void writeRunLists(const WQDState& model, const Core::URI& contentList, const Core::URI& missingList, bool verbose)
 {
 	if(contentList.isEmpty() && missingList.isEmpty())

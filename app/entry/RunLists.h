@@ -5,7 +5,9 @@
 #include "core/URI.h"
 #include "library/InstalledContentReport.h"
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace Quillmark {
 
@@ -26,6 +28,12 @@ std::string_view streamText(const FMemoryStream& stream);
 // the disk before it is renamed into place. False when it could not be written: a script that
 // asked for the file then learns on standard error why it is not there.
 bool writeWhole(const Core::URI& target, std::string_view text);
+
+// What the scan of the given content (a model of its own) passed over, each folder and container
+// with its cause and what that means for the run ("Not installed", "Not deleted"), named on
+// standard error and in the log; the run then fails (RunFailures::givenPassedOver). Answers the
+// lines said, for a window to show.
+std::vector<std::string> reportGivenPassedOver(const WQDState& given, const std::string& consequence);
 
 // Once the scan has ended: the folders it could not read, named on standard error, and then
 // the missing list and the content list where asked for (an empty location asks for none), the

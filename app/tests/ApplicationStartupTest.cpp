@@ -17,6 +17,7 @@
 #include "library/tests/support/ReportModel.h"
 #include "platform/headless/tests/HeadlessTestSupport.h"
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -234,17 +235,27 @@ TEST_F(ApplicationStartupTest, AHiddenRunThatOnlyWritesItsListsBuildsNoWindow)
 	}
 }
 
-TEST(ApplicationWarnings, AreCutAtACharacterBoundaryOfTheirUtf8Text)
+// The alert shows about 1,000 bytes of the warnings: a line of a long path loses its middle, not
+// its end, which says why, and the lines past that room are counted; every cut falls where a
+// character of the UTF-8 text begins.
+TEST(ApplicationWarnings, KeepEachLinesCauseAndAreCutAtACharacterBoundaryOfTheirUtf8Text)
 {
-	const std::string ascii(1001, 'a');
-	EXPECT_EQ(RodaridManagerApp::shortenWarnings(ascii), std::string(1000, 'a') + "...");
 	EXPECT_EQ(RodaridManagerApp::shortenWarnings(std::string(1000, 'b')), std::string(1000, 'b'));
-	// "é" is two bytes: at bytes 999 and 1000 it would be cut in half.
-	const std::string split = std::string(999, 'c') + "\xC3\xA9" + "tail";
-	EXPECT_EQ(RodaridManagerApp::shortenWarnings(split), std::string(999, 'c') + "...");
-	// A four-byte character at 998 to 1001.
-	const std::string wide = std::string(998, 'd') + "\xF0\x9F\x8E\xB5" + "x";
-	EXPECT_EQ(RodaridManagerApp::shortenWarnings(wide), std::string(998, 'd') + "...");
+	const std::string cause = "' could not be opened: " + std::string(std::strerror(ENAMETOOLONG)) + "\n";
+	const std::string path = "/given/" + std::string(4100, 'p');
+	const std::string shown = RodaridManagerApp::shortenWarnings("'" + path + cause);
+	EXPECT_EQ(shown, "'" + path.substr(0, 236) + "..." + path.substr(path.size() + cause.size() - 160) + cause);
+	EXPECT_LE(shown.size(), RodaridManagerApp::kWarningLineShown);
+
+	// "é" is two bytes: at bytes 236 and 237 its head would be cut in half; a four-byte character
+	// at the first bytes of its tail.
+	const std::string split = std::string(236, 'c') + "\xC3\xA9" + std::string(800, 'c') + "\xF0\x9F\x8E\xB5" + std::string(158, 't');
+	EXPECT_EQ(RodaridManagerApp::shortenWarnings(split), std::string(236, 'c') + "..." + "\xF0\x9F\x8E\xB5" + std::string(158, 't'));
+
+	std::string lines;
+	for(int i = 0; i < 10; i++)
+		lines += std::string(199, char('0' + i)) + "\n";
+	EXPECT_EQ(RodaridManagerApp::shortenWarnings(lines), lines.substr(0, 1000) + "... and 5 more lines, which the log holds.");
 }
 
 } // namespace Quillmark::WQD

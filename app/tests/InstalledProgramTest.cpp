@@ -8,6 +8,7 @@
 #include "ProgramRunSupport.h"
 
 #include "files/tests/DeepPaths.h"
+#include "helper/protocol/HelperServiceLimits.h"
 #include "library/LockFile.h"
 #include "library/SystemCall.h"
 #include "library/tests/support/OperationsFixture.h"
@@ -793,10 +794,11 @@ class SharedNamesTest : public InstalledProgramTest
 protected:
 	static constexpr const char* kRegistrations = "/KPX Sound/KPX Sound - Acme Audio";
 
-	// Writes the libraries below the given folder (the user's when asUser), each in a folder of
-	// its own; the bytes of each container by its path. round makes each call's GUIDs new.
+	// Writes the libraries below the given folder (the user's, or the owner's, when asUser), each
+	// in a folder of its own; the bytes of each container by its path. round makes each call's
+	// GUIDs new.
 	std::map<std::string, std::string> writeSharedNames(const std::string& given, int libraries, int containers, bool asUser,
-	                                                    uint32 round, size_t payload = 4096)
+	                                                    uint32 round, size_t payload = 4096, uid_t owner = kUser)
 	{
 		std::map<std::string, std::string> bytes;
 		for(int l = 0; l < libraries; l++)
@@ -810,20 +812,21 @@ protected:
 				std::snprintf(name, sizeof name, "P_%04d.kpxsound", i);
 				const std::string path = write(given + "/L" + std::to_string(l) + "/" + name, container);
 				if(asUser)
-					giveToUser(path, kUser);
+					giveToUser(path, owner);
 				bytes[path] = fileText(path);
 			}
 		if(asUser)
-			EXPECT_EQ(::chown(given.c_str(), kUser, HelperTest::kUserGroup), 0);
+			EXPECT_EQ(::chown(given.c_str(), owner, HelperTest::kUserGroup), 0);
 		return bytes;
 	}
 
 	// Each container given lies whole once, at the destination when moved (under its name or a
 	// numbered one) or else where it was given, and exactly one link of the registration folder
-	// names it where it lies; no link names what is no container. Answers how many lie at the
-	// destination.
+	// names it where it lies; no link names what is no container. Copied, each lies whole once at
+	// the destination besides where it was given, which stays unregistered. Answers how many lie
+	// at the destination.
 	size_t expectEachOnceAndRegistered(const std::map<std::string, std::string>& given, const std::string& destination,
-	                                   const std::string& context) const
+	                                   const std::string& context, bool copied = false) const
 	{
 		std::vector<std::string> problems;
 		std::map<std::string, size_t> named;
@@ -846,7 +849,9 @@ protected:
 		{
 			std::vector<std::string> places = byBytes[content];
 			moved += places.size();
-			if(fs::is_regular_file(fs::symlink_status(path)))
+			if(copied && (fileText(path) != content || named[path] != 0))
+				problems.push_back(path + " was not left as it was");
+			else if(!copied && fs::is_regular_file(fs::symlink_status(path)))
 				places.push_back(path);
 			if(places.size() != 1)
 				problems.push_back(path + " lies in " + std::to_string(places.size()) + " places");
@@ -963,6 +968,100 @@ TEST_F(SharedNamesTest, AUsersParallelMovesOfMoreThanTheHelperQueuesLeaveNothing
 	}
 	if(HasFailure())
 		std::printf("%s\n", programLog().c_str());
+}
+
+// Two users install libraries whose containers share their names into one shared folder (mode
+// 1777, as /tmp), on another volume: the first user's run, moving or copying, is held by the
+// helper in its second copy, once it has found its names free; meanwhile the other user's run
+// takes those names. The first run goes on: the names taken meanwhile are taken, and it moves or
+// copies those containers under the next free names. Both end well, and every container lies
+// whole once and is registered once; none is "in the way" of another.
+TEST_F(SharedNamesTest, ANameAnotherUsersRunTookMeanwhileIsPassedByTheNextFreeName)
+{
+	copyHold = std::make_unique<HelperTest::CopyHold>();
+	useSecondVolume();
+	ASSERT_FALSE(HasFatalFailure());
+	constexpr int kLibraries = 2, kContainers = 10;
+	const std::string shared = volume + "/shared", held = userHome + "/held";
+	fs::create_directories(held);
+	ASSERT_EQ(::chown(held.c_str(), kUser, HelperTest::kUserGroup), 0);
+	if(!copyHold->start(held))
+		GTEST_SKIP() << "the system holds no copy of the helper's for the test";
+	const std::string otherHome = root + "/home/other";
+	fs::create_directories(otherHome);
+	ASSERT_EQ(::chown(otherHome.c_str(), HelperTest::kOtherUserId, HelperTest::kUserGroup), 0);
+	sharesLog = true;
+	uint32 round = 0;
+	for(const char* option : {"-moveto", "-copyto"})
+	{
+		SCOPED_TRACE(option);
+		emptyFolders({rodarid + kRegistrations}, false);
+		emptyFolders({shared}, false);
+		ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+		const std::string given = held + "/" + (option + 1), otherGiven = otherHome + "/given";
+		fs::remove_all(otherGiven);
+		const std::map<std::string, std::string> bytes = writeSharedNames(given, kLibraries, kContainers, true, ++round);
+		const std::map<std::string, std::string> otherBytes =
+		    writeSharedNames(otherGiven, 1, kContainers, true, ++round, 4096, HelperTest::kOtherUserId);
+		copyHold->allow(1);
+		outputFile = root + "/held-output";
+		const pid_t first = start({"-unattended", "-hide", option, shared, given}, true);
+		outputFile.clear();
+		ASSERT_TRUE(copyHold->waitUntilHolding()) << fileText(root + "/held-output");
+		runUser = HelperTest::kOtherUserId;
+		runHome = otherHome;
+		const Outcome other = runInstalled({"-unattended", "-hide", "-moveto", shared, otherGiven}, true);
+		runUser = kUser;
+		runHome.clear();
+		copyHold->allowAll();
+		const Outcome outcome = finishProgram(first, root + "/held-output", true);
+		for(const Outcome* run : {&other, &outcome})
+		{
+			EXPECT_EQ(run->status, 0) << run->output;
+			EXPECT_EQ(run->output.find("in the way"), std::string::npos) << run->output;
+		}
+		EXPECT_EQ(expectEachOnceAndRegistered(otherBytes, shared, other.output), otherBytes.size());
+		EXPECT_EQ(expectEachOnceAndRegistered(bytes, shared, outcome.output, std::string(option) == "-copyto"), bytes.size());
+		// The other run took a name the first had found free: the name its second container was to have.
+		EXPECT_EQ(fileText(shared + "/P_0001.kpxsound"), otherBytes.at(otherGiven + "/L0/P_0001.kpxsound"));
+		if(HasFailure())
+		{
+			std::printf("%s\n", programLog().substr(0, 20000).c_str());
+			return;
+		}
+	}
+}
+
+// Another user's container of the same library (maker and name) lies unregistered in the shared
+// folder a run installs into (that user's run moved it there a moment ago and is about to register
+// it): neither a user's run nor root's takes it for a container it left there unregistered itself,
+// and none registers it.
+TEST_F(SharedNamesTest, AnotherUsersUnregisteredContainerAtTheDestinationIsLeftToThatUser)
+{
+	const std::string shared = root + "/shared";
+	emptyFolders({shared}, false);
+	ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+	const std::map<std::string, std::string> theirs = writeSharedNames(shared + "/theirs", 1, 1, true, 1, 4096, HelperTest::kOtherUserId);
+	const std::string unregistered = shared + "/P_0000.kpxsound";
+	ASSERT_EQ(::rename(theirs.begin()->first.c_str(), unregistered.c_str()), 0);
+	uint32 round = 1;
+	for(bool asUser : {true, false})
+	{
+		SCOPED_TRACE(asUser ? "the user's run" : "root's run");
+		emptyFolders({rodarid + kRegistrations}, false);
+		const std::string given = (asUser ? userHome : root + "/disk") + "/given";
+		fs::remove_all(given);
+		const std::map<std::string, std::string> bytes = writeSharedNames(given, 1, 2, asUser, ++round);
+		const Outcome outcome = runInstalled({"-unattended", "-hide", "-moveto", shared, given}, asUser);
+		EXPECT_EQ(outcome.status, 0) << outcome.output;
+		for(const auto& entry : fs::directory_iterator(rodarid + kRegistrations))
+			EXPECT_NE(fs::read_symlink(entry.path()).string(), unregistered) << entry.path();
+		EXPECT_EQ(fileText(unregistered), theirs.begin()->second);
+		EXPECT_EQ(expectEachOnceAndRegistered(bytes, shared, outcome.output), bytes.size());
+		for(const auto& entry : fs::directory_iterator(shared))
+			if(entry.path() != unregistered)
+				fs::remove_all(entry.path());
+	}
 }
 
 // A run that left part of the given content registered where it was given (its moves refused or
@@ -1132,6 +1231,107 @@ TEST_F(InstalledProgramTest, ContentAsDeepAsTheSystemAllowsIsInstalledBesideOthe
 		          std::string::npos)
 		    << outcome.output;
 		EXPECT_TRUE(LibraryTest::isLinkTo(registrations + "/" + run.who + "ab.kpxsound", pastIt)) << programLog();
+	}
+}
+
+namespace installedprogram_test {
+
+// A container past the system's path limit: written into the scratch folder of the same volume
+// and put in its place, through folders of up to 200 bytes made one inside the other and given to
+// the owner. Answers its path.
+std::string writePastTheLimit(const std::string& folder, size_t bytes, const std::string& name,
+                              const LibraryFixtures::SoundContainer& container, uid_t owner, const std::string& scratch)
+{
+	const std::string path = Testing::pathOfLength(folder, bytes, name, false);
+	const std::string written = scratch + "/.written-" + name;
+	EXPECT_TRUE(LibraryFixtures::writeSoundContainer(written, container)) << written;
+	EXPECT_EQ(::lchown(written.c_str(), owner, HelperTest::kUserGroup), 0);
+	EXPECT_TRUE(Testing::renameToPathOfAnyLength(written, path, owner, HelperTest::kUserGroup)) << std::strerror(errno);
+	return path;
+}
+
+// What the scan says of a container past the system's limit: the first folder on its way whose
+// path is past it, or the container itself.
+std::string passedOverText(const std::string& container)
+{
+	const auto said = [](const char* kind, const std::string& path) {
+		return std::string("The ") + kind + " '" + path + "' could not be read (its path has " + std::to_string(path.size()) +
+		       " bytes, more than the " + std::to_string(PATH_MAX - 1) + " the system takes): the scan goes on without it.";
+	};
+	for(size_t slash = container.find('/', 1); slash != std::string::npos; slash = container.find('/', slash + 1))
+		if(slash >= size_t(PATH_MAX))
+			return said("folder", container.substr(0, slash));
+	return said("container", container);
+}
+
+} // namespace installedprogram_test
+
+// Root and a user install given folders that hold content past the system's path limit: a
+// container at the top beside containers 4,200 and 5,000 bytes deep, a given folder of 4,095
+// bytes with a container in it, and a container whose own path has 4,096 bytes. Each run moves
+// the container it can reach, names each folder and container it passed over with the cause on
+// standard error, and ends with status 1; nothing passed over goes anywhere.
+TEST_F(InstalledProgramTest, ContentPastTheSystemsLimitIsNamedWithItsCauseAndStaysWhereItWas)
+{
+	const std::string registrations = rodarid + "/KPX Sound/KPX Sound - Acme Audio";
+	const struct
+	{
+		const char* who;
+		bool asUser;
+		std::string home;
+		uint8 seed;
+	} runs[] = {{"root", false, root + "/disk/root", 0x51}, {"user", true, userHome, 0x61}};
+	for(const auto& run : runs)
+	{
+		SCOPED_TRACE(run.who);
+		const uid_t owner = run.asUser ? kUser : 0;
+		fs::create_directories(run.home);
+		const std::string destination = run.home + "/D", given = run.home + "/G";
+		fs::create_directories(destination);
+		giveTreeToUser(destination, owner);
+		const std::string top = write(given + "/" + run.who + "_top.kpxsound", containerOf(run.seed, std::string("Past ") + run.who));
+		giveTreeToUser(given, owner);
+		// The folder of the most bytes the system takes, and one whose container's path has one more.
+		const std::string name = std::string(run.who) + "_past.kpxsound";
+		const std::string full = Testing::pathOfLength(run.home + "/full", PATH_MAX - 1, "f");
+		const std::string near = Testing::pathOfLength(run.home + "/near", PATH_MAX - 1 - name.size(), "n");
+		for(const std::string& folder : {full, near})
+		{
+			fs::create_directories(folder);
+			giveTreeToUser(folder.substr(0, folder.find('/', run.home.size() + 1)), owner);
+		}
+		std::vector<std::string> past;
+		const struct
+		{
+			std::string folder;
+			size_t bytes;
+		} places[] = {{given + "/deep4200", 4200}, {given + "/deep5000", 5000}, {full, full.size() + 1 + name.size()}, {near, PATH_MAX}};
+		for(const auto& place : places)
+			past.push_back(writePastTheLimit(place.folder, place.bytes, name,
+			                                 containerOf(uint8(run.seed + 1 + past.size()), std::string("Past ") + run.who),
+			                                 owner, run.home));
+		std::vector<std::string> bytes;
+		for(const std::string& container : past)
+			bytes.push_back(Testing::textAtPathOfAnyLength(container));
+
+		const Outcome outcome = runInstalled({"-unattended", "-hide", "-moveto", destination, given, full, near}, run.asUser);
+		EXPECT_EQ(outcome.status, 1) << outcome.output;
+		EXPECT_TRUE(LibraryTest::isLinkTo(registrations + "/" + run.who + "_top.kpxsound", destination + "/" + run.who + "_top.kpxsound"))
+		    << outcome.output;
+		EXPECT_EQ(entriesIn(destination), 1u);
+		// A deletion of the same folders passes over the same, and says so.
+		const Outcome deletion = runInstalled({"-unattended", "-hide", "-delete", given, full, near}, run.asUser);
+		EXPECT_EQ(deletion.status, 1) << deletion.output;
+		for(size_t i = 0; i < past.size(); i++)
+		{
+			SCOPED_TRACE(past[i].size());
+			EXPECT_NE(outcome.output.find("Shelfwright: Not installed: " + passedOverText(past[i]) + "\n"), std::string::npos)
+			    << outcome.output;
+			EXPECT_NE(deletion.output.find("Shelfwright: Not deleted: " + passedOverText(past[i]) + "\n"), std::string::npos)
+			    << deletion.output;
+			EXPECT_FALSE(bytes[i].empty());
+			EXPECT_EQ(Testing::textAtPathOfAnyLength(past[i]), bytes[i]);
+		}
 	}
 }
 
@@ -1737,6 +1937,450 @@ TEST_F(InstalledProgramTest, ARunKilledWithItsGateDuringAMoveAcrossVolumesIsWait
 	}
 }
 
+// A run that moves several libraries side by side across volumes is killed with its process group
+// (as a session's end kills it) just as the helper is about to take a folder that a batch names
+// through the run's gate, the registration folder of one library or another, and the same command
+// runs again at once, by root and by the user. Whatever the helper had taken of the dead run's
+// batches it carries out whole, its containers registered at their destinations; what it had not
+// is left untouched, for the re-run: every container of every library lies whole in one place,
+// at the destination, named by exactly one link that leads to it, and the list names them all.
+TEST_F(InstalledProgramTest, AParallelRunKilledWithItsProcessGroupLeavesEveryLibraryRegisteredWhereItLies)
+{
+	copyHold = std::make_unique<HelperTest::CopyHold>(HelperTest::CopyHold::Holding::kFolderOpens);
+	useSecondVolume(uint64(96) << 20);
+	ASSERT_FALSE(HasFatalFailure());
+	const std::string registrations = rodarid + "/KPX Sound/KPX Sound - Acme Audio";
+	fs::create_directories(registrations);
+	if(!copyHold->start(registrations))
+		GTEST_SKIP() << "the system holds no call of the helper's for the test";
+	constexpr int kLibraries = 8;
+	constexpr int kContainers = 6;
+	int round = 0;
+	const struct
+	{
+		bool asUser;
+		const char* parallel;
+		size_t heldOpen; // the open of the registration folder that the kill comes at
+	} cases[] = {{true, "9", 1}, {true, "9", 4}, {true, "2", 2}, {false, "9", 1}, {false, "9", 6}};
+	for(const auto& [asUser, parallel, heldOpen] : cases)
+	{
+		SCOPED_TRACE(std::string(asUser ? "the user's run" : "root's run") + " of " + parallel + " at once, killed at open " +
+		             std::to_string(heldOpen));
+		const std::string given = asUser ? userHome + "/parallel" : root + "/parallel";
+		const std::string destination = volume + (asUser ? "/users" : "/roots");
+		for(const std::string& folder : {registrations, given, destination})
+		{
+			fs::create_directories(folder);
+			for(const auto& entry : fs::directory_iterator(folder))
+				fs::remove_all(entry.path());
+		}
+		if(asUser)
+		{
+			ASSERT_EQ(::chown(given.c_str(), kUser, HelperTest::kUserGroup), 0);
+			ASSERT_EQ(::chown(destination.c_str(), kUser, HelperTest::kUserGroup), 0);
+		}
+		std::map<std::string, std::string> bytes;
+		round++;
+		for(int l = 0; l < kLibraries; l++)
+			for(int i = 0; i < kContainers; i++)
+			{
+				LibraryFixtures::SoundContainer container = containerOf(uint8(0x50 + l), "Parallel Lib " + std::to_string(l));
+				container.serial = uint32(round * 10000 + l * 100 + i + 1);
+				container.payload = 256 << 10;
+				const std::string name = "Parallel_" + std::to_string(l) + "_" + std::to_string(i) + ".kpxsound";
+				const std::string path = write(given + "/" + name, container);
+				if(asUser)
+					giveToUser(path, kUser);
+				bytes[name] = fileText(path);
+			}
+		const std::vector<std::string> command{"-unattended", "-hide", "-parallelMoves", parallel, "-moveto", destination, given};
+		copyHold->allow(copyHold->begun().size() + heldOpen - 1);
+		ownProcessGroup = true;
+		const pid_t killed = start(command, asUser);
+		ownProcessGroup = false;
+		ASSERT_TRUE(copyHold->waitUntilHolding()) << fileText(root + "/program-output");
+		const std::string heldPath = copyHold->begun().back();
+		::kill(-killed, SIGKILL);
+		::waitpid(killed, nullptr, 0);
+		// The gate's descriptors are gone once it has ended.
+		ASSERT_TRUE(StateWait::waitUntil([&] { return !fs::exists(fs::symlink_status(heldPath)); })) << heldPath;
+		copyHold->allowAll();
+
+		const Outcome outcome = runInstalled(command, asUser);
+		EXPECT_EQ(outcome.status, 0) << outcome.output << programLog();
+		std::map<std::string, size_t> named;
+		for(const auto& entry : fs::directory_iterator(registrations))
+		{
+			if(!entry.is_symlink())
+				continue;
+			const std::string target = fs::read_symlink(entry.path()).string();
+			EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target))) << entry.path() << " names " << target << ", no container";
+			named[target]++;
+		}
+		for(const auto& [name, content] : bytes)
+		{
+			const std::string path = destination + "/" + name;
+			EXPECT_FALSE(fs::exists(fs::symlink_status(given + "/" + name))) << name << " was not moved";
+			ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(path))) << path << "\n" << outcome.output;
+			EXPECT_EQ(fileText(path), content) << path;
+			EXPECT_EQ(named[path], 1u) << path << " is named by " << named[path] << " links\n" << outcome.output << helperLog();
+		}
+		const std::string list = (asUser ? userHome : root) + "/parallel-list.json";
+		const Outcome listed = runInstalled({"-hide", "-createlist", list}, asUser);
+		EXPECT_EQ(listed.status, 0) << listed.output;
+		const std::string text = fileText(list);
+		for(const auto& entry : bytes)
+			EXPECT_NE(text.find(destination + "/" + entry.first + "\""), std::string::npos) << entry.first << " is not listed";
+		if(HasFailure())
+			return;
+	}
+}
+
+namespace installedprogram_test {
+
+// Each container (its name and bytes) lies whole in exactly one of the folders, named by exactly
+// one link of the registration folder, and every link there leads to a container; no temporary
+// copy is left in the folders. Answers where each lies and what each link names.
+std::map<std::string, std::string> expectEachWholeOnceAndRegistered(const std::map<std::string, std::string>& bytes,
+                                                                  const std::vector<std::string>& folders,
+                                                                  const std::string& registrations, const std::string& words)
+{
+	std::map<std::string, size_t> named;
+	std::map<std::string, std::string> state;
+	for(const auto& entry : fs::directory_iterator(registrations))
+	{
+		const std::string target = fs::read_symlink(entry.path()).string();
+		EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target))) << entry.path() << " names " << target << "\n" << words;
+		named[target]++;
+		state[entry.path().filename().string()] = target;
+	}
+	for(const auto& [name, content] : bytes)
+	{
+		size_t places = 0;
+		for(const std::string& folder : folders)
+		{
+			const std::string path = folder + "/" + name;
+			if(!fs::exists(fs::symlink_status(path)))
+				continue;
+			places++;
+			EXPECT_EQ(fileText(path), content) << path;
+			EXPECT_EQ(named[path], 1u) << path << " is named by " << named[path] << " links\n" << words;
+			state[name] = folder;
+		}
+		EXPECT_EQ(places, 1u) << name << "\n" << words;
+	}
+	for(const std::string& folder : folders)
+		EXPECT_EQ(HelperTest::temporaryCopyIn(folder), "") << words;
+	return state;
+}
+
+// The helper's process in a control group of its own that gives it a thousandth of a processor,
+// as an overloaded machine does, without any signal; nothing where the system has no such group.
+struct Starved
+{
+	explicit Starved(pid_t pid) : pid(pid)
+	{
+		const std::string name = "shelfwright-starved-" + std::to_string(::getpid());
+		for(const auto& [base, limits] : {std::pair<std::string, std::vector<std::pair<std::string, std::string>>>{
+		                                      "/sys/fs/cgroup/cpu", {{"cpu.cfs_period_us", "1000000"}, {"cpu.cfs_quota_us", "1000"}}},
+		                                  {"/sys/fs/cgroup", {{"cpu.max", "1000 1000000"}}}})
+		{
+			group = base + "/" + name;
+			bool made = ::mkdir(group.c_str(), 0755) == 0;
+			for(const auto& [file, value] : limits)
+				made = made && writeAll(group + "/" + file, value);
+			if(made && writeAll(group + "/cgroup.procs", std::to_string(pid)))
+			{
+				parent = base;
+				return;
+			}
+			::rmdir(group.c_str());
+		}
+		group.clear();
+	}
+	~Starved() { release(); }
+	bool starving() const { return !parent.empty(); }
+	void release()
+	{
+		if(parent.empty())
+			return;
+		writeAll(parent + "/cgroup.procs", std::to_string(pid));
+		StateWait::waitUntil([&] { return ::rmdir(group.c_str()) == 0 || errno != EBUSY; });
+		parent.clear();
+	}
+	static bool writeAll(const std::string& path, const std::string& text)
+	{
+		const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+		const bool written = fd >= 0 && ::write(fd, text.data(), text.size()) == ssize_t(text.size());
+		if(fd >= 0)
+			::close(fd);
+		return written;
+	}
+
+	pid_t pid;
+	std::string group;
+	std::string parent;
+};
+
+} // namespace installedprogram_test
+
+// The helper falls silent in the middle of a user's (or root's) move across volumes: stopped (as a
+// debugger or a frozen control group stops it) or starved of processor time without any signal,
+// while it holds the third copy and the first two lie whole in both places. The helper alone
+// decides each move until it has ended: the run asks again for the end of each move while the
+// helper answers, and for a stated while (shortened here, as the answer's deadline is) without an
+// answer, saying so; it never removes a copy the helper may still finish nor registers a container
+// at a source the helper may still empty. Woken within that while, the helper ends every move and
+// the run ends well; woken after it, the run has ended saying which moves it could not learn the
+// end of, and the next run, once the helper ended them, finds everything in place and changes
+// nothing. Every container lies whole in one place, named by exactly one link that leads to it.
+TEST_F(InstalledProgramTest, AHelperThatFallsSilentMidMoveDecidesItsMovesAndTheRunSaysWhatItCouldNotLearn)
+{
+	copyHold = std::make_unique<HelperTest::CopyHold>();
+	useSecondVolume(uint64(96) << 20);
+	ASSERT_FALSE(HasFatalFailure());
+	const std::string registrations = rodarid + "/KPX Sound/KPX Sound - Acme Audio";
+	fs::create_directories(registrations);
+	constexpr int kContainers = 6;
+	const struct
+	{
+		bool asUser;
+		bool starve;
+		bool pastTheWait;
+	} cases[] = {{true, false, false}, {true, false, true}, {false, false, false}, {false, false, true}, {true, true, false},
+	             {false, true, false}};
+	int round = 0;
+	for(const auto& [asUser, starve, pastTheWait] : cases)
+	{
+		SCOPED_TRACE(std::string(asUser ? "the user's run" : "root's run") + ", the helper " + (starve ? "starved" : "stopped") +
+		             (pastTheWait ? " past the run's wait" : " within the run's wait"));
+		const std::string given = asUser ? userHome + "/silent" : root + "/silent";
+		const std::string destination = volume + (asUser ? "/users" : "/roots");
+		for(const std::string& folder : {registrations, given, destination})
+		{
+			fs::create_directories(folder);
+			for(const auto& entry : fs::directory_iterator(folder))
+				fs::remove_all(entry.path());
+		}
+		if(asUser)
+		{
+			ASSERT_EQ(::chown(given.c_str(), kUser, HelperTest::kUserGroup), 0);
+			ASSERT_EQ(::chown(destination.c_str(), kUser, HelperTest::kUserGroup), 0);
+		}
+		if(!copyHold->start(given))
+			GTEST_SKIP() << "the system holds no copy of the helper's for the test";
+		std::map<std::string, std::string> bytes;
+		round++;
+		for(int i = 0; i < kContainers; i++)
+		{
+			LibraryFixtures::SoundContainer container = containerOf(0x3a, "Silent Lib");
+			container.serial = uint32(round * 100 + i + 1);
+			container.payload = 4 << 20;
+			const std::string name = "Silent_" + std::to_string(round) + "_" + std::to_string(i) + ".kpxsound";
+			const std::string path = write(given + "/" + name, container);
+			if(asUser)
+				giveToUser(path, kUser);
+			bytes[name] = fileText(path);
+		}
+		auto settledState = [&](const std::string& words) {
+			return expectEachWholeOnceAndRegistered(bytes, {given, destination}, registrations, words);
+		};
+
+		copyHold->allow(copyHold->begun().size() + 2);
+		const std::string wait = pastTheWait ? "1500" : "60000";
+		const std::vector<std::string> settings{"SHELFWRIGHT_PLATFORM=headless", "SHELFWRIGHT_HELPER_ANSWER_MS=300",
+		                                        "SHELFWRIGHT_HELPER_WAIT_MS=" + wait};
+		const std::vector<std::string> command{"-unattended", "-hide", "-moveto", destination, given};
+		const pid_t run = start(command, asUser, std::string(), settings);
+		ASSERT_TRUE(copyHold->waitUntilHolding()) << fileText(root + "/program-output");
+		const pid_t helper = helperPid();
+		ASSERT_GT(helper, 0);
+		std::optional<Starved> starved;
+		if(starve)
+		{
+			starved.emplace(helper);
+			if(!starved->starving())
+			{
+				std::printf("no control group starves the helper here: the case is left out\n");
+				copyHold->allowAll();
+				finishProgram(run, root + "/program-output", true);
+				continue;
+			}
+		}
+		else
+			ASSERT_EQ(::kill(helper, SIGSTOP), 0);
+		// The copy held goes on once the helper does.
+		copyHold->allowAll();
+		const std::string waits = "the helper does not answer";
+		StateWait::waitUntil([&] { return fileText(root + "/program-output").find(waits) != std::string::npos || !runs(run); });
+		Outcome outcome;
+		if(pastTheWait)
+			outcome = finishProgram(run, root + "/program-output", true);
+		if(pastTheWait && !starve)
+		{
+			// A run that starts meanwhile waits for those moves, says that the helper is stopped,
+			// and gives up past its wait without doing anything.
+			const Outcome held = finishProgram(start(command, asUser, std::string(), settings), root + "/program-output", true);
+			EXPECT_EQ(held.status, 1) << held.output;
+			EXPECT_NE(held.output.find("the helper (process " + std::to_string(helper) + "), which holds those moves, is stopped"),
+			          std::string::npos)
+			    << held.output;
+			EXPECT_NE(held.output.find("(it is stopped): this run ends without doing anything"), std::string::npos) << held.output;
+		}
+		if(starved)
+			starved->release();
+		else
+			ASSERT_EQ(::kill(helper, SIGCONT), 0);
+		if(!pastTheWait)
+			outcome = finishProgram(run, root + "/program-output", true);
+		EXPECT_NE(outcome.output.find(waits), std::string::npos) << outcome.output << programLog();
+		if(pastTheWait)
+		{
+			EXPECT_EQ(outcome.status, 1) << outcome.output;
+			EXPECT_NE(outcome.output.find("it has not ended the move of"), std::string::npos) << outcome.output;
+			EXPECT_NE(outcome.output.find("the next run settles them"), std::string::npos) << outcome.output;
+			EXPECT_EQ(outcome.output.find("of the library Silent Lib were not moved"), std::string::npos) << outcome.output;
+		}
+		else
+			EXPECT_EQ(outcome.status, 0) << outcome.output << programLog();
+		// Whatever the helper still does of the run's moves, it ends them.
+		const uid_t mover = asUser ? kUser : 0;
+		ASSERT_TRUE(StateWait::waitUntil([&] { return !WQD::LockFile::helperMovesUnderWay(mover); }));
+		const auto before = settledState(outcome.output);
+
+		const Outcome next = runInstalled(command, asUser);
+		EXPECT_EQ(next.status, 0) << next.output << programLog();
+		EXPECT_EQ(settledState(next.output), before) << next.output;
+		for(const auto& entry : bytes)
+			EXPECT_TRUE(fs::is_regular_file(destination + "/" + entry.first)) << entry.first << " was not moved";
+		if(HasFailure())
+			return;
+	}
+}
+
+// The service is stopped (SIGTERM to the launcher, as a service manager stops it) while the helper
+// moves a user's (or root's) library across volumes, the helper held in its third copy with the
+// first two whole in both places (or stopped itself, as a debugger stops it). The helper takes no
+// new work, ends the moves under way (the copies done have their sources removed) and leaves the
+// moves not begun untouched, and the launcher ends once it has. Once the service runs again the
+// run learns each move's end from the next helper, and the same move run again moves the rest:
+// no container lies in two places, no temporary copy is left, and every link leads to its
+// container, one link each. Last, the helper is killed there with the run, as a stop past its
+// bound or the machine's end kills it: the next helper settles what it left from its records,
+// taking back its own copies whose sources are whole, and the same move run again moves them all.
+TEST_F(InstalledProgramTest, AServiceStoppedMidMoveLeavesEachContainerOnceAndTheRerunMovesTheRest)
+{
+	copyHold = std::make_unique<HelperTest::CopyHold>();
+	useSecondVolume(uint64(96) << 20);
+	ASSERT_FALSE(HasFatalFailure());
+	const std::string registrations = rodarid + "/KPX Sound/KPX Sound - Acme Audio";
+	fs::create_directories(registrations);
+	constexpr int kContainers = 6;
+	enum class Stop
+	{
+		kService,
+		kServiceOfAStoppedHelper,
+		kKilled,
+	};
+	const struct
+	{
+		bool asUser;
+		Stop stop;
+	} cases[] = {{true, Stop::kService}, {true, Stop::kServiceOfAStoppedHelper}, {false, Stop::kService}, {true, Stop::kKilled},
+	             {false, Stop::kKilled}};
+	int round = 0;
+	for(const auto& [asUser, stop] : cases)
+	{
+		SCOPED_TRACE(std::string(asUser ? "the user's run" : "root's run") +
+		             (stop == Stop::kKilled ? ", killed with the helper" : stop == Stop::kService ? "" : ", the helper stopped"));
+		const std::string given = asUser ? userHome + "/stopped" : root + "/stopped";
+		const std::string destination = volume + (asUser ? "/users" : "/roots");
+		for(const std::string& folder : {registrations, given, destination})
+		{
+			fs::create_directories(folder);
+			for(const auto& entry : fs::directory_iterator(folder))
+				fs::remove_all(entry.path());
+		}
+		if(asUser)
+		{
+			ASSERT_EQ(::chown(given.c_str(), kUser, HelperTest::kUserGroup), 0);
+			ASSERT_EQ(::chown(destination.c_str(), kUser, HelperTest::kUserGroup), 0);
+		}
+		if(!copyHold->start(given))
+			GTEST_SKIP() << "the system holds no copy of the helper's for the test";
+		std::map<std::string, std::string> bytes;
+		round++;
+		for(int i = 0; i < kContainers; i++)
+		{
+			LibraryFixtures::SoundContainer container = containerOf(0x3b, "Service Lib");
+			container.serial = uint32(round * 100 + i + 1);
+			container.payload = 1 << 20;
+			const std::string name = "Service_" + std::to_string(round) + "_" + std::to_string(i) + ".kpxsound";
+			const std::string path = write(given + "/" + name, container);
+			if(asUser)
+				giveToUser(path, kUser);
+			bytes[name] = fileText(path);
+		}
+		// Every container whole at the destination alone, named by one link that leads to it.
+		auto expectEachMovedOnceAndRegistered = [&](const std::string& words) {
+			const auto state = expectEachWholeOnceAndRegistered(bytes, {given, destination}, registrations, words);
+			for(const auto& entry : bytes)
+				EXPECT_EQ(state.count(entry.first) ? state.at(entry.first) : std::string(), destination) << entry.first << "\n" << words;
+		};
+		copyHold->allow(copyHold->begun().size() + 2);
+		const std::vector<std::string> command{"-unattended", "-hide", "-moveto", destination, given};
+		ownProcessGroup = stop == Stop::kKilled;
+		const pid_t run = start(command, asUser);
+		ownProcessGroup = false;
+		ASSERT_TRUE(copyHold->waitUntilHolding()) << fileText(root + "/program-output");
+		const pid_t helper = helperPid();
+		ASSERT_GT(helper, 0);
+		if(stop == Stop::kKilled)
+		{
+			::kill(-run, SIGKILL);
+			::waitpid(run, nullptr, 0);
+			ASSERT_EQ(::kill(helper, SIGKILL), 0);
+			copyHold->allowAll();
+			ASSERT_TRUE(StateWait::waitUntil([&] { return !HelperTest::processRuns(helper); }));
+			// The next run finds each container in one place, registered there; the one after it
+			// moves what the killed helper left at its source.
+			const Outcome rerun = runInstalled(command, asUser);
+			EXPECT_EQ(rerun.status, 0) << rerun.output << programLog();
+			EXPECT_NE(helperLog().find("that a helper which ended left beside its whole source"), std::string::npos) << helperLog();
+			expectEachWholeOnceAndRegistered(bytes, {given, destination}, registrations, rerun.output + programLog());
+			const Outcome last = runInstalled(command, asUser);
+			EXPECT_EQ(last.status, 0) << last.output << programLog();
+			expectEachMovedOnceAndRegistered(last.output + programLog());
+			if(HasFailure())
+				return;
+			continue;
+		}
+		if(stop == Stop::kServiceOfAStoppedHelper)
+			ASSERT_EQ(::kill(helper, SIGSTOP), 0);
+		ASSERT_EQ(::kill(launcher, SIGTERM), 0);
+		copyHold->allowAll();
+		int status = -1;
+		ASSERT_EQ(::waitpid(launcher, &status, 0), launcher);
+		launcher = -1;
+		EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << launcherLog();
+		EXPECT_FALSE(HelperTest::processRuns(helper)) << launcherLog();
+		EXPECT_NE(helperLog().find("stopped by signal 15"), std::string::npos) << helperLog();
+		// What the stop left: each container whole in one place, no temporary copy.
+		for(const auto& [name, content] : bytes)
+			EXPECT_NE(fs::exists(fs::symlink_status(given + "/" + name)), fs::exists(fs::symlink_status(destination + "/" + name)))
+			    << name << " lies in both places or in neither";
+		EXPECT_EQ(HelperTest::temporaryCopyIn(destination), "");
+
+		startLauncher();
+		const Outcome outcome = finishProgram(run, root + "/program-output", true);
+		const Outcome rerun = runInstalled(command, asUser);
+		EXPECT_EQ(rerun.status, 0) << outcome.output << rerun.output << programLog();
+		expectEachMovedOnceAndRegistered(outcome.output + rerun.output);
+		if(HasFailure())
+			return;
+	}
+}
+
 // The user's move of a library across volumes is stopped (SIGSTOP to its process group, as the
 // terminal's Ctrl-Z stops it) while it holds the library's lock. Root's run of that library and
 // the user's second run leave it as it is and name the stopped run; once it goes on, it ends well.
@@ -1900,16 +2544,19 @@ TEST_F(InstalledProgramTest, ManyLibrariesMovedLeaveNoLockFileBehind)
 	EXPECT_TRUE(left.empty()) << left.size() << " lock files left, the first " << left.front();
 }
 
-// The gate of a run is killed alone while the helper copies the run's containers to another
-// volume (the helper held in its third copy, so that the run cannot end before the kill): the
-// run fails saying that its gate ended, not that the helper did, which runs on, and no
-// container is lost.
+// The gate of a run is killed alone while the helper copies the run's first batch of containers
+// to another volume (the helper held in its third copy, so that the run cannot end before the
+// kill): the helper runs on and ends that batch, its containers moved and registered, while the
+// run, which cannot ask anything more, waits for the helper's moves to end and then looks. It
+// fails saying that its gate ended, not that the helper did, and what it says was not moved is
+// what truly was not: the containers of the batch it could not send any more. No container is lost.
 TEST_F(InstalledProgramTest, AGateKilledAloneIsReportedAsTheGateThatEnded)
 {
 	copyHold = std::make_unique<HelperTest::CopyHold>();
 	useSecondVolume(uint64(96) << 20);
 	ASSERT_FALSE(HasFatalFailure());
-	constexpr int kContainers = 40;
+	// Two batches: the second cannot go once the gate has ended.
+	constexpr int kContainers = HelperProtocol::kMaxBatchItems / 2 + 12;
 	const std::string given = usersFolder("given"), destination = volume + "/users";
 	if(!copyHold->start(given))
 		GTEST_SKIP() << "the system holds no copy of the helper's for the test";
@@ -1921,8 +2568,9 @@ TEST_F(InstalledProgramTest, AGateKilledAloneIsReportedAsTheGateThatEnded)
 	{
 		LibraryFixtures::SoundContainer container = containerOf(0x74, "Gated Lib");
 		container.serial = uint32(i + 1);
-		container.payload = 1 << 20;
-		const std::string name = "Gated_" + std::to_string(i) + ".kpxsound";
+		container.payload = 64 << 10;
+		char name[32];
+		std::snprintf(name, sizeof name, "Gated_%03d.kpxsound", i);
 		giveToUser(write(given + "/" + name, container), kUser);
 		bytes[name] = fileText(given + "/" + name);
 	}
@@ -1948,25 +2596,27 @@ TEST_F(InstalledProgramTest, AGateKilledAloneIsReportedAsTheGateThatEnded)
 	copyHold->allowAll();
 	const Outcome outcome = finishProgram(run, root + "/program-output", true);
 	EXPECT_EQ(outcome.status, 1) << outcome.output;
-	EXPECT_NE(outcome.output.find("This run's gate to the helper ended before the helper answered"), std::string::npos)
-	    << outcome.output;
+	EXPECT_NE(outcome.output.find("This run's gate to the helper ended"), std::string::npos) << outcome.output;
 	EXPECT_EQ(outcome.output.find("The helper ended before it answered"), std::string::npos) << outcome.output;
 	EXPECT_EQ(outcome.output.find("The helper could not move it"), std::string::npos) << outcome.output;
-	// The helper ends what the gate forwarded: every container lies whole in one place.
-	auto settled = [&] {
-		for(const auto& entry : bytes)
-			if(fs::exists(fs::symlink_status(destination + "/" + entry.first)) == fs::exists(fs::symlink_status(given + "/" + entry.first)))
-				return false;
-		return HelperTest::temporaryCopyIn(destination).empty();
-	};
-	StateWait::waitUntil(settled, std::chrono::milliseconds(10));
+	// The run ended once the helper had ended what the gate forwarded: every container lies whole
+	// in one place, those at the destination registered there.
+	EXPECT_EQ(HelperTest::temporaryCopyIn(destination), "");
+	const std::string registrations = rodarid + "/KPX Sound/KPX Sound - Acme Audio";
+	size_t left = 0;
 	for(const auto& [name, content] : bytes)
 	{
 		const bool there = fs::is_regular_file(fs::symlink_status(destination + "/" + name));
 		const bool here = fs::is_regular_file(fs::symlink_status(given + "/" + name));
 		EXPECT_NE(there, here) << name;
 		EXPECT_EQ(fileText((there ? destination : given) + "/" + name), content) << name;
+		if(there)
+			EXPECT_TRUE(LibraryTest::isLinkTo(registrations + "/" + name, destination + "/" + name)) << name;
+		left += here ? 1 : 0;
 	}
+	EXPECT_GT(left, 0u);
+	EXPECT_NE(outcome.output.find(std::to_string(left) + " KPX Sounds of the library Gated Lib were not moved."), std::string::npos)
+	    << left << " not moved\n" << outcome.output;
 }
 
 // A library moved into the default library folder moves out again, by the user who moved it in
@@ -3265,21 +3915,42 @@ TEST_F(InstallationRepairTest, AProgramReplacedByAPackageIsNamedByEveryRunAndRec
 }
 
 // An earlier installation's service ran the helper itself, so that the next helper could not start
-// beside one that gives way. Although the helper answers as required, root's -installHelper
-// installs again, and the service then runs the launcher.
-TEST_F(InstallationRepairTest, AServiceThatRunsTheHelperItselfIsWrittenAnewByInstallHelper)
+// beside one that gives way, or ran the launcher without the service's limits. Although the helper
+// answers as required, root's -installHelper installs again, and the service then runs the
+// launcher within the limits.
+TEST_F(InstallationRepairTest, AnEarlierInstallationsServiceIsWrittenAnewByInstallHelper)
 {
 	const std::string service = root + "/etc/systemd/system/com.quillmark.CarvelLibraryInstallerHelper.service";
+	const std::string current = fileText(service);
 	const std::string runsTheLauncher = "\nExecStart=" + tools() + "CarvelLibraryInstallerHelperLauncher\n";
-	std::string earlier = fileText(service);
-	const size_t at = earlier.find(runsTheLauncher);
-	ASSERT_NE(at, std::string::npos) << earlier;
-	earlier.replace(at, runsTheLauncher.size(), "\nExecStart=" + installedHelper() + "\n");
-	std::ofstream(service, std::ios::binary | std::ios::trunc) << earlier;
-
-	installHelperAsRoot();
-	EXPECT_NE(fileText(service).find(runsTheLauncher), std::string::npos) << fileText(service) << programLog();
-	EXPECT_NE(programLog().find(service + " does not run the launcher"), std::string::npos) << programLog();
+	ASSERT_NE(current.find(runsTheLauncher), std::string::npos) << current;
+	std::string runsTheHelper = current;
+	runsTheHelper.replace(runsTheHelper.find(runsTheLauncher), runsTheLauncher.size(), "\nExecStart=" + installedHelper() + "\n");
+	std::string withoutLimits = current;
+	for(const std::string& line : HelperServiceLimits::lines())
+	{
+		const size_t at = withoutLimits.find("\n" + line + "\n");
+		ASSERT_NE(at, std::string::npos) << line << " is not in\n" << current;
+		withoutLimits.erase(at + 1, line.size() + 1);
+	}
+	const struct
+	{
+		const char* what;
+		std::string earlier;
+		std::string logged;
+	} cases[] = {
+	    {"a service that runs the helper itself", runsTheHelper, service + " does not run the launcher"},
+	    {"a service without the limits", withoutLimits, service + " lacks the service's limit CapabilityBoundingSet="},
+	};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		std::ofstream(service, std::ios::binary | std::ios::trunc) << c.earlier;
+		const int logged = HelperTest::countOf(programLog(), c.logged);
+		installHelperAsRoot();
+		EXPECT_EQ(fileText(service), current) << programLog();
+		EXPECT_EQ(HelperTest::countOf(programLog(), c.logged), logged + 1) << programLog();
+	}
 }
 
 // The launcher was killed: nothing listens at its socket any more. A user's run says that nothing

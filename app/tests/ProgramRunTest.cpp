@@ -636,6 +636,10 @@ TEST_F(ProgramRunTest, TheCommandLineRefusesWhatItCannotActOn)
 	    {{"-hide", "-movelibrary", "Given 0", ""}, "The option -movelibrary is given an empty path"},
 	    {{"-unattended", "-hide", "-moveto", root + "/disk", missing, given}, "The given path '" + missing + "' does not exist"},
 	    {{"-delete", missing}, "The given path '" + missing + "' does not exist"},
+	    {{"-unattended", "-hide", root + "/absent/../given"},
+	     "The given path '" + root + "/absent/../given' cannot be used: the folder before its '..' does not exist"},
+	    {{"-unattended", "-hide", "-moveto", given + "/given0.kpxsound/../d", given},
+	     "The option -moveto is given '" + given + "/given0.kpxsound/../d', which cannot be used: what stands before its '..' is no folder"},
 	    {{"-unattended", "-moveto", "-hide", given},
 	     "The option -moveto is given without its value ('-hide' after it is an option of its own)"},
 	    {{"-hide", "-createlist", "-unattended"},
@@ -663,6 +667,30 @@ TEST_F(ProgramRunTest, TheCommandLineRefusesWhatItCannotActOn)
 		EXPECT_FALSE(std::filesystem::exists(root + "/-unattended.json")) << "an option is no list's name";
 	}
 	std::filesystem::current_path(working);
+}
+
+// A list's path through a link and "..", or with ".." above the root, is written where the
+// system names it, by the run that writes nothing but its lists and by the run with the
+// application alike.
+TEST_F(ProgramRunTest, AListPathsDotDotIsTakenAsTheSystemTakesIt)
+{
+	for(const char* folder : {"/real/sub", "/real/lists", "/top/lists"})
+		std::filesystem::create_directories(root + folder);
+	std::filesystem::create_symlink(root + "/real/sub", root + "/top/link");
+	for(const std::vector<std::string>& more : {std::vector<std::string>{}, std::vector<std::string>{"-askmove"}})
+	{
+		SCOPED_TRACE(more.empty() ? "list only" : "with the application");
+		for(const char* list : {"/real/lists/contentlist.json", "/top/lists/contentlist.json", "/top/lists/missinglist.json"})
+			std::filesystem::remove(root + list);
+		std::vector<std::string> arguments{"-hide", "-createlist", root + "/top/link/../lists", "-createmissinglist",
+		                                   "/../.." + root + "/top/lists"};
+		arguments.insert(arguments.end(), more.begin(), more.end());
+		const Outcome outcome = runKeepingErrors(arguments);
+		EXPECT_EQ(outcome.status, 0) << errors();
+		EXPECT_TRUE(std::filesystem::exists(root + "/real/lists/contentlist.json"));
+		EXPECT_FALSE(std::filesystem::exists(root + "/top/lists/contentlist.json")) << "not where the letters lead";
+		EXPECT_TRUE(std::filesystem::exists(root + "/top/lists/missinglist.json"));
+	}
 }
 
 // A list named as a pipe or a character device (a named pipe, "/dev/stdout" of a run whose

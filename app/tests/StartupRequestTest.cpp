@@ -340,6 +340,60 @@ TEST_F(CommandLineRoot, APathHoldingASchemeSeparatorIsItsOwnBytes)
 	std::filesystem::current_path(working);
 }
 
+// A ".." after a link leads on from the folder the link leads to, as the system takes it, for
+// every option that takes a path; ".." above the root is the root. Where the system reaches no
+// folder through the part before a "..", the path is refused, not taken by its letters.
+TEST_F(CommandLineRoot, APathsDotDotIsTakenAsTheSystemTakesIt)
+{
+	for(const char* folder : {"/real/sub", "/real/given", "/real/dest", "/real/lists", "/top/given", "/top/dest", "/top/lists"})
+		std::filesystem::create_directories(root + folder);
+	std::filesystem::create_symlink(root + "/real/sub", root + "/top/link");
+	const std::string real = std::filesystem::canonical(root).string();
+	auto named = [&](const std::string& path) { return Core::URI::fromPath(real + path); };
+	const std::string aboveTheRoot = "/../.." + root;
+	const CommandLineCase cases[] = {
+	    {"content through a link", {"@/top/link/../given"}, nullptr, nullptr, {named("/real/given")}},
+	    {"content above the root", {aboveTheRoot + "/top/given"}, nullptr, nullptr, {named("/top/given")}},
+	    {"a destination through a link", {"-moveto", "@/top/link/../dest"},
+	     [&](AppCommands& s) { s.ask = 0, s.destination = named("/real/dest"); }, nullptr, {}, {named("/real/dest")}},
+	    {"a library destination not made yet, through a link", {"-movelibrary", "Strings", "@/top/link/../new/folder"},
+	     [&](AppCommands& s) { s.libraryMovesByName.push_back({"Strings", named("/real/new/folder")}); }, nullptr},
+	    {"list paths", {"-createlist", "@/top/link/../lists", "-createmissinglist", aboveTheRoot + "/top/lists"}, nullptr, nullptr,
+	     {}, {}, named("/real/lists/contentlist.json"), named("/top/lists/missinglist.json")},
+	    {"a progress file", {"-progressFile", "@/top/link/../p.txt"}, [&](AppCommands& s) { s.progressFile = named("/real/p.txt"); },
+	     nullptr},
+	    {"install information", {"-CreateInstallInfoFile", "@/top/link/../info.txt"}, nullptr,
+	     [&](SwitchState& w) { w.app.installInfoFilePath = real + "/real/info.txt"; }},
+	};
+	for(const CommandLineCase& entry : cases)
+	{
+		expectReading(entry);
+		EXPECT_FALSE(request.refused);
+	}
+
+	for(const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+	        {"@/missing/../top/given"},
+	        {"-moveto", "@/missing/../dest"},
+	        {"-movelibrary", "Strings", "@/top/given/nothing/../dest"},
+	        {"-createlist", "@/missing/../lists"},
+	        {"-progressFile", "@/missing/../p.txt"},
+	        {"-CreateInstallInfoFile", "@/missing/../info.txt"}})
+	{
+		SCOPED_TRACE(arguments.back());
+		resetAppSwitches();
+		read(arguments);
+		EXPECT_TRUE(request.refused);
+		EXPECT_TRUE(request.filesToInstall.empty());
+		EXPECT_TRUE(request.givenContent.empty());
+		EXPECT_TRUE(!request.runSettings || (request.runSettings->destination.isEmpty() &&
+		                                     request.runSettings->libraryMovesByName.empty() &&
+		                                     request.runSettings->progressFile.isEmpty()));
+		EXPECT_TRUE(request.contentListPath.isEmpty());
+		EXPECT_EQ(getAppSwitches().installInfoFilePath, "");
+	}
+	getRunFailures() = RunFailures();
+}
+
 // The switches the scan needs are read ahead of the rest: they must come out as the whole
 // reading sets them, also where an option's value looks like one of them or a missing value ends
 // the reading; nothing else changes, and no list in the way is removed yet.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -347,3 +348,178 @@ TEST(FMessenger, MainLoopDeliversMessagesBeforeDeferredUpdates)
 	subject->removeDependent(listener.get());
 }
 
+namespace {
+
+// Counts its references as a plug-in's object does, with nothing that guards a count come back
+// from 0. Its destructor takes its queued messages along, as every receiver's must.
+class PlainCountedReceiver : public IMessageReceiver
+{
+public:
+	PlainCountedReceiver(FMessenger& messenger, std::function<void()> ending) : messenger(messenger), ending(std::move(ending)) {}
+	virtual ~PlainCountedReceiver()
+	{
+		ending();
+		messenger.removeMessages(this, static_cast<FMessage*>(nullptr));
+		ended++;
+	}
+	tresult queryInterface(const FUID& iid, void** obj) override
+	{
+		if(iid == FUnknown::iid || iid == IMessageReceiver::iid)
+		{
+			addRef();
+			*obj = static_cast<IMessageReceiver*>(this);
+			return ResultOk;
+		}
+		*obj = nullptr;
+		return ResultNoInterface;
+	}
+	uint32 addRef() override { return uint32(++count); }
+	uint32 release() override
+	{
+		const int32 left = --count;
+		if(left == 0)
+			delete this;
+		return uint32(left);
+	}
+	int32 receiveMessage(IMessage*) override { return 1; }
+
+	FMessenger& messenger;
+	std::function<void()> ending;
+	std::atomic<int32> count{1};
+	static inline std::atomic<int32> ended{0};
+};
+
+} // namespace
+
+// A receiver released on another thread while a round is about to reach it: its destructor waits
+// in removeMessages for the round, and the round, which holds no reference to it, must reach it
+// without taking and dropping one, or the count that just came to 0 ends it a second time.
+TEST(FMessenger, AReceiverEndingOnAnotherThreadDuringARoundEndsOnce)
+{
+	FMessenger messenger;
+	PlainCountedReceiver::ended = 0;
+	std::atomic<bool> releaseNow{false}, ending{false};
+	auto* receiver = new PlainCountedReceiver(messenger, [&] { ending = true; });
+	std::thread owner([&] {
+		while(!releaseNow.load())
+			std::this_thread::yield();
+		receiver->release();
+	});
+	// The first message's receiver lets the owner go and waits until the last reference is gone.
+	Recorder gate;
+	gate.onNotify = [&](FMessage*) {
+		releaseNow = true;
+		while(!ending.load())
+			std::this_thread::yield();
+	};
+	messenger.postMessage(&gate, message("Gate"), false, 0);
+	messenger.postMessage(receiver, message("ToTheEnding"), false, 0);
+	messenger.deliverMessages();
+	owner.join();
+	EXPECT_EQ(PlainCountedReceiver::ended, 1);
+	EXPECT_FALSE(messenger.hasMessages(nullptr, nullptr));
+}
+
+namespace {
+
+// A framework object whose destructor takes its queued messages along.
+class EndingReceiver : public CmObject
+{
+public:
+	explicit EndingReceiver(FMessenger& messenger) : messenger(messenger) {}
+	~EndingReceiver() override
+	{
+		messenger.removeMessages(this);
+		ended++;
+	}
+	int32 notify(FMessage*) override { return 1; }
+	FMessenger& messenger;
+	static inline std::atomic<int32> ended{0};
+};
+
+} // namespace
+
+// Receivers made, posted to and let go on four threads while the main thread delivers: each ends
+// once, whatever the round was doing with it (under the thread sanitizer the rounds' counting of
+// such receivers was seen racing their ends in about a third of the runs).
+TEST(FMessenger, ReceiversLetGoOnOtherThreadsWhileRoundsRunEndOnce)
+{
+	FMessenger messenger;
+	EndingReceiver::ended = 0;
+	constexpr int kThreads = 4, kEach = 300;
+	std::atomic<int> finished{0};
+	std::vector<std::thread> owners;
+	for(int t = 0; t < kThreads; t++)
+		owners.emplace_back([&] {
+			for(int i = 0; i < kEach; i++)
+			{
+				auto* receiver = new EndingReceiver(messenger);
+				messenger.postMessage(receiver, message("X"), false, 0);
+				messenger.postMessage(receiver, message("Y"), true, 0);
+				receiver->release();
+			}
+			finished++;
+		});
+	while(finished.load() < kThreads)
+		messenger.deliverMessages();
+	for(auto& owner : owners)
+		owner.join();
+	EXPECT_EQ(EndingReceiver::ended, kThreads * kEach);
+	EXPECT_FALSE(messenger.hasMessages(nullptr, nullptr));
+}
+
+// A unique post made in a round looks at what still waits in that round as well as at what is
+// pending: the message it names is delivered once, and hasMessages agrees.
+TEST(FMessenger, UniquePostsInsideARoundSeeWhatTheRoundStillDelivers)
+{
+	const struct
+	{
+		const char* row;
+		// What A's handler does to B, in the round that delivers A's "M" and then B's "M".
+		std::function<void(FMessenger&, Recorder& b)> inHandler;
+		bool waitingAfter; // hasMessages(B, "M") right after the handler
+		std::vector<std::string> bGets;
+	} cases[] = {
+	    {"a unique M while B's M waits in the round",
+	     [](FMessenger& m, Recorder& b) { m.postMessage(&b, message("M"), true, 0); }, true, {"M"}},
+	    {"a unique N, another name",
+	     [](FMessenger& m, Recorder& b) { m.postMessage(&b, message("N"), true, 0); }, true, {"M", "N"}},
+	    {"a unique M after B's M was removed",
+	     [](FMessenger& m, Recorder& b) {
+		     m.removeMessages(&b);
+		     m.postMessage(&b, message("M"), true, 0);
+	     },
+	     true, {"M"}},
+	    {"a plain M", [](FMessenger& m, Recorder& b) { m.postMessage(&b, message("M"), false, 0); }, true, {"M", "M"}},
+	};
+	for(const auto& entry : cases)
+	{
+		SCOPED_TRACE(entry.row);
+		FMessenger messenger;
+		Recorder a, b;
+		bool waiting = false;
+		a.onNotify = [&](FMessage*) {
+			entry.inHandler(messenger, b);
+			waiting = messenger.hasMessages(&b, "M");
+		};
+		messenger.postMessage(&a, message("M"), false, 0);
+		messenger.postMessage(&b, message("M"), false, 0);
+		messenger.deliverMessages();
+		messenger.deliverMessages();
+		EXPECT_EQ(waiting, entry.waitingAfter);
+		EXPECT_EQ(b.names, entry.bGets);
+		EXPECT_FALSE(messenger.hasMessages(nullptr, nullptr));
+	}
+
+	// What the round has already handed to its receiver no longer waits: B's own unique M queues.
+	FMessenger messenger;
+	Recorder b;
+	b.onNotify = [&](FMessage* m) {
+		if(b.names.size() == 1)
+			messenger.postMessage(&b, message("M"), true, 0);
+	};
+	messenger.postMessage(&b, message("M"), false, 0);
+	messenger.deliverMessages();
+	messenger.deliverMessages();
+	EXPECT_EQ(b.names, (std::vector<std::string>{"M", "M"}));
+}

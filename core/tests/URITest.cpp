@@ -33,6 +33,7 @@ const ParseCase kParseCases[] = {
 	{"xy:/a#b", true, "xy", "/a#b", "", "xy:/a#b"},
 	// A single letter before ":/" is a drive, not a scheme.
 	{"x:/a#b", true, "", "x:/a#b", "", "x:/a#b"},
+	{"/C:/x", true, "", "/C:/x", "", "/C:/x"},
 	{"  /tmp/%41%4a/./z/  \n", true, "", "/tmp/AJ/z", "", "/tmp/AJ/z"},
 	{"FiLe:/x", true, "file", "/x", "", "file:/x"},
 	{"fi%6Ce:/x", false, "", "", "", ""},
@@ -115,7 +116,11 @@ TEST(URITest, GenericTextForm)
 TEST(URITest, SetPathNormalisesAndKeepsTheBytes)
 {
 	const std::pair<const char*, const char*> cases[] = {
-		{"/a/b/../c", "/a/c"}, {"/a/./b/", "/a/b"}, {"a/../../b", "../b"}, {"/../a", "a"},
+		{"/a/b/../c", "/a/c"}, {"/a/./b/", "/a/b"}, {"a/../../b", "../b"},
+		// ".." above the root is the root, as the system takes it: an absolute path stays one.
+		{"/../a", "/a"}, {"/..", "/"}, {"/a/../../b", "/b"}, {"//srv/share/../..", "//srv/"},
+		// Behind a '/' a drive form is a folder of the root.
+		{"/C:/..", "/"}, {"/C:/x/../../y", "/y"}, {"/C:", "/C:"},
 		{".", "."}, {"./a", "a"}, {"C:/x/../y", "C:/y"}, {"//srv/share/x", "//srv/share/x"},
 		{"//srv", "/srv"}, {"a//b", "a/b"}, {"", ""}, {"/x/", "/x"}, {"/", "/"}, {"/a./.b/...", "/a./.b/..."},
 		{"/a/.", "/a"}, {"/a/..", "/"}, {"/a//", "/a"}, {"/C:/x/../y", "/C:/y"},
@@ -235,7 +240,9 @@ TEST(URITest, ComposesTextsAndReadsQueryParameters)
 	EXPECT_EQ(composeURIText("", "", "a:b/c", "", ""), "./a:b/c");
 	EXPECT_EQ(composeURIText("", "", "C:/x", "", ""), "/C:/x");
 	EXPECT_EQ(composeURIText("s", "host", "p", "q", "f"), "s://host/p?q#f");
-	EXPECT_EQ(composeFilePathText("", "", "/C:/x"), "C:/x");
+	// A path "/C:/x" is absolute here: without its slash it would name another, relative one.
+	EXPECT_EQ(composeFilePathText("", "", "/C:/x"), "/C:/x");
+	EXPECT_EQ(URI::fromPath("/C:/x").getFilePath(), "/C:/x");
 	EXPECT_EQ(composeFilePathText("vfs", "/C:/box", "/in"), "vfs://C:/box//in");
 	EXPECT_EQ(composeFilePathText("kpx", "box", "in"), "kpx://box/in");
 

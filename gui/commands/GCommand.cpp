@@ -139,12 +139,22 @@ GCommand::GCommand(const GCommand& other)
 {
 }
 
+namespace {
+
+// A request to run the command may wait in the messenger, which holds no reference to it: a
+// command taken away meanwhile, whether it ends or something else still holds it, must not be
+// reached by the next round.
+void removeWaitingRequests(GCommand* command)
+{
+	if(FMessenger* messenger = FMessenger::instance())
+		messenger->removeMessages(static_cast<CmObject*>(command));
+}
+
+} // namespace
+
 GCommand::~GCommand()
 {
-	// A request to run the command may wait in the messenger, which holds no reference to it:
-	// a command taken away meanwhile must not be reached by the next round.
-	if(FMessenger* messenger = FMessenger::instance())
-		messenger->removeMessages(static_cast<CmObject*>(this));
+	removeWaitingRequests(this);
 }
 
 int32 GCommand::compare(const CmObject* other) const
@@ -562,6 +572,7 @@ bool GCommandCategory::removeCommand(GCommand* command)
 	if(it == commands.end())
 		return false;
 	commands.erase(it);
+	removeWaitingRequests(command);
 	command->release();
 	return true;
 }

@@ -215,7 +215,8 @@ public:
 	const String& getTitle() const { return title; }
 	// Takes the caller's reference.
 	void addCommand(GCommand* command);
-	// Unlinks and releases it; false when it is not here.
+	// Unlinks and releases it, and its requests that wait in the messenger go; false when it is
+	// not here.
 	bool removeCommand(GCommand* command);
 	int32 getCommandCount() const { return int32(commands.size()); }
 	GCommand* getCommandAt(int32 index) const;

@@ -361,6 +361,9 @@ void GCommandManager::removeCategory(const char8* name)
 	if(!category)
 		return;
 	std::erase(categories, category);
+	// Its commands leave with it, also those that something else still holds.
+	while(GCommand* command = category->getCommandAt(0))
+		category->removeCommand(command);
 	category->release();
 }
 

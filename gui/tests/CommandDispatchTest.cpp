@@ -10,10 +10,13 @@
 
 #include "base/FMessenger.h"
 #include "gui/app/UController.h"
+#include "gui/appui/core/ControlDesc.h"
+#include "gui/appui/values/FireCommandValue.h"
 #include "gui/commands/keycommandsdialog/GCommandEditController.h"
 #include "gui/views/Informer.h"
 #include "ui/context/IAction.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -443,6 +446,93 @@ TEST_F(DispatchFixture, RequestsWaitingForTheirTurnRunOrGoWithTheirCommand)
 	drainMessages();
 	EXPECT_EQ(log, Log{"h: Plug/Run"});
 	manager.removeCommandHandler(&handler);
+}
+
+// A command taken back while something else still holds it takes its waiting requests along all
+// the same: the round runs nothing for it.
+TEST_F(DispatchFixture, RequestsWaitingForTheirTurnGoWithTheirCommandWhoeverHoldsIt)
+{
+	UndoTesting::UndoFixture::reset();
+	IPtr<GUndoManager> undo = owned(new GUndoManager);
+	setDefaultUndoManager(undo);
+	manager.setMacrosEnabled(true);
+	LogHandler handler("h", log, 1);
+	manager.addCommandHandler(&handler);
+	IActionManager2* plugins = manager.getActionManager();
+	// The plug-in asks outside its turn and takes the command back; then a round runs.
+	long runAfterRemoval = 0;
+	std::function<void()> removal;
+	auto requestRemoveAndDeliver = [&] {
+		UController::instance().setExecuteNowQuery([] { return false; });
+		EXPECT_EQ(plugins->performCommand("Plug", "Gone"), 0);
+		removal();
+		UController::instance().setExecuteNowQuery(nullptr);
+		EXPECT_FALSE(FMessenger::instance()->hasMessages(nullptr, "MenuSelect"));
+		const size_t before = log.size();
+		drainMessages();
+		runAfterRemoval = std::count(log.begin() + long(before), log.end(), "h: Plug/Gone");
+	};
+	const UKeyCode key = ctrl(u'k');
+	const struct
+	{
+		const char* holder;
+		std::function<void(GCommand* gone)> whileHeld;
+	} rows[] = {
+	    {"a control's description",
+	     [&](GCommand* gone) {
+		     AppUI::ControlDesc desc("button");
+		     desc.command = gone;
+		     requestRemoveAndDeliver();
+	     }},
+	    {"a control's description, the command's category removed",
+	     [&](GCommand* gone) {
+		     AppUI::ControlDesc desc("button");
+		     desc.command = gone;
+		     removal = [&] { manager.removeCategory("Plug"); };
+		     requestRemoveAndDeliver();
+	     }},
+	    {"a fire value",
+	     [&](GCommand* gone) {
+		     IPtr<AppUI::Values::FireCommandValue> value = AppUI::Values::createFireCommandValue(gone);
+		     requestRemoveAndDeliver();
+	     }},
+	    {"the last failing key's command",
+	     [&](GCommand*) {
+		     EXPECT_TRUE(manager.assignKey("Plug", "Gone", key));
+		     handler.answer = 0;
+		     EXPECT_FALSE(manager.handleKey(key));
+		     handler.answer = 1;
+		     requestRemoveAndDeliver();
+	     }},
+	    {"a running macro",
+	     [&](GCommand*) {
+		     EXPECT_EQ(plugins->addCommand("Plug", "Step"), 0);
+		     auto* macro = static_cast<GMacroCommand*>(manager.addMacro("Holding", nullptr));
+		     macro->addStep("Plug", "Step", nullptr);
+		     macro->addStep("Plug", "Gone", nullptr);
+		     handler.onNotify = [&] {
+			     if(log.back() != "h: Plug/Step" || runAfterRemoval >= 0)
+				     return;
+			     requestRemoveAndDeliver();
+			     // The macro stops here rather than run the step it was started with.
+			     handler.answer = -1;
+		     };
+		     macro->execute(0);
+		     handler.onNotify = nullptr;
+		     handler.answer = 1;
+	     }},
+	};
+	for(const auto& row : rows)
+	{
+		SCOPED_TRACE(row.holder);
+		runAfterRemoval = -1;
+		removal = [&] { EXPECT_EQ(plugins->removeCommand("Plug", "Gone"), 0); };
+		EXPECT_EQ(plugins->addCommand("Plug", "Gone"), 0);
+		row.whileHeld(manager.findCommand("Plug", "Gone"));
+		EXPECT_EQ(runAfterRemoval, 0);
+	}
+	manager.removeCommandHandler(&handler);
+	setDefaultUndoManager(nullptr);
 }
 
 } // namespace Quillmark

@@ -220,6 +220,28 @@ TEST(RationalValue, NormalisesAndPacks)
 	EXPECT_EQ(value.getMax(), 100);
 }
 
+// The packed form keeps 16 bits of the numerator and 15 of the denominator: every fraction
+// within them reads back as the same value, whichever part carries its sign.
+TEST(RationalValue, APackedFractionReadsBackAsTheSameValue)
+{
+	const struct
+	{
+		int32 n, d;
+		int32 readN, readD;
+	} cases[] = {{3, 4, 3, 4},         {-3, 4, -3, 4},       {1, -7, -1, 7},          {-3, -4, 3, 4},
+	             {1, 32767, 1, 32767}, {-1, -32767, 1, 32767}, {32767, -1, -32767, 1}, {-32768, 32767, -32768, 32767},
+	             {-32767, -32767, 32767, 32767}};
+	for(const auto& c : cases)
+	{
+		RationalValue stored;
+		stored.setRational(c.n, c.d);
+		RationalValue read;
+		read.setValue(stored.getValue());
+		EXPECT_EQ(read.getNumerator(), c.readN) << c.n << "/" << c.d;
+		EXPECT_EQ(read.getDenominator(), c.readD) << c.n << "/" << c.d;
+	}
+}
+
 TEST(RationalValue, TextAndSteps)
 {
 	RationalValue value;

@@ -18,7 +18,17 @@ RationalValue::RationalValue()
 
 int32 RationalValue::getValue()
 {
-	return static_cast<int32>((uint32(numerator) << 16) | uint32(denominator));
+	// The packed form holds the sign in the numerator alone: a negative denominator gives both
+	// signs to the numerator's side (1/-7 is stored as -1/7), and no bit of the denominator
+	// reaches the numerator's half.
+	uint32 n = uint32(numerator);
+	uint32 d = uint32(denominator);
+	if(denominator < 0)
+	{
+		n = uint32(0) - n;
+		d = uint32(0) - d;
+	}
+	return static_cast<int32>((n << 16) | (d & 0xFFFF));
 }
 
 void RationalValue::setValue(int32 packed)

@@ -1,6 +1,6 @@
 #pragma once
 // A fraction edited as text such as 3/4. As an integer it is packed as the numerator in the
-// upper 16 bits and the denominator in the lower ones.
+// upper 16 bits and the denominator in the lower ones, the sign with the numerator.
 
 #include "base/values/Value.h"
 

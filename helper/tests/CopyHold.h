@@ -6,6 +6,10 @@
 // call go on at once unless it reads a file of the held folder beyond the number allowed so far,
 // counted in the order the helper first reads them. Whatever way the test ends, the hold lets
 // every copy go on.
+//
+// Made for folder opens, it holds instead the helper's opens of the folder through another
+// process's descriptor ("/proc/<pid>/fd/<n>", as the gate names every folder it checked), counted
+// one by one: a test can end the gate while the helper is about to take one of its folders.
 
 #include "platform/host/tests/support/StateWait.h"
 
@@ -15,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
@@ -34,10 +39,21 @@ namespace Quillmark::HelperTest {
 class CopyHold
 {
 public:
-	CopyHold()
+	enum class Holding
+	{
+		kCopies,
+		kFolderOpens,
+	};
+
+	// The answerer waits for the launcher's process from the start: every call the filter hands
+	// over is answered, also the opens of the launcher's own start.
+	explicit CopyHold(Holding holding = Holding::kCopies) : holding(holding)
 	{
 		if(::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, channel) != 0)
 			channel[0] = channel[1] = -1;
+		stopping = ::eventfd(0, EFD_CLOEXEC);
+		if(channel[0] >= 0 && stopping >= 0)
+			answerer = std::thread([this] { answer(); });
 	}
 
 	~CopyHold()
@@ -61,9 +77,10 @@ public:
 	// listener to the test, or tells the test that the system refused it.
 	void installHere()
 	{
+		const unsigned held = holding == Holding::kCopies ? SYS_copy_file_range : SYS_openat;
 		sock_filter filter[] = {
 		    BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-		    BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_copy_file_range, 0, 1),
+		    BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, held, 0, 1),
 		    BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_USER_NOTIF),
 		    BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
 		};
@@ -92,38 +109,25 @@ public:
 			::close(made);
 	}
 
-	// In the test, once the launcher has started: takes the listener and answers the calls from
-	// now on, holding the copies of what lies below the folder; false when the launcher's
-	// process had no listener to give.
+	// In the test, once the launcher has started: holds from now on the copies of what lies below
+	// the folder (or the opens of the folder itself); false when the launcher's process had no
+	// listener to give.
 	bool start(const std::string& heldFolder)
 	{
 		std::error_code error;
-		folder = std::filesystem::weakly_canonical(heldFolder, error).string() + "/";
-		char byte = 0;
-		iovec data{&byte, 1};
-		alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
-		msghdr message{};
-		message.msg_iov = &data;
-		message.msg_iovlen = 1;
-		message.msg_control = control;
-		message.msg_controllen = sizeof control;
-		// The launcher's process sends it before it starts the launcher.
-		pollfd sent{channel[0], POLLIN, 0};
-		const int bound = static_cast<int>(std::chrono::milliseconds(StateWait::kNeverAfter).count());
-		if(::poll(&sent, 1, bound) != 1 || ::recvmsg(channel[0], &message, MSG_DONTWAIT | MSG_CMSG_CLOEXEC) != 1 || byte != 'y')
-			return false;
-		const cmsghdr* header = CMSG_FIRSTHDR(&message);
-		if(!header || header->cmsg_type != SCM_RIGHTS)
-			return false;
-		std::memcpy(&listener, CMSG_DATA(header), sizeof(int));
-		stopping = ::eventfd(0, EFD_CLOEXEC);
-		if(listener < 0 || stopping < 0)
-			return false;
-		answerer = std::thread([this] { answer(); });
-		return true;
+		std::string canonical = std::filesystem::weakly_canonical(heldFolder, error).string();
+		{
+			std::lock_guard<std::mutex> guard(lock);
+			folder = holding == Holding::kCopies ? canonical + "/" : canonical;
+		}
+		return StateWait::waitUntil([&] {
+			std::lock_guard<std::mutex> guard(lock);
+			return listenerState != 0;
+		}) && listenerState > 0;
 	}
 
-	// Lets the copies of so many files of the folder go on in all, those the helper reads first.
+	// Lets the copies of so many files of the folder go on in all, those the helper reads first
+	// (or so many of the folder's opens).
 	void allow(size_t count)
 	{
 		std::lock_guard<std::mutex> guard(lock);
@@ -151,7 +155,8 @@ public:
 		});
 	}
 
-	// The files of the folder whose copy the helper began, in the order it began them.
+	// The files of the folder whose copy the helper began, in the order it began them (for the
+	// opens, the paths it opened the folder by).
 	std::vector<std::string> begun() const
 	{
 		std::lock_guard<std::mutex> guard(lock);
@@ -165,45 +170,133 @@ private:
 		size_t file = 0;
 	};
 
+	// Takes the listener a launcher's process sends; false when it sent none.
+	bool receiveListener(int& taken)
+	{
+		char byte = 0;
+		iovec data{&byte, 1};
+		alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+		msghdr message{};
+		message.msg_iov = &data;
+		message.msg_iovlen = 1;
+		message.msg_control = control;
+		message.msg_controllen = sizeof control;
+		if(::recvmsg(channel[0], &message, MSG_DONTWAIT | MSG_CMSG_CLOEXEC) != 1 || byte != 'y')
+			return false;
+		const cmsghdr* header = CMSG_FIRSTHDR(&message);
+		if(!header || header->cmsg_type != SCM_RIGHTS)
+			return false;
+		std::memcpy(&taken, CMSG_DATA(header), sizeof(int));
+		return taken >= 0;
+	}
+
+	// The text at the address of the caller's memory, up to its end; empty when it cannot be read.
+	static std::string textAt(pid_t pid, uint64_t address)
+	{
+		const int memory = ::open(("/proc/" + std::to_string(pid) + "/mem").c_str(), O_RDONLY | O_CLOEXEC);
+		std::string text;
+		char part[256];
+		while(memory >= 0 && text.size() < 4096)
+		{
+			const ssize_t got = ::pread(memory, part, sizeof part, static_cast<off_t>(address + text.size()));
+			if(got <= 0)
+				break;
+			const char* end = static_cast<const char*>(std::memchr(part, '\0', size_t(got)));
+			text.append(part, end ? size_t(end - part) : size_t(got));
+			if(end)
+				break;
+		}
+		if(memory >= 0)
+			::close(memory);
+		return text;
+	}
+
+	// The file or folder the call is about, when it is one the hold counts; empty otherwise.
+	std::string heldItemOf(const seccomp_notif& call) const
+	{
+		char target[4096];
+		if(holding == Holding::kCopies)
+		{
+			// The file the call reads from, named by the caller's descriptor, which is the caller's
+			// still while its call waits here.
+			const std::string link = "/proc/" + std::to_string(call.pid) + "/fd/" + std::to_string(int(call.data.args[0]));
+			const ssize_t length = ::readlink(link.c_str(), target, sizeof target);
+			const std::string read = length > 0 && size_t(length) < sizeof target ? std::string(target, size_t(length)) : std::string();
+			return !folder.empty() && read.compare(0, folder.size(), folder) == 0 ? read : std::string();
+		}
+		// An open of "/proc/<pid>/fd/<n>" of another process that leads to the folder.
+		const std::string path = textAt(call.pid, call.data.args[1]);
+		const size_t fd = path.find("/fd/");
+		if(folder.empty() || path.rfind("/proc/", 0) != 0 || fd == std::string::npos || fd <= 6 ||
+		   path.find_first_not_of("0123456789", 6) != fd || path.find('/', fd + 4) != std::string::npos)
+			return std::string();
+		const ssize_t length = ::readlink(path.c_str(), target, sizeof target);
+		return length > 0 && std::string(target, size_t(std::min<ssize_t>(length, sizeof target))) == folder ? path : std::string();
+	}
+
 	void answer()
 	{
 		seccomp_notif_sizes sizes{};
-		if(::syscall(SYS_seccomp, SECCOMP_GET_NOTIF_SIZES, 0, &sizes) != 0)
-			return;
+		const bool sized = ::syscall(SYS_seccomp, SECCOMP_GET_NOTIF_SIZES, 0, &sizes) == 0;
 		std::vector<char> buffer(std::max<size_t>(sizes.seccomp_notif, sizeof(seccomp_notif)));
 		for(;;)
 		{
-			pollfd watched[2] = {{listener, POLLIN, 0}, {stopping, POLLIN, 0}};
-			if(::poll(watched, 2, -1) < 0 && errno != EINTR)
+			pollfd watched[3] = {{stopping, POLLIN, 0}, {channel[0], POLLIN, 0}, {listener, POLLIN, 0}};
+			if(::poll(watched, listener >= 0 ? 3 : 2, -1) < 0)
+			{
+				if(errno == EINTR)
+					continue;
 				return;
-			// Ended by the test, or no process left that the filter could hand a call.
-			if((watched[1].revents & POLLIN) || (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)))
+			}
+			if(watched[0].revents & POLLIN)
 				return;
-			if(!(watched[0].revents & POLLIN))
+			// Each launcher the test starts hands its filter's listener over, or says that it has none.
+			if(watched[1].revents & POLLIN)
+			{
+				int taken = -1;
+				const bool received = receiveListener(taken) && sized;
+				std::lock_guard<std::mutex> guard(lock);
+				if(received)
+				{
+					if(listener >= 0)
+						::close(listener);
+					listener = taken;
+					held.clear();
+				}
+				else if(taken >= 0)
+					::close(taken);
+				listenerState = received ? 1 : -1;
 				continue;
+			}
+			if(listener < 0 || !(watched[2].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)))
+				continue;
+			// No process is left that the filter could hand a call: the next launcher brings its own.
+			if(!(watched[2].revents & POLLIN))
+			{
+				std::lock_guard<std::mutex> guard(lock);
+				::close(listener);
+				listener = -1;
+				held.clear();
+				continue;
+			}
 			std::fill(buffer.begin(), buffer.end(), 0);
 			auto* call = reinterpret_cast<seccomp_notif*>(buffer.data());
 			if(::ioctl(listener, SECCOMP_IOCTL_NOTIF_RECV, call) != 0)
 				continue;
-			// The file the call reads from, named by the caller's descriptor, which is the caller's
-			// still while its call waits here.
-			std::string read;
-			char target[4096];
-			const std::string link = "/proc/" + std::to_string(call->pid) + "/fd/" + std::to_string(int(call->data.args[0]));
-			const ssize_t length = ::readlink(link.c_str(), target, sizeof target);
-			if(length > 0 && size_t(length) < sizeof target)
-				read.assign(target, size_t(length));
 			std::lock_guard<std::mutex> guard(lock);
-			if(read.compare(0, folder.size(), folder) != 0 || ::ioctl(listener, SECCOMP_IOCTL_NOTIF_ID_VALID, &call->id) != 0)
+			const std::string item = heldItemOf(*call);
+			if(item.empty() || ::ioctl(listener, SECCOMP_IOCTL_NOTIF_ID_VALID, &call->id) != 0)
 			{
 				goOn(call->id);
 				continue;
 			}
 			size_t file = 0;
-			while(file < files.size() && files[file] != read)
+			while(holding == Holding::kCopies && file < files.size() && files[file] != item)
 				file++;
+			if(holding == Holding::kFolderOpens)
+				file = files.size();
 			if(file == files.size())
-				files.push_back(read);
+				files.push_back(item);
 			if(file < allowed)
 				goOn(call->id);
 			else
@@ -221,7 +314,10 @@ private:
 		::ioctl(listener, SECCOMP_IOCTL_NOTIF_SEND, &response);
 	}
 
+	const Holding holding;
 	std::string folder;
+	// 1 once the listener came, -1 when none will.
+	int listenerState = 0;
 	int channel[2] = {-1, -1};
 	int listener = -1;
 	int stopping = -1;

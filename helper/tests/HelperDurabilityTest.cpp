@@ -1,6 +1,7 @@
 // What the helper says is made is on disk, file and folder, as a safe save leaves a file: a copy
 // and the records of its temporary name, and every file the install step places. The system's
-// sync is watched from inside the test, where a power loss cannot be had.
+// sync is watched from inside the test, where a power loss cannot be had, and fails there where
+// a test asks it to, as a failing disk's does.
 
 #include "helper/HelperFileManager.h"
 #include "helper/HelperInstaller.h"
@@ -29,6 +30,8 @@ struct WatchedSyncs
 	std::atomic<bool> watching{false};
 	std::mutex lock;
 	std::multiset<std::string> synced;
+	// The path whose syncs fail (EIO) while watched.
+	std::string failing;
 };
 
 WatchedSyncs& watchedSyncs()
@@ -48,10 +51,11 @@ std::string pathOfDescriptor(int fd)
 class SyncWatch
 {
 public:
-	SyncWatch()
+	explicit SyncWatch(const std::string& failing = std::string())
 	{
 		std::lock_guard<std::mutex> guard(watchedSyncs().lock);
 		watchedSyncs().synced.clear();
+		watchedSyncs().failing = failing;
 		watchedSyncs().watching = true;
 	}
 	~SyncWatch() { watchedSyncs().watching = false; }
@@ -79,6 +83,11 @@ extern "C" int fsync(int fd)
 		const std::string path = pathOfDescriptor(fd);
 		std::lock_guard<std::mutex> guard(watchedSyncs().lock);
 		watchedSyncs().synced.insert(path);
+		if(path == watchedSyncs().failing)
+		{
+			errno = EIO;
+			return -1;
+		}
 	}
 	return static_cast<int>(::syscall(SYS_fsync, fd));
 }
@@ -134,4 +143,23 @@ TEST_F(HelperDurability, TheInstallStepsFilesAreOnDiskWithTheirFolders)
 		EXPECT_GE(watch.countBelow(folder), files) << folder << ": its files";
 		EXPECT_GE(watch.count(folder), files) << folder << ": after each file placed there";
 	}
+}
+
+// A folder whose sync fails after a file was renamed into it: the install step fails with that
+// cause rather than report a success the disk may not keep.
+TEST_F(HelperDurability, AnInstallStepWhoseFolderCannotBeSyncedFails)
+{
+	HelperInstallation installation;
+	installation.application = client;
+	installation.root = root;
+	installation.helper = helperProgram;
+	installation.launcher = launcherProgram;
+	installation.hasGroup = true;
+	installation.group = applicationGroup();
+	HelperJob job;
+	std::string error;
+	ASSERT_TRUE(HelperJob::fromProgram(helperProgram, job, error)) << error;
+	SyncWatch watch(root + "/Library/PrivilegedHelperTools");
+	EXPECT_FALSE(HelperInstaller::install(installation, job, error));
+	EXPECT_NE(error.find(std::strerror(EIO)), std::string::npos) << error;
 }

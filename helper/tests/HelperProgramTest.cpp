@@ -6,6 +6,9 @@
 #include "HelperTestRoot.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/mount.h>
+#include <sys/personality.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -361,6 +364,154 @@ TEST_F(HelperProgram, ASuccessfulCopyAndMoveKeepTheSourcesModeWithin0664AndTheCa
 	}
 }
 
+// A folder shared through its group is often set-group-id, and so are the folders in it. Its copy
+// is made within the service's limits, which refuse a mode with that bit: the copy never asks for
+// it, since a new folder takes the bit from the folder above it, never from the mode asked for
+// (the copy lies in a folder without it, and so do the folders in the copy).
+TEST_F(HelperProgram, AFolderOfSetGroupIdFoldersIsCopied)
+{
+	const std::string source = root + "/shared.kpxsound";
+	ASSERT_EQ(::mkdir(source.c_str(), 0755), 0);
+	ASSERT_EQ(::mkdir((source + "/Samples").c_str(), 0755), 0);
+	writeFile(source + "/Samples/one.wav", "one", 0644);
+	for(const std::string& folder : {source, source + "/Samples"})
+		ASSERT_EQ(::chmod(folder.c_str(), 02775), 0) << folder;
+
+	const std::string copy = root + "/copy.kpxsound";
+	ClientRun copied = run({"move", source, copy, "copy", "poll"});
+	EXPECT_NE(copied.output.find(" 1\nagain 2\n"), std::string::npos) << copied.output << helperLog();
+	EXPECT_EQ(readFile(copy + "/Samples/one.wav"), "one");
+	struct stat info;
+	for(const std::string& folder : {copy, copy + "/Samples"})
+	{
+		ASSERT_EQ(::stat(folder.c_str(), &info), 0) << folder;
+		EXPECT_TRUE(S_ISDIR(info.st_mode)) << folder;
+		EXPECT_EQ(info.st_mode & S_ISGID, 0u) << folder;
+	}
+}
+
+// A folder container moved or copied, within its volume or onto another, loses write for others as
+// a file does, but keeps the search bits its read bits need: whoever could list it and the folder
+// in it, and read their files, still can, and no item has a bit its source lacked.
+TEST_F(HelperProgram, AMovedOrCopiedFolderStaysEnterableAndGainsNoRight)
+{
+	const std::string volume = root + "/volume";
+	ASSERT_EQ(::mkdir(volume.c_str(), 0755), 0);
+	ASSERT_EQ(::mount("swh-volume", volume.c_str(), "tmpfs", 0, "size=4m,mode=0755"), 0) << std::strerror(errno);
+	struct Unmount
+	{
+		std::string at;
+		~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+	} unmount{volume};
+	const std::string home = root + "/home";
+	for(const std::string& folder : {home, volume + "/user"})
+	{
+		ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+		ASSERT_EQ(::chown(folder.c_str(), kUserId, kUserGroup), 0);
+	}
+
+	// The container's items and their modes, the folder first; the others are within it.
+	const std::vector<std::pair<std::string, mode_t>> items = {
+	    {"", 0775}, {"/info.txt", 0644}, {"/Samples", 0755}, {"/Samples/one.wav", 0664}};
+	auto makeContainer = [&](const std::string& path, uid_t owner, gid_t group) {
+		for(const auto& [item, mode] : items)
+		{
+			if(mode == 0644 || mode == 0664)
+				writeFile(path + item, item);
+			else
+				ASSERT_EQ(::mkdir((path + item).c_str(), mode), 0);
+			ASSERT_EQ(::chmod((path + item).c_str(), mode), 0);
+			ASSERT_EQ(::chown((path + item).c_str(), owner, group), 0);
+		}
+	};
+	// Whether the user can list every folder of the container, look at each item in it and read
+	// its files: in a process of that user's own, which allocates nothing (the test's threads may
+	// hold the allocator's lock as it forks).
+	auto canWalk = [&](const std::string& path, uid_t user) {
+		std::vector<std::string> paths;
+		for(const auto& item : items)
+			paths.push_back(path + item.first);
+		pid_t child = ::fork();
+		if(child == 0)
+		{
+			if(!becomeUser(user))
+				::_exit(2);
+			for(const std::string& at : paths)
+			{
+				const int fd = ::open(at.c_str(), O_RDONLY | O_CLOEXEC);
+				struct stat info;
+				if(fd < 0 || ::fstat(fd, &info) != 0)
+					::_exit(1);
+				const bool folder = S_ISDIR(info.st_mode);
+				alignas(8) char entries[4096];
+				long listed;
+				while(folder && (listed = ::syscall(SYS_getdents64, fd, entries, sizeof(entries))) != 0)
+				{
+					if(listed < 0)
+						::_exit(1);
+					for(long offset = 0; offset < listed;)
+					{
+						const auto* entry = reinterpret_cast<const dirent64*>(entries + offset);
+						if(::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+							::_exit(1);
+						offset += entry->d_reclen;
+					}
+				}
+				::close(fd);
+			}
+			::_exit(0);
+		}
+		int status = -1;
+		::waitpid(child, &status, 0);
+		return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+	};
+
+	RunAs rootRun;
+	rootRun.umask = 022;
+	RunAs userRun = rootRun;
+	userRun.user = true;
+	RunAs sharingUser = userRun;
+	sharingUser.umask = 002;
+	const struct
+	{
+		const char* what;
+		const RunAs& how;
+		std::string from, to;
+		const char* kind;
+		mode_t folderMode; // the container folder's mode after the move
+	} cases[] = {
+	    {"root's renamed", rootRun, root + "/a.kpxsound", root + "/b.kpxsound", "move", 0755},
+	    {"root's copied across", rootRun, root + "/a.kpxsound", volume + "/b.kpxsound", "copy", 0755},
+	    {"root's moved across", rootRun, root + "/a.kpxsound", volume + "/b.kpxsound", "move", 0755},
+	    {"the user's renamed", userRun, home + "/a.kpxsound", home + "/b.kpxsound", "move", 0755},
+	    {"the user's renamed under umask 002", sharingUser, home + "/a.kpxsound", home + "/b.kpxsound", "move", 0775},
+	    {"the user's copied across", userRun, home + "/a.kpxsound", volume + "/user/b.kpxsound", "copy", 0755},
+	    {"the user's moved across", userRun, home + "/a.kpxsound", volume + "/user/b.kpxsound", "move", 0755},
+	};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		const uid_t owner = c.how.user ? kUserId : 0;
+		makeContainer(c.from, owner, c.how.user ? kUserGroup : 0);
+		for(uid_t user : {kUserId, kOtherUserId})
+			ASSERT_TRUE(canWalk(c.from, user)) << "the source, as " << user;
+
+		ClientRun moved = runAs(c.how, {"movewait", c.from, c.to, c.kind});
+		EXPECT_NE(moved.output.find(" result 1\n"), std::string::npos) << moved.output << helperLog();
+		for(uid_t user : {kUserId, kOtherUserId})
+			EXPECT_TRUE(canWalk(c.to, user)) << "as " << user;
+		for(const auto& [item, mode] : items)
+		{
+			struct stat info;
+			ASSERT_EQ(::lstat((c.to + item).c_str(), &info), 0) << item;
+			EXPECT_EQ(info.st_mode & 07777, item.empty() ? c.folderMode : mode) << item;
+			EXPECT_EQ(info.st_uid, owner) << item;
+		}
+		for(const std::string& made : {c.from, c.to})
+			HelperFileManager::removeItem(made);
+	}
+}
+
 TEST_F(HelperProgram, AHardLinkedItemKeepsItsModeWhenMoved)
 {
 	// The other name could be any file of the caller's choosing: its mode is not the helper's
@@ -701,4 +852,120 @@ TEST_F(HelperUnderAServiceManager, AHelperThatGivesWayHasTheNextStartedBesideItA
 	startLauncher();
 	EXPECT_EQ(run({"version"}).output, "version 1 14\n") << launcherLog();
 	EXPECT_NE(helperPid(), beside) << launcherLog();
+}
+
+namespace {
+
+// A launcher started with a descriptor of its starter's open (one not closed on exec, as a shell
+// or a service manager may leave one): a file of root's that no helper is meant to hold.
+class HelperStartedWithAnInheritedDescriptor : public HelperTestRoot
+{
+protected:
+	void prepareLauncherProcess() override
+	{
+		const int fd = ::open(inheritedPath().c_str(), O_RDWR | O_CREAT, 0600);
+		if(fd < 0 || ::dup2(fd, kInherited) != kInherited)
+			::_exit(126);
+	}
+	std::string inheritedPath() const { return root + "/inherited"; }
+	static constexpr int kInherited = 9;
+};
+
+// What the process's descriptors lead to.
+std::vector<std::string> descriptorTargets(pid_t pid)
+{
+	std::vector<std::string> targets;
+	const std::string folder = "/proc/" + std::to_string(pid) + "/fd";
+	if(DIR* listing = ::opendir(folder.c_str()))
+	{
+		while(dirent* entry = ::readdir(listing))
+		{
+			char target[PATH_MAX];
+			const ssize_t length = ::readlinkat(::dirfd(listing), entry->d_name, target, sizeof(target) - 1);
+			if(length > 0)
+				targets.emplace_back(target, static_cast<size_t>(length));
+		}
+		::closedir(listing);
+	}
+	return targets;
+}
+
+} // namespace
+
+// The launcher runs as root with whatever its starter left open; a helper it starts holds the
+// descriptors it is handed (its input, its log, the socket and the give-way pipe) and no other.
+TEST_F(HelperStartedWithAnInheritedDescriptor, TheHelperGetsNoneOfTheLaunchersOtherDescriptors)
+{
+	ASSERT_EQ(run({"version"}).output, "version 1 14\n") << launcherLog();
+	const std::vector<std::string> launchers = descriptorTargets(launcher);
+	ASSERT_NE(std::find(launchers.begin(), launchers.end(), inheritedPath()), launchers.end())
+	    << "the launcher was not started with the descriptor";
+	const pid_t helper = helperPid();
+	ASSERT_GT(helper, 0);
+	const std::vector<std::string> helpers = descriptorTargets(helper);
+	std::string held;
+	for(const std::string& target : helpers)
+		held += "\n  " + target;
+	EXPECT_EQ(std::find(helpers.begin(), helpers.end(), inheritedPath()), helpers.end()) << "the helper holds:" << held;
+}
+
+// The tests start every launcher as the service runs it, as far as a process can take the
+// service's limits on by itself; the helper serves every case within them.
+TEST_F(HelperProgram, TheLauncherAndItsHelperRunWithinTheServicesLimits)
+{
+	ASSERT_EQ(run({"version"}).output, "version 1 14\n") << launcherLog();
+	for(const pid_t process : {launcher, helperPid()})
+	{
+		SCOPED_TRACE(process == launcher ? "the launcher" : "the helper");
+		const std::string status = readFile("/proc/" + std::to_string(process) + "/status");
+		auto figure = [&](const std::string& key) {
+			const size_t at = status.find("\n" + key + ":");
+			return at == std::string::npos ? std::string() : status.substr(at + key.size() + 2, status.find('\n', at + 1) - at - key.size() - 2);
+		};
+		EXPECT_EQ(std::stoull(figure("CapBnd"), nullptr, 16), keptCapabilities()) << status;
+		EXPECT_EQ(std::stoull(figure("CapPrm"), nullptr, 16), keptCapabilities()) << status;
+		EXPECT_EQ(std::stoull(figure("CapInh"), nullptr, 16), 0u) << status;
+		EXPECT_EQ(std::stoi(figure("NoNewPrivs")), 1) << status;
+		if(!serviceCallFilter().empty())
+			EXPECT_EQ(std::stoi(figure("Seccomp")), 2) << status;
+	}
+	if(serviceCallFilter().empty())
+		GTEST_SKIP() << "no systemd-analyze or libseccomp: the system-call filter was not set";
+
+	// What the filter refuses, as the service's would: each call in a process of its own under the
+	// limits, which answers the call's error.
+	const std::string folder = root + "/refused";
+	ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+	const struct
+	{
+		const char* what;
+		long (*call)(const std::string&);
+		int error;
+	} cases[] = {
+	    {"an Internet socket", [](const std::string&) -> long { return ::socket(AF_INET, SOCK_STREAM, 0); }, EAFNOSUPPORT},
+	    {"a set-group-id folder",
+	     [](const std::string& in) -> long { return ::mkdirat(AT_FDCWD, (in + "/setgid").c_str(), 02755); }, EPERM},
+	    {"a set-user-id file",
+	     [](const std::string& in) -> long { return ::open((in + "/setuid").c_str(), O_CREAT | O_WRONLY, 04755); }, EPERM},
+	    {"a namespace", [](const std::string&) -> long { return ::unshare(CLONE_NEWNS); }, EPERM},
+	    {"another personality", [](const std::string&) -> long { return ::personality(ADDR_NO_RANDOMIZE); }, EPERM},
+	    {"writable executable memory",
+	     [](const std::string&) -> long {
+		     return ::mmap(nullptr, 4096, PROT_WRITE | PROT_EXEC, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0) == MAP_FAILED ? -1 : 0;
+	     },
+	     EPERM},
+	    {"a mount", [](const std::string& in) -> long { return ::mount("none", in.c_str(), "tmpfs", 0, nullptr); }, EPERM},
+	    {"a plain folder", [](const std::string& in) -> long { return ::mkdirat(AT_FDCWD, (in + "/plain").c_str(), 0755); }, 0},
+	};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		const pid_t child = ::fork();
+		if(child == 0)
+			::_exit(!enterServiceLimits() ? 255 : c.call(folder) < 0 ? errno : 0);
+		int status = 0;
+		ASSERT_EQ(::waitpid(child, &status, 0), child);
+		ASSERT_TRUE(WIFEXITED(status));
+		EXPECT_EQ(WEXITSTATUS(status), c.error);
+	}
 }

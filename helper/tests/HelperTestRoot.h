@@ -8,6 +8,7 @@
 #include "helper/HelperProtectedPath.h"
 #include "helper/protocol/HelperProtocol.h"
 #include "helper/protocol/HelperSocket.h"
+#include "helper/tests/ServiceLimits.h"
 #include "platform/host/tests/support/StateWait.h"
 
 #include <gtest/gtest.h>
@@ -439,6 +440,8 @@ protected:
 			ASSERT_GE(serviceSocket, 0) << std::strerror(errno);
 			ASSERT_EQ(::chmod(HelperPaths::socketPath().c_str(), 0666), 0);
 		}
+		// Made here: the child of a process with threads runs nothing that could wait on their locks.
+		serviceCallFilter();
 		launcher = ::fork();
 		ASSERT_GE(launcher, 0);
 		if(launcher == 0)
@@ -463,6 +466,9 @@ protected:
 			for(const std::string& setting : environment)
 				::putenv(const_cast<char*>(setting.c_str()));
 			prepareLauncherProcess();
+			// As the service runs it (the limits that need no service manager).
+			if(!enterServiceLimits())
+				::_exit(126);
 			::execl(launcherProgram.c_str(), launcherProgram.c_str(), "--helper", helperProgram.c_str(), static_cast<char*>(nullptr));
 			::_exit(127);
 		}

@@ -437,6 +437,23 @@ TEST(ArchiveInfoTest, ADocumentInMemoryReadsAsTheStreamReaderReadsIt)
 	    head + "<string name=\"Version\" value=\"9\"/ ></ArchiveInfo>",
 	    "<ArchiveInfo/>" + text("Version", "9"),
 	    "\xEF\xBB\xBF" + head + text("Version", "9") + "</ArchiveInfo>",
+	    // The content tools' form of an element, read at once, and its near misses.
+	    head + "<string name=\"Version\" value=\"4\" />" + "<string name='ShortName' value='s'/></ArchiveInfo>",
+	    head + "<string name=\"Version\"  value=\"4\"/><string name=\"Comment\" value=\"c\"wide=\"true\"/></ArchiveInfo>",
+	    head + "<string name=\"Version\" value=\"4\" wide=\"true\" extra=\"1\"/></ArchiveInfo>",
+	    head + "<string name=\"Comment\" value=\"c\" wide=\"true\" wide=\"false\"/></ArchiveInfo>",
+	    head + "<string name=\"Version\" name=\"Comment\" value=\"4\"/></ArchiveInfo>",
+	    head + "<string name=\"Ver&#115;ion\" value=\"4\"/><string name=\"Comment\" value=\"a&#0;b\" wide=\"true\"/></ArchiveInfo>",
+	    head + "<string name=\"Version\" value=\"4\" wide=\"tr" + std::string(1, '\0') + "ue\"/></ArchiveInfo>",
+	    head + "<string name=\"Version\" value=\"4\"/" + "</ArchiveInfo>",
+	    // What a record carries over depends on its layout version, its specification and its
+	    // substitutes.
+	    head + text("ArchiveInfoVersion", "7") + text("LicenseLevel", "2") + text("ProductFamilyName", "Fam") +
+	        text("Specification", "Spec") + text("SpecificationVersion", "3") + "</ArchiveInfo>",
+	    head + text("ArchiveInfoVersion", "4") + text("LicenseLevel", "2") + text("ProductFamilyName", "Fam") +
+	        text("Specification", "") + text("SpecificationVersion", "3") + guid + "</ArchiveInfo>",
+	    head + text("Substitute", "0102030405060708090a0b0c0d0e0f10 , bad,1112131415161718191A1B1C1D1E1F20") +
+	        "<string name=\"LongName\" value=\"\" wide=\"true\"/>" + text("ShortName", "") + "</ArchiveInfo>",
 	};
 	for(const std::string& document : cases)
 		for(bool fresh : {true, false})
@@ -463,6 +480,17 @@ TEST(ArchiveInfoTest, ADocumentInMemoryReadsAsTheStreamReaderReadsIt)
 			          streamRead)
 			    << document;
 			EXPECT_EQ(recordState(fromBytes), expected) << document;
+			if(!fresh)
+				continue;
+			// Taken straight into a new record, a document leaves what loading it into another
+			// and moving that one over leaves, text by text in width and extent.
+			ArchiveInfo loaded, passed, taken;
+			const auto* bytes = reinterpret_cast<const uint8*>(document.data());
+			const bool read = loaded.loadFromDocument(bytes, document.size());
+			if(read && !loaded.moveInto(passed))
+				loaded.copyTo(&passed);
+			EXPECT_EQ(taken.takeDocument(bytes, document.size()), read) << document;
+			EXPECT_EQ(recordState(taken), recordState(passed)) << document;
 		}
 }
 

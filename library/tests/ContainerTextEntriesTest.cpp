@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -347,6 +348,16 @@ TEST_F(ContainerTextEntriesTest, TheLeanReadingGivesWhatTheFullOpeningGivesOrLea
 	infoInTheMiddle.add("Samples/b.bin", randomBytes(9000));
 	ContainerFixture compressedInfo = fixtureWith(InfoEntries::kNone);
 	compressedInfo.add(".quillmark/archive_info.xml", document + std::string(2000, ' '), true);
+	// GUID lines as a stream cuts them: blanks around them, runs of line ends, a zero byte that
+	// ends a line's text behind a GUID or inside one, digits of either case, pairs that are no
+	// digits, the ignored GUID, and a last line without its end.
+	const std::string a(kGUIDA), b(kGUIDB), zero(1, '\0');
+	std::string lower = b;
+	for(char& c : lower)
+		c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+	const std::string laidOut = " \t" + a + " \r\r\n" + b + zero + "tail\n" + a.substr(0, 16) + zero + b.substr(17) + "\n\n" +
+	                            lower + "\n" + std::string(32, '0') + "\rZZ" + a.substr(2) + "  ";
+	const std::string reversed = b.substr(0, 31) + zero + "\n" + a + zero;
 	const RawRecord folderEnd{1, "..", ""};
 	const std::string mark = "\xEF\xBB\xBF";
 	std::string manyRecords = rawArchive({{1, ".quillmark", ""}, {2, "archive_info.xml", document}, folderEnd});
@@ -363,6 +374,9 @@ TEST_F(ContainerTextEntriesTest, TheLeanReadingGivesWhatTheFullOpeningGivesOrLea
 	};
 	const Case cases[] = {
 	    {"all four text entries", "", withTexts(ContainerFixture()), true},
+	    {"GUID lines laid out every way", "",
+	     ContainerFixture().textEntry("kpxsoundlocation.txt", "Keys").textEntry("kpxsounddependencies.txt", laidOut)
+	         .textEntry("replacements.txt", reversed), true},
 	    {"no location entry", "", ContainerFixture().textEntry("replacements.txt", kGUIDA).textEntry("permissions.txt", "Hide"), true},
 	    {"a location word held back", "", ContainerFixture().textEntry("kpxsoundlocation.txt", "../Up"), true},
 	    {"an empty location entry", "", ContainerFixture().textEntry("kpxsoundlocation.txt", ""), true},

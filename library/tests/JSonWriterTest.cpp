@@ -378,6 +378,25 @@ TEST(JSonStreamWriter, TakingBackLeavesNoTraceAndKeepingChangesNothing)
 	                     }),
 	          expected);
 
+	// A mark inside containers closed since: taken back, they are open again as they were at
+	// the mark, and what is written in them and after them is separated as it would have been.
+	EXPECT_EQ(streamText({},
+	                     [](JSonStreamWriter& writer) {
+		                     writer.beginArray("list");
+		                     writer.beginObject();
+		                     writer.addString("a", "b");
+		                     JSonStreamWriter::Mark inside = writer.mark();
+		                     writer.endObject();
+		                     writer.endArray();
+		                     writer.addString("gone", "x");
+		                     writer.takeBack(inside);
+		                     writer.addString("c", "d");
+		                     writer.endObject();
+		                     stream(writer, object({}));
+		                     writer.endArray();
+	                     }),
+	          treeText({array("list", {object({text("a", "b"), text("c", "d")}), object({})})}));
+
 	// Kept all at once, the open parts stay, a later keep changes nothing, and the text goes out
 	// while it grows; while a mark is open, nothing after it does.
 	FMemoryStream early;

@@ -921,26 +921,59 @@ TEST_F(LibraryMoverFaultTest, TheDestinationVolumeFull)
 	EXPECT_FALSE(existsAt(volume + "/dest/large.kpxsound"));
 }
 
-TEST_F(LibraryMoverFaultTest, ADestinationMadeBetweenTheCheckAndTheMove)
+// A file another process makes at the destination between the mover's look and the helper's act
+// takes that name as a file there before the look would: it stays whole, and the container moves
+// beside it under the next free name and is registered there. Names taken each time the move goes
+// again end it after a bounded number of tries, the container where it was, registered there.
+TEST_F(LibraryMoverFaultTest, ADestinationMadeBetweenTheCheckAndTheMoveTakesTheNextFreeName)
 {
-	std::string source = write("disk/strings/s.kpxsound", moved(1));
-	std::string bytes = readFile(source);
-	registerAndScan({source});
-	WQDKPXSound* container = containersOf(*library("Strings"))["s.kpxsound"];
-	WQD::LibraryMover::setBeforeHelperMoveHook([](const std::string&, const std::string& destination) {
-		writeFile(destination, "made meanwhile");
-	});
-	auto mover = moveTo(*library("Strings"), root + "/dest");
-	ASSERT_NE(mover, nullptr);
-	expectStayed(container, source, bytes, *mover);
-	EXPECT_EQ(readFile(root + "/dest/s.kpxsound"), "made meanwhile");
+	for(bool everyTime : {false, true})
+	{
+		SCOPED_TRACE(everyTime ? "every name taken" : "the first name taken");
+		const std::string name = everyTime ? "every" : "first";
+		std::string source = write("disk/" + name + "/s.kpxsound", moved(everyTime ? 2 : 1, "Made " + name));
+		std::string bytes = readFile(source);
+		registerAndScan({source});
+		WQDKPXSound* container = containersOf(*library("Made " + name))["s.kpxsound"];
+		std::vector<std::string> taken;
+		WQD::LibraryMover::setBeforeHelperMoveHook([&](const std::string&, const std::string& destination) {
+			if(everyTime || taken.empty())
+			{
+				writeFile(destination, "made meanwhile");
+				taken.push_back(destination);
+			}
+		});
+		const std::string destination = root + "/dest-" + name;
+		auto mover = moveTo(*library("Made " + name), destination);
+		WQD::LibraryMover::setBeforeHelperMoveHook(nullptr);
+		ASSERT_NE(mover, nullptr);
+		for(const std::string& file : taken)
+			EXPECT_EQ(readFile(file), "made meanwhile") << file;
+		if(everyTime)
+		{
+			expectStayed(container, source, bytes, *mover);
+			EXPECT_GT(taken.size(), 2u);
+			EXPECT_LT(taken.size(), 100u);
+			EXPECT_NE(mover->getErrorText().find("Another file took its place '" + taken.back() + "' meanwhile, and stays there."),
+			          std::string::npos)
+			    << mover->getErrorText();
+		}
+		else
+		{
+			EXPECT_EQ(taken, std::vector<std::string>{destination + "/s.kpxsound"});
+			expectRegisteredAt(container, destination + "/s-01.kpxsound");
+			EXPECT_EQ(readFile(destination + "/s-01.kpxsound"), bytes);
+			EXPECT_FALSE(existsAt(source));
+			EXPECT_EQ(mover->getErrorText(), "");
+		}
+	}
 }
 
 // A file that takes a container's place at the destination while the batch's moves run, after
-// that place was found free, is somebody's: it stays whole, that container's move fails and says
-// why, and the container stays where it was, registered there; no link is left naming the file
-// in its place. Across volumes (a copy, then the removal of the source) and within one (a rename).
-TEST_F(LibraryMoverFaultTest, AFileThatTakesAPlaceWhileTheMovesRunStaysAndItsContainerStaysRegisteredWhereItWas)
+// that place was found free, is somebody's: it stays whole, and that container goes again beside
+// it under the next free name and is registered there; no link names the file in its place.
+// Across volumes (a copy, then the removal of the source) and within one (a rename).
+TEST_F(LibraryMoverFaultTest, AFileThatTakesAPlaceWhileTheMovesRunStaysAndItsContainerTakesTheNextFreeName)
 {
 	useSecondVolume();
 	ASSERT_FALSE(HasFatalFailure());
@@ -957,7 +990,7 @@ TEST_F(LibraryMoverFaultTest, AFileThatTakesAPlaceWhileTheMovesRunStaysAndItsCon
 			{
 				const std::string part = name + " part " + std::to_string(i) + ".kpxsound";
 				files.push_back(write("disk/" + name + "/" + part, moved(guid++, "Taken " + name)));
-				sources[part] = files.back();
+				sources[part] = readFile(files.back());
 			}
 			registerAndScan(files);
 			std::map<std::string, WQDKPXSound*> containers = containersOf(*library("Taken " + name));
@@ -979,11 +1012,13 @@ TEST_F(LibraryMoverFaultTest, AFileThatTakesAPlaceWhileTheMovesRunStaysAndItsCon
 			ASSERT_NE(mover, nullptr);
 			EXPECT_EQ(readFile(destination + "/" + takenPart), "the user's own");
 			for(const auto& [part, container] : containers)
-				expectRegisteredAt(container, part == takenPart ? sources[part] : destination + "/" + part);
-			EXPECT_NE(mover->getErrorText().find("failed!\nAnother file took its place '" + destination + "/" + takenPart +
-			                                     "' meanwhile, and stays there."),
-			          std::string::npos)
-			    << mover->getErrorText();
+			{
+				const std::string landed = destination + "/" + (part == takenPart ? part.substr(0, part.size() - 9) + "-01.kpxsound" : part);
+				expectRegisteredAt(container, landed);
+				EXPECT_EQ(readFile(landed), sources[part]);
+				EXPECT_FALSE(existsAt(root + "/disk/" + name + "/" + part));
+			}
+			EXPECT_EQ(mover->getErrorText(), "");
 			for(const auto& entry : std::filesystem::directory_iterator(registrationFolder()))
 				if(entry.is_symlink())
 					EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(
@@ -994,16 +1029,18 @@ TEST_F(LibraryMoverFaultTest, AFileThatTakesAPlaceWhileTheMovesRunStaysAndItsCon
 }
 
 // A library copied one container at a time: while each copy runs, a file of the user's takes the
-// name it is to have (written as with noclobber). The user's files stay whole, each container
-// stays where it was, registered there, and the copy says why it failed.
-TEST_F(LibraryMoverFaultTest, AFileThatTakesACopysNameWhileItRunsStays)
+// name it is to have (written as with noclobber). The user's files stay whole, and each copy goes
+// again beside the file that took its name, under the next free name, and is registered there.
+TEST_F(LibraryMoverFaultTest, AFileThatTakesACopysNameWhileItRunsStaysAndTheCopyTakesTheNextFreeName)
 {
 	std::vector<std::string> files;
+	std::map<std::string, std::string> bytes;
 	for(int i = 0; i < 2; i++)
 	{
 		SoundContainer container = moved(uint8(0x70 + i), "Copied Meanwhile", 24 << 20);
 		container.zeroPayload = true;
 		files.push_back(write("disk/copied/big " + std::to_string(i) + ".kpxsound", container));
+		bytes["big " + std::to_string(i) + ".kpxsound"] = readFile(files.back());
 	}
 	registerAndScan(files);
 	std::map<std::string, WQDKPXSound*> containers = containersOf(*library("Copied Meanwhile"));
@@ -1020,6 +1057,7 @@ TEST_F(LibraryMoverFaultTest, AFileThatTakesACopysNameWhileItRunsStays)
 	ASSERT_GE(watch, 0);
 	ASSERT_GE(::inotify_add_watch(watch, destination.c_str(), IN_CREATE), 0);
 	std::atomic<bool> done{false};
+	// The user takes the first name each container is to have, once.
 	std::thread user([&] {
 		alignas(inotify_event) char events[4096];
 		while(!done.load())
@@ -1035,6 +1073,8 @@ TEST_F(LibraryMoverFaultTest, AFileThatTakesACopysNameWhileItRunsStays)
 				if(event->len == 0 || std::string(event->name).rfind(".shelfwright-copy-", 0) != 0)
 					continue;
 				std::lock_guard<std::mutex> guard(lock);
+				if(inFlight.find("-01.kpxsound") != std::string::npos)
+					continue;
 				int fd = ::open(inFlight.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
 				if(fd < 0)
 					continue;
@@ -1056,12 +1096,14 @@ TEST_F(LibraryMoverFaultTest, AFileThatTakesACopysNameWhileItRunsStays)
 	for(const auto& [name, container] : containers)
 	{
 		const std::string target = destination + "/" + name;
-		if(!taken.count(target))
-			continue;
-		EXPECT_EQ(readFile(target), "the user's own") << name;
-		expectRegisteredAt(container, root + "/disk/copied/" + name);
+		const std::string landed = taken.count(target) ? target.substr(0, target.size() - 9) + "-01.kpxsound" : target;
+		if(taken.count(target))
+			EXPECT_EQ(readFile(target), "the user's own") << name;
+		expectRegisteredAt(container, landed);
+		EXPECT_EQ(readFile(landed), bytes[name]) << name;
+		EXPECT_EQ(readFile(root + "/disk/copied/" + name), bytes[name]) << "a copy keeps its source";
 	}
-	EXPECT_NE(mover->getErrorText().find("' meanwhile, and stays there."), std::string::npos) << mover->getErrorText();
+	EXPECT_EQ(mover->getErrorText(), "");
 }
 
 // While this move was on its way, another run moved one of the library's containers out of the

@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <set>
 #include <sys/stat.h>
 #include <thread>
 
@@ -542,6 +543,45 @@ TEST_F(LibraryScanTest, LinksToContainersAsDeepAsTheSystemAllowsAreFollowedAndLi
 	const std::string text(reinterpret_cast<const char*>(list.getData()), size_t(list.getSize()));
 	for(const std::string& target : targets)
 		EXPECT_NE(text.find("\"" + target + "\""), std::string::npos) << target.size() << "\n" << text.substr(0, 2000);
+}
+
+// Content past the system's path limit is passed over with that cause, on one thread as on
+// several, however its folder was listed: a folder nested past it, and a container whose own path
+// is (in a folder of the most bytes the system takes, and one byte past it); the container beside
+// them is filed.
+TEST_F(LibraryScanTest, ContentPastTheSystemsLimitIsPassedOverWithItsCause)
+{
+	const std::string given = WQD::getRealPath(root) + "/given";
+	ASSERT_TRUE(writeScanContainer(given + "/top.kpxsound", scanSpec(1)));
+	const std::string full = Testing::pathOfLength(given + "/full", PATH_MAX - 1, "f");
+	const std::string near = Testing::pathOfLength(given + "/near", PATH_MAX - 1 - 10, "n");
+	for(const std::string& folder : {full, near})
+		std::filesystem::create_directories(folder);
+	const std::string deep = Testing::pathOfLength(given + "/deep", 5000, "c.kpxsound", false);
+	const std::string inFull = full + "/c.kpxsound", pastByOne = near + "/c.kpxsound";
+	ASSERT_EQ(pastByOne.size(), size_t(PATH_MAX));
+	for(const std::string& path : {deep, inFull, pastByOne})
+	{
+		ASSERT_TRUE(writeScanContainer(root + "/written.kpxsound", scanSpec(2)));
+		ASSERT_TRUE(Testing::renameToPathOfAnyLength(root + "/written.kpxsound", path)) << path.size();
+	}
+	auto said = [](const char* kind, const std::string& path) {
+		return std::string("The ") + kind + " '" + path + "' could not be read (its path has " + std::to_string(path.size()) +
+		       " bytes, more than the " + std::to_string(PATH_MAX - 1) + " the system takes): the scan goes on without it.";
+	};
+	const std::string deepFolder = deep.substr(0, deep.find('/', PATH_MAX));
+	for(int32 threads : {1, 4})
+	{
+		SCOPED_TRACE(std::to_string(threads) + " threads");
+		WQDState::setScanThreads(threads);
+		WQDState state;
+		EXPECT_EQ(scanFolder(state, given), "");
+		WQDState::setScanThreads(0);
+		EXPECT_EQ(allContainers(state).size(), 1u);
+		EXPECT_NE(containerAt(state, given + "/top.kpxsound"), nullptr);
+		std::set<std::string> passedOver(state.getUnreadFolders().begin(), state.getUnreadFolders().end());
+		EXPECT_EQ(passedOver, (std::set<std::string>{said("folder", deepFolder), said("container", inFull), said("container", pastByOne)}));
+	}
 }
 
 // A file is filed under the location its listed name reads as; where that reading differs from

@@ -44,6 +44,8 @@ TEST(ListOnlyRequest, OnlyAHiddenRunThatAsksForNothingButListsIsTaken)
 	    {{"-hide", "-parallelMoves", "0", "-createlist", "/l"}, false},
 	    {{"-hide", "-createlist", "/l", "-nonsense"}, false},
 	    {{"-hide", "", "-createlist", "/l"}, false},
+	    // A list path whose ".." follows no folder.
+	    {{"-hide", "-createlist", "/dev/null/../l"}, false},
 	};
 	for(const auto& entry : cases)
 	{
@@ -60,12 +62,15 @@ TEST(ListOnlyRequest, KeepsEveryListInItsOrderAndTheVerboseSwitch)
 	ASSERT_TRUE(request.has_value());
 	ASSERT_EQ(request->lists.size(), 3u);
 	EXPECT_EQ(request->lists[0].value, "/a");
+	EXPECT_EQ(request->lists[0].path, "/a");
 	EXPECT_FALSE(request->lists[0].missing);
 	EXPECT_EQ(request->lists[1].value, "/m");
 	EXPECT_TRUE(request->lists[1].missing);
 	EXPECT_EQ(request->lists[2].value, "/b");
 	EXPECT_TRUE(request->verbose);
 	EXPECT_FALSE(readListOnlyRequest({"/bin/Shelfwright", "-hide", "-createlist", "/a"})->verbose);
+	// The path the run writes to is the one the system names for the value, taken once.
+	EXPECT_EQ(readListOnlyRequest({"/bin/Shelfwright", "-hide", "-createlist", "/../a"})->lists[0].path, "/a");
 }
 
 } // namespace Quillmark::WQD

@@ -3,6 +3,7 @@
 
 #include "platform/picturemill/PictureMill.h"
 #include "platform/picturemill/tests/support/CostlyPictures.h"
+#include "platform/picturemill/tests/support/ResidentMemory.h"
 
 #include "components/HostClasses.h"
 #include "files/FMemoryStream.h"
@@ -13,7 +14,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
@@ -196,39 +196,6 @@ TEST_F(PictureMillTest, RefusesWhatItCannotReadOrRender)
 		EXPECT_FALSE(owned(document->renderDocument(side, 10))) << side;
 }
 
-// The sanitizers bring allocators of their own, which keep freed blocks back for a while and
-// shadow what is touched: the resident peak then measures them, not the drawing.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr bool kPictureMillSystemAllocator = false;
-#else
-constexpr bool kPictureMillSystemAllocator = true;
-#endif
-#elif defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kPictureMillSystemAllocator = false;
-#else
-constexpr bool kPictureMillSystemAllocator = true;
-#endif
-
-// The process's resident memory, and its peak since the last reset (VmHWM), in bytes; the reset
-// answers false where the system does not let it.
-int64 residentBytes(const char* field)
-{
-	std::ifstream status("/proc/self/status");
-	for(std::string line; std::getline(status, line);)
-		if(line.rfind(field, 0) == 0)
-			return std::atoll(line.c_str() + std::strlen(field)) * 1024;
-	return -1;
-}
-
-bool resetPeakMemory()
-{
-	std::ofstream refs("/proc/self/clear_refs");
-	refs << "5";
-	refs.close();
-	return !refs.fail();
-}
-
 // A picture's drawing is bounded with its size: one blurred rectangle as wide as a picture may
 // be (197 bytes), eight of them (some 750 bytes) and 2,000 translucent rectangles over a picture
 // of 8192 by 8192 are each drawn, at a lower resolution drawn up to the bitmap's, with no more
@@ -248,7 +215,8 @@ TEST_F(PictureMillTest, CostlyPicturesAreDrawnWithinTheBound)
 	};
 	EXPECT_EQ(cases[0].bytes.size(), 197u);
 	EXPECT_LT(cases[1].bytes.size(), 800u);
-	const bool measured = kPictureMillSystemAllocator && resetPeakMemory();
+	using namespace ResidentMemory;
+	const bool measured = kSystemAllocator && resetPeakMemory();
 	for(const auto& c : cases)
 	{
 		SCOPED_TRACE(c.what);
