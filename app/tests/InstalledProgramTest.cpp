@@ -970,13 +970,14 @@ TEST_F(SharedNamesTest, AUsersParallelMovesOfMoreThanTheHelperQueuesLeaveNothing
 		std::printf("%s\n", programLog().c_str());
 }
 
-// Two users install libraries whose containers share their names into one shared folder (mode
-// 1777, as /tmp), on another volume: the first user's run, moving or copying, is held by the
-// helper in its second copy, once it has found its names free; meanwhile the other user's run
-// takes those names. The first run goes on: the names taken meanwhile are taken, and it moves or
-// copies those containers under the next free names. Both end well, and every container lies
-// whole once and is registered once; none is "in the way" of another.
-TEST_F(SharedNamesTest, ANameAnotherUsersRunTookMeanwhileIsPassedByTheNextFreeName)
+// A user installs libraries whose containers share their names into one shared folder (mode 1777,
+// as /tmp), on another volume: the run, moving or copying, is held by the helper in its second
+// copy, once it has found its names free; meanwhile another user's run, or root's beside it,
+// installs a library of those names there and takes them. The first run goes on: the names taken
+// meanwhile are taken, and it moves or copies those containers under the next free names. Both
+// end well, and every container lies whole once and is registered once; none is "in the way" of
+// another, and the user's copies held in the helper hold root's run back in nothing.
+TEST_F(SharedNamesTest, ANameAnotherRunTookMeanwhileIsPassedByTheNextFreeName)
 {
 	copyHold = std::make_unique<HelperTest::CopyHold>();
 	useSecondVolume();
@@ -993,43 +994,46 @@ TEST_F(SharedNamesTest, ANameAnotherUsersRunTookMeanwhileIsPassedByTheNextFreeNa
 	sharesLog = true;
 	uint32 round = 0;
 	for(const char* option : {"-moveto", "-copyto"})
-	{
-		SCOPED_TRACE(option);
-		emptyFolders({rodarid + kRegistrations}, false);
-		emptyFolders({shared}, false);
-		ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
-		const std::string given = held + "/" + (option + 1), otherGiven = otherHome + "/given";
-		fs::remove_all(otherGiven);
-		const std::map<std::string, std::string> bytes = writeSharedNames(given, kLibraries, kContainers, true, ++round);
-		const std::map<std::string, std::string> otherBytes =
-		    writeSharedNames(otherGiven, 1, kContainers, true, ++round, 4096, HelperTest::kOtherUserId);
-		copyHold->allow(1);
-		outputFile = root + "/held-output";
-		const pid_t first = start({"-unattended", "-hide", option, shared, given}, true);
-		outputFile.clear();
-		ASSERT_TRUE(copyHold->waitUntilHolding()) << fileText(root + "/held-output");
-		runUser = HelperTest::kOtherUserId;
-		runHome = otherHome;
-		const Outcome other = runInstalled({"-unattended", "-hide", "-moveto", shared, otherGiven}, true);
-		runUser = kUser;
-		runHome.clear();
-		copyHold->allowAll();
-		const Outcome outcome = finishProgram(first, root + "/held-output", true);
-		for(const Outcome* run : {&other, &outcome})
+		for(const uid_t taker : {HelperTest::kOtherUserId, uid_t(0)})
 		{
-			EXPECT_EQ(run->status, 0) << run->output;
-			EXPECT_EQ(run->output.find("in the way"), std::string::npos) << run->output;
+			SCOPED_TRACE(std::string(option) + (taker == 0 ? ", root's run beside" : ", another user's run beside"));
+			emptyFolders({rodarid + kRegistrations}, false);
+			emptyFolders({shared}, false);
+			ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+			const std::string given = held + "/" + (option + 1);
+			const std::string otherGiven = (taker == 0 ? root + "/disk" : otherHome) + "/given";
+			fs::remove_all(given);
+			fs::remove_all(otherGiven);
+			const std::map<std::string, std::string> bytes = writeSharedNames(given, kLibraries, kContainers, true, ++round);
+			const std::map<std::string, std::string> otherBytes =
+			    writeSharedNames(otherGiven, 1, kContainers, taker != 0, ++round, 4096, taker);
+			copyHold->allow(1);
+			outputFile = root + "/held-output";
+			const pid_t first = start({"-unattended", "-hide", option, shared, given}, true);
+			outputFile.clear();
+			ASSERT_TRUE(copyHold->waitUntilHolding()) << fileText(root + "/held-output");
+			runUser = taker == 0 ? kUser : taker;
+			runHome = otherHome;
+			const Outcome other = runInstalled({"-unattended", "-hide", "-moveto", shared, otherGiven}, taker != 0);
+			runUser = kUser;
+			runHome.clear();
+			copyHold->allowAll();
+			const Outcome outcome = finishProgram(first, root + "/held-output", true);
+			for(const Outcome* run : {&other, &outcome})
+			{
+				EXPECT_EQ(run->status, 0) << run->output;
+				EXPECT_EQ(run->output.find("in the way"), std::string::npos) << run->output;
+			}
+			EXPECT_EQ(expectEachOnceAndRegistered(otherBytes, shared, other.output), otherBytes.size());
+			EXPECT_EQ(expectEachOnceAndRegistered(bytes, shared, outcome.output, std::string(option) == "-copyto"), bytes.size());
+			// The other run took a name the first had found free: the name its second container was to have.
+			EXPECT_EQ(fileText(shared + "/P_0001.kpxsound"), otherBytes.at(otherGiven + "/L0/P_0001.kpxsound"));
+			if(HasFailure())
+			{
+				std::printf("%s\n", programLog().substr(0, 20000).c_str());
+				return;
+			}
 		}
-		EXPECT_EQ(expectEachOnceAndRegistered(otherBytes, shared, other.output), otherBytes.size());
-		EXPECT_EQ(expectEachOnceAndRegistered(bytes, shared, outcome.output, std::string(option) == "-copyto"), bytes.size());
-		// The other run took a name the first had found free: the name its second container was to have.
-		EXPECT_EQ(fileText(shared + "/P_0001.kpxsound"), otherBytes.at(otherGiven + "/L0/P_0001.kpxsound"));
-		if(HasFailure())
-		{
-			std::printf("%s\n", programLog().substr(0, 20000).c_str());
-			return;
-		}
-	}
 }
 
 // Another user's container of the same library (maker and name) lies unregistered in the shared
@@ -2473,14 +2477,22 @@ TEST_F(InstalledProgramTest, AStoppedRunKeepsItsLibraryAndTheRunsItHoldsBackName
 	EXPECT_TRUE(fs::is_directory(root + oldPlace + "/in"));
 }
 
-// Root's run of a user's library while the helper still carries out moves of that user's (here the
-// test holds the user's moves lock in the helper's stead, for as long as the user could keep moves
-// going) does not wait for them: what it looked at may be moving still, so it leaves the library as
-// it is at once and says why; its next run, once the moves have ended, moves it whole.
-TEST_F(InstalledProgramTest, RootsRunOfAUsersLibraryLeavesItWhileTheHelpersMovesOfThatUserGoOn)
+// Root's run of a user's library while the helper still moves it for a run of the user's that was
+// killed with its gate (held in its second copy onto another volume): the moves touch the
+// library's folders, so root's run leaves it as it is and says why; once they have ended, root's
+// run moves it. Moves of the user's that touch none of it (any of the user's copies of their own
+// elsewhere, here the user's moves lock held on its own) hold root's run back in nothing.
+TEST_F(InstalledProgramTest, RootsRunOfAUsersLibraryLeavesItWhileTheHelpersMovesOfThatUserTouchIt)
 {
-	const std::string mine = usersFolder("Waited"), roots = root + "/disk/Waited";
+	copyHold = std::make_unique<HelperTest::CopyHold>();
+	useSecondVolume();
+	ASSERT_FALSE(HasFatalFailure());
+	const std::string mine = usersFolder("Waited"), roots = root + "/disk/Waited", moved = volume + "/waited";
+	if(!copyHold->start(mine))
+		GTEST_SKIP() << "the system holds no copy of the helper's for the test";
 	fs::create_directories(roots);
+	fs::create_directories(moved);
+	ASSERT_EQ(::chown(moved.c_str(), kUser, HelperTest::kUserGroup), 0);
 	const std::string given = usersFolder("WaitedGiven");
 	for(int i = 0; i < 4; i++)
 	{
@@ -2491,24 +2503,116 @@ TEST_F(InstalledProgramTest, RootsRunOfAUsersLibraryLeavesItWhileTheHelpersMoves
 	Outcome outcome = runInstalled({"-unattended", "-hide", "-moveto", mine, given}, true);
 	ASSERT_EQ(outcome.status, 0) << outcome.output << programLog();
 
-	const std::string lock = root + "/var/run/Shelfwright/moves-" + std::to_string(kUser) + ".lock";
-	const int held = ::open(lock.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-	ASSERT_GE(held, 0) << std::strerror(errno);
-	ASSERT_EQ(::flock(held, LOCK_SH), 0);
+	copyHold->allow(1);
+	ownProcessGroup = true;
+	outputFile = root + "/killed-output";
+	const pid_t killed = start({"-unattended", "-hide", "-movelibrary", "Waited Lib", moved}, true);
+	outputFile.clear();
+	ownProcessGroup = false;
+	ASSERT_TRUE(copyHold->waitUntilHolding()) << fileText(root + "/killed-output");
+	ASSERT_EQ(::kill(-killed, SIGKILL), 0);
+	ASSERT_EQ(::waitpid(killed, nullptr, 0), killed);
+	ASSERT_TRUE(WQD::LockFile::helperMovesUnderWay(kUser));
 	outcome = runInstalled({"-unattended", "-hide", "-movelibrary", "Waited Lib", roots}, false);
-	::close(held);
 	EXPECT_EQ(outcome.status, 1) << outcome.output;
 	EXPECT_NE(outcome.output.find("This run looked at the library Waited Lib while the helper still moves content of an earlier run of " +
 	                              LibraryTest::refusedUser(kUser) + ": this run leaves it as it is"),
 	          std::string::npos)
 	    << outcome.output;
 	EXPECT_EQ(entriesIn(roots), 0u);
-	EXPECT_EQ(entriesIn(mine), 4u);
 
+	copyHold->allowAll();
+	ASSERT_TRUE(StateWait::waitUntil([&] { return !WQD::LockFile::helperMovesUnderWay(kUser); }));
+	EXPECT_EQ(entriesIn(moved), 4u);
+	const std::string lock = root + "/var/run/Shelfwright/moves-" + std::to_string(kUser) + ".lock";
+	const int held = ::open(lock.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+	ASSERT_GE(held, 0) << std::strerror(errno);
+	ASSERT_EQ(::flock(held, LOCK_SH), 0);
 	outcome = runInstalled({"-unattended", "-hide", "-movelibrary", "Waited Lib", roots}, false);
+	::close(held);
 	EXPECT_EQ(outcome.status, 0) << outcome.output << programLog();
 	EXPECT_EQ(entriesIn(roots), 4u);
-	EXPECT_EQ(entriesIn(mine), 0u);
+	EXPECT_EQ(entriesIn(moved), 0u);
+}
+
+// Another user puts one container of their own, carrying a library's maker and name, into the
+// folder of root's library and into the folder of root's in the maker's tree that holds a user's
+// library, and keeps a slow copy of their own going through the helper meanwhile. Root's run of
+// its library moves all of it, the other user's container too (root may), and ends well: moves
+// that touch none of it hold it back in nothing. The user's run of the user's library moves the
+// user's own containers, leaves the other's where it is, names it once, and ends well too.
+TEST_F(InstalledProgramTest, AContainerAnotherUserPutIntoALibraryHoldsNoOtherRunBack)
+{
+	copyHold = std::make_unique<HelperTest::CopyHold>();
+	useSecondVolume();
+	ASSERT_FALSE(HasFatalFailure());
+	const uid_t planter = HelperTest::kOtherUserId;
+	const std::string plantersHome = root + "/home/other";
+	fs::create_directories(plantersHome);
+	giveTreeToUser(plantersHome, planter);
+	const std::string slow = plantersHome + "/slow";
+	fs::create_directories(slow);
+	giveTreeToUser(slow, planter);
+	if(!copyHold->start(slow))
+		GTEST_SKIP() << "the system holds no copy of the helper's for the test";
+	// Root's library of 10 and the user's of 3 in the default folder, root's in the maker's tree.
+	const std::string defaultFolder = rodarid + "/KPX Sound/KPX Sound - Acme Audio";
+	auto given = [&](const std::string& folder, const std::string& library, uint8 guid, int count, uid_t owner) {
+		for(int i = 0; i < count; i++)
+		{
+			LibraryFixtures::SoundContainer container = containerOf(guid, library);
+			container.serial = uint32(owner * 100 + i + 1);
+			write(folder + "/" + library.substr(0, library.find(' ')) + "_" + std::to_string(owner) + "_" + std::to_string(i) +
+			          ".kpxsound",
+			      container);
+		}
+		giveTreeToUser(folder, owner);
+		return folder;
+	};
+	Outcome outcome = runInstalled({"-unattended", "-hide", "-moveto", "default", given(root + "/disk/g-roots", "Roots Lib", 0x71, 10, 0)}, false);
+	ASSERT_EQ(outcome.status, 0) << outcome.output << programLog();
+	outcome = runInstalled({"-unattended", "-hide", "-moveto", "default", given(userHome + "/g-users", "Users Lib", 0x72, 3, kUser)}, true);
+	ASSERT_EQ(outcome.status, 0) << outcome.output << programLog();
+	// The other user's containers of those libraries' identities, moved into their folder.
+	runUser = planter;
+	runHome = plantersHome;
+	for(const auto& [library, guid] : {std::pair{"Roots Lib", 0x71}, std::pair{"Users Lib", 0x72}})
+	{
+		outcome = runInstalled({"-unattended", "-hide", "-moveto", "default",
+		                        given(plantersHome + "/g-" + std::string(library).substr(0, 5), library, uint8(guid), 1, planter)},
+		                       true);
+		ASSERT_EQ(outcome.status, 0) << outcome.output << programLog();
+	}
+	const std::string planted = defaultFolder + "/Users_" + std::to_string(planter) + "_0.kpxsound";
+	ASSERT_TRUE(fs::is_regular_file(planted));
+	// The slow copy, held in the helper.
+	given(slow, "Slow Lib", 0x73, 2, planter);
+	const std::string slowCopies = plantersHome + "/copies";
+	fs::create_directories(slowCopies);
+	giveTreeToUser(slowCopies, planter);
+	copyHold->allow(0);
+	outputFile = root + "/slow-output";
+	const pid_t slowRun = start({"-unattended", "-hide", "-copyto", slowCopies, slow}, true);
+	outputFile.clear();
+	runUser = kUser;
+	runHome.clear();
+	ASSERT_TRUE(copyHold->waitUntilHolding()) << fileText(root + "/slow-output");
+	ASSERT_TRUE(WQD::LockFile::helperMovesUnderWay(planter));
+
+	const std::string rootsMoved = root + "/disk/Roots Moved", usersMoved = usersFolder("Users Moved");
+	outcome = runInstalled({"-unattended", "-hide", "-movelibrary", "Roots Lib", rootsMoved}, false);
+	EXPECT_EQ(outcome.status, 0) << outcome.output;
+	EXPECT_EQ(entriesIn(rootsMoved), 11u) << outcome.output;
+	outcome = runInstalled({"-unattended", "-hide", "-movelibrary", "Users Lib", usersMoved}, true);
+	EXPECT_EQ(outcome.status, 0) << outcome.output;
+	EXPECT_EQ(entriesIn(usersMoved), 3u) << outcome.output;
+	EXPECT_TRUE(fs::is_regular_file(planted));
+	const std::string named = "The KPX Sound '" + planted + "' of the library Users Lib is another user's (or root's): this run "
+	                          "leaves it where it is, for its owner to move.";
+	EXPECT_EQ(HelperTest::countOf(outcome.output, named), 1) << outcome.output;
+
+	copyHold->allowAll();
+	EXPECT_EQ(finishProgram(slowRun, root + "/slow-output", true).status, 0) << fileText(root + "/slow-output");
 }
 
 // Many libraries moved, by the user and by root, leave no lock file behind: each lock goes when its
