@@ -72,6 +72,9 @@ struct AppCommands
 	int32 transferMode = kMove;
 	Core::URI progressFile;
 	std::vector<int32> subFolderScheme;
+	// What the request's moves make true (content that its moves register is registered once
+	// they have taken it there): said when they have ended, and only when all of them started.
+	std::string messageWhenMoved;
 
 	bool operator==(const AppCommands&) const = default;
 };

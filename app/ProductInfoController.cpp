@@ -850,6 +850,9 @@ void ProductInfoController::onMoveTick()
 			// Read again: the mover's last words come just before its end.
 			error = moveTask->getErrorText();
 			const FailureCause cause = moveTask->getErrorCause();
+			// What it left to other owners is said once the moves have ended, and fails nothing.
+			if(const std::string note = moveTask->getNoteText(); !note.empty() && parent)
+				parent->appendMessage(note);
 			moveTimer->kill();
 			moveTimer = nullptr;
 			moveTask.reset();

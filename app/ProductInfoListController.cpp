@@ -36,6 +36,7 @@
 #include <optional>
 #include <system_error>
 #include <unordered_set>
+#include <utility>
 
 namespace Quillmark::WQD {
 
@@ -1035,11 +1036,22 @@ void ProductInfoListController::tick()
 				movesEndedAction = nullptr;
 				action();
 			}
-			if(!messageBuffer.empty())
+			// The messages come once every queued move has been carried out: the alert holds
+			// back the moves that wait while it is up, and what a move makes true is true only
+			// once it has ended.
+			if(moveRequests.empty())
 			{
-				std::string text;
-				text.swap(messageBuffer);
-				runAlert(text.find('!') != std::string::npos ? 0 : 2, text, std::string());
+				for(const std::string& message : std::exchange(messagesWhenMoved, {}))
+				{
+					log(message, 0);
+					appendMessage(message);
+				}
+				if(!messageBuffer.empty())
+				{
+					std::string text;
+					text.swap(messageBuffer);
+					runAlert(text.find('!') != std::string::npos ? 0 : 2, text, std::string());
+				}
 			}
 			if(closeWhenDone && moveRequests.empty())
 			{
@@ -1073,7 +1085,8 @@ void ProductInfoListController::tick()
 bool ProductInfoListController::hasWorkForTicks() const
 {
 	return isScanning() || scanWasRunning || !moveRequests.empty() || isAnyRowMoving() || progressTimer || closeWhenDone ||
-	       movesEndedAction || !messageBuffer.empty() || issuesWanted || resolveActions != 0 || !releasedRows.empty();
+	       movesEndedAction || !messageBuffer.empty() || !messagesWhenMoved.empty() || issuesWanted || resolveActions != 0 ||
+	       !releasedRows.empty();
 }
 
 } // namespace Quillmark::WQD

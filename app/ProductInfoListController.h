@@ -302,6 +302,8 @@ private:
 	void stopLinesTimer();
 
 	std::string messageBuffer;
+	// The started requests' messages for when their moves have ended.
+	std::vector<std::string> messagesWhenMoved;
 	IPtr<Binding::FloatValue> overallProgress;
 	IPtr<Binding::Value> showOverallProgress;
 	IPtr<Binding::StringValue> overallProgressText;

@@ -254,6 +254,8 @@ void ProductInfoListController::_startNextMoveRequest()
 		getRunFailures().movesFailed = true;
 		appendMessage("Some KPX Sound files could not be moved to the desired location!");
 	}
+	else if(!request->messageWhenMoved.empty())
+		messagesWhenMoved.push_back(request->messageWhenMoved);
 }
 
 float ProductInfoListController::computeOverallProgress(int64& done, int64& totalBytes)

@@ -469,10 +469,15 @@ void RodaridManagerApp::onTimer(Timer* timer)
 		return;
 	const bool wasBusy = busy;
 	busy = true;
-	// Fresh run settings: the configured default path (when set) as destination, asking.
+	// Fresh run settings: the configured default path (when set) as destination, asking. The
+	// library list carries out the copies and moves the dialog chose, as for content given at
+	// the start.
 	request.runSettings = std::make_unique<AppCommands>();
 	std::vector<Core::URI> files = request.filesToInstall;
-	installGivenRodarid(files);
+	auto* window = castTo<WQD::RodaridManagerViewController>(mainController.get());
+	installGivenRodarid(files, window != nullptr);
+	if(window)
+		window->queueMoveRequest(request.runSettings.release());
 	request.runSettings.reset();
 	request.filesToInstall.clear();
 	request.filesAtDestinations.clear();

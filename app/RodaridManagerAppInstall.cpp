@@ -429,9 +429,11 @@ int32 RodaridManagerApp::installGivenRodarid(const std::vector<Core::URI>& files
 			registeredInPlace = true;
 		}
 		part.clear();
+		// Registered by the moves, the content is registered once they have taken it there:
+		// the library list says so then.
 		if(moved > 0 && addRodaridForMoves(model, temporary, scanner.get(), recordsMoved(true), &refused) > 0 && !unattended &&
 		   !registeredInPlace)
-			resultMessage = "KPX Sounds registered successfully.";
+			settings->messageWhenMoved = "KPX Sounds registered successfully.";
 		removeObsoleteContainers(model, temporary, scanner.get());
 		// A container without its registration is not moved: moved, nothing would find it.
 		if(!refused.empty())

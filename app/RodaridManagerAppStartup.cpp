@@ -285,13 +285,15 @@ void RodaridManagerApp::deleteGivenRodarid()
 	std::vector<std::string> givenPaths;
 	for(const Core::URI& location : request.givenContent)
 		givenPaths.push_back(location.getFilePath());
-	std::vector<std::string> nothingInstalled;
-	std::vector<WQDKPXSound*> twins = deleteRodarid(temporary, model, givenPaths, &nothingInstalled);
-	// A script learns which of its paths were installed nowhere: a run that deleted nothing
-	// for a path must not read as one that deleted it.
+	std::vector<std::string> nothingInstalled, installedNowhere;
+	std::vector<WQDKPXSound*> twins = deleteRodarid(temporary, model, givenPaths, &nothingInstalled, &installedNowhere);
+	// A script learns which of its paths, and which containers of a path installed in part, were
+	// installed nowhere: a run that deleted nothing for them must not read as one that deleted them.
 	for(const std::string& path : nothingInstalled)
 		reportRunFailure("FAILED: nothing of '" + logText(path) + "' is installed; nothing was deleted for it.");
-	if(!nothingInstalled.empty())
+	for(const std::string& path : installedNowhere)
+		reportRunFailure("FAILED: '" + logText(path) + "' is installed nowhere; nothing was deleted for it.");
+	if(!nothingInstalled.empty() || !installedNowhere.empty())
 		getRunFailures().givenNotInstalled = true;
 	if(twins.empty())
 		return;

@@ -1,7 +1,7 @@
 // The reader of the helper's move table on arbitrary file text: it reads up to where its whole
 // lines end, what it reads of the text up to there is all it reads of the whole text, what the
-// writer writes of the moves read reads back the same, and so it does after the whole lines of
-// the text (where a writer appends once a tail cut short is taken away).
+// writer writes of the moves read (their places too) reads back the same, and so it does after the
+// whole lines of the text (where a writer appends once a tail cut short is taken away).
 #include "helper/HelperMoveTable.h"
 
 #include <cstdint>
@@ -20,7 +20,10 @@ bool same(const Moves& a, const Moves& b)
 		return false;
 	for(auto x = a.begin(), y = b.begin(); x != a.end(); ++x, ++y)
 		if(x->first != y->first || x->second.state != y->second.state || x->second.caller != y->second.caller ||
-		   x->second.folder != y->second.folder)
+		   x->second.folder != y->second.folder || x->second.sourceFolder != y->second.sourceFolder ||
+		   x->second.sourceName != y->second.sourceName || x->second.destinationName != y->second.destinationName ||
+		   x->second.linkFolder != y->second.linkFolder || x->second.linkName != y->second.linkName ||
+		   x->second.linkText != y->second.linkText)
 			return false;
 	return true;
 }
@@ -42,7 +45,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
 	std::string written;
 	for(const auto& [id, move] : moves)
-		written += HelperMoveTable::queuedLine(id, move.caller, move.folder) + HelperMoveTable::stateLine(id, move.state);
+	{
+		const HelperMoveTable::MovePlaces places{move.sourceFolder, move.sourceName, move.destinationName,
+		                                         move.linkFolder,   move.linkName,   move.linkText};
+		const bool placed = !(places.sourceFolder + places.sourceName + places.destinationName + places.linkFolder + places.linkName +
+		                      places.linkText)
+		                         .empty();
+		written += HelperMoveTable::queuedLine(id, move.caller, move.folder) +
+		           (placed ? HelperMoveTable::fromLine(id, places) : std::string()) + HelperMoveTable::stateLine(id, move.state);
+	}
 	Moves again;
 	if(HelperMoveTable::readLines(written, 0, again) != written.size() || !same(again, moves))
 		std::abort();

@@ -79,6 +79,10 @@ std::function<void(const std::string&)>& linkMadeHook()
 
 constexpr int kFolderOpenFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
+// Set once the helper's service stops it and the copy under way had its time to end: every copy
+// stops at its next piece, and what it made goes again, as for any copy that fails.
+std::atomic<bool> copiesCut{false};
+
 // Opens the folder that holds the path's last component and gives that component's name. The
 // folders on the way are resolved once, as the caller named them; everything below is reached
 // through the descriptor. Answers 0 or an errno value.
@@ -253,6 +257,8 @@ int readWriteFileContent(int in, int out)
 	std::vector<char> buffer(1 << 20);
 	for(;;)
 	{
+		if(copiesCut.load())
+			return ECANCELED;
 		ssize_t n = ::read(in, buffer.data(), buffer.size());
 		if(n < 0)
 		{
@@ -273,10 +279,13 @@ int readWriteFileContent(int in, int out)
 // refuses, sendfile, and where that is refused too, read and write.
 int copyFileContent(int in, int out, off_t sourceSize)
 {
-	constexpr size_t kRangeChunk = size_t(1) << 30;
+	// Pieces small enough that a copy the helper's stop cuts ends within a piece's time.
+	constexpr size_t kRangeChunk = size_t(64) << 20;
 	off_t copied = 0;
 	for(;;)
 	{
+		if(copiesCut.load())
+			return ECANCELED;
 		ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, kRangeChunk, 0);
 		if(n > 0)
 		{
@@ -300,6 +309,8 @@ int copyFileContent(int in, int out, off_t sourceSize)
 	// through the helper; both positions stand where the kernel stopped.
 	for(bool sent = false;;)
 	{
+		if(copiesCut.load())
+			return ECANCELED;
 		ssize_t n = ::sendfile(out, in, nullptr, kRangeChunk);
 		if(n > 0)
 		{
@@ -982,6 +993,11 @@ int copyFolderAt(int fromFolder, const std::string& fromName, const struct stat&
 		std::string name = entry->d_name;
 		if(name == "." || name == "..")
 			continue;
+		if(copiesCut.load())
+		{
+			error = ECANCELED;
+			break;
+		}
 		if(copyEntryHook())
 			copyEntryHook()(name);
 		error = copyAt(from.get(), name, to.get(), name, nullptr, reader, inner);
@@ -1564,6 +1580,95 @@ HelperFileManager::CopyRecordsHeld::~CopyRecordsHeld()
 void HelperFileManager::shareRootsFoldersLock(int folder)
 {
 	rootsFolderLock().share(folder);
+}
+
+void HelperFileManager::cutCopies()
+{
+	copiesCut = true;
+}
+
+HelperFileResult HelperFileManager::registerAgainAt(const std::string& path, const std::string& wasText, const std::string& text,
+                                                   const HelperFileOwner& owner)
+{
+	FileDescriptor folder;
+	std::string name;
+	if(int error = openParentFolder(path, folder, name))
+		return HelperFileResult::fromErrno(error);
+	HelperActingAs root(nullptr);
+	if(!root.ok())
+		return HelperFileResult::fromErrno(EPERM);
+	std::lock_guard<RootsFolderLock> guard(rootsFolderLock());
+	struct stat link;
+	std::string now(wasText.size() + 1, '\0');
+	if(::fstatat(folder.get(), name.c_str(), &link, AT_SYMLINK_NOFOLLOW) != 0)
+		return HelperFileResult::fromErrno(errno);
+	const ssize_t length = ::readlinkat(folder.get(), name.c_str(), now.data(), now.size());
+	if(!S_ISLNK(link.st_mode) || (link.st_uid != 0 && link.st_uid != owner.user) || length != static_cast<ssize_t>(wasText.size()) ||
+	   now.compare(0, wasText.size(), wasText) != 0)
+		return HelperFileResult::fromErrno(EEXIST);
+	if(::unlinkat(folder.get(), name.c_str(), 0) != 0 || ::symlinkat(text.c_str(), folder.get(), name.c_str()) != 0)
+		return HelperFileResult::fromErrno(errno);
+	return HelperFileResult::fromErrno(owner.isRoot() ? 0 : handOverLinkAt(folder.get(), name, owner));
+}
+
+HelperFileManager::SettledMove HelperFileManager::settleCopyOfEndedMove(int toFolder, const std::string& toName, int fromFolder,
+                                                                       const std::string& fromName)
+{
+	HelperActingAs root(nullptr);
+	if(!root.ok())
+		return SettledMove::kNone;
+	struct stat folderInfo;
+	struct stat item;
+	ItemIdentity identity;
+	if(::fstat(toFolder, &folderInfo) != 0 || ::fstatat(toFolder, toName.c_str(), &item, AT_SYMLINK_NOFOLLOW) != 0 ||
+	   !identityOf(toFolder, toName.c_str(), identity) || !identity.born)
+		return SettledMove::kNone;
+	CopyRecordsFolder records;
+	if(!records.valid())
+		return SettledMove::kNone;
+	// The record of its copy names it under the copy's temporary name, which it had left.
+	const std::string madeLine = copyRecordText(folderInfo, identity);
+	std::string record;
+	const int listFd = ::fcntl(records.get(), F_DUPFD_CLOEXEC, 0);
+	DIR* entries = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
+	if(!entries && listFd >= 0)
+		::close(listFd);
+	while(entries && record.empty())
+	{
+		const dirent* entry = ::readdir(entries);
+		if(!entry)
+			break;
+		const pid_t owner = temporaryCopyOwner(entry->d_name);
+		if(owner <= 0 || owner == ::getpid() || !copyOwnerHasEnded(owner))
+			continue;
+		const std::string recorded = readCopyRecord(records.get(), entry->d_name);
+		const size_t lastLine = recorded.size() > madeLine.size() ? recorded.size() - madeLine.size() : 0;
+		if(recorded.size() >= madeLine.size() && recorded.compare(lastLine, std::string::npos, madeLine) == 0 &&
+		   (lastLine == 0 || recorded[lastLine - 1] == '\n'))
+			record = entry->d_name;
+	}
+	if(entries)
+		::closedir(entries);
+	if(record.empty())
+		return SettledMove::kNone;
+	struct stat source;
+	if(::fstatat(fromFolder, fromName.c_str(), &source, AT_SYMLINK_NOFOLLOW) != 0)
+	{
+		if(errno != ENOENT)
+			return SettledMove::kNone;
+		::unlinkat(records.get(), record.c_str(), 0);
+		return SettledMove::kMoved;
+	}
+	const bool whole = (source.st_mode & S_IFMT) == (item.st_mode & S_IFMT) &&
+	                   (!S_ISREG(item.st_mode) || (source.st_size == item.st_size && source.st_mtim.tv_sec == item.st_mtim.tv_sec &&
+	                                               source.st_mtim.tv_nsec == item.st_mtim.tv_nsec));
+	if(!whole)
+		return SettledMove::kNone;
+	removeProvenCopy(toFolder, toName, item, identity);
+	if(::fstatat(toFolder, toName.c_str(), &item, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT)
+		return SettledMove::kNone;
+	::unlinkat(records.get(), record.c_str(), 0);
+	return SettledMove::kTakenBack;
 }
 
 void HelperFileManager::clearLeftoverCopiesIn(int folder)

@@ -169,6 +169,28 @@ public:
 	// first copy into it would, though this process has looked at it before: a helper that was
 	// killed beside this one left them since.
 	static void clearLeftoverCopiesIn(int folder);
+	// Every copy under way and to come stops at its next piece of content (or entry of a folder)
+	// and fails with ECANCELED, what it made removed: the helper's service stops it.
+	static void cutCopies();
+	// A move across file systems whose helper ended before the move did: its copy may lie in place
+	// under the destination's name beside its source, whose removal never came. Only the very item
+	// a record of an ended helper names (its device, inode and birth), in that very folder, is such
+	// a copy. With the source still there, whole (of the copy's kind; a file of its size and time,
+	// which the copy keeps), the copy goes (with its owner's rights, as a left-over copy does) and
+	// the move is taken back; with the source gone, the move had ended moved. kNone: no such copy.
+	enum class SettledMove
+	{
+		kNone,
+		kMoved,
+		kTakenBack,
+	};
+	static SettledMove settleCopyOfEndedMove(int toFolder, const std::string& toName, int fromFolder, const std::string& fromName);
+	// The link at the path, made by a move's batch with the text it still has (wasText), names
+	// the container where its move left it (text) instead: it is replaced by a link of that text,
+	// the container owner's as every registration link is (owner), under the lock on root's
+	// folders. Nothing else at the path is touched (EEXIST).
+	static HelperFileResult registerAgainAt(const std::string& path, const std::string& wasText, const std::string& text,
+	                                        const HelperFileOwner& owner);
 
 	// Called before each entry of a folder is copied, with the entry's name; lets a test change
 	// the file system between entries. Empty: nothing is called.

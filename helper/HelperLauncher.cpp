@@ -439,13 +439,54 @@ int HelperLauncher::run()
 
 	if(helper > 0)
 		ending.push_back(helper);
-	for(pid_t running : ending)
-		::kill(running, SIGTERM);
+	// As a service manager stops a service: a stopped helper is woken to take its stop, and one
+	// that has not ended within the wait is killed, so that the launcher ends within a bound and
+	// the next one may serve. What a killed helper leaves, the next helper settles from its records.
 	for(pid_t running : ending)
 	{
+		::kill(running, SIGTERM);
+		::kill(running, SIGCONT);
+	}
+	const auto killAt = std::chrono::steady_clock::now() + kHelperStopWait;
+	while(!ending.empty())
+	{
 		int status = 0;
-		while(::waitpid(running, &status, 0) < 0 && errno == EINTR)
+		const pid_t ended = ::waitpid(-1, &status, WNOHANG);
+		if(ended > 0)
 		{
+			auto found = std::find(ending.begin(), ending.end(), ended);
+			if(found != ending.end())
+			{
+				reportEnd(ended, status);
+				ending.erase(found);
+			}
+			continue;
+		}
+		if(ended < 0 && errno != EINTR)
+			break;
+		if(std::chrono::steady_clock::now() >= killAt)
+		{
+			for(pid_t running : ending)
+			{
+				report("helper process %d has not ended %lld s after its stop: it is killed", static_cast<int>(running),
+				       static_cast<long long>(kHelperStopWait.count()));
+				::kill(running, SIGKILL);
+			}
+			for(pid_t running : ending)
+			{
+				while(::waitpid(running, &status, 0) < 0 && errno == EINTR)
+				{
+				}
+				reportEnd(running, status);
+			}
+			break;
+		}
+		// SIGCHLD is blocked for the signal descriptor: its next end is waited for there.
+		pollfd child{signals, POLLIN, 0};
+		if(::poll(&child, 1, 50) > 0)
+		{
+			signalfd_siginfo info;
+			[[maybe_unused]] ssize_t n = ::read(signals, &info, sizeof(info));
 		}
 	}
 	if(giveWay >= 0)

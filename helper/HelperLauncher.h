@@ -26,6 +26,7 @@
 
 #include "helper/HelperJob.h"
 
+#include <chrono>
 #include <string>
 #include <sys/types.h>
 
@@ -35,6 +36,10 @@ class HelperLauncher
 {
 public:
 	HelperLauncher(const HelperJob& job, const std::string& programPath);
+
+	// How long a launcher that is stopped waits for its helpers to end their moves under way
+	// (HelperListener::kStopWait) before it kills them.
+	static constexpr std::chrono::seconds kHelperStopWait{15};
 
 	// Serves until SIGTERM or SIGINT; answers the launcher's exit status.
 	int run();

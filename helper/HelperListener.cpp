@@ -15,10 +15,12 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/eventfd.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace Quillmark {
@@ -131,6 +133,26 @@ void HelperListener::stopServing(int status)
 	// connection closed, which tells it to make a new one, and that reaches the next helper.
 	for(int fd : servedFds)
 		::shutdown(fd, SHUT_RD);
+}
+
+void HelperListener::stopForItsService(int signal)
+{
+	HelperLog::log("stopped by signal %d: the helper takes no new work, ends or takes back the moves under way within %lld s, "
+	               "and ends",
+	               signal, static_cast<long long>(kStopWait.count()));
+	delegate.stopTakingWork();
+	// A quit asked, as far as the moves are concerned: the end of the last one ends the process.
+	delegate.askToEnd();
+	{
+		std::lock_guard<std::mutex> lock(mutex);
+		if(!givingWay)
+			stopServing(0);
+		endIfIdleAfterQuit();
+	}
+	// What still copies past the wait is taken back; the process ends with the last move.
+	std::this_thread::sleep_for(kStopWait);
+	HelperLog::log("the copies still under way %lld s after the stop are taken back", static_cast<long long>(kStopWait.count()));
+	HelperFileManager::cutCopies();
 }
 
 void HelperListener::endAfterListeningFailed(int error)
@@ -399,6 +421,13 @@ int helperMain(int32_t answeredMinor)
 		files.rlim_cur = files.rlim_max;
 		::setrlimit(RLIMIT_NOFILE, &files);
 	}
+	// The service's stop is handled by a thread of its own: every thread made from here on has it
+	// blocked, so that no thread is ended by it in the middle of its work.
+	sigset_t stops;
+	sigemptyset(&stops);
+	sigaddset(&stops, SIGTERM);
+	sigaddset(&stops, SIGINT);
+	::pthread_sigmask(SIG_BLOCK, &stops, nullptr);
 	int giveWay = -1;
 	int listeningFd = HelperListener::takeActivatedSocket(&giveWay);
 	if(listeningFd < 0)
@@ -412,6 +441,14 @@ int helperMain(int32_t answeredMinor)
 	delegate->keepMovesForTheNextHelper();
 	static auto* listener = new HelperListener(listeningFd, *delegate, HelperListener::Settings::fromEnvironment());
 	listener->tellGiveWayThrough(giveWay);
+	if(const int error = HelperThread::startDetached([stops] {
+		   int signal = 0;
+		   while(::sigwait(&stops, &signal) != 0)
+		   {
+		   }
+		   listener->stopForItsService(signal);
+	   }))
+		HelperLog::log("no thread waits for the service's stop (%s): a stop ends the helper at once", std::strerror(error));
 	listener->resume();
 	return HelperListener::kListeningFailedStatus;
 }

@@ -24,6 +24,7 @@
 #include "helper/HelperLogThrottle.h"
 #include "helper/protocol/HelperProtocol.h"
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -47,6 +48,10 @@ public:
 	// writes a byte to when it gives way: its launcher starts the next helper without waiting for
 	// its end.
 	static constexpr const char* kGiveWayDescriptorName = "give-way";
+	// How long the moves under way may go on once the helper's service stops it (SIGTERM or
+	// SIGINT, from its launcher): past it their copies are taken back. Its launcher waits a little
+	// longer for it (HelperLauncher::kHelperStopWait).
+	static constexpr std::chrono::seconds kStopWait{10};
 
 	struct Settings
 	{
@@ -82,6 +87,12 @@ public:
 	// Whether the helper's program file is no longer the one this process runs: another version
 	// (or the same one again) was installed in its place, or it was removed.
 	bool programWasReplaced() const;
+
+	// The helper's service stops it: it takes no connection and no new move any more, ends every
+	// session once its call under way is answered, fails the queued moves not begun (untouched),
+	// lets the moves under way go on to their ends for kStopWait and then takes their copies back,
+	// and ends (status 0) with the last of them, its move table kept for the next helper.
+	void stopForItsService(int signal);
 
 private:
 	// serveConnection without the close.

@@ -2,6 +2,7 @@
 
 #include "helper/HelperActingAs.h"
 #include "helper/HelperFileManager.h"
+#include "helper/HelperLog.h"
 #include "helper/HelperPaths.h"
 #include "helper/KeptProgramDigest.h"
 #include "helper/protocol/HelperProtocol.h"
@@ -192,6 +193,15 @@ std::string HelperMoveTable::queuedLine(int64_t moveId, uid_t caller, const std:
 	       destinationFolder + "\n";
 }
 
+std::string HelperMoveTable::fromLine(int64_t moveId, const MovePlaces& places)
+{
+	std::string line = std::to_string(moveId) + " from";
+	for(const std::string* text : {&places.sourceFolder, &places.sourceName, &places.destinationName, &places.linkFolder,
+	                               &places.linkName, &places.linkText})
+		line += " " + std::to_string(text->size()) + ":" + *text;
+	return line + "\n";
+}
+
 std::string HelperMoveTable::stateLine(int64_t moveId, Move::State state)
 {
 	const char* word = state == Move::kDone ? " done\n" : state == Move::kFailed ? " failed\n" : state == Move::kTold ? " told\n" : nullptr;
@@ -209,6 +219,11 @@ struct Line
 	long long caller = 0;
 	size_t folderAt = 0;
 	size_t folderLength = 0;
+	// A "from" line's texts.
+	static constexpr int kFromTexts = 6;
+	bool from = false;
+	size_t textAt[kFromTexts] = {};
+	size_t textLength[kFromTexts] = {};
 };
 
 enum class Parsed
@@ -236,6 +251,21 @@ Parsed parseLine(const std::string& text, size_t& at, Line& line)
 		line.folderAt = at;
 		line.folderLength = static_cast<size_t>(length);
 		at += line.folderLength;
+	}
+	else if(takeText(text, at, "from "))
+	{
+		line.from = true;
+		for(int part = 0; part < Line::kFromTexts; part++)
+		{
+			long long length = 0;
+			if((part > 0 && !takeText(text, at, " ")) || !takeNumber(text, at, length) || !takeText(text, at, ":"))
+				return Parsed::damaged;
+			if(static_cast<unsigned long long>(length) >= text.size() - at)
+				return Parsed::cut;
+			line.textAt[part] = at;
+			line.textLength[part] = static_cast<size_t>(length);
+			at += line.textLength[part];
+		}
 	}
 	else if(takeText(text, at, "done"))
 		line.state = Move::kDone;
@@ -272,7 +302,19 @@ size_t HelperMoveTable::readLines(const std::string& text, size_t from, Moves& m
 			at = end + 1;
 			continue;
 		}
-		if(line.state == Move::kQueued)
+		if(line.from)
+		{
+			if(auto move = moves.find(line.id); move != moves.end())
+			{
+				move->second.sourceFolder = text.substr(line.textAt[0], line.textLength[0]);
+				move->second.sourceName = text.substr(line.textAt[1], line.textLength[1]);
+				move->second.destinationName = text.substr(line.textAt[2], line.textLength[2]);
+				move->second.linkFolder = text.substr(line.textAt[3], line.textLength[3]);
+				move->second.linkName = text.substr(line.textAt[4], line.textLength[4]);
+				move->second.linkText = text.substr(line.textAt[5], line.textLength[5]);
+			}
+		}
+		else if(line.state == Move::kQueued)
 			moves[line.id] = Move{Move::kQueued, static_cast<uid_t>(line.caller), text.substr(line.folderAt, line.folderLength)};
 		else if(auto move = moves.find(line.id); move != moves.end())
 			move->second.state = line.state;
@@ -387,7 +429,7 @@ int HelperMoveTable::appendOwn(const std::string& line)
 	return 0;
 }
 
-int HelperMoveTable::queued(int64_t moveId, uid_t caller, const std::string& destinationFolder)
+int HelperMoveTable::queued(int64_t moveId, uid_t caller, const std::string& destinationFolder, const MovePlaces* from)
 {
 	std::lock_guard<std::mutex> guard(mutex);
 	if(folder < 0)
@@ -397,7 +439,7 @@ int HelperMoveTable::queued(int64_t moveId, uid_t caller, const std::string& des
 		if(const int error = makeOwn(moveId))
 			return error;
 	}
-	const std::string line = queuedLine(moveId, caller, destinationFolder);
+	const std::string line = queuedLine(moveId, caller, destinationFolder) + (from ? fromLine(moveId, *from) : std::string());
 	if(const int error = appendOwn(line))
 		return error;
 	untold[moveId] = line;
@@ -535,7 +577,49 @@ int HelperMoveTable::openOther(const std::string& name) const
 void HelperMoveTable::settle(int fd, Moves& moves, std::chrono::steady_clock::time_point deadline)
 {
 	std::set<std::string> cleared;
-	std::string failed;
+	std::string ends;
+	// A move whose copy its helper had put in place, and whose source it had not removed yet,
+	// left the container whole twice: the copy goes (or, the source gone, the move had ended
+	// moved). This comes before the left-over copies are cleared, which drops the records of
+	// copies no longer under their temporary names.
+	for(auto& [id, move] : moves)
+	{
+		if(move.state != Move::kQueued || move.destinationName.empty() || move.folder.empty() || move.sourceFolder.empty())
+			continue;
+		HelperActingAs root(nullptr);
+		const int to = root.ok() ? ::open(move.folder.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC) : -1;
+		const int from = to >= 0 ? ::open(move.sourceFolder.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC) : -1;
+		const HelperFileManager::SettledMove settled =
+		    from >= 0 ? HelperFileManager::settleCopyOfEndedMove(to, move.destinationName, from, move.sourceName)
+		              : HelperFileManager::SettledMove::kNone;
+		if(settled == HelperFileManager::SettledMove::kTakenBack)
+			HelperLog::log("the copy '%s' that a helper which ended left beside its whole source '%s' goes again",
+			               HelperLog::escaped(move.folder + "/" + move.destinationName).c_str(),
+			               HelperLog::escaped(move.sourceFolder + "/" + move.sourceName).c_str());
+		// Its container lies at its source: the link its batch made names the source again.
+		if(settled != HelperFileManager::SettledMove::kMoved && !move.linkName.empty() && from >= 0)
+		{
+			struct stat source;
+			if(::fstatat(from, move.sourceName.c_str(), &source, AT_SYMLINK_NOFOLLOW) == 0)
+			{
+				const HelperFileResult linked = HelperFileManager::registerAgainAt(
+				    move.linkFolder + "/" + move.linkName, move.linkText, move.sourceFolder + "/" + move.sourceName,
+				    HelperFileOwner{source.st_uid, source.st_gid, {}});
+				if(linked.ok())
+					HelperLog::log("link '%s' names '%s' again: the move of its container had not ended when its helper did",
+					               HelperLog::escaped(move.linkFolder + "/" + move.linkName).c_str(),
+					               HelperLog::escaped(move.sourceFolder + "/" + move.sourceName).c_str());
+			}
+		}
+		if(settled == HelperFileManager::SettledMove::kMoved)
+		{
+			ends += stateLine(id, Move::kDone);
+			move.state = Move::kDone;
+		}
+		for(int fd : {to, from})
+			if(fd >= 0)
+				::close(fd);
+	}
 	for(auto& [id, move] : moves)
 	{
 		if(move.state != Move::kQueued)
@@ -553,7 +637,7 @@ void HelperMoveTable::settle(int fd, Moves& moves, std::chrono::steady_clock::ti
 				::close(held);
 			}
 		}
-		failed += stateLine(id, Move::kFailed);
+		ends += stateLine(id, Move::kFailed);
 		move.state = Move::kFailed;
 	}
 	// The tail that the process cut short as it ended is taken away before anything follows it
@@ -567,8 +651,8 @@ void HelperMoveTable::settle(int fd, Moves& moves, std::chrono::steady_clock::ti
 		return;
 	if(static_cast<off_t>(wholeEnd) < size)
 		(void)::ftruncate(fd, static_cast<off_t>(wholeEnd));
-	if(!failed.empty())
-		(void)movetable_detail::appendWhole(fd, failed);
+	if(!ends.empty())
+		(void)movetable_detail::appendWhole(fd, ends);
 }
 
 void HelperMoveTable::settleEnded()

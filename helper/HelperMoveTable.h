@@ -14,8 +14,16 @@
 //
 //     boot <the kernel's boot id>
 //     <id> queued <uid> <length>:<the destination's folder, as the kernel names it>
+//     <id> from <length>:<the source's folder> <length>:<the source's name> <length>:<the destination's name>
+//         <length>:<its registration link's folder> <length>:<the link's name> <length>:<the link's text>
 //     <id> done | <id> failed
 //     <id> told
+//
+// The "from" line, written in the one write with the queued line of a move (not a copy), tells
+// the next helper where a move whose helper ended before it did may have left a whole copy beside
+// its whole source: that copy goes again (HelperFileManager::settleCopyOfEndedMove), and the link
+// its batch made for it at the destination (when it made one; empty texts otherwise) names the
+// source again (HelperFileManager::registerAgainAt).
 //
 // A line is written whole or not at all: every process appends, and takes a line cut short (the
 // volume filled) away again, under the file's lines lock (an open file description's lock, which
@@ -56,11 +64,20 @@ public:
 		} state = kQueued;
 		uid_t caller = 0;
 		std::string folder;
+		// Of a move: where it comes from, its name at the destination and its registration link.
+		std::string sourceFolder;
+		std::string sourceName;
+		std::string destinationName;
+		std::string linkFolder;
+		std::string linkName;
+		std::string linkText;
 	};
 	using Moves = std::map<int64_t, Move>;
 
 	// The lines of a move queued and of its later states (done, failed or told).
 	static std::string queuedLine(int64_t moveId, uid_t caller, const std::string& destinationFolder);
+	struct MovePlaces;
+	static std::string fromLine(int64_t moveId, const MovePlaces& places);
 	static std::string stateLine(int64_t moveId, Move::State state);
 	// Reads the lines of a file's text from the offset (the end of its boot line) into the moves,
 	// and answers where its whole lines end: a damaged line is skipped, the tail cut short (no line
@@ -86,7 +103,18 @@ public:
 	// (done or failed) and told to that caller. A move is queued once its line is in the file:
 	// otherwise queued answers why it is not (an errno), and the move must not start. Where no
 	// table is kept, moves run unrecorded (0).
-	int queued(int64_t moveId, uid_t caller, const std::string& destinationFolder);
+	// A move (not a copy) records where it comes from too (from, when given: the source's folder,
+	// its name, the name at the destination).
+	struct MovePlaces
+	{
+		std::string sourceFolder;
+		std::string sourceName;
+		std::string destinationName;
+		std::string linkFolder;
+		std::string linkName;
+		std::string linkText;
+	};
+	int queued(int64_t moveId, uid_t caller, const std::string& destinationFolder, const MovePlaces* from = nullptr);
 	void ended(int64_t moveId, bool done);
 	void told(int64_t moveId);
 

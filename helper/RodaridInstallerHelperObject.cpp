@@ -51,9 +51,9 @@ mode_t movedItemMode(const HelperFileOwner& caller)
 	return kMovedFileMode & ~caller.umask;
 }
 
-// The folder of a move's destination as the kernel names it now: for a path through one of the
+// The folder of a move's path as the kernel names it now: for a path through one of the
 // helper's own descriptors ("/proc/self/fd/<m>/<name>"), the folder that descriptor holds.
-std::string destinationFolderText(const std::string& path)
+std::string kernelFolderText(const std::string& path)
 {
 	const size_t slash = path.rfind('/');
 	const std::string folder = slash == 0 ? std::string("/") : path.substr(0, slash);
@@ -150,7 +150,7 @@ void RodaridInstallerHelperObject::moveRodaridFile(const char* source, const cha
 
 int64_t RodaridInstallerHelperObject::startMove(const char* source, const char* destination, bool doCopy, const HelperFileOwner& caller,
                                                 std::vector<QueuedMove>* queue, HelperFolderHandles* folders,
-                                                HelperBorrowedFolders* borrowed)
+                                                HelperBorrowedFolders* borrowed, const LinkOfMove* link)
 {
 	if(!isContainerPath(source) || !isContainerPath(destination))
 		return HelperProtocol::kNoMoveId;
@@ -260,7 +260,15 @@ int64_t RodaridInstallerHelperObject::startMove(const char* source, const char* 
 	}
 	// From here the move ends in this process, whoever asks for its end: it starts only once the
 	// helper after this one can learn that end.
-	if(const int unrecorded = moveTable.queued(moveId, caller.user, destinationFolderText(to)))
+	// A move records where it comes from too, so that the helper after one that ended midway can
+	// take back a copy it left beside its whole source.
+	const HelperMoveTable::MovePlaces places{kernelFolderText(from),
+	                                         from.substr(from.rfind('/') + 1),
+	                                         to.substr(to.rfind('/') + 1),
+	                                         link ? kernelFolderText(link->path) : std::string(),
+	                                         link ? link->path.substr(link->path.rfind('/') + 1) : std::string(),
+	                                         link ? link->text : std::string()};
+	if(const int unrecorded = moveTable.queued(moveId, caller.user, kernelFolderText(to), doCopy ? nullptr : &places))
 	{
 		HelperLog::log("cannot start the move of '%s': the move table cannot record it: %s", HelperLog::escaped(source).c_str(),
 		               std::strerror(unrecorded));
@@ -473,6 +481,12 @@ bool RodaridInstallerHelperObject::moveWorkBlock(RodaridInstallerHelperObject* o
                                                  int64_t moveId, bool doCopy, const HelperFileOwner& caller, SourceRemovalLine* line,
                                                  int firstRetry, const dev_t* device, HelperFolderHandles* folders)
 {
+	// The helper's service stops it: a move not begun yet stays as it is, untouched.
+	if(object->stopping.load())
+	{
+		object->setMoveResult(moveId, HelperProtocol::kMoveFailed);
+		return false;
+	}
 	bool lasting = false;
 	bool refusing = false;
 	// The container's place holds a registration link now: nothing more is tried.
@@ -511,6 +525,9 @@ bool RodaridInstallerHelperObject::moveWorkBlock(RodaridInstallerHelperObject* o
 		}
 		if(!done && !lasting && retry > 1)
 			std::this_thread::sleep_for(std::chrono::seconds(1));
+		// A stop takes no further attempt: the attempt that failed left the source as it was.
+		if(object->stopping.load())
+			lasting = true;
 	}
 	if(!done && !doCopy && !lasting && !registrationLink)
 	{
@@ -595,8 +612,16 @@ void RodaridInstallerHelperObject::runQueuedMoves(RodaridInstallerHelperObject* 
 	// once, untried, and their sources stay as they are.
 	std::vector<dev_t> refusing;
 	feed.ready();
+	size_t notBegun = 0;
 	for(QueuedMove move; feed.next(move);)
 	{
+		// The helper's service stops it: the moves not begun yet stay as they are, untouched.
+		if(object->stopping.load())
+		{
+			object->setMoveResult(move.moveId, HelperProtocol::kMoveFailed);
+			notBegun++;
+			continue;
+		}
 		int folder = -1;
 		std::string name;
 		struct stat holder;
@@ -614,6 +639,13 @@ void RodaridInstallerHelperObject::runQueuedMoves(RodaridInstallerHelperObject* 
 	}
 	if(line)
 		line->close();
+	if(notBegun > 0)
+		HelperLog::log("%zu queued moves were not begun: the helper's service stops it", notBegun);
+}
+
+void RodaridInstallerHelperObject::stopTakingWork()
+{
+	stopping = true;
 }
 
 void RodaridInstallerHelperObject::setMovedItemMode(const std::string& destination, const HelperFileOwner& caller)
@@ -865,6 +897,36 @@ bool itemsShareAMovesPath(const std::vector<HelperBatchItem>& items)
 	return false;
 }
 
+// The batch's link that registers the move of item at: the next item, or the one after a removal
+// of its place, that links a target of the move's destination name in the move's destination
+// folder (the same folder, by what the target's folder text leads to). Empty when it has none.
+RodaridInstallerHelperObject::LinkOfMove linkOfMove(const std::vector<HelperBatchItem>& items, size_t at)
+{
+	const HelperBatchItem& move = items[at];
+	for(size_t next = at + 1; next < items.size() && next <= at + 2; next++)
+	{
+		const HelperBatchItem& item = items[next];
+		if(item.method == HelperMethod::deleteRodaridFile)
+			continue;
+		if(item.method != HelperMethod::createLink || move.doCopy)
+			break;
+		const size_t targetSlash = item.path.rfind('/');
+		const size_t movedSlash = move.secondPath.rfind('/');
+		if(targetSlash == std::string::npos || targetSlash == 0 || movedSlash == std::string::npos ||
+		   item.path.compare(targetSlash, std::string::npos, move.secondPath, movedSlash, std::string::npos) != 0)
+			break;
+		HelperActingAs root(nullptr);
+		struct stat targetFolder;
+		struct stat movedFolder;
+		if(root.ok() && ::stat(item.path.substr(0, targetSlash).c_str(), &targetFolder) == 0 &&
+		   ::stat(move.secondPath.substr(0, movedSlash).c_str(), &movedFolder) == 0 && targetFolder.st_dev == movedFolder.st_dev &&
+		   targetFolder.st_ino == movedFolder.st_ino)
+			return {item.secondPath, item.path};
+		break;
+	}
+	return {};
+}
+
 // Turns the paths of the items that name their folders through another process's descriptors
 // into paths through the helper's own (a link's target is its text, and stays). Answers 0, or the
 // error of a folder that cannot be taken; where the user's budget of folders runs out, the rest
@@ -979,11 +1041,16 @@ void RodaridInstallerHelperObject::performRodaridBatch(const std::vector<HelperB
 			deleteRodaridFile(item.path.c_str(), [&](bool ok) { result.success = ok; }, &folders, caller);
 			break;
 		case HelperMethod::moveRodaridFile:
-			result.moveId = startMove(item.path.c_str(), item.secondPath.c_str(), item.doCopy, caller, &queued, &folders, borrowed.get());
+		{
+			// The link that registers the move goes into the move table with it.
+			const LinkOfMove link = linkOfMove(items, i);
+			result.moveId = startMove(item.path.c_str(), item.secondPath.c_str(), item.doCopy, caller, &queued, &folders, borrowed.get(),
+			                          link.path.empty() ? nullptr : &link);
 			result.value = HelperProtocol::kMoveFailed;
 			if(feedAsQueued)
 				feedQueued();
 			break;
+		}
 		default:
 			// The decoder lets no other method into a batch.
 			break;

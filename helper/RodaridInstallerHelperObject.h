@@ -48,6 +48,13 @@ public:
 	// without end.
 	static constexpr size_t kMaxUnaskedResultsPerUser = 2 * kMaxQueuedMovesPerUser;
 
+	// The link a batch makes for one of its moves at its destination: its path and its text.
+	struct LinkOfMove
+	{
+		std::string path;
+		std::string text;
+	};
+
 	using BoolReply = std::function<void(bool)>;
 	using Int32Reply = std::function<void(int32_t)>;
 	using MoveIdReply = std::function<void(int64_t)>;
@@ -111,6 +118,10 @@ public:
 	void askToEnd() { quitAsked = true; }
 	// Whether a queued move (a copy, a move across file systems, a retried rename) still runs.
 	bool hasRunningMoves();
+	// The helper's service stops it: every queued move not begun yet fails untouched as its turn
+	// comes, and a move that failed is not tried again; the moves under way go on to their ends
+	// (HelperFileManager::cutCopies takes their copies back).
+	void stopTakingWork();
 
 	// Where the move work leaves its result; an id the table does not hold is ignored.
 	void setMoveResult(int64_t moveId, int32_t resultCode);
@@ -190,8 +201,11 @@ private:
 	// thread of its own, or is put in the queue when one is given, its folders held by borrowed
 	// when it names them through another process's descriptors. Answers its id, or kNoMoveId
 	// when it is refused. folders, borrowed: the batch's, when the move is one of a batch.
+	// link: the path and text of the link the batch makes for the move at its destination, when
+	// it makes one, which the move table records with it.
 	int64_t startMove(const char* source, const char* destination, bool doCopy, const HelperFileOwner& caller,
-	                  std::vector<QueuedMove>* queue, HelperFolderHandles* folders, HelperBorrowedFolders* borrowed);
+	                  std::vector<QueuedMove>* queue, HelperFolderHandles* folders, HelperBorrowedFolders* borrowed,
+	                  const LinkOfMove* link = nullptr);
 	struct SourceRemovalLine;
 	// Carries out one move with its retries and records its result; true when it failed because
 	// its destination takes no move (it is full or read-only). A failure no retry mends (that, a
@@ -221,6 +235,7 @@ private:
 	// The ended moves of each user other than root whose results are not asked for yet.
 	std::map<uid_t, std::set<int64_t>> unasked;
 	std::atomic<bool> quitAsked{false};
+	std::atomic<bool> stopping{false};
 	std::function<bool()> servesOthers;
 	std::function<void()> whenIdle;
 	std::function<bool()> givesWay;

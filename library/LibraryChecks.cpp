@@ -100,9 +100,35 @@ bool isLibraryAccessible(const WQDLibrary& library, const std::function<bool(con
 
 bool canMoveLibrary(const WQDLibrary& library, bool includeDenyMove, std::string* unwritable)
 {
+	const std::set<const WQDKPXSound*> others = leftToTheirOwners(library);
 	return isLibraryAccessible(
-	    library, [includeDenyMove](const WQDKPXSound* container) { return container->getDenyMove() && !includeDenyMove; },
+	    library,
+	    [&](const WQDKPXSound* container) { return (container->getDenyMove() && !includeDenyMove) || others.count(container); },
 	    unwritable);
+}
+
+std::set<const WQDKPXSound*> leftToTheirOwners(const WQDLibrary& library)
+{
+	std::set<const WQDKPXSound*> others;
+	const uid_t self = ::getuid();
+	if(self == 0)
+		return others;
+	bool anyOwn = false;
+	library.forEachKPXSound([&](const WQDKPXSound* container) {
+		struct stat item;
+		const std::string location(container->getFileLocation().getFilePath());
+		if(!location.empty() && ::stat(location.c_str(), &item) == 0)
+		{
+			if(item.st_uid == self)
+				anyOwn = true;
+			else
+				others.insert(container);
+		}
+		return false;
+	});
+	if(!anyOwn)
+		others.clear();
+	return others;
 }
 
 bool canDeleteLibrary(const WQDLibrary& library, std::string* unwritable)

@@ -8,6 +8,7 @@
 #include "library/FailureCause.h"
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,16 @@ namespace WQD {
 // given. Root may act on every container.
 bool isLibraryAccessible(const WQDLibrary& library, const std::function<bool(const WQDKPXSound*)>& exempt,
                          std::string* unwritable = nullptr);
-// Containers that deny moving are exempt unless includeDenyMove is set.
+// Containers that deny moving are exempt unless includeDenyMove is set, and so are those a move
+// leaves to their owners (leftToTheirOwners).
 bool canMoveLibrary(const WQDLibrary& library, bool includeDenyMove, std::string* unwritable = nullptr);
+// The containers of the library that a move of the calling user's leaves where they are, to their
+// owners: when the library holds containers of the user's own, those of another user's or of
+// root's (put into its folder, or sharing its maker and content set elsewhere), which are not the
+// user's to move; none for root, and none when nothing of it is the user's (its move is then the
+// gate's to refuse, with the reason). The owner of a container is the owner of the file its place
+// leads to.
+std::set<const WQDKPXSound*> leftToTheirOwners(const WQDLibrary& library);
 // Containers that deny removal are exempt.
 bool canDeleteLibrary(const WQDLibrary& library, std::string* unwritable = nullptr);
 // Why the user may not write the file and who can change that, as the refusals tell it: it is

@@ -267,12 +267,14 @@ private:
 
 std::vector<WQDKPXSound*> deleteRodarid(const WQDState& given, const WQDState& installed,
                                         const std::vector<std::string>& givenPaths,
-                                        std::vector<std::string>* nothingInstalled)
+                                        std::vector<std::string>* nothingInstalled, std::vector<std::string>* installedNowhere)
 {
 	std::vector<WQDKPXSound*> twins;
 	const GivenPaths paths(givenPaths);
 	// Per given path: whether a library it names has an installed twin.
 	std::vector<bool> found(paths.size(), false);
+	// The containers without a twin, with the given paths that name their library.
+	std::vector<std::pair<std::string, std::vector<bool>>> untwinned;
 	WQDState::ModelGuard givenGuard = given.lockModel();
 	WQDState::ModelGuard installedGuard = installed.lockModel();
 	for(const auto& [name, manufacturer] : given.getManufacturers())
@@ -291,6 +293,8 @@ std::vector<WQDKPXSound*> deleteRodarid(const WQDState& given, const WQDState& i
 			library->forEachKPXSound([&](const WQDKPXSound* container) {
 				WQDKPXSound* twin = installed.findKPXSoundByGUID(container->getArchiveInfo().getGUID());
 				twinned = twinned || twin;
+				if(!twin && installedNowhere)
+					untwinned.emplace_back(container->getFileLocation().getFilePath(), naming);
 				// Two given copies of one archive name the same twin: it is removed once, so that
 				// the second removal cannot fail the whole deletion.
 				if(twin && std::find(twins.begin(), twins.end(), twin) == twins.end())
@@ -304,6 +308,15 @@ std::vector<WQDKPXSound*> deleteRodarid(const WQDState& given, const WQDState& i
 		for(size_t i = 0; i < givenPaths.size(); i++)
 			if(!found[i])
 				nothingInstalled->push_back(givenPaths[i]);
+	// A path of which nothing is installed is named whole; of the others, each container that is
+	// installed nowhere.
+	for(const auto& [path, naming] : untwinned)
+		for(size_t i = 0; i < naming.size(); i++)
+			if(naming[i] && found[i])
+			{
+				installedNowhere->push_back(path);
+				break;
+			}
 	return twins;
 }
 

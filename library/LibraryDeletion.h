@@ -39,10 +39,13 @@ std::string deletionFailureText(const std::string& library, bool moveToTrash, in
 // have a container at or below a given folder, or one that is a given file, count: a container
 // named by its own path names its library, not every library that shares its folder. The given
 // paths that name no library with an installed twin (nothing of them is installed) are added to
-// nothingInstalled when given, in the order given.
+// nothingInstalled when given, in the order given; the containers without a twin of the libraries
+// of the other paths (installed in part) are added to installedNowhere when given, by their paths
+// in walk order.
 std::vector<WQDKPXSound*> deleteRodarid(const WQDState& given, const WQDState& installed,
                                         const std::vector<std::string>& givenPaths = {},
-                                        std::vector<std::string>* nothingInstalled = nullptr);
+                                        std::vector<std::string>* nothingInstalled = nullptr,
+                                        std::vector<std::string>* installedNowhere = nullptr);
 
 } // namespace WQD
 } // namespace Quillmark

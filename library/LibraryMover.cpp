@@ -13,6 +13,7 @@
 #include "library/HelperSession.h"
 #include "platform/host/HostFiles.h"
 #include "helper/protocol/HelperMessage.h"
+#include "library/LibraryChecks.h"
 #include "library/LibraryRunLock.h"
 #include "library/LockFile.h"
 #include "library/LockedChange.h"
@@ -1282,6 +1283,37 @@ void LibraryMover::reportNotMoved(size_t count)
 	errorText = errorText.empty() ? text : errorText + "\n\n" + text;
 }
 
+std::string LibraryMover::getNoteText() const
+{
+	std::lock_guard<std::mutex> guard(errorLock);
+	return noteText;
+}
+
+void LibraryMover::noteLeftToOwners()
+{
+	if(leftToOwners.empty())
+		return;
+	std::string text;
+	if(leftToOwners.size() == 1)
+		text = "The KPX Sound '" + leftToOwners.front() + "' of the library " + library.getName() +
+		       " is another user's (or root's): this run leaves it where it is, for its owner to move.";
+	else
+	{
+		std::vector<std::string> folders;
+		for(const std::string& path : leftToOwners)
+			if(std::string folder(Core::parentPath(path)); std::find(folders.begin(), folders.end(), folder) == folders.end())
+				folders.push_back(std::move(folder));
+		text = std::to_string(leftToOwners.size()) + " KPX Sounds of the library " + library.getName() +
+		       " are other users' (or root's): this run leaves them where they are, for their owners to move. They lie in ";
+		for(size_t i = 0; i < folders.size(); i++)
+			text += (i == 0 ? "'" : i + 1 == folders.size() ? "' and '" : "', '") + folders[i];
+		text += "'.";
+	}
+	log("LibraryMover: " + logText(text), 0);
+	std::lock_guard<std::mutex> guard(errorLock);
+	noteText = text;
+}
+
 void LibraryMover::noteTakenByAnother()
 {
 	std::lock_guard<std::mutex> guard(errorLock);
@@ -1353,23 +1385,45 @@ void LibraryMover::move()
 		finish();
 		return;
 	}
-	// Two runs that move one library at once would split it between their destinations.
-	runLock = std::make_unique<LibraryRunLock>(library);
+	workList.clear();
+	bytesDone = 0;
+	leftToOwners.clear();
+	movingPlaces.clear();
+	// The containers this run moves. A user's run of a library that holds containers of the user's
+	// moves the user's own alone: another user's (or root's) container of it, one put into its
+	// folder or one that shares its maker and content set elsewhere, is its owner's to move, and
+	// stays where it is; it fails nothing of the user's. A run with none of its own to move tries
+	// them all, and the gate says why it may not.
+	const std::set<const WQDKPXSound*> others = leftToTheirOwners(library);
+	std::vector<const WQDKPXSound*> moving;
+	library.forEachKPXSoundMutable([&](WQDKPXSound* container) {
+		if(destinationOf(*container))
+		{
+			if(others.count(container))
+			{
+				leftToOwners.push_back(container->getFileLocation().getFilePath());
+				bytesDone += container->getFileSize() > 0 ? static_cast<uint64>(container->getFileSize()) : 0;
+				return false;
+			}
+			moving.push_back(container);
+			if(::getuid() == 0)
+				movingPlaces[LibraryRunLock::ownerOf(*container)].push_back(container->getFileLocation().getFilePath());
+		}
+		workList.push_back(container);
+		return false;
+	});
+	// Two runs that move one container at once would split its library between their destinations.
+	runLock = std::make_unique<LibraryRunLock>(library, &moving);
 	if(!runLock->refusal().empty())
 	{
 		const std::string reason = runLock->refusal();
 		runLock.reset();
+		leftToOwners.clear();
 		setErrorText("Moving " + library.getName() + " failed!\n" + reason, FailureCause::kOther);
 		log("LibraryMover FAILED: " + logText(reason), 0);
 		finish();
 		return;
 	}
-	workList.clear();
-	bytesDone = 0;
-	library.forEachKPXSoundMutable([this](WQDKPXSound* container) {
-		workList.push_back(container);
-		return false;
-	});
 	finished = false;
 	auto body = Core::Detail::makeUniqueFunction<void()>([this] { work(); });
 	worker = Threading::Thread::create("LibraryMover", body);
@@ -1383,17 +1437,28 @@ void LibraryMover::move()
 	worker->start();
 }
 
+IPtr<FNPath> LibraryMover::destinationOf(const WQDKPXSound& container) const
+{
+	// A container that may not move stays in a system folder unless it is listed.
+	const bool notMovable = container.getDenyMove();
+	if(notMovable && getSystemFolderKind(container.getFileLocation()) && !newLocations.count(&container))
+		return IPtr<FNPath>();
+	return getDestinationPath(container, destination, notMovable || toDefaultLocation,
+	                          newLocations.empty() ? nullptr : &newLocations);
+}
+
 void LibraryMover::work()
 {
 	finished = false;
-	// Root moves a user's library: a run of that user's that died with its gate may have left the
-	// helper moving its containers, and what this run looked at may be moving still. It leaves the
-	// library as it is then, for a run that looks at it once those moves have ended, and does not
-	// wait for their end: the user (or another whose container the library holds) could keep moves
-	// going for as long as they like, and hold root's run with them.
+	// Root moves a user's containers: a run of that user's that died with its gate may have left
+	// the helper moving them, and what this run looked at may be moving still. Only the helper's
+	// moves that touch them count: such a move holds the folder a container lies in, or the
+	// container itself. The library is left as it is then, for a run that looks at it once those
+	// moves have ended, rather than waited for: the user could keep moves going for as long as
+	// they like. Moves of the user's elsewhere (any user's copies of their own) hold nobody back.
 	std::string movingFor;
 	for(long owner : runLock->owners())
-		if(owner > 0 && movingFor.empty() && LockFile::helperMovesUnderWay(static_cast<uid_t>(owner)))
+		if(owner > 0 && movingFor.empty() && LockFile::helperMovesTouch(static_cast<uid_t>(owner), movingPlaces[owner]))
 			movingFor = LockFile::userText(owner);
 	// The library's lock keeps another run from moving it now, not from having moved it while
 	// this run looked at it: a container whose file lay in the local content folder, and whose
@@ -1696,14 +1761,7 @@ void LibraryMover::work()
 			break;
 		}
 		PlannedAhead* planned = plannedAt(next);
-		bool listed = newLocations.count(container) != 0;
-		bool notMovable = container->getDenyMove();
-		IPtr<FNPath> target;
-		if(planned)
-			target = planned->target;
-		else if(!notMovable || !getSystemFolderKind(container->getFileLocation()) || listed)
-			target = getDestinationPath(*container, destination, notMovable || toDefaultLocation,
-			                            newLocations.empty() ? nullptr : &newLocations);
+		IPtr<FNPath> target = planned ? planned->target : destinationOf(*container);
 		if(!target)
 		{
 			bytesDone += sizeOf(*container);
@@ -1827,6 +1885,7 @@ void LibraryMover::work()
 	reportNotMoved(notMoved);
 	reportTakenByAnother();
 	reportUnregistered();
+	noteLeftToOwners();
 	session.reset();
 	if(holdsSemaphore)
 		moveSemaphore()->signal(1);

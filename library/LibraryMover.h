@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <utility>
 #include <memory>
 #include <mutex>
@@ -80,6 +81,9 @@ public:
 	std::string getErrorText() const;
 	// The cause of the last failure, as the step that failed told it.
 	FailureCause getErrorCause() const;
+	// What the finished mover left to others without failing: the containers of the library that
+	// another user (or root) owns, which a user's run does not move. Empty when there are none.
+	std::string getNoteText() const;
 	void setErrorText(const std::string& text, FailureCause cause);
 	// The container's file lies at the path and could not be registered there.
 	void noteUnregistered(const std::string& path);
@@ -114,6 +118,10 @@ private:
 	void reportNotMoved(size_t count);
 	// Adds how many containers noteTakenByAnother counted to the error text.
 	void reportTakenByAnother();
+	// The note that names the containers left to their owners.
+	void noteLeftToOwners();
+	// Where the worker takes the container; null when it stays.
+	IPtr<FNPath> destinationOf(const WQDKPXSound& container) const;
 	// Adds the containers whose moves noteUndecided counted to the error text.
 	void reportUndecided();
 
@@ -137,6 +145,11 @@ private:
 	size_t unregisteredCount = 0;
 	std::vector<std::string> unregisteredFolders;
 	size_t takenByAnother = 0;
+	std::string noteText;
+	// The containers a user's run leaves to their owners, by their paths.
+	std::vector<std::string> leftToOwners;
+	// For root's run, the places of the containers it moves by their owners.
+	std::map<long, std::vector<std::string>> movingPlaces;
 	size_t undecided = 0;
 	size_t undecidedUnregistered = 0;
 	std::atomic<bool> helperSilent{false};

@@ -1,5 +1,6 @@
 #include "library/LibraryRunLock.h"
 
+#include "library/WQDKPXSound.h"
 #include "library/WQDLibrary.h"
 #include "library/WQDManufacturer.h"
 
@@ -27,20 +28,24 @@ uint64_t nameHash(const std::string& text)
 	return hash;
 }
 
-// The owners of the library's containers, as the files are now: where another run moved a
-// container meanwhile, its place holds the registration link to it, which leads to the file (only
-// looked at: the owner of a link is whoever made it, which for a moment may be root).
-std::set<long> ownersOf(const WQDLibrary& library)
+// The owners of the containers, as the files are now.
+std::set<long> ownersOf(const std::vector<const WQDKPXSound*>& containers)
 {
 	std::set<long> owners;
+	for(const WQDKPXSound* container : containers)
+		if(const long owner = LibraryRunLock::ownerOf(*container); owner >= 0)
+			owners.insert(owner);
+	return owners;
+}
+
+std::vector<const WQDKPXSound*> containersOf(const WQDLibrary& library)
+{
+	std::vector<const WQDKPXSound*> containers;
 	library.forEachKPXSound([&](const WQDKPXSound* container) {
-		struct stat info;
-		const std::string path = container->getFileLocation().getFilePath();
-		if(::stat(path.c_str(), &info) == 0)
-			owners.insert(static_cast<long>(info.st_uid));
+		containers.push_back(container);
 		return false;
 	});
-	return owners;
+	return containers;
 }
 
 // The name of the library's lock in its owner's folder of the locks.
@@ -62,7 +67,10 @@ std::string lockName(const WQDLibrary& library)
 }
 
 // Whose folder of the locks holds the library's lock: the caller's; for root the one user whose
-// every container of the library is theirs, root's own otherwise.
+// every container it moves is theirs, root's own otherwise. Root never waits for the lock of a
+// user whose container lies among others' (put into root's library, say): that user could hold
+// it for as long as they liked. A run of that user's that moves the container at the same time
+// finds it gone, or this run does, and says so; nothing is moved twice.
 uid_t lockOwner(const std::set<long>& owners)
 {
 	const long self = static_cast<long>(::getuid());
@@ -73,18 +81,25 @@ uid_t lockOwner(const std::set<long>& owners)
 
 } // namespace
 
-std::string LibraryRunLock::pathOf(const WQDLibrary& library)
+long LibraryRunLock::ownerOf(const WQDKPXSound& container)
 {
-	return LockFile::folderOf(lockOwner(::getuid() == 0 ? ownersOf(library) : std::set<long>())) + "/" + lockName(library);
+	struct stat info;
+	const std::string path = container.getFileLocation().getFilePath();
+	return ::stat(path.c_str(), &info) == 0 ? static_cast<long>(info.st_uid) : -1;
 }
 
-LibraryRunLock::LibraryRunLock(const WQDLibrary& library)
+std::string LibraryRunLock::pathOf(const WQDLibrary& library)
 {
-	const long self = static_cast<long>(::getuid());
-	if(self == 0)
-		owningUsers = ownersOf(library);
+	return LockFile::folderOf(lockOwner(::getuid() == 0 ? ownersOf(containersOf(library)) : std::set<long>())) + "/" +
+	       lockName(library);
+}
+
+LibraryRunLock::LibraryRunLock(const WQDLibrary& library, const std::vector<const WQDKPXSound*>* moving)
+{
+	if(::getuid() == 0)
+		owningUsers = ownersOf(moving ? *moving : containersOf(library));
 	// The lock lies in its owner's folder, which only that user and root can reach: every holder
-	// is a run of the caller's, of root's or, for root, of the user whose library it is.
+	// is a run of the caller's, of root's or, for root, of the user whose containers it moves.
 	switch(lock.take(lockOwner(owningUsers), lockName(library)))
 	{
 		case LockFile::Exclusive::Outcome::kTaken:

@@ -2,19 +2,21 @@
 // One run at a time moves or copies a library, root's and every user's runs alike: a run holds
 // an exclusive lock named after the library (its manufacturer and content set, or its name) for
 // as long as its mover works, "library-<16 hex digits>.lock" in the own folder of the locks of the
-// library's owner (LockFile): the caller's, or for root the user whose every container of the
-// library is theirs, in whose name root makes it (root's own otherwise). No other user can put
-// anything at its name, open it or hold it, and it goes again when the run lets it go. A run that
-// finds the lock held does not touch the library and says by whom; one that cannot take it says
-// why, and does not touch the library either.
+// owner of the containers it moves (LockFile): the caller's, or for root the user whose every
+// container it moves is theirs, in whose name root makes it (root's own otherwise). No other user
+// can put anything at its name, open it or hold it, and it goes again when the run lets it go. A
+// run that finds the lock held does not touch the library and says by whom; one that cannot take
+// it says why, and does not touch the library either.
 
 #include "library/LockFile.h"
 
 #include <set>
 #include <string>
+#include <vector>
 
 namespace Quillmark {
 
+class WQDKPXSound;
 class WQDLibrary;
 
 namespace WQD {
@@ -22,7 +24,8 @@ namespace WQD {
 class LibraryRunLock
 {
 public:
-	explicit LibraryRunLock(const WQDLibrary& library);
+	// For the move of the given containers of the library (all of them when none are given).
+	explicit LibraryRunLock(const WQDLibrary& library, const std::vector<const WQDKPXSound*>* moving = nullptr);
 	// Lets the lock go.
 	~LibraryRunLock();
 	LibraryRunLock(const LibraryRunLock&) = delete;
@@ -31,9 +34,13 @@ public:
 	// Why this run may not move or copy the library now (another run holds it); empty when it may.
 	const std::string& refusal() const { return heldElsewhere; }
 
-	// The users whose containers the library holds, as the files are now; empty for a user's run,
-	// which looks at its own alone.
+	// The users whose containers the run moves, as the files are now; empty for a user's run,
+	// which moves its own alone.
 	const std::set<long>& owners() const { return owningUsers; }
+
+	// The owner of the file the container's place leads to now (-1 when there is none): where
+	// another run moved it meanwhile, its place holds the registration link to it.
+	static long ownerOf(const WQDKPXSound& container);
 
 	// The lock file of the library, as this run takes it.
 	static std::string pathOf(const WQDLibrary& library);

@@ -7,11 +7,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <pwd.h>
+#include <set>
 #include <sstream>
 #include <sys/file.h>
 #include <sys/fsuid.h>
@@ -213,6 +215,40 @@ LockFile::MovesWait LockFile::waitForHelperMoves(const std::vector<uid_t>& users
 		}
 		::usleep(100 * 1000);
 	}
+}
+
+bool LockFile::helperMovesTouch(uid_t user, const std::vector<std::string>& paths)
+{
+	if(::geteuid() != 0)
+		return false;
+	std::set<std::pair<dev_t, ino_t>> items;
+	for(const std::string& item : paths)
+	{
+		struct stat found;
+		if(::lstat(item.c_str(), &found) == 0)
+			items.emplace(found.st_dev, found.st_ino);
+		const size_t slash = item.rfind('/');
+		if(slash != std::string::npos && ::stat(slash == 0 ? "/" : item.substr(0, slash).c_str(), &found) == 0)
+			items.emplace(found.st_dev, found.st_ino);
+	}
+	for(pid_t holder : helperMovesHolders(user))
+	{
+		const std::string descriptors = "/proc/" + std::to_string(holder) + "/fd";
+		DIR* held = ::opendir(descriptors.c_str());
+		bool touches = false;
+		while(dirent* descriptor = !touches && held ? ::readdir(held) : nullptr)
+		{
+			// What the descriptor names (a folder held O_PATH too), as the system looks it up.
+			struct stat named;
+			touches = descriptor->d_name[0] != '.' && ::stat((descriptors + "/" + descriptor->d_name).c_str(), &named) == 0 &&
+			          items.count({named.st_dev, named.st_ino}) != 0;
+		}
+		if(held)
+			::closedir(held);
+		if(touches)
+			return true;
+	}
+	return false;
 }
 
 int LockFile::openFolderOf(uid_t owner, std::string& why)

@@ -52,6 +52,12 @@ public:
 	// Whether the helper holds the user's moves lock: it still carries out moves of a run of the
 	// user's, whether or not that run (and its gate) still lives.
 	static bool helperMovesUnderWay(uid_t user);
+	// Whether those moves touch one of the items: a helper process that holds the user's moves
+	// lock holds a descriptor of the item, or of a folder it lies in (a move the helper queued, a
+	// copy, a move across file systems or a retried rename, holds the folders of its source and
+	// its destination until it has ended, and its file while it copies it). Only root can look
+	// into the helper; anyone else is answered false.
+	static bool helperMovesTouch(uid_t user, const std::vector<std::string>& paths);
 	// The processes of root's that hold the user's moves lock (the helper; two while one gives
 	// way), from /proc/locks; none when nobody holds it.
 	static std::vector<pid_t> helperMovesHolders(uid_t user);

@@ -1,7 +1,8 @@
 // Writes a demo content tree below the current roots ($SHELFWRIGHT_ROOT for the local domain,
 // $HOME for the user's): a few makers' libraries of sound containers, some reached through
 // links, one duplicate, for trying the program out. With "--given <folder>" it writes instead a
-// few containers that are installed nowhere into that folder, to hand to the program; with
+// few containers that are installed nowhere into that folder, to hand to the program (with
+// "--given-more <folder>" others of their kind, for a second install beside them); with
 // "--families" one library of each of the seven product families, so that every page shows;
 // with "--japanese" one library with a Japanese name whose maker's name holds characters that
 // no font has, so that the missing-glyph boxes show beside the name; with "--many N" N libraries
@@ -27,6 +28,7 @@ namespace {
 
 constexpr const char* kDemoUsage = "usage: shelfwright_demo_content            the demo tree below $SHELFWRIGHT_ROOT and $HOME\n"
                                    "       shelfwright_demo_content --given FOLDER  containers installed nowhere, into FOLDER\n"
+                                   "       shelfwright_demo_content --given-more FOLDER  others of their kind, into FOLDER\n"
                                    "       shelfwright_demo_content --icons FOLDER  the skin's icon containers, into FOLDER\n"
                                    "       shelfwright_demo_content --families      one library of each product family, below both roots\n"
                                    "       shelfwright_demo_content --japanese      one library with a Japanese name and a maker's name no font has\n"
@@ -71,7 +73,8 @@ int main(int argc, char** argv)
 		std::fputs(kDemoUsage, stdout);
 		return 0;
 	}
-	bool intoFolder = argc == 3 && (std::strcmp(argv[1], "--icons") == 0 || std::strcmp(argv[1], "--given") == 0);
+	const bool given = argc == 3 && (std::strcmp(argv[1], "--given") == 0 || std::strcmp(argv[1], "--given-more") == 0);
+	bool intoFolder = given || (argc == 3 && std::strcmp(argv[1], "--icons") == 0);
 	const bool families = argc == 2 && std::strcmp(argv[1], "--families") == 0;
 	const bool japanese = argc == 2 && std::strcmp(argv[1], "--japanese") == 0;
 	const int many = argc == 3 && std::strcmp(argv[1], "--many") == 0 ? std::atoi(argv[2]) : 0;
@@ -107,15 +110,16 @@ int main(int argc, char** argv)
 		}
 		return 0;
 	}
-	if(argc == 3 && std::strcmp(argv[1], "--given") == 0)
+	if(given)
 	{
 		const std::string folder = argv[2];
+		const bool more = std::strcmp(argv[1], "--given-more") == 0;
 		for(int i = 0; i < 3; i++)
 		{
 			LibraryFixtures::SoundContainer container;
-			container.guid = uint8(0xA0 + i);
+			container.guid = uint8((more ? 0xB0 : 0xA0) + i);
 			container.manufacturer = "Northwind Sound";
-			container.library = i < 2 ? "Given Strings" : "Given Winds";
+			container.library = more ? "Given Brass" : i < 2 ? "Given Strings" : "Given Winds";
 			container.payload = 64 * 1024;
 			if(!LibraryFixtures::writeSoundContainer(folder + "/given" + std::to_string(i) + ".kpxsound", container))
 			{

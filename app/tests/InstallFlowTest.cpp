@@ -7,6 +7,7 @@
 #include "MainWindowTestSupport.h"
 
 #include "app/AppSwitches.h"
+#include "app/ProductInfoController.h"
 #include "app/ProductInfoListController.h"
 #include "app/RodaridManagerApp.h"
 #include "app/RodaridManagerViewController.h"
@@ -22,6 +23,7 @@
 #include "library/WQDStateScanner.h"
 #include "library/tests/support/OperationsFixture.h"
 #include "platform/headless/tests/HeadlessTestSupport.h"
+#include "platform/host/tests/support/StateWait.h"
 
 #include <deque>
 #include <filesystem>
@@ -118,8 +120,8 @@ protected:
 
 	virtual UI::Platform::Headless::Options platformOptions() { return HeadlessTesting::testOptions(); }
 
-	// A folder of new containers, with GUIDs from the seed on.
-	std::string givenFolder(const std::string& name, uint8 seed, int count = 2)
+	// A folder of new containers, with GUIDs from the seed on, named "<file>0.kpxsound" on.
+	std::string givenFolder(const std::string& name, uint8 seed, int count = 2, const std::string& file = "part")
 	{
 		const std::string folder = root + "/" + name;
 		for(int i = 0; i < count; i++)
@@ -127,7 +129,7 @@ protected:
 			LibraryFixtures::SoundContainer container;
 			container.guid = uint8(seed + i);
 			container.library = "Given " + name;
-			write(folder + "/part" + std::to_string(i) + ".kpxsound", container);
+			write(folder + "/" + file + std::to_string(i) + ".kpxsound", container);
 		}
 		return folder;
 	}
@@ -295,6 +297,62 @@ TEST_F(InstallFlowTest, ContentAlreadyInstalledAsksNothingAndSaysSoInTheList)
 	EXPECT_EQ(application->getResultMessage(), message);
 	EXPECT_NE(window->getListController()->getMessageBuffer().find(message), std::string::npos)
 	    << "the list tells it once the moves have ended";
+}
+
+// Content given at the start or dropped on the window goes where the register dialog said, and
+// the alert that says it was registered comes once the list's moves have taken it there, not
+// while it still lies where it was given.
+TEST_F(InstallFlowTest, GivenContentMovesWhereTheDialogSaidBeforeTheSuccessIsSaid)
+{
+	application->getScanner()->waitForEnd();
+	ProductInfoListController* list = window->getListController();
+	ASSERT_TRUE(list);
+	auto tick = [&] {
+		list->tick();
+		for(const auto& row : std::vector<IPtr<ProductInfoController>>(list->getAllRows()))
+			if(row->isMoving())
+				row->onMoveTick();
+	};
+	uint8 seed = 0xC0;
+	for(const bool dropped : {false, true})
+	{
+		SCOPED_TRACE(dropped ? "dropped" : "given at the start");
+		// Each case's files under names of their own: they go into the same maker's folder.
+		const std::string file = dropped ? "dropped" : "started";
+		const std::string given = givenFolder(file, seed, 2, file);
+		seed = uint8(seed + 4);
+		dialogScript().answers = {answerOf(RegisterSettings::kInstallToDefault, "")};
+		// Where the files lie when each alert shows.
+		MainWindowTesting::WindowAlerts alerts;
+		std::vector<std::string> filesWhenShown;
+		alerts.onShow = [&] {
+			std::string files;
+			for(const char* number : {"0", "1"})
+				files += std::filesystem::exists(given + "/" + file + number + ".kpxsound") ? "given " : "gone ";
+			filesWhenShown.push_back(files);
+		};
+		if(dropped)
+		{
+			application->getStartupRequest().filesToInstall = {Core::URI::fromPath(given)};
+			application->onTimer(nullptr);
+		}
+		else
+		{
+			// As the start runs it; its last steps let the window take its events before the
+			// start queues the moves, so the list's tick runs before it has them.
+			application->getStartupRequest().runSettings = std::make_unique<AppCommands>();
+			ASSERT_EQ(application->installGivenRodarid({Core::URI::fromPath(given)}, true), 2);
+			tick();
+			window->queueMoveRequest(application->getStartupRequest().runSettings.release());
+		}
+		ASSERT_TRUE(StateWait::waitUntil([&] {
+			tick();
+			return !alerts.shown.empty() && !list->isAnyRowMoving();
+		}, std::chrono::milliseconds(10)));
+		ASSERT_EQ(alerts.shown.size(), 1u);
+		EXPECT_EQ(alerts.shown[0].message, "KPX Sounds registered successfully.\n");
+		EXPECT_EQ(filesWhenShown, std::vector<std::string>{"gone gone "});
+	}
 }
 
 TEST_F(InstallWithoutPlatformAlertsTest, TheSkinDrawnBoxAsksAboutWarningsAndOnlyContinueGoesOn)

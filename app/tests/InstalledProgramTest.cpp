@@ -970,13 +970,14 @@ TEST_F(SharedNamesTest, AUsersParallelMovesOfMoreThanTheHelperQueuesLeaveNothing
 		std::printf("%s\n", programLog().c_str());
 }
 
-// Two users install libraries whose containers share their names into one shared folder (mode
-// 1777, as /tmp), on another volume: the first user's run, moving or copying, is held by the
-// helper in its second copy, once it has found its names free; meanwhile the other user's run
-// takes those names. The first run goes on: the names taken meanwhile are taken, and it moves or
-// copies those containers under the next free names. Both end well, and every container lies
-// whole once and is registered once; none is "in the way" of another.
-TEST_F(SharedNamesTest, ANameAnotherUsersRunTookMeanwhileIsPassedByTheNextFreeName)
+// A user installs libraries whose containers share their names into one shared folder (mode 1777,
+// as /tmp), on another volume: the run, moving or copying, is held by the helper in its second
+// copy, once it has found its names free; meanwhile another user's run, or root's beside it,
+// installs a library of those names there and takes them. The first run goes on: the names taken
+// meanwhile are taken, and it moves or copies those containers under the next free names. Both
+// end well, and every container lies whole once and is registered once; none is "in the way" of
+// another, and the user's copies held in the helper hold root's run back in nothing.
+TEST_F(SharedNamesTest, ANameAnotherRunTookMeanwhileIsPassedByTheNextFreeName)
 {
 	copyHold = std::make_unique<HelperTest::CopyHold>();
 	useSecondVolume();
@@ -993,43 +994,46 @@ TEST_F(SharedNamesTest, ANameAnotherUsersRunTookMeanwhileIsPassedByTheNextFreeNa
 	sharesLog = true;
 	uint32 round = 0;
 	for(const char* option : {"-moveto", "-copyto"})
-	{
-		SCOPED_TRACE(option);
-		emptyFolders({rodarid + kRegistrations}, false);
-		emptyFolders({shared}, false);
-		ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
-		const std::string given = held + "/" + (option + 1), otherGiven = otherHome + "/given";
-		fs::remove_all(otherGiven);
-		const std::map<std::string, std::string> bytes = writeSharedNames(given, kLibraries, kContainers, true, ++round);
-		const std::map<std::string, std::string> otherBytes =
-		    writeSharedNames(otherGiven, 1, kContainers, true, ++round, 4096, HelperTest::kOtherUserId);
-		copyHold->allow(1);
-		outputFile = root + "/held-output";
-		const pid_t first = start({"-unattended", "-hide", option, shared, given}, true);
-		outputFile.clear();
-		ASSERT_TRUE(copyHold->waitUntilHolding()) << fileText(root + "/held-output");
-		runUser = HelperTest::kOtherUserId;
-		runHome = otherHome;
-		const Outcome other = runInstalled({"-unattended", "-hide", "-moveto", shared, otherGiven}, true);
-		runUser = kUser;
-		runHome.clear();
-		copyHold->allowAll();
-		const Outcome outcome = finishProgram(first, root + "/held-output", true);
-		for(const Outcome* run : {&other, &outcome})
+		for(const uid_t taker : {HelperTest::kOtherUserId, uid_t(0)})
 		{
-			EXPECT_EQ(run->status, 0) << run->output;
-			EXPECT_EQ(run->output.find("in the way"), std::string::npos) << run->output;
+			SCOPED_TRACE(std::string(option) + (taker == 0 ? ", root's run beside" : ", another user's run beside"));
+			emptyFolders({rodarid + kRegistrations}, false);
+			emptyFolders({shared}, false);
+			ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+			const std::string given = held + "/" + (option + 1);
+			const std::string otherGiven = (taker == 0 ? root + "/disk" : otherHome) + "/given";
+			fs::remove_all(given);
+			fs::remove_all(otherGiven);
+			const std::map<std::string, std::string> bytes = writeSharedNames(given, kLibraries, kContainers, true, ++round);
+			const std::map<std::string, std::string> otherBytes =
+			    writeSharedNames(otherGiven, 1, kContainers, taker != 0, ++round, 4096, taker);
+			copyHold->allow(1);
+			outputFile = root + "/held-output";
+			const pid_t first = start({"-unattended", "-hide", option, shared, given}, true);
+			outputFile.clear();
+			ASSERT_TRUE(copyHold->waitUntilHolding()) << fileText(root + "/held-output");
+			runUser = taker == 0 ? kUser : taker;
+			runHome = otherHome;
+			const Outcome other = runInstalled({"-unattended", "-hide", "-moveto", shared, otherGiven}, taker != 0);
+			runUser = kUser;
+			runHome.clear();
+			copyHold->allowAll();
+			const Outcome outcome = finishProgram(first, root + "/held-output", true);
+			for(const Outcome* run : {&other, &outcome})
+			{
+				EXPECT_EQ(run->status, 0) << run->output;
+				EXPECT_EQ(run->output.find("in the way"), std::string::npos) << run->output;
+			}
+			EXPECT_EQ(expectEachOnceAndRegistered(otherBytes, shared, other.output), otherBytes.size());
+			EXPECT_EQ(expectEachOnceAndRegistered(bytes, shared, outcome.output, std::string(option) == "-copyto"), bytes.size());
+			// The other run took a name the first had found free: the name its second container was to have.
+			EXPECT_EQ(fileText(shared + "/P_0001.kpxsound"), otherBytes.at(otherGiven + "/L0/P_0001.kpxsound"));
+			if(HasFailure())
+			{
+				std::printf("%s\n", programLog().substr(0, 20000).c_str());
+				return;
+			}
 		}
-		EXPECT_EQ(expectEachOnceAndRegistered(otherBytes, shared, other.output), otherBytes.size());
-		EXPECT_EQ(expectEachOnceAndRegistered(bytes, shared, outcome.output, std::string(option) == "-copyto"), bytes.size());
-		// The other run took a name the first had found free: the name its second container was to have.
-		EXPECT_EQ(fileText(shared + "/P_0001.kpxsound"), otherBytes.at(otherGiven + "/L0/P_0001.kpxsound"));
-		if(HasFailure())
-		{
-			std::printf("%s\n", programLog().substr(0, 20000).c_str());
-			return;
-		}
-	}
 }
 
 // Another user's container of the same library (maker and name) lies unregistered in the shared
@@ -2038,6 +2042,42 @@ TEST_F(InstalledProgramTest, AParallelRunKilledWithItsProcessGroupLeavesEveryLib
 
 namespace installedprogram_test {
 
+// Each container (its name and bytes) lies whole in exactly one of the folders, named by exactly
+// one link of the registration folder, and every link there leads to a container; no temporary
+// copy is left in the folders. Answers where each lies and what each link names.
+std::map<std::string, std::string> expectEachWholeOnceAndRegistered(const std::map<std::string, std::string>& bytes,
+                                                                  const std::vector<std::string>& folders,
+                                                                  const std::string& registrations, const std::string& words)
+{
+	std::map<std::string, size_t> named;
+	std::map<std::string, std::string> state;
+	for(const auto& entry : fs::directory_iterator(registrations))
+	{
+		const std::string target = fs::read_symlink(entry.path()).string();
+		EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target))) << entry.path() << " names " << target << "\n" << words;
+		named[target]++;
+		state[entry.path().filename().string()] = target;
+	}
+	for(const auto& [name, content] : bytes)
+	{
+		size_t places = 0;
+		for(const std::string& folder : folders)
+		{
+			const std::string path = folder + "/" + name;
+			if(!fs::exists(fs::symlink_status(path)))
+				continue;
+			places++;
+			EXPECT_EQ(fileText(path), content) << path;
+			EXPECT_EQ(named[path], 1u) << path << " is named by " << named[path] << " links\n" << words;
+			state[name] = folder;
+		}
+		EXPECT_EQ(places, 1u) << name << "\n" << words;
+	}
+	for(const std::string& folder : folders)
+		EXPECT_EQ(HelperTest::temporaryCopyIn(folder), "") << words;
+	return state;
+}
+
 // The helper's process in a control group of its own that gives it a thousandth of a processor,
 // as an overloaded machine does, without any signal; nothing where the system has no such group.
 struct Starved
@@ -2146,34 +2186,8 @@ TEST_F(InstalledProgramTest, AHelperThatFallsSilentMidMoveDecidesItsMovesAndTheR
 				giveToUser(path, kUser);
 			bytes[name] = fileText(path);
 		}
-		// Every container whole in one place, named by one link that leads to it; what lies where.
 		auto settledState = [&](const std::string& words) {
-			std::map<std::string, size_t> named;
-			std::map<std::string, std::string> state;
-			for(const auto& entry : fs::directory_iterator(registrations))
-			{
-				const std::string target = fs::read_symlink(entry.path()).string();
-				EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target))) << entry.path() << " names " << target << "\n" << words;
-				named[target]++;
-				state[entry.path().filename().string()] = target;
-			}
-			for(const auto& [name, content] : bytes)
-			{
-				size_t places = 0;
-				for(const std::string& folder : {given, destination})
-				{
-					const std::string path = folder + "/" + name;
-					if(!fs::exists(fs::symlink_status(path)))
-						continue;
-					places++;
-					EXPECT_EQ(fileText(path), content) << path;
-					EXPECT_EQ(named[path], 1u) << path << " is named by " << named[path] << " links\n" << words;
-					state[name] = folder;
-				}
-				EXPECT_EQ(places, 1u) << name << "\n" << words;
-			}
-			EXPECT_EQ(HelperTest::temporaryCopyIn(destination), "") << words;
-			return state;
+			return expectEachWholeOnceAndRegistered(bytes, {given, destination}, registrations, words);
 		};
 
 		copyHold->allow(copyHold->begun().size() + 2);
@@ -2243,6 +2257,129 @@ TEST_F(InstalledProgramTest, AHelperThatFallsSilentMidMoveDecidesItsMovesAndTheR
 		EXPECT_EQ(settledState(next.output), before) << next.output;
 		for(const auto& entry : bytes)
 			EXPECT_TRUE(fs::is_regular_file(destination + "/" + entry.first)) << entry.first << " was not moved";
+		if(HasFailure())
+			return;
+	}
+}
+
+// The service is stopped (SIGTERM to the launcher, as a service manager stops it) while the helper
+// moves a user's (or root's) library across volumes, the helper held in its third copy with the
+// first two whole in both places (or stopped itself, as a debugger stops it). The helper takes no
+// new work, ends the moves under way (the copies done have their sources removed) and leaves the
+// moves not begun untouched, and the launcher ends once it has. Once the service runs again the
+// run learns each move's end from the next helper, and the same move run again moves the rest:
+// no container lies in two places, no temporary copy is left, and every link leads to its
+// container, one link each. Last, the helper is killed there with the run, as a stop past its
+// bound or the machine's end kills it: the next helper settles what it left from its records,
+// taking back its own copies whose sources are whole, and the same move run again moves them all.
+TEST_F(InstalledProgramTest, AServiceStoppedMidMoveLeavesEachContainerOnceAndTheRerunMovesTheRest)
+{
+	copyHold = std::make_unique<HelperTest::CopyHold>();
+	useSecondVolume(uint64(96) << 20);
+	ASSERT_FALSE(HasFatalFailure());
+	const std::string registrations = rodarid + "/KPX Sound/KPX Sound - Acme Audio";
+	fs::create_directories(registrations);
+	constexpr int kContainers = 6;
+	enum class Stop
+	{
+		kService,
+		kServiceOfAStoppedHelper,
+		kKilled,
+	};
+	const struct
+	{
+		bool asUser;
+		Stop stop;
+	} cases[] = {{true, Stop::kService}, {true, Stop::kServiceOfAStoppedHelper}, {false, Stop::kService}, {true, Stop::kKilled},
+	             {false, Stop::kKilled}};
+	int round = 0;
+	for(const auto& [asUser, stop] : cases)
+	{
+		SCOPED_TRACE(std::string(asUser ? "the user's run" : "root's run") +
+		             (stop == Stop::kKilled ? ", killed with the helper" : stop == Stop::kService ? "" : ", the helper stopped"));
+		const std::string given = asUser ? userHome + "/stopped" : root + "/stopped";
+		const std::string destination = volume + (asUser ? "/users" : "/roots");
+		for(const std::string& folder : {registrations, given, destination})
+		{
+			fs::create_directories(folder);
+			for(const auto& entry : fs::directory_iterator(folder))
+				fs::remove_all(entry.path());
+		}
+		if(asUser)
+		{
+			ASSERT_EQ(::chown(given.c_str(), kUser, HelperTest::kUserGroup), 0);
+			ASSERT_EQ(::chown(destination.c_str(), kUser, HelperTest::kUserGroup), 0);
+		}
+		if(!copyHold->start(given))
+			GTEST_SKIP() << "the system holds no copy of the helper's for the test";
+		std::map<std::string, std::string> bytes;
+		round++;
+		for(int i = 0; i < kContainers; i++)
+		{
+			LibraryFixtures::SoundContainer container = containerOf(0x3b, "Service Lib");
+			container.serial = uint32(round * 100 + i + 1);
+			container.payload = 1 << 20;
+			const std::string name = "Service_" + std::to_string(round) + "_" + std::to_string(i) + ".kpxsound";
+			const std::string path = write(given + "/" + name, container);
+			if(asUser)
+				giveToUser(path, kUser);
+			bytes[name] = fileText(path);
+		}
+		// Every container whole at the destination alone, named by one link that leads to it.
+		auto expectEachMovedOnceAndRegistered = [&](const std::string& words) {
+			const auto state = expectEachWholeOnceAndRegistered(bytes, {given, destination}, registrations, words);
+			for(const auto& entry : bytes)
+				EXPECT_EQ(state.count(entry.first) ? state.at(entry.first) : std::string(), destination) << entry.first << "\n" << words;
+		};
+		copyHold->allow(copyHold->begun().size() + 2);
+		const std::vector<std::string> command{"-unattended", "-hide", "-moveto", destination, given};
+		ownProcessGroup = stop == Stop::kKilled;
+		const pid_t run = start(command, asUser);
+		ownProcessGroup = false;
+		ASSERT_TRUE(copyHold->waitUntilHolding()) << fileText(root + "/program-output");
+		const pid_t helper = helperPid();
+		ASSERT_GT(helper, 0);
+		if(stop == Stop::kKilled)
+		{
+			::kill(-run, SIGKILL);
+			::waitpid(run, nullptr, 0);
+			ASSERT_EQ(::kill(helper, SIGKILL), 0);
+			copyHold->allowAll();
+			ASSERT_TRUE(StateWait::waitUntil([&] { return !HelperTest::processRuns(helper); }));
+			// The next run finds each container in one place, registered there; the one after it
+			// moves what the killed helper left at its source.
+			const Outcome rerun = runInstalled(command, asUser);
+			EXPECT_EQ(rerun.status, 0) << rerun.output << programLog();
+			EXPECT_NE(helperLog().find("that a helper which ended left beside its whole source"), std::string::npos) << helperLog();
+			expectEachWholeOnceAndRegistered(bytes, {given, destination}, registrations, rerun.output + programLog());
+			const Outcome last = runInstalled(command, asUser);
+			EXPECT_EQ(last.status, 0) << last.output << programLog();
+			expectEachMovedOnceAndRegistered(last.output + programLog());
+			if(HasFailure())
+				return;
+			continue;
+		}
+		if(stop == Stop::kServiceOfAStoppedHelper)
+			ASSERT_EQ(::kill(helper, SIGSTOP), 0);
+		ASSERT_EQ(::kill(launcher, SIGTERM), 0);
+		copyHold->allowAll();
+		int status = -1;
+		ASSERT_EQ(::waitpid(launcher, &status, 0), launcher);
+		launcher = -1;
+		EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << launcherLog();
+		EXPECT_FALSE(HelperTest::processRuns(helper)) << launcherLog();
+		EXPECT_NE(helperLog().find("stopped by signal 15"), std::string::npos) << helperLog();
+		// What the stop left: each container whole in one place, no temporary copy.
+		for(const auto& [name, content] : bytes)
+			EXPECT_NE(fs::exists(fs::symlink_status(given + "/" + name)), fs::exists(fs::symlink_status(destination + "/" + name)))
+			    << name << " lies in both places or in neither";
+		EXPECT_EQ(HelperTest::temporaryCopyIn(destination), "");
+
+		startLauncher();
+		const Outcome outcome = finishProgram(run, root + "/program-output", true);
+		const Outcome rerun = runInstalled(command, asUser);
+		EXPECT_EQ(rerun.status, 0) << outcome.output << rerun.output << programLog();
+		expectEachMovedOnceAndRegistered(outcome.output + rerun.output);
 		if(HasFailure())
 			return;
 	}
@@ -2340,14 +2477,22 @@ TEST_F(InstalledProgramTest, AStoppedRunKeepsItsLibraryAndTheRunsItHoldsBackName
 	EXPECT_TRUE(fs::is_directory(root + oldPlace + "/in"));
 }
 
-// Root's run of a user's library while the helper still carries out moves of that user's (here the
-// test holds the user's moves lock in the helper's stead, for as long as the user could keep moves
-// going) does not wait for them: what it looked at may be moving still, so it leaves the library as
-// it is at once and says why; its next run, once the moves have ended, moves it whole.
-TEST_F(InstalledProgramTest, RootsRunOfAUsersLibraryLeavesItWhileTheHelpersMovesOfThatUserGoOn)
+// Root's run of a user's library while the helper still moves it for a run of the user's that was
+// killed with its gate (held in its second copy onto another volume): the moves touch the
+// library's folders, so root's run leaves it as it is and says why; once they have ended, root's
+// run moves it. Moves of the user's that touch none of it (any of the user's copies of their own
+// elsewhere, here the user's moves lock held on its own) hold root's run back in nothing.
+TEST_F(InstalledProgramTest, RootsRunOfAUsersLibraryLeavesItWhileTheHelpersMovesOfThatUserTouchIt)
 {
-	const std::string mine = usersFolder("Waited"), roots = root + "/disk/Waited";
+	copyHold = std::make_unique<HelperTest::CopyHold>();
+	useSecondVolume();
+	ASSERT_FALSE(HasFatalFailure());
+	const std::string mine = usersFolder("Waited"), roots = root + "/disk/Waited", moved = volume + "/waited";
+	if(!copyHold->start(mine))
+		GTEST_SKIP() << "the system holds no copy of the helper's for the test";
 	fs::create_directories(roots);
+	fs::create_directories(moved);
+	ASSERT_EQ(::chown(moved.c_str(), kUser, HelperTest::kUserGroup), 0);
 	const std::string given = usersFolder("WaitedGiven");
 	for(int i = 0; i < 4; i++)
 	{
@@ -2358,24 +2503,116 @@ TEST_F(InstalledProgramTest, RootsRunOfAUsersLibraryLeavesItWhileTheHelpersMoves
 	Outcome outcome = runInstalled({"-unattended", "-hide", "-moveto", mine, given}, true);
 	ASSERT_EQ(outcome.status, 0) << outcome.output << programLog();
 
-	const std::string lock = root + "/var/run/Shelfwright/moves-" + std::to_string(kUser) + ".lock";
-	const int held = ::open(lock.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-	ASSERT_GE(held, 0) << std::strerror(errno);
-	ASSERT_EQ(::flock(held, LOCK_SH), 0);
+	copyHold->allow(1);
+	ownProcessGroup = true;
+	outputFile = root + "/killed-output";
+	const pid_t killed = start({"-unattended", "-hide", "-movelibrary", "Waited Lib", moved}, true);
+	outputFile.clear();
+	ownProcessGroup = false;
+	ASSERT_TRUE(copyHold->waitUntilHolding()) << fileText(root + "/killed-output");
+	ASSERT_EQ(::kill(-killed, SIGKILL), 0);
+	ASSERT_EQ(::waitpid(killed, nullptr, 0), killed);
+	ASSERT_TRUE(WQD::LockFile::helperMovesUnderWay(kUser));
 	outcome = runInstalled({"-unattended", "-hide", "-movelibrary", "Waited Lib", roots}, false);
-	::close(held);
 	EXPECT_EQ(outcome.status, 1) << outcome.output;
 	EXPECT_NE(outcome.output.find("This run looked at the library Waited Lib while the helper still moves content of an earlier run of " +
 	                              LibraryTest::refusedUser(kUser) + ": this run leaves it as it is"),
 	          std::string::npos)
 	    << outcome.output;
 	EXPECT_EQ(entriesIn(roots), 0u);
-	EXPECT_EQ(entriesIn(mine), 4u);
 
+	copyHold->allowAll();
+	ASSERT_TRUE(StateWait::waitUntil([&] { return !WQD::LockFile::helperMovesUnderWay(kUser); }));
+	EXPECT_EQ(entriesIn(moved), 4u);
+	const std::string lock = root + "/var/run/Shelfwright/moves-" + std::to_string(kUser) + ".lock";
+	const int held = ::open(lock.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+	ASSERT_GE(held, 0) << std::strerror(errno);
+	ASSERT_EQ(::flock(held, LOCK_SH), 0);
 	outcome = runInstalled({"-unattended", "-hide", "-movelibrary", "Waited Lib", roots}, false);
+	::close(held);
 	EXPECT_EQ(outcome.status, 0) << outcome.output << programLog();
 	EXPECT_EQ(entriesIn(roots), 4u);
-	EXPECT_EQ(entriesIn(mine), 0u);
+	EXPECT_EQ(entriesIn(moved), 0u);
+}
+
+// Another user puts one container of their own, carrying a library's maker and name, into the
+// folder of root's library and into the folder of root's in the maker's tree that holds a user's
+// library, and keeps a slow copy of their own going through the helper meanwhile. Root's run of
+// its library moves all of it, the other user's container too (root may), and ends well: moves
+// that touch none of it hold it back in nothing. The user's run of the user's library moves the
+// user's own containers, leaves the other's where it is, names it once, and ends well too.
+TEST_F(InstalledProgramTest, AContainerAnotherUserPutIntoALibraryHoldsNoOtherRunBack)
+{
+	copyHold = std::make_unique<HelperTest::CopyHold>();
+	useSecondVolume();
+	ASSERT_FALSE(HasFatalFailure());
+	const uid_t planter = HelperTest::kOtherUserId;
+	const std::string plantersHome = root + "/home/other";
+	fs::create_directories(plantersHome);
+	giveTreeToUser(plantersHome, planter);
+	const std::string slow = plantersHome + "/slow";
+	fs::create_directories(slow);
+	giveTreeToUser(slow, planter);
+	if(!copyHold->start(slow))
+		GTEST_SKIP() << "the system holds no copy of the helper's for the test";
+	// Root's library of 10 and the user's of 3 in the default folder, root's in the maker's tree.
+	const std::string defaultFolder = rodarid + "/KPX Sound/KPX Sound - Acme Audio";
+	auto given = [&](const std::string& folder, const std::string& library, uint8 guid, int count, uid_t owner) {
+		for(int i = 0; i < count; i++)
+		{
+			LibraryFixtures::SoundContainer container = containerOf(guid, library);
+			container.serial = uint32(owner * 100 + i + 1);
+			write(folder + "/" + library.substr(0, library.find(' ')) + "_" + std::to_string(owner) + "_" + std::to_string(i) +
+			          ".kpxsound",
+			      container);
+		}
+		giveTreeToUser(folder, owner);
+		return folder;
+	};
+	Outcome outcome = runInstalled({"-unattended", "-hide", "-moveto", "default", given(root + "/disk/g-roots", "Roots Lib", 0x71, 10, 0)}, false);
+	ASSERT_EQ(outcome.status, 0) << outcome.output << programLog();
+	outcome = runInstalled({"-unattended", "-hide", "-moveto", "default", given(userHome + "/g-users", "Users Lib", 0x72, 3, kUser)}, true);
+	ASSERT_EQ(outcome.status, 0) << outcome.output << programLog();
+	// The other user's containers of those libraries' identities, moved into their folder.
+	runUser = planter;
+	runHome = plantersHome;
+	for(const auto& [library, guid] : {std::pair{"Roots Lib", 0x71}, std::pair{"Users Lib", 0x72}})
+	{
+		outcome = runInstalled({"-unattended", "-hide", "-moveto", "default",
+		                        given(plantersHome + "/g-" + std::string(library).substr(0, 5), library, uint8(guid), 1, planter)},
+		                       true);
+		ASSERT_EQ(outcome.status, 0) << outcome.output << programLog();
+	}
+	const std::string planted = defaultFolder + "/Users_" + std::to_string(planter) + "_0.kpxsound";
+	ASSERT_TRUE(fs::is_regular_file(planted));
+	// The slow copy, held in the helper.
+	given(slow, "Slow Lib", 0x73, 2, planter);
+	const std::string slowCopies = plantersHome + "/copies";
+	fs::create_directories(slowCopies);
+	giveTreeToUser(slowCopies, planter);
+	copyHold->allow(0);
+	outputFile = root + "/slow-output";
+	const pid_t slowRun = start({"-unattended", "-hide", "-copyto", slowCopies, slow}, true);
+	outputFile.clear();
+	runUser = kUser;
+	runHome.clear();
+	ASSERT_TRUE(copyHold->waitUntilHolding()) << fileText(root + "/slow-output");
+	ASSERT_TRUE(WQD::LockFile::helperMovesUnderWay(planter));
+
+	const std::string rootsMoved = root + "/disk/Roots Moved", usersMoved = usersFolder("Users Moved");
+	outcome = runInstalled({"-unattended", "-hide", "-movelibrary", "Roots Lib", rootsMoved}, false);
+	EXPECT_EQ(outcome.status, 0) << outcome.output;
+	EXPECT_EQ(entriesIn(rootsMoved), 11u) << outcome.output;
+	outcome = runInstalled({"-unattended", "-hide", "-movelibrary", "Users Lib", usersMoved}, true);
+	EXPECT_EQ(outcome.status, 0) << outcome.output;
+	EXPECT_EQ(entriesIn(usersMoved), 3u) << outcome.output;
+	EXPECT_TRUE(fs::is_regular_file(planted));
+	const std::string named = "The KPX Sound '" + planted + "' of the library Users Lib is another user's (or root's): this run "
+	                          "leaves it where it is, for its owner to move.";
+	EXPECT_EQ(HelperTest::countOf(outcome.output, named), 1) << outcome.output;
+
+	copyHold->allowAll();
+	EXPECT_EQ(finishProgram(slowRun, root + "/slow-output", true).status, 0) << fileText(root + "/slow-output");
 }
 
 // Many libraries moved, by the user and by root, leave no lock file behind: each lock goes when its
@@ -3602,12 +3839,15 @@ protected:
 	}
 
 	// Root's -installHelper, which must succeed and leave the program installed as the install
-	// step makes it.
+	// step makes it, with nothing of an install step cut short beside its files.
 	void installHelperAsRoot()
 	{
 		const Outcome install = runInstalled({"-installHelper"}, false);
 		EXPECT_EQ(install.status, 0) << install.output << programLog() << helperLog();
 		EXPECT_NE(install.output.find("Install Helper success."), std::string::npos) << install.output;
+		for(const std::string& folder : {tools(), root + "/etc/systemd/system", fs::path(program).parent_path().string()})
+			for(const auto& entry : fs::directory_iterator(folder))
+				EXPECT_EQ(entry.path().filename().string().find(".new-"), std::string::npos) << entry.path() << " is left";
 		struct stat info;
 		ASSERT_EQ(::stat(program.c_str(), &info), 0);
 		EXPECT_EQ(info.st_uid, 0u);

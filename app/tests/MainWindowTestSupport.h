@@ -26,6 +26,7 @@
 #include "platform/headless/tests/HeadlessTestSupport.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -90,6 +91,8 @@ public:
 			if(!text->empty())
 				alert.buttons.push_back(toUtf8String(String(text->c_str())));
 		shown.push_back(alert);
+		if(onShow)
+			onShow();
 		Alert::Result result;
 		if(script.empty())
 			return result;
@@ -103,6 +106,8 @@ public:
 
 	std::vector<Shown> shown;
 	std::vector<std::string> script;
+	// Called as each alert shows, to look at what holds then.
+	std::function<void()> onShow;
 };
 
 // A library of the model: its first container's spec, family and how many containers it has.

@@ -639,13 +639,17 @@ TEST_F(UnattendedRunTest, TheDeletionRemovesExactlyTheInstalledTwins)
 	std::string a = write("disk/installed/a.kpxsound", givenContainer(1, "Strings"));
 	std::string b = write("disk/installed/b.kpxsound", givenContainer(2, "Strings"));
 	registerAndScan({a, b});
-	// The given folder holds a copy of the first and a container installed nowhere.
+	// The given folder holds a copy of the first and a container installed nowhere, which the run
+	// names: nothing was deleted for it.
 	const std::string given = root + "/given";
 	write(given + "/a-copy.kpxsound", givenContainer(1, "Strings"));
 	write(given + "/new.kpxsound", givenContainer(9, "New"));
 
 	Outcome outcome = run({"-delete", given});
-	EXPECT_EQ(outcome.status, 0) << programLog();
+	EXPECT_EQ(outcome.status, 1) << programLog();
+	EXPECT_NE(programLog().find("FAILED: '" + given + "/new.kpxsound' is installed nowhere; nothing was deleted for it."),
+	          std::string::npos)
+	    << programLog();
 	EXPECT_FALSE(isFile(a)) << programLog();
 	EXPECT_TRUE(isFile(b));
 	EXPECT_TRUE(isFile(given + "/a-copy.kpxsound")) << "the given files stay";
@@ -657,19 +661,26 @@ TEST_F(UnattendedRunTest, TheDeletionRemovesExactlyTheInstalledTwins)
 TEST_F(UnattendedRunTest, ADeletionSaysOfEachGivenPathThatNothingOfItIsInstalled)
 {
 	const std::string installed = write("disk/installed/a.kpxsound", givenContainer(1, "Strings"));
-	registerAndScan({installed});
+	const std::string installedToo = write("disk/installed/b.kpxsound", givenContainer(2, "Strings"));
+	registerAndScan({installed, installedToo});
 	ASSERT_FALSE(HasFatalFailure());
 	const std::string lone = write(root + "/given/lone/new.kpxsound", givenContainer(9, "New"));
 	const std::string folder = root + "/given/folder";
 	write(folder + "/other.kpxsound", givenContainer(8, "Other"));
 	const std::string copy = write(root + "/given/copy/a.kpxsound", givenContainer(1, "Strings"));
+	// Installed in part: of a library installed, one container installed nowhere.
+	const std::string partly = root + "/given/partly";
+	write(partly + "/b.kpxsound", givenContainer(2, "Strings"));
+	const std::string nowhere = write(partly + "/c.kpxsound", givenContainer(3, "Strings"));
 
-	Outcome outcome = runKeepingErrors({"-delete", lone, folder, copy});
+	Outcome outcome = runKeepingErrors({"-delete", lone, folder, copy, partly});
 	EXPECT_EQ(outcome.status, 1) << programLog();
 	EXPECT_EQ(errors(), "Shelfwright: FAILED: nothing of '" + lone + "' is installed; nothing was deleted for it.\n"
-	                    "Shelfwright: FAILED: nothing of '" + folder + "' is installed; nothing was deleted for it.\n");
+	                    "Shelfwright: FAILED: nothing of '" + folder + "' is installed; nothing was deleted for it.\n"
+	                    "Shelfwright: FAILED: '" + nowhere + "' is installed nowhere; nothing was deleted for it.\n");
 	EXPECT_FALSE(isFile(installed)) << programLog();
-	for(const std::string& given : {lone, folder + "/other.kpxsound", copy})
+	EXPECT_FALSE(isFile(installedToo)) << programLog();
+	for(const std::string& given : {lone, folder + "/other.kpxsound", copy, partly + "/b.kpxsound", nowhere})
 		EXPECT_TRUE(isFile(given)) << given;
 
 	// Once the twin is gone, the copy that named it names nothing installed either.

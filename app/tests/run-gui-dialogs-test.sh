@@ -37,8 +37,13 @@
 #   small, small2: the resolve flow on a screen of 1024 x 600 (small2: of 2048 x 1200 at
 #     display scale 2, as large in points): the main window and the resolve dialog, whose
 #     template is taller than the screen, lie inside it with their buttons (the dialog's lists
-#     give up the room and scroll), and Return answers the dialog's default button, OK, which
-#     moves the copy to the trash.
+#     give up the room and scroll). The keyboard alone answers the dialogs, as in GTK's: the
+#     focus ring starts on the resolve dialog's first check box and Tab moves it through every
+#     control in order, the check boxes, the radio buttons, Cancel and OK, and round again,
+#     Shift-Tab back; Space unticks and ticks the focused check box, and Space on Cancel closes
+#     the dialog with nothing trashed. Opened again, Return with the focus on a check box
+#     answers the default button, OK, which moves the copy to the trash. In the move dialog of
+#     the first library Tab walks its radio buttons to Cancel, whose Space moves nothing.
 # The screenshots are kept in the folder given fourth.
 # Answers 77 (skipped) where no virtual X server is installed.
 program=$1
@@ -174,9 +179,153 @@ small | small2)
   # OK's face at the bottom right: the button is there, not cut off by the screen's edge.
   echo "$dialog" | grep -q "^pixel $((-50 * scale)) $((-23 * scale)) [0-7][0-9A-F][0-7][0-9A-F][0-7][0-9A-F]$" ||
     fail "the dialog's OK button is not at its bottom right"
+  height=$(echo "$dialog" | sed -n 's/^size [0-9]* \([0-9]*\)$/\1/p')
+  # The focus ring, in the skin's focus colour, left of the focused control: the dialogs' check
+  # and radio buttons lie 20 or 40 points in from their left edge, Cancel and OK 169 and 86
+  # points in from their right edge, 23 above their bottom.
+  focus="2[EF]6[EF][CD][0-9A-F]"
+  left=$((18 * scale))
+  indented=$((38 * scale))
+  cancel="$((-169 * scale)) $((-23 * scale))"
+  ok="$((-86 * scale)) $((-23 * scale))"
+  # The probe's options for every pixel of the two ring columns and beside the two buttons.
+  columns() {
+    y=0
+    while [ $y -lt "$1" ]; do
+      printf -- "--pixel %s %s --pixel %s %s " "$left" "$y" "$indented" "$y"
+      y=$((y + 1))
+    done
+    printf -- "--pixel %s --pixel %s" "$cancel" "$ok"
+  }
+  # Where the ring is in the probe's answer: "left Y" or "indented Y" (Y its top row, where a
+  # column holds a ring's side), "Cancel", "OK" or "none".
+  ring_of() {
+    for column in "$left left" "$indented indented"; do
+      # The column's number and name are split into words on purpose.
+      # shellcheck disable=SC2086
+      set -- $column
+      rows=$(echo "$answer" | sed -n "s/^pixel $1 \([0-9]*\) $focus$/\1/p")
+      if [ "$(echo "$rows" | grep -c .)" -ge $((20 * scale)) ]; then
+        echo "$2 $(echo "$rows" | head -n 1)"
+        return
+      fi
+    done
+    if echo "$answer" | grep -q "^pixel $cancel $focus$"; then echo Cancel
+    elif echo "$answer" | grep -q "^pixel $ok $focus$"; then echo OK
+    else echo none
+    fi
+  }
+  # A pixel of the ring that is shown: once it shows another colour, the ring has moved.
+  ring_pixel() {
+    case "$1" in
+    left*) echo "$left ${1#left }" ;;
+    indented*) echo "$indented ${1#indented }" ;;
+    Cancel) echo "$cancel" ;;
+    OK) echo "$ok" ;;
+    esac
+  }
+  # Presses the key in the dialog titled $1 and takes the answer ($2 the screenshot's name)
+  # once the ring at $3 has gone, or at once without $3.
+  press() {
+    "$probe" "$1" "$session/unused.png" --at-once --key "$4" --keep >/dev/null || fail "the dialog $1 went"
+    # The pixel's place is two numbers, split into words on purpose.
+    # shellcheck disable=SC2046
+    answer=$("$probe" "$1" "$screenshots/$2" --at-once ${3:+--until-not $(ring_pixel "$3") 2F6FD0} $cols --keep) ||
+      fail "the ring did not leave $3 on $4 in $1"
+  }
+  # Walks the dialog titled $1 with the keys given after it, each followed by where the ring
+  # must be then: a column's name for a control lower in that column than the ring was, "same"
+  # for where it was, "first" for where it was at first, or a button's name.
+  walk() {
+    title=$1
+    shift
+    step=0
+    named="shelfwright-$flow-$(echo "$title" | tr 'A-Z ' 'a-z-')-focus"
+    answer=$("$probe" "$title" "$screenshots/$named-$step.png" --at-once $cols --keep) ||
+      fail "the dialog $title went"
+    ring=$(ring_of)
+    first=$ring
+    echo "$title: $ring"
+    [ "${ring%% *}" = left ] || fail "the focus ring does not start on the first control of $title: $ring"
+    while [ $# -ge 2 ]; do
+      step=$((step + 1))
+      was=$ring
+      gone=$was
+      [ "$2" = same ] && gone=""
+      press "$title" "$named-$step.png" "$gone" "$1"
+      ring=$(ring_of)
+      echo "$1: $ring"
+      case "$2" in
+      same) [ "$ring" = "$was" ] || fail "$1 moved the ring from $was to $ring in $title" ;;
+      first) [ "$ring" = "$first" ] || fail "$1 did not bring the ring back to $first in $title: $ring" ;;
+      left | indented)
+        [ "${ring%% *}" = "$2" ] || fail "$1 did not bring the ring to the next control in $title: $ring after $was"
+        case "$was" in
+        left* | indented*) [ "${ring#* }" -gt "${was#* }" ] || fail "$1 moved the ring up in $title: $ring after $was" ;;
+        esac
+        ;;
+      *) [ "$ring" = "$2" ] || fail "$1 did not bring the ring to $2 in $title: $ring" ;;
+      esac
+      shift 2
+    done
+  }
+  cols=$(columns "$height")
+  # Space unticks and ticks the removal of duplicates, which has the focus at first: a pixel
+  # inside its box, in the accent colour while ticked.
+  walk "Resolve Issues"
+  tick="$((23 * scale)) $((${ring#* } + 10 * scale))"
+  # The pixel's place is two numbers, split into words on purpose.
+  # shellcheck disable=SC2086
+  ticked=$("$probe" "Resolve Issues" "$session/unused.png" --at-once --pixel $tick --key space --keep |
+    sed -n "s/^pixel $tick \($accent\)$/\1/p")
+  [ -n "$ticked" ] || fail "the focused removal of duplicates is not ticked"
+  # shellcheck disable=SC2086
+  "$probe" "Resolve Issues" "$screenshots/shelfwright-$flow-space-unticked.png" --at-once --until-not $tick "$ticked" \
+    --key space --keep >/dev/null || fail "Space did not untick the focused check box"
+  # shellcheck disable=SC2086
+  "$probe" "Resolve Issues" "$screenshots/shelfwright-$flow-space-ticked.png" --at-once --until $tick "$ticked" \
+    --keep >/dev/null || fail "Space did not tick the focused check box again"
+  walk "Resolve Issues" Tab left Tab left Tab left Tab indented Tab indented Tab Cancel Tab OK Tab first \
+    shift+Tab OK shift+Tab Cancel
+  "$probe" "Resolve Issues" "$session/unused.png" --at-once --key space --gone >/dev/null ||
+    fail "Space on the focused Cancel did not close the resolve dialog"
+  [ "$(ls "$trash" 2>/dev/null | wc -l)" -eq 0 ] || fail "Cancel pressed with Space trashed something"
+  containers | cmp -s - "$session/before" || fail "Cancel pressed with Space changed the containers"
+  # Opened again, the focus on its first check box: Return answers the default button, OK.
+  "$probe" Shelfwright "$session/unused.png" --at-once --click $((-145 * scale)) $((-14 * scale)) --keep >/dev/null ||
+    fail "the main window went"
+  answer=$("$probe" "Resolve Issues" "$session/unused.png" $cols --keep) || fail "the resolve dialog did not open again"
+  [ "$(ring_of)" = "$first" ] || fail "the focus did not start on the first check box again: $(ring_of)"
   "$probe" "Resolve Issues" "$session/unused.png" --at-once --key Return --gone >/dev/null ||
     fail "Return did not answer the resolve dialog"
   await_trash "Return in the resolve dialog"
+  containers >"$session/resolved"
+  # The first library's Move: the first button's face in its line, 26 points below the list's
+  # top (the header's accent line lies 54 points below the window's top, a title bar lower
+  # where the window shows one).
+  row=""
+  x=$((400 * scale))
+  while [ $x -le $((940 * scale)) ]; do
+    row="$row --pixel $x $((82 * scale)) --pixel $x $((102 * scale))"
+    x=$((x + 2))
+  done
+  # shellcheck disable=SC2086
+  line=$("$probe" Shelfwright "$session/unused.png" --at-once --pixel $((500 * scale)) $((54 * scale)) $row --keep) ||
+    fail "the main window went"
+  lineY=$((82 * scale))
+  echo "$line" | grep -q "^pixel $((500 * scale)) $((54 * scale)) 2F6FD0$" || lineY=$((102 * scale))
+  moveX=$(echo "$line" | sed -n "s/^pixel \([0-9]*\) $lineY 5F6465$/\1/p" | head -n 1)
+  [ -n "$moveX" ] || fail "no Move button in the first library's line"
+  "$probe" Shelfwright "$session/unused.png" --at-once --click $((moveX + 8 * scale)) "$lineY" --keep >/dev/null ||
+    fail "the main window went"
+  dialog=$("$probe" "Move Libraries" "$screenshots/shelfwright-$flow-move-dialog.png" --keep) ||
+    fail "the first library's Move did not open the move dialog"
+  height=$(echo "$dialog" | sed -n 's/^size [0-9]* \([0-9]*\)$/\1/p')
+  cols=$(columns "$height")
+  walk "Move Libraries" Tab left Tab Cancel
+  "$probe" "Move Libraries" "$session/unused.png" --at-once --key space --gone >/dev/null ||
+    fail "Space on the focused Cancel did not close the move dialog"
+  containers | cmp -s - "$session/resolved" || fail "Cancel pressed with Space moved containers"
   ;;
 chooser)
   # The native buttons of our dialogs and of GTK's keep to the windows' bottom right corner.

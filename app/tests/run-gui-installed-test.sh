@@ -5,7 +5,10 @@
 # A user's unattended move with the main window up reaches the helper and ends with the
 # containers at their destination; then, for the user and for root, the main window opens with
 # the library the move registered (its screenshot kept in the folder given third) and closing it
-# ends the program with exit status 0. Last, a user's session as a desktop gives it, with the
+# ends the program with exit status 0. The user's install of other given content through the
+# register dialog, answered with Return, says it registered the content once the moves have taken
+# it into the default library folder, not while it still lies where it was given. Last, a user's
+# session as a desktop gives it, with the
 # user's session bus: the folder chooser and the alert of a move into a folder only root may
 # write, each closed with Escape, and a click on the Move of root's library in the maker's
 # folder, which its line does not offer, leave not one warning of GLib or GTK on standard error
@@ -99,6 +102,30 @@ echo "the user's move on the display moved $moved containers through the helper"
 mkdir -p "$screenshots"
 open_main_window user shelfwright-installed-user.png
 open_main_window root shelfwright-installed-root.png
+
+# Return answers the register dialog's default, the default library folder; the alert that says
+# the content was registered may come only once no file is left where it was given.
+$as_user mkdir "$root/home/user/more"
+HOME="$root/home/user" SHELFWRIGHT_ROOT="$root" $as_user "$demo" --given-more "$root/home/user/more" ||
+  fail "the other given containers could not be written"
+log=$user_log
+rm -f "$log"
+HOME="$root/home/user" SHELFWRIGHT_ROOT="$root" GDK_BACKEND=x11 NO_AT_BRIDGE=1 GTK_USE_PORTAL=0 \
+  LSAN_OPTIONS="suppressions=$suppressions${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
+  $as_user "$installed" "$root/home/user/more" >"$root/program.log" 2>&1 &
+shelfwright=$!
+"$probe" "Install Libraries" "$screenshots/shelfwright-installed-register-dialog.png" --key Return --keep --gone \
+  >/dev/null || fail "the register dialog did not appear, or Return did not answer it"
+"$probe" Information "$screenshots/shelfwright-installed-registered.png" --keep >/dev/null ||
+  fail "no alert said that the content was registered"
+left=$(ls "$root/home/user/more" | grep -c '\.kpxsound$')
+[ "$left" -eq 0 ] || fail "the alert said the content was registered while $left of its files lay where they were given"
+grep -q "KPX Sounds registered successfully." "$log" || fail "the alert was not the registration's"
+"$probe" Information "$root/unused.png" --at-once --key Return --gone >/dev/null || fail "Return did not close the alert"
+"$probe" Shelfwright "$root/unused.png" --gone >/dev/null || fail "the main window did not close"
+wait_program_end || fail "closing the main window did not end the user's install"
+[ "$status" -eq 0 ] || fail "exit status $status of the user's install"
+echo "the user's install through the register dialog said it registered the content once it was moved"
 
 # The user's session: a session bus of the user's (dbus-run-session) and no runtime folder
 # that would lead GLib to another. Root's libraries (one of each family) lie in the local

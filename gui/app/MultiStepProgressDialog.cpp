@@ -86,12 +86,12 @@ MultiStepProgressDialog::~MultiStepProgressDialog()
 
 UView* MultiStepProgressDialog::stepArea() const
 {
-	return getChildCount() > 0 ? castTo<URowColumn>(getChild(0)) : nullptr;
+	return castTo<URowColumn>(getContentView(0));
 }
 
 UControl* MultiStepProgressDialog::getAbortButton() const
 {
-	return getChildCount() > 1 ? castTo<UControl>(getChild(1)) : nullptr;
+	return castTo<UControl>(getContentView(1));
 }
 
 MultiStepProgressDialog::StepDef* MultiStepProgressDialog::findStep(int32 id) const

@@ -230,10 +230,7 @@ UWindow* UBaseView::getOwnWindow() const
 	UWindow* window = parent->getWindow();
 	if(static_cast<UView*>(window) != parent)
 		return nullptr;
-	// The focus ring's overlay beside the root view is the window's own, not content.
-	const UView* overlay = window->getFocusFrameOverlay();
-	const int32 content = window->getChildCount() - (overlay && window->isChild(overlay) ? 1 : 0);
-	return content == 1 ? window : nullptr;
+	return window->getContentCount() == 1 ? window : nullptr;
 }
 
 void UBaseView::setSize(const Point& size)

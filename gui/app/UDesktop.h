@@ -250,6 +250,10 @@ public:
 	// group); true when the focus moved to another view. Views with focus bits in the mask are
 	// passed over.
 	bool moveFocus(bool forward, bool grouped, uint32 excludeMask = 0);
+	// The view that forward navigation reaches first below the root: the first enabled
+	// focusable view in reading order (views with focus bits in the mask passed over); null
+	// when there is none.
+	static UView* firstFocusableIn(UView* root, uint32 excludeMask = 0);
 
 	// ---- idle calls ----
 	void registerIdleView(UView* view, bool add);

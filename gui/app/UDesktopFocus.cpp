@@ -107,6 +107,18 @@ void sendFocusMessage(UView* view, const char8* name)
 	window->notify(message);
 }
 
+// The views keyboard navigation stops at. A disabled control is passed by: a native button
+// keeps its focus flag while greyed out, and only its enabled state says it takes no input.
+class NavigationFilter
+{
+public:
+	explicit NavigationFilter(uint32 excludeMask) { focusable.mask = excludeMask; }
+	bool operator()(const UView* view) const { return focusable.test(view) && view->isEnabled(); }
+
+private:
+	ViewFilters::IsFocusable focusable;
+};
+
 bool isZoneView(const UView* view)
 {
 	return view && view->isZoneMember() && view->isOpen() && view->isTypeOf("ZoneViewBase");
@@ -292,8 +304,13 @@ bool UDesktop::handleFocusKey(const UKeyCode& key)
 		if(focus.get() == editControl && focus->getParent() && focus->getParent()->getFocusable())
 			owner = focus->getParent();
 		UI::IFocusable* focusable = owner->getFocusable();
+		// Return may be the window's (a dialog's default button) rather than the focus's.
+		UWindow* window = owner->getWindow();
+		const bool returnKey =
+		    (key.virtualKey == UKeyCode::kReturn || key.virtualKey == UKeyCode::kEnter) && key.modifiers == 0;
+		const bool leftToWindow = returnKey && window && window->takesReturnFrom(owner);
 		// A view that went insensitive while it had the focus acts on no key.
-		if(focusable && owner->isEnabled())
+		if(focusable && owner->isEnabled() && !leftToWindow)
 		{
 			const Structures::UInt32List handled = focusable->getFocusActions();
 			if(!handled.empty())
@@ -381,37 +398,37 @@ void UDesktop::forgetFocusView(UView* view)
 		editControl = nullptr;
 }
 
+UView* UDesktop::firstFocusableIn(UView* root, uint32 excludeMask)
+{
+	if(!root)
+		return nullptr;
+	const UDesktopFocusDetail::NavigationFilter filter(excludeMask);
+	// Pre-order first, then the deepest first.
+	UView* found = nullptr;
+	std::vector<UView*> stack;
+	for(int32 index = root->getChildCount() - 1; index >= 0; index--)
+		stack.push_back(root->getChild(index));
+	while(!stack.empty() && !found)
+	{
+		UView* view = stack.back();
+		stack.pop_back();
+		if(!view)
+			continue;
+		if(filter(view))
+			found = view;
+		else
+			for(int32 index = view->getChildCount() - 1; index >= 0; index--)
+				stack.push_back(view->getChild(index));
+	}
+	return found ? found : root->findDeepestFirstViewIf(filter);
+}
+
 bool UDesktop::moveFocus(bool forward, bool grouped, uint32 excludeMask)
 {
-	ViewFilters::IsFocusable focusable;
-	focusable.mask = excludeMask;
 	// Set for the duration, so that the focusables hear the keyboard as the reason.
 	UDesktopFocusDetail::FlagScope navigating(*this, UDesktopFocusDetail::kNavigatingFlag);
-	// A disabled control is passed by, as the focus navigation passes it: a native button keeps
-	// its focus flag while greyed out, and only its enabled state says it takes no input.
-	auto filter = [&focusable](const UView* view) { return focusable.test(view) && view->isEnabled(); };
-	auto firstIn = [&filter](UView* root) -> UView* {
-		if(!root)
-			return nullptr;
-		// Pre-order first, then the deepest first.
-		UView* found = nullptr;
-		std::vector<UView*> stack;
-		for(int32 index = root->getChildCount() - 1; index >= 0; index--)
-			stack.push_back(root->getChild(index));
-		while(!stack.empty() && !found)
-		{
-			UView* view = stack.back();
-			stack.pop_back();
-			if(!view)
-				continue;
-			if(filter(view))
-				found = view;
-			else
-				for(int32 index = view->getChildCount() - 1; index >= 0; index--)
-					stack.push_back(view->getChild(index));
-		}
-		return found ? found : root->findDeepestFirstViewIf(filter);
-	};
+	const UDesktopFocusDetail::NavigationFilter filter(excludeMask);
+	auto firstIn = [excludeMask](UView* root) { return firstFocusableIn(root, excludeMask); };
 	auto nextWithin = [&filter, forward](UView* parent, UView* after) -> UView* {
 		bool found = false;
 		return forward ? UView::findDeepestNextViewIf(parent, filter, after, found)

@@ -26,7 +26,7 @@ bool UWindowClassFilter::matches(CmObject* object)
 		return false;
 	if(window->isTypeOf(className, true))
 		return true;
-	UView* content = window->getChildCount() > 0 ? window->getChild(0) : nullptr;
+	UView* content = window->getContentView();
 	return content && content->isTypeOf(className, true);
 }
 

@@ -72,6 +72,16 @@ std::vector<UControl*> defaultCapableControls(UView* root)
 	return controls;
 }
 
+// The push button whose focus the view is: the button itself, or the platform view of a native
+// one, which holds the focus for it.
+UControl* pushButtonOf(UView* view)
+{
+	auto* control = castTo<UControl>(view);
+	if(!control && view)
+		control = castTo<UControl>(view->getParent());
+	return control && control->canBeDefaultControl() ? control : nullptr;
+}
+
 std::u16string shortcutSource(UControl& control)
 {
 	std::u16string text(control.getName().text16() ? control.getName().text16() : u"");
@@ -397,11 +407,19 @@ bool UModalDialog::open()
 	if(!UWindow::open())
 		return false;
 	shown = shown || isWindowLive();
-	if(!getFocusView() && defaultButton)
+	if(!getFocusView())
 	{
-		setFocusView(defaultButton);
-		if(UDesktop* desktop = UDesktop::getInstance())
-			desktop->chaseFocus(this);
+		// As the desktop's dialogs do: the focus starts on the first control, so that a key
+		// meant for a choice never answers the dialog; where that is a push button, or there
+		// is no control, on the default button.
+		UView* first = UDesktop::firstFocusableIn(this);
+		UView* initial = first && !UModalDialogDetail::pushButtonOf(first) ? first : defaultButton ? defaultButton : first;
+		if(initial)
+		{
+			setFocusView(initial);
+			if(UDesktop* desktop = UDesktop::getInstance())
+				desktop->chaseFocus(this);
+		}
 	}
 	return true;
 }
@@ -428,7 +446,10 @@ bool UModalDialog::onKeyDown(const UKeyCode& key)
 	const bool plain = key.modifiers == 0;
 	if(defaultButton && plain && (key.virtualKey == kReturnKey || key.virtualKey == kEnterKey))
 	{
-		IPtr<UControl> button(defaultButton);
+		UDesktop* desktop = UDesktop::getInstance();
+		UView* focus = desktop ? desktop->getDesktopFocusView() : nullptr;
+		UControl* focusedButton = focus && focus->getWindow() == this ? pushButtonOf(focus) : nullptr;
+		IPtr<UControl> button(focusedButton ? focusedButton : defaultButton);
 		// A disabled default (an OK whose input is not acceptable yet) is not pressed.
 		if(Binding::Value* value = button->getValue(); value && value->isEnabled())
 		{
@@ -465,6 +486,11 @@ bool UModalDialog::onKeyDown(const UKeyCode& key)
 			return true;
 	}
 	return UWindow::onKeyDown(key);
+}
+
+bool UModalDialog::takesReturnFrom(UView* focus) const
+{
+	return defaultButton && !UModalDialogDetail::pushButtonOf(focus);
 }
 
 // ---- messages ----

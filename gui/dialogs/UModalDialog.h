@@ -33,8 +33,9 @@ public:
 	static constexpr int32 kOkTag = 1;
 	static constexpr int32 kCancelTag = -1;
 	static constexpr int32 kNoCancel = -2;
-	// Every dialog has a close button, a menu, a title and a frame.
-	static constexpr uint32 kDialogStyle = 0xF0;
+	// Every dialog has a close button, a menu, a title and a frame, and the keyboard moves a
+	// visible focus through its controls, as in every dialog of the desktop.
+	static constexpr uint32 kDialogStyle = 0xF0 | kStyleFocusNavigation;
 
 	UModalDialog();
 	// Centred when realised.
@@ -54,6 +55,9 @@ public:
 	CmObject* clone() const override;
 
 	UControl* getDefaultButton() const { return defaultButton; }
+	// Return answers the default button wherever the focus is but on a push button, which is
+	// the default while it has the focus (it carries the mark), as in the desktop's dialogs.
+	bool takesReturnFrom(UView* focus) const override;
 	// The old default loses its mark, the new one gets it (and a reference).
 	void setDefaultButton(UControl* button);
 	void addStandardButtons(int32 okTag, int32 cancelTag, const char8* helpId);

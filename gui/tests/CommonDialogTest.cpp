@@ -97,7 +97,7 @@ TEST_F(CommonDialogTest, WithoutTheSkinsDialogATextIsAskedInTheBuiltInView)
 	std::u16string label;
 	script({[&](UModalDialog* dialog) {
 		        ASSERT_NE(dialog, nullptr);
-		        UView* view = dialog->getChild(0);
+		        UView* view = dialog->getContentView();
 		        ASSERT_NE(view, nullptr);
 		        content = view->getFrameRect();
 		        UTextEdit* edit = editOf(dialog);
@@ -141,17 +141,20 @@ TEST_F(CommonDialogTest, CancellingOrAKindWithoutViewLeavesTheOuts)
 
 TEST_F(CommonDialogTest, NumbersComeBackThroughTheValueBox)
 {
-	script({[](UModalDialog* dialog) {
+	// The box has the focus from the start, as the field of a desktop's input dialog.
+	bool boxFocused = false;
+	script({[&](UModalDialog* dialog) {
 		        UView* found = nullptr;
 		        ASSERT_NE(dialog, nullptr);
 		        ASSERT_FALSE(findChildViewOfClass(dialog, ViewClassFilter{"UValueBox"}, found));
-		        castTo<UValueBox>(found)->getValue()->setValue(42);
+		        boxFocused = desktop->getDesktopFocusView() == found;
 	        },
-	        [](UModalDialog* dialog) { dialog->onKeyDown(kReturn); }});
+	        typeAndPress(u"42", 4), pressInDialog(kReturn)});
 	int32 value = 7;
 	EXPECT_TRUE(UCommonDialogController::runIntegerInput(u"Count", u"How many", value, 5, 0, 100));
 	finish();
 	EXPECT_EQ(value, 42);
+	EXPECT_TRUE(boxFocused);
 }
 
 TEST_F(CommonDialogTest, LabelsAndTheTitleWidenTheSkinsDialog)
@@ -196,7 +199,7 @@ TEST_F(CommonDialogTest, LabelsAndTheTitleWidenTheSkinsDialog)
 	Rect shown;
 	script({[&](UModalDialog* dialog) {
 		ASSERT_NE(dialog, nullptr);
-		shown = dialog->getChild(0)->getFrameRect();
+		shown = dialog->getContentView()->getFrameRect();
 	}});
 	String result(u"untouched");
 	EXPECT_FALSE(UCommonDialogController::runStringInput(longTitle.c_str(), u"Name", u"", result));

@@ -1,6 +1,8 @@
 #include "gui/tests/WindowTestSupport.h"
 
+#include "base/ToUtf8String.h"
 #include "base/values/IntValue.h"
+#include "gui/app/UController.h"
 #include "gui/app/UDesktop.h"
 #include "gui/controls/UPlatformControl.h"
 #include "gui/dialogs/UStandardDialog.h"
@@ -66,6 +68,10 @@ protected:
 		    "<control class='DialogTestButton' name='Below' size='10,550,90,20'/>"
 		    "</template>"
 		    "<template name='Rows' size='0,0,560,2000'/>"
+		    "<template name='Options' buttons='ok cancel' size='0,0,300,80'>"
+		    "<checkbox name='First' title='First' size='10,10,200,20'/>"
+		    "<checkbox name='Second' title='Second' size='10,40,200,20'/>"
+		    "</template>"
 		    "</templates></skin>"));
 	}
 	void TearDown() override
@@ -209,7 +215,7 @@ TEST_F(ModalDialogTest, ButtonsGetCommandLettersAndTheDefaultMarkFollowsTheFocus
 		                           marks[0] = buttons[0]->isDefaultControl();
 		                           marks[1] = ok->isDefaultControl();
 		                           // A view that cannot be default gives the mark back.
-		                           take->setObject("View", dialog->getChild(0), 0);
+		                           take->setObject("View", dialog->getContentView(), 0);
 		                           dialog->notify(take);
 		                           marks[2] = ok->isDefaultControl();
 		                           IPtr<FMessage> loose = owned(new FMessage("OnViewLooseFocus"));
@@ -226,6 +232,56 @@ TEST_F(ModalDialogTest, ButtonsGetCommandLettersAndTheDefaultMarkFollowsTheFocus
 	EXPECT_FALSE(marks[3]);
 }
 
+// As in the desktop's dialogs: the focus starts on the first control, Tab and Shift-Tab move it
+// through every control, Space acts on the focused one only and Return answers the default
+// button unless a push button has the focus.
+TEST_F(ModalDialogTest, TheKeyboardActsOnTheFocusedControlAndReturnOnTheDefault)
+{
+	const UKeyCode tab(0, UKeyCode::kTab, 0);
+	const UKeyCode backTab(0, UKeyCode::kTab, UKeyCode::kShift);
+	const UKeyCode space(u' ', UKeyCode::kSpace, 0);
+	struct Case
+	{
+		const char* name;
+		std::vector<UKeyCode> keys;
+		bool confirmed;
+		int32 first;
+		int32 second;
+	};
+	const std::vector<Case> cases{
+	    {"Space toggles the first box, which has the focus at first", {space, kEscape}, false, 1, 0},
+	    {"Return on a check box answers OK and leaves the box", {kReturn}, true, 0, 0},
+	    {"Tab, Space toggles the second box", {tab, space, kReturn}, true, 0, 1},
+	    {"Tab and Shift-Tab come back to the first box", {tab, backTab, space, kReturn}, true, 1, 0},
+	    {"Space on Cancel cancels", {tab, tab, space}, false, 0, 0},
+	    {"Return on the focused Cancel cancels", {tab, tab, kReturn}, false, 0, 0},
+	    {"Space on OK confirms", {tab, tab, tab, space}, true, 0, 0},
+	    {"Tab past OK comes round to the first box", {tab, tab, tab, tab, space, kReturn}, true, 1, 0},
+	};
+	for(const Case& c : cases)
+	{
+		IPtr<Binding::IntValue> first = owned(new Binding::IntValue(0, 1));
+		IPtr<Binding::IntValue> second = owned(new Binding::IntValue(0, 1));
+		dialogController->values["First"] = IPtr<Binding::Value>(first.get());
+		dialogController->values["Second"] = IPtr<Binding::Value>(second.get());
+		std::string focusAtStart;
+		std::vector<std::function<void(UModalDialog*)>> steps{[&](UModalDialog*) {
+			UView* focus = desktop->getDesktopFocusView();
+			focusAtStart = focus ? toUtf8String(focus->getName()) : std::string();
+		}};
+		for(const UKeyCode& key : c.keys)
+			steps.push_back([key](UModalDialog* dialog) {
+				ASSERT_NE(dialog, nullptr);
+				UController::instance().keyDown(key);
+			});
+		EXPECT_EQ(run("Options", steps), c.confirmed) << c.name;
+		EXPECT_EQ(focusAtStart, "First") << c.name;
+		EXPECT_EQ(first->getValue(), c.first) << c.name;
+		EXPECT_EQ(second->getValue(), c.second) << c.name;
+	}
+	dialogController->values.clear();
+}
+
 TEST_F(ModalDialogTest, FittingWithoutExtraWidthKeepsTheWidthAndWidensTheLimits)
 {
 	Rect before, after, limits;
@@ -233,7 +289,7 @@ TEST_F(ModalDialogTest, FittingWithoutExtraWidthKeepsTheWidthAndWidensTheLimits)
 	EXPECT_FALSE(run("Limited", {[&](UModalDialog* dialog) {
 		             ASSERT_NE(dialog, nullptr);
 		             before = Rect(0, 0, dialog->getWidth(), dialog->getHeight());
-		             UView* content = dialog->getChild(0);
+		             UView* content = dialog->getContentView();
 		             content->setFrameRect(Rect(0, 0, 150, 900));
 		             dialog->sizeToFit(-1, 0);
 		             after = Rect(0, 0, dialog->getWidth(), dialog->getHeight());
@@ -337,8 +393,8 @@ TEST_F(ModalDialogTest, ADialogTallerThanTheWorkAreaHasItsListsGiveUpTheRoom)
 	// a button.
 	auto look = [&](UModalDialog* dialog) {
 		ASSERT_NE(dialog, nullptr);
-		ASSERT_GT(dialog->getChildCount(), 0);
-		UView* content = dialog->getChild(0);
+		UView* content = dialog->getContentView();
+		ASSERT_NE(content, nullptr);
 		ASSERT_EQ(content->getChildCount(), 4);
 		ASSERT_TRUE(castTo<UScrollView>(content->getChild(0)));
 		ASSERT_TRUE(castTo<UScrollView>(content->getChild(2)));

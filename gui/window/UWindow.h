@@ -321,6 +321,10 @@ public:
 	// follows the view; null (or a window without the style) draws none.
 	void showFocusFrame(UView* view);
 	UOverlayView* getFocusFrameOverlay() const;
+	// The window's content: its children but the focus ring's overlay, which is the window's
+	// own and lies among them once a ring was shown. The view at the index, null past the last.
+	UView* getContentView(int32 index = 0) const;
+	int32 getContentCount() const;
 	// Draws the ring in place of the window's own (device, path, overlay origin and size,
 	// margins, ring margins); empty by default.
 	using FocusRingProcedure =
@@ -368,6 +372,9 @@ public:
 	void setHiddenFlag(bool hidden) { setFlag(kHidden, hidden); }
 	// True when the window agrees to close (then it closes).
 	virtual bool requestClose();
+	// True when Return with the focus on the view is the window's to answer (a dialog's default
+	// button) rather than the view's to act on; the base leaves every key to its views.
+	virtual bool takesReturnFrom(UView* focus) const { return false; }
 
 protected:
 	// The client size that the work area leaves, smaller than the window's in one side or both:

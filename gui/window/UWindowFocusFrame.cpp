@@ -321,6 +321,25 @@ UOverlayView* UWindow::getFocusFrameOverlay() const
 	return focusFrame.overlay;
 }
 
+UView* UWindow::getContentView(int32 index) const
+{
+	for(int32 child = 0; child < getChildCount(); child++)
+	{
+		UView* view = getChild(child);
+		if(view == focusFrame.overlay)
+			continue;
+		if(index-- == 0)
+			return view;
+	}
+	return nullptr;
+}
+
+int32 UWindow::getContentCount() const
+{
+	const UView* overlay = focusFrame.overlay;
+	return getChildCount() - (overlay && isChild(overlay) ? 1 : 0);
+}
+
 void UWindow::showFocusFrame(UView* view)
 {
 	if(!(getStyle() & kFocusNavigationStyle))

@@ -170,8 +170,8 @@ private:
 		size_t file = 0;
 	};
 
-	// Takes the listener the launcher's process sends; false when it sent none.
-	bool receiveListener()
+	// Takes the listener a launcher's process sends; false when it sent none.
+	bool receiveListener(int& taken)
 	{
 		char byte = 0;
 		iovec data{&byte, 1};
@@ -186,8 +186,8 @@ private:
 		const cmsghdr* header = CMSG_FIRSTHDR(&message);
 		if(!header || header->cmsg_type != SCM_RIGHTS)
 			return false;
-		std::memcpy(&listener, CMSG_DATA(header), sizeof(int));
-		return listener >= 0;
+		std::memcpy(&taken, CMSG_DATA(header), sizeof(int));
+		return taken >= 0;
 	}
 
 	// The text at the address of the caller's memory, up to its end; empty when it cannot be read.
@@ -236,29 +236,49 @@ private:
 
 	void answer()
 	{
-		pollfd sent[2] = {{channel[0], POLLIN, 0}, {stopping, POLLIN, 0}};
-		while(::poll(sent, 2, -1) < 0 && errno == EINTR)
-		{
-		}
-		const bool received = !(sent[1].revents & POLLIN) && receiveListener();
-		{
-			std::lock_guard<std::mutex> guard(lock);
-			listenerState = received ? 1 : -1;
-		}
 		seccomp_notif_sizes sizes{};
-		if(!received || ::syscall(SYS_seccomp, SECCOMP_GET_NOTIF_SIZES, 0, &sizes) != 0)
-			return;
+		const bool sized = ::syscall(SYS_seccomp, SECCOMP_GET_NOTIF_SIZES, 0, &sizes) == 0;
 		std::vector<char> buffer(std::max<size_t>(sizes.seccomp_notif, sizeof(seccomp_notif)));
 		for(;;)
 		{
-			pollfd watched[2] = {{listener, POLLIN, 0}, {stopping, POLLIN, 0}};
-			if(::poll(watched, 2, -1) < 0 && errno != EINTR)
+			pollfd watched[3] = {{stopping, POLLIN, 0}, {channel[0], POLLIN, 0}, {listener, POLLIN, 0}};
+			if(::poll(watched, listener >= 0 ? 3 : 2, -1) < 0)
+			{
+				if(errno == EINTR)
+					continue;
 				return;
-			// Ended by the test, or no process left that the filter could hand a call.
-			if((watched[1].revents & POLLIN) || (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)))
+			}
+			if(watched[0].revents & POLLIN)
 				return;
-			if(!(watched[0].revents & POLLIN))
+			// Each launcher the test starts hands its filter's listener over, or says that it has none.
+			if(watched[1].revents & POLLIN)
+			{
+				int taken = -1;
+				const bool received = receiveListener(taken) && sized;
+				std::lock_guard<std::mutex> guard(lock);
+				if(received)
+				{
+					if(listener >= 0)
+						::close(listener);
+					listener = taken;
+					held.clear();
+				}
+				else if(taken >= 0)
+					::close(taken);
+				listenerState = received ? 1 : -1;
 				continue;
+			}
+			if(listener < 0 || !(watched[2].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)))
+				continue;
+			// No process is left that the filter could hand a call: the next launcher brings its own.
+			if(!(watched[2].revents & POLLIN))
+			{
+				std::lock_guard<std::mutex> guard(lock);
+				::close(listener);
+				listener = -1;
+				held.clear();
+				continue;
+			}
 			std::fill(buffer.begin(), buffer.end(), 0);
 			auto* call = reinterpret_cast<seccomp_notif*>(buffer.data());
 			if(::ioctl(listener, SECCOMP_IOCTL_NOTIF_RECV, call) != 0)

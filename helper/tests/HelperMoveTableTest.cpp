@@ -284,6 +284,29 @@ TEST_F(HelperMoveTableTest, AMoveTheNextHelperToldStaysToldWhenItsFileIsWrittenA
 // The files of two helpers that ended, damaged as earlier helpers left them: a reader skips a
 // damaged line and reads on, takes nothing of a line cut short, and a tell written after a tail
 // cut short is read by the helper after it.
+// Where a move comes from and the link its batch makes for it read back as written, also with a
+// line end in a name; a "from" line cut short is no line, and its move keeps what it had.
+TEST(HelperMoveTableLines, AMovesPlacesReadBackAsWrittenAndOneCutShortIsNoLine)
+{
+	const HelperMoveTable::MovePlaces places{"/home/u/given", "a\nb.kpxsound", "a\nb.kpxsound", "/reg/KPX Sound - Acme",
+	                                         "a\nb.kpxsound", "/volume/a\nb.kpxsound"};
+	const std::string queued = HelperMoveTable::queuedLine(7, kUserId, "/volume");
+	const std::string from = HelperMoveTable::fromLine(7, places);
+	const std::string text = queued + from + HelperMoveTable::stateLine(7, HelperMoveTable::Move::kDone);
+	HelperMoveTable::Moves moves;
+	EXPECT_EQ(HelperMoveTable::readLines(text, 0, moves), text.size());
+	ASSERT_EQ(moves.count(7), 1u);
+	const HelperMoveTable::Move& move = moves[7];
+	EXPECT_EQ(move.state, HelperMoveTable::Move::kDone);
+	EXPECT_EQ(std::vector<std::string>({move.sourceFolder, move.sourceName, move.destinationName, move.linkFolder, move.linkName,
+	                                    move.linkText}),
+	          std::vector<std::string>({places.sourceFolder, places.sourceName, places.destinationName, places.linkFolder,
+	                                    places.linkName, places.linkText}));
+	HelperMoveTable::Moves cut;
+	EXPECT_EQ(HelperMoveTable::readLines(queued + from.substr(0, from.size() - 5), 0, cut), queued.size());
+	EXPECT_EQ(cut[7].sourceName, "");
+}
+
 TEST_F(HelperMoveTableTest, DamagedLinesAreSkippedAndWhatFollowsACutTailIsRead)
 {
 	const std::string folder = HelperPaths::moveTableFolder();

@@ -142,11 +142,11 @@ struct LockedSurface
 	cairo_surface_t* surface = nullptr;
 };
 
-bool drawInto(Xml::Element* root, const LockedSurface& target, bool everyImage)
+bool drawInto(Xml::Element* root, const LockedSurface& target)
 {
 	cairo_surface_flush(target.surface);
 	const bool ok = drawPicture(root, cairo_image_surface_get_data(target.surface), target.width, target.height,
-	                            cairo_image_surface_get_stride(target.surface), everyImage);
+	                            cairo_image_surface_get_stride(target.surface), false);
 	cairo_surface_mark_dirty(target.surface);
 	return ok;
 }
@@ -203,7 +203,7 @@ public:
 			return nullptr;
 		{
 			LockedSurface target(bitmap, Graphics::kLockWrite);
-			if(!target.surface || !drawInto(document->getRoot(), target, false))
+			if(!target.surface || !drawInto(document->getRoot(), target))
 				return nullptr;
 		}
 		return bitmap.detach();

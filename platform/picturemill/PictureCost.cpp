@@ -1169,14 +1169,17 @@ private:
 		}
 		else if(name == "feConvolveMatrix")
 		{
+			// No fewer cells than the default order of 3, which librsvg takes for an order it
+			// does not read.
 			const std::vector<double> order = numbersOf(attribute(step, "order"));
-			const double ox = order.empty() ? 3 : std::max(order[0], 1.0), oy = order.size() > 1 ? std::max(order[1], 1.0) : ox;
+			const double ox = order.empty() ? 3 : maxOf(order[0], 3), oy = order.size() > 1 ? maxOf(order[1], 3) : ox;
 			kernelUnit(kPassesOfAConvolution + kPassesOfAKernelCell * ox * oy);
 		}
 		else if(name == "feTurbulence")
 		{
+			// No fewer octaves than the default of 1.
 			const std::vector<double> octaves = numbersOf(attribute(step, "numOctaves"));
-			cost.passes = kPassesOfATurbulence + kPassesOfAnOctave * (octaves.empty() ? 1 : std::max(octaves[0], 0.0));
+			cost.passes = kPassesOfATurbulence + kPassesOfAnOctave * (octaves.empty() ? 1 : maxOf(octaves[0], 1));
 		}
 		else if(name == "feDiffuseLighting" || name == "feSpecularLighting")
 			kernelUnit(kPassesOfLighting);

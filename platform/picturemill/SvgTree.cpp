@@ -239,11 +239,27 @@ double parseLength(const std::string& text)
 
 bool parseViewBox(const std::string& text, double box[4])
 {
-	std::vector<double> numbers = numbersOf(text);
-	if(numbers.size() != 4 || !(numbers[2] > 0) || !(numbers[3] > 0))
-		return false;
-	std::copy(numbers.begin(), numbers.end(), box);
-	return true;
+	// Four numbers apart by blanks or a comma, and nothing else: librsvg takes no other view box,
+	// and one read more leniently could shrink a picture librsvg draws large.
+	const char* p = text.data();
+	const char* end = p + text.size();
+	for(int index = 0; index < 4; index++)
+	{
+		while(p < end && isBlank(*p))
+			p++;
+		if(index > 0 && p < end && *p == ',')
+			for(p++; p < end && isBlank(*p);)
+				p++;
+		if(p < end && *p == '+')
+			p++;
+		auto [rest, error] = std::from_chars(p, end, box[index]);
+		if(error != std::errc() || rest == p || !std::isfinite(box[index]))
+			return false;
+		p = rest;
+	}
+	while(p < end && isBlank(*p))
+		p++;
+	return p == end && box[2] > 0 && box[3] > 0;
 }
 
 std::vector<double> numbersOf(const std::string& text)
