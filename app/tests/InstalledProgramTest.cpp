@@ -3878,12 +3878,15 @@ protected:
 	}
 
 	// Root's -installHelper, which must succeed and leave the program installed as the install
-	// step makes it.
+	// step makes it, with nothing of an install step cut short beside its files.
 	void installHelperAsRoot()
 	{
 		const Outcome install = runInstalled({"-installHelper"}, false);
 		EXPECT_EQ(install.status, 0) << install.output << programLog() << helperLog();
 		EXPECT_NE(install.output.find("Install Helper success."), std::string::npos) << install.output;
+		for(const std::string& folder : {tools(), root + "/etc/systemd/system", fs::path(program).parent_path().string()})
+			for(const auto& entry : fs::directory_iterator(folder))
+				EXPECT_EQ(entry.path().filename().string().find(".new-"), std::string::npos) << entry.path() << " is left";
 		struct stat info;
 		ASSERT_EQ(::stat(program.c_str(), &info), 0);
 		EXPECT_EQ(info.st_uid, 0u);
