@@ -3333,6 +3333,45 @@ TEST_F(InstalledProgramTest, AFailedMovesAdviceFollowsItsCauseNotTheWordsOfItsPa
 	}
 }
 
+// A move that finds no free name beside the file in its way (a shared folder whose path leaves room
+// for the container's own name alone): the advice asks root to move that file elsewhere, and a
+// user only when the file is the user's own, never another user's, which is that user's to move.
+TEST_F(InstalledProgramTest, TheAdviceOfAMoveWithoutAFreeNameAsksNobodyToMoveAnotherUsersFile)
+{
+	const std::string inTheWay = "\nMove the file in the way elsewhere.";
+	const std::string far = Testing::pathOfLength(root + "/far", PATH_MAX - 1 - 16, "F");
+	fs::create_directories(far);
+	ASSERT_EQ(::chmod(far.c_str(), 01777), 0);
+	const struct
+	{
+		const char* who;
+		bool asUser;
+		uid_t fileOwner;
+		bool advised;
+	} cases[] = {{"the user beside another user's file", true, HelperTest::kOtherUserId, false},
+	             {"the user beside a file of the user's", true, kUser, true},
+	             {"root beside a user's file", false, HelperTest::kOtherUserId, true}};
+	uint8 guid = 0x31;
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.who);
+		const std::string name = "way_" + std::to_string(guid) + ".kpxsound";
+		ASSERT_EQ((far + "/" + name).size(), size_t(PATH_MAX - 1));
+		HelperTest::writeFile(far + "/" + name, "somebody's");
+		ASSERT_EQ(::lchown((far + "/" + name).c_str(), c.fileOwner, HelperTest::kUserGroup), 0);
+		const std::string given = (c.asUser ? userHome : root + "/disk") + "/way-" + std::to_string(guid);
+		const std::string source = write(given + "/" + name, containerOf(guid++, "Way Lib"));
+		if(c.asUser)
+			giveToUser(source, kUser);
+		const Outcome outcome = runInstalled({"-unattended", "-hide", "-moveto", far, given}, c.asUser);
+		EXPECT_EQ(outcome.status, 1) << outcome.output;
+		EXPECT_NE(outcome.output.find("no free name beside it fits!"), std::string::npos) << outcome.output;
+		EXPECT_EQ(outcome.output.find(inTheWay) != std::string::npos, c.advised) << outcome.output;
+		EXPECT_EQ(fileText(far + "/" + name), "somebody's");
+		EXPECT_TRUE(fs::is_regular_file(source));
+	}
+}
+
 // On an X server (the GUI deletion test runs this one there) the user's window offers on the
 // lines of root's and another user's libraries in the default folder no Move and no Delete (their
 // tooltips say whose the library is): clicks on them open nothing, while the user's own line
