@@ -30,6 +30,7 @@
 #include <string_view>
 #include <vector>
 #include <fcntl.h>
+#include <linux/close_range.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -41,7 +42,7 @@ namespace {
 // The threads a scan uses at most: beyond them the threads' memory growing (one lock of the
 // process for all) and the file system, not the reading, set the pace. With fewer, the program's
 // start, which runs beside the scan, is held up now and then.
-constexpr int32 kMostScanThreads = 8;
+constexpr int32 kMostScanThreads = 16;
 // The levels of folders below a walk's start that are listed to cut the walk into parts.
 constexpr int32 kListedLevels = 4;
 
@@ -327,6 +328,30 @@ struct ScanPiece
 	bool overtaken() const { return state.load(std::memory_order_relaxed) != kOpen; }
 };
 
+// Every open and close of a process's threads takes the one lock of its table of descriptors, and
+// every read of a shared table counts a reference to the file: a walking thread opens and closes
+// each container, so that on many cores the threads wait on each other in the system. Each walking
+// thread keeps a table of its own instead, which holds only the standard streams of the process
+// and what the thread opens itself: a copy of any other descriptor would keep its file open, a
+// lock or a connection another thread let go, until the walk ends. Where the system cannot give
+// the thread a table of its own, it shares the process's, as before. Nothing a walking thread
+// calls may keep a descriptor for later (a cache of the process): the thread's table goes with it.
+// ThreadSanitizer keeps one table for the process, in which the threads' own descriptors of the
+// same number would be one and the same: under it the threads share the process's.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define SHELFWRIGHT_SHARED_DESCRIPTORS 1
+#endif
+#elif defined(__SANITIZE_THREAD__)
+#define SHELFWRIGHT_SHARED_DESCRIPTORS 1
+#endif
+void ownDescriptorTable()
+{
+#ifndef SHELFWRIGHT_SHARED_DESCRIPTORS
+	::close_range(3, ~0u, CLOSE_RANGE_UNSHARE);
+#endif
+}
+
 // The parts of a walk, claimed in the order of their index by the threads that walk them, while
 // the scan's thread files what each found, part after part, so that the model, its order and
 // every text come out as from one walk on one thread. The scan's thread never waits for a part
@@ -461,6 +486,7 @@ private:
 	static void* entry(void* start)
 	{
 		::pthread_setname_np(::pthread_self(), kWalkerThreadName);
+		ownDescriptorTable();
 		walkHeap.reset();
 		const Start& at = *static_cast<const Start*>(start);
 		at.walkers->help(at.self);
@@ -775,38 +801,40 @@ void WQDState::_scanPaths(const std::vector<Core::URI>& roots, WQDStateThreadPro
 		    false);
 		listing.walk(*filesystem, folder, isStart);
 	};
+	// The parts are counted over every tree: each level is listed for all of them at once, so that
+	// a tree that holds few parts does not have the next level listed on this thread, before any
+	// other thread walks, when the trees together hold parts enough.
 	const size_t wanted = size_t(threads) * 4;
-	for(size_t at = 0; at < roots.size() && !cancelled(); at++)
+	for(size_t at = 0; at < roots.size(); at++)
 	{
-		std::vector<std::unique_ptr<ScanPiece>> parts;
+		auto top = std::make_unique<ScanPiece>();
+		top->path = rootPaths[at];
+		top->type = FS::FileType::directory;
+		top->rootPath = &rootPaths[at];
+		pieces.push_back(std::move(top));
+	}
+	for(int32 level = 0; level < kListedLevels && !cancelled(); level++)
+	{
+		size_t folders = 0;
+		for(const auto& piece : pieces)
+			folders += piece->type == FS::FileType::directory;
+		if(folders == 0 || (level > 0 && folders >= wanted))
+			break;
+		std::vector<std::unique_ptr<ScanPiece>> deeper;
+		for(size_t at = 0; at < pieces.size() && !cancelled(); at++)
 		{
-			auto top = std::make_unique<ScanPiece>();
-			top->path = rootPaths[at];
-			top->type = FS::FileType::directory;
-			parts.push_back(std::move(top));
-		}
-		for(int32 level = 0; level < kListedLevels && !cancelled(); level++)
-		{
-			size_t folders = 0;
-			for(const auto& piece : parts)
-				folders += piece->type == FS::FileType::directory;
-			if(folders == 0 || (level > 0 && folders >= wanted))
-				break;
-			std::vector<std::unique_ptr<ScanPiece>> deeper;
-			for(auto& piece : parts)
+			auto& piece = pieces[at];
+			if(piece->type != FS::FileType::directory)
 			{
-				if(piece->type != FS::FileType::directory)
-					deeper.push_back(std::move(piece));
-				else
-					list(level == 0 ? roots[at] : Core::URI::fromPath(piece->path), level == 0, deeper);
+				deeper.push_back(std::move(piece));
+				continue;
 			}
-			parts = std::move(deeper);
+			const size_t first = deeper.size();
+			list(level == 0 ? roots[at] : Core::URI::fromPath(piece->path), level == 0, deeper);
+			for(size_t part = first; part < deeper.size(); part++)
+				deeper[part]->rootPath = piece->rootPath;
 		}
-		for(auto& piece : parts)
-		{
-			piece->rootPath = &rootPaths[at];
-			pieces.push_back(std::move(piece));
-		}
+		pieces = std::move(deeper);
 	}
 	if(cancelled())
 		return;

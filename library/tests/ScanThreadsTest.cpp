@@ -26,6 +26,7 @@
 #include <mutex>
 #include <set>
 #include <thread>
+#include <poll.h>
 #include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -553,4 +554,52 @@ TEST_F(ScanThreadsTest, TheScanFilesEverythingWhileItsOtherThreadsAreHeld)
 	}
 	if(!HasFailure() && heldRounds == 0)
 		GTEST_SKIP() << "no other thread of the scan reached a container in " << rounds << " rounds";
+}
+
+// The scan's other threads open and close their containers in descriptor tables of their own,
+// which hold nothing of what the process had open: a descriptor the program closes while they
+// walk is closed, not kept open by their copies (a lock held on, a peer that never hears the
+// end). Every thread of the walk is held at its first container while the program closes the
+// writing end of a pipe it made before the scan; the reading end then reads its end at once.
+TEST_F(ScanThreadsTest, ADescriptorClosedWhileTheScanWalksIsClosed)
+{
+	Fixtures::ContentTreeOptions options;
+	options.libraries = 8;
+	options.containersPerLibrary = 2;
+	Fixtures::ContentTree tree;
+	ASSERT_TRUE(Fixtures::generateContentTree(options, tree));
+	WQDState::setScanThreads(4);
+	int ends[2];
+	ASSERT_EQ(::pipe(ends), 0);
+	std::mutex lock;
+	std::condition_variable changed;
+	bool released = false;
+	int heldOthers = 0;
+	WQDState::setBeforeScanOpenHook([&](const std::string&) {
+		std::unique_lock<std::mutex> guard(lock);
+		heldOthers += !onTheScansOwnThread();
+		changed.notify_all();
+		changed.wait(guard, [&] { return released; });
+	});
+	WQDState state;
+	WQDStateScanner scanner(&state);
+	ASSERT_TRUE(scanner.start());
+	{
+		std::unique_lock<std::mutex> guard(lock);
+		EXPECT_TRUE(changed.wait_for(guard, StateWait::kNeverAfter, [&] { return heldOthers > 0; }));
+	}
+	::close(ends[1]);
+	pollfd reading{ends[0], POLLIN, 0};
+	const int milliseconds = int(std::chrono::duration_cast<std::chrono::milliseconds>(StateWait::kNeverAfter).count());
+	EXPECT_EQ(::poll(&reading, 1, milliseconds), 1) << "the pipe's writing end is still open while the scan walks";
+	char byte;
+	EXPECT_EQ(::read(ends[0], &byte, 1), 0);
+	{
+		std::lock_guard<std::mutex> guard(lock);
+		released = true;
+	}
+	changed.notify_all();
+	scanner.waitForEnd();
+	::close(ends[0]);
+	EXPECT_EQ(containerPaths(state).size(), tree.containers.size());
 }
