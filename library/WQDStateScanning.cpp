@@ -39,9 +39,9 @@ namespace Quillmark {
 
 namespace {
 
-// The threads a scan uses at most: beyond them the threads' memory growing (one lock of the
-// process for all) and the file system, not the reading, set the pace. With fewer, the program's
-// start, which runs beside the scan, is held up now and then.
+// The threads a scan uses at most: beyond them the filing on the scan's own thread and the file
+// system, not the reading, set the pace. With fewer, the program's start, which runs beside the
+// scan, is held up now and then.
 constexpr int32 kMostScanThreads = 16;
 // The levels of folders below a walk's start that are listed to cut the walk into parts.
 constexpr int32 kListedLevels = 4;
