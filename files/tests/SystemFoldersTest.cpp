@@ -2,6 +2,7 @@
 
 #include "core/ApplicationIdentity.h"
 #include "files/FNPath.h"
+#include "files/fs/NativeUserFolders.h"
 #include "files/tests/FilesTestSupport.h"
 #include "platform/host/HostFiles.h"
 
@@ -70,9 +71,21 @@ TEST_F(SystemFoldersTest, DomainFoldersFollowThePathRoots)
 	ASSERT_NE(toneCase, nullptr);
 	EXPECT_TRUE(Host::isDirectory(toneCase->getPosixText().c_str()));
 
-	EXPECT_EQ(folderTextOf(SystemFolders::getMusicFolder()), home() + "/Music");
 	EXPECT_EQ(SystemFolders::getMusicFolderOf(0), SystemFolders::getMusicFolder());
 	EXPECT_EQ(SystemFolders::getMusicFolderOf(2), nullptr);
+}
+
+// Looking for the user's standard folders makes none of them: a home without Music or Documents
+// keeps having none.
+TEST_F(SystemFoldersTest, LookingForTheUsersFoldersMakesNone)
+{
+	EXPECT_EQ(folderTextOf(SystemFolders::getMusicFolder()), home() + "/Music");
+	for(const FNPath& found : {SystemFolders::getPicturesFolder(), SystemFolders::getUserMusicFolder(),
+	                           SystemFolders::getDocumentsFolder(), SystemFolders::getMoviesFolder(),
+	                           SystemFolders::getDownloadsFolder(), SystemFolders::getDesktopFolder()})
+		EXPECT_NE(found.getPosixText().rfind(home(), 0), 0u) << found.getPosixText();
+	for(const char* name : {"Music", "Documents", "Pictures", "Videos", "Downloads", "Desktop"})
+		EXPECT_FALSE(Host::isDirectory((home() + "/" + name).c_str())) << name;
 }
 
 TEST_F(SystemFoldersTest, VendorFoldersAreCachedPerTypeAndSubPath)
