@@ -4007,6 +4007,11 @@ TEST_F(InstallationRepairTest, AProgramReplacedByAPackageIsNamedByEveryRunAndRec
 			EXPECT_NE(refused.output.find("The privileged helper refuses this program!\n\n" + (asUser ? c.usersRefusal : notNamed)),
 			          std::string::npos)
 			    << (asUser ? "the user's run: " : "root's run: ") << refused.output << programLog();
+			// It names the program and the command that records it again.
+			EXPECT_NE(refused.output.find(".\n\nThis program: " + program + "\nAs root: SHELFWRIGHT_ROOT=" + root + " " + program +
+			                              " -installHelper"),
+			          std::string::npos)
+			    << refused.output;
 			EXPECT_EQ(refused.output.find("does not answer"), std::string::npos) << refused.output;
 			EXPECT_EQ(entriesIn(destination), 0u);
 		}
