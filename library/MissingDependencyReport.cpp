@@ -234,6 +234,16 @@ void forEachMissingDependency(const WQDState& state, Visitor&& visit)
 		}
 }
 
+// Named by its GUID where no declarer describes it, so that its lines still say something.
+void nameWhereUnnamed(QuMedia::ArchiveInfo& entry, const FUID& guid)
+{
+	if(!entry.get(QuMedia::ArchiveInfo::kLongName).isEmpty())
+		return;
+	String text;
+	CmUID(guid).toString(text);
+	entry.set(QuMedia::ArchiveInfo::kLongName, text);
+}
+
 } // namespace
 
 int getMissingDependencies(const WQDState& state, std::map<FUID, MissingDependency>& missing)
@@ -300,13 +310,7 @@ void updateMissingArchives(WQDState& state, WaitingArchives* waiting)
 		QuMedia::ArchiveInfo& entry = table[guid];
 		if(auto found = described.find(guid); found != described.end())
 			entry = std::move(found->second);
-		if(entry.get(QuMedia::ArchiveInfo::kLongName).isEmpty())
-		{
-			// Named by its GUID where no declarer describes it, so that its lines still say something.
-			String text;
-			CmUID(guid).toString(text);
-			entry.set(QuMedia::ArchiveInfo::kLongName, text);
-		}
+		nameWhereUnnamed(entry, guid);
 		if(describedNow)
 			entry.setGUID(guid);
 	};
@@ -339,12 +343,7 @@ void describeWaitingArchives(WQDState& state, const WaitingArchives& archives)
 			continue;
 		if(auto found = described.find(guid); found != described.end())
 			entry->second = std::move(found->second);
-		if(entry->second.get(QuMedia::ArchiveInfo::kLongName).isEmpty())
-		{
-			String text;
-			CmUID(guid).toString(text);
-			entry->second.set(QuMedia::ArchiveInfo::kLongName, text);
-		}
+		nameWhereUnnamed(entry->second, guid);
 		entry->second.setGUID(guid);
 	}
 }
