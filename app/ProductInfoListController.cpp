@@ -168,6 +168,7 @@ ProductInfoListController::~ProductInfoListController()
 	}
 	stopProgressTimer();
 	stopLinesTimer();
+	stopDescriptionsTimer();
 	libraryFilter.reset();
 	writeProgressFile(kProgressComplete);
 	if(UScrollView* scroll = scrollView.get())
@@ -179,6 +180,7 @@ ProductInfoListController::~ProductInfoListController()
 	for(auto& group : groups)
 		group.clear();
 	allRows.clear();
+	rowsInGroups.clear();
 	releasedRows.clear();
 	resolveDialogController.reset();
 }
@@ -242,8 +244,10 @@ void ProductInfoListController::buildRows()
 		{
 			IPtr<ProductInfoController> row = owned(new ProductInfoController(this));
 			row->setLibrary(*entry.second);
-			insertSorted(groups[groupOf(entry.second->getFamilyIndex())], row);
+			const int32 groupIndex = groupOf(entry.second->getFamilyIndex());
+			insertSorted(groups[groupIndex], row);
 			insertSorted(allRows, row);
+			rowsInGroups.emplace(std::make_pair(groupIndex, static_cast<const WQDLibrary*>(entry.second.get())), row.get());
 		}
 }
 
@@ -377,6 +381,14 @@ void ProductInfoListController::onTimer(Timer* timer)
 		stopLinesTimer();
 		if(linesPending)
 			refreshList();
+	}
+	else if(timer && timer == descriptionsTimer)
+	{
+		// A scan begun meanwhile judges the issues anew at its end.
+		if(isScanning())
+			stopDescriptionsTimer();
+		else
+			describeMissingArchives(true);
 	}
 }
 
@@ -836,6 +848,8 @@ void ProductInfoListController::removeRow(ProductInfoController* row)
 	for(auto& group : groups)
 		drop(group);
 	drop(allRows);
+	for(auto entry = rowsInGroups.begin(); entry != rowsInGroups.end();)
+		entry = entry->second == row ? rowsInGroups.erase(entry) : std::next(entry);
 }
 
 std::string ProductInfoListController::getDefaultPath() const
@@ -902,17 +916,20 @@ void ProductInfoListController::addScannedKPXSound(WQDKPXSound* container)
 		return;
 	if(library->hasVisibleKPXSound() && owner)
 		owner->showFamily(library->getFamilyIndex());
-	auto& group = groups[groupOf(library->getFamilyIndex())];
-	for(auto& row : group)
-		if(row->getLibrary() == library)
-		{
-			row->addKPXSound(container);
-			return;
-		}
+	const int32 groupIndex = groupOf(library->getFamilyIndex());
+	auto& group = groups[groupIndex];
+	// Looked up, not searched for: a scan of thousands of libraries reports each of their
+	// containers, and the rows made already from the model take them again.
+	if(auto known = rowsInGroups.find({groupIndex, library}); known != rowsInGroups.end())
+	{
+		known->second->addKPXSound(container);
+		return;
+	}
 	IPtr<ProductInfoController> row = owned(new ProductInfoController(this));
 	row->setLibrary(*library);
 	insertSorted(group, row);
 	insertSorted(allRows, row);
+	rowsInGroups[{groupIndex, library}] = row.get();
 	row->setEnabled(!scanWasRunning);
 	showNewRow(row);
 }
@@ -977,6 +994,8 @@ bool ProductInfoListController::takeScanResults()
 	refreshHeld = false;
 	linesWaitForScan = false;
 	refreshList();
+	if(!closeWhenDone && !isWindowHidden())
+		describeMissingArchives(false);
 	if(owner)
 		owner->showSortMenu();
 	return scanning;

@@ -12,11 +12,13 @@
 #include "gui/skin/IController.h"
 #include "gui/window/GuardedPtr.h"
 #include "library/LibraryMover.h"
+#include "library/MissingDependencyReport.h"
 #include "platform/host/RunLoop.h"
 
 #include <array>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -157,6 +159,8 @@ public:
 	// order the window paints is the one it keeps (the end of the scan may choose another page
 	// and order).
 	bool areLinesWaitingForScan() const { return linesWaitForScan; }
+	// Missing archives wait to be described once the window has painted its first lines.
+	bool areMissingArchivesWaiting() const { return descriptionsTimer != nullptr; }
 	// True while rows the page shows wait for their lines in a later pass.
 	bool areLinesPending() const { return linesPending; }
 	// End (keep true) or another of the list's keys: End pressed while the list is still
@@ -202,6 +206,11 @@ public:
 	// scanJustEnded: called as the scan's results are taken, before anything else could change
 	// the files the scan found.
 	void _updateIssues(bool scanJustEnded = false);
+	// The missing archives that the rows with lines need described, then, once the window has
+	// painted them, the others; the lines' tooltips follow. With `all` everything waiting is
+	// described at once.
+	void describeMissingArchives(bool all);
+	void stopDescriptionsTimer();
 	uint32 getIssueFlags() const { return issueFlags; }
 	uint32 getResolveActions() const { return resolveActions; }
 	int32 rankContainer(const WQDKPXSound& container) const;
@@ -311,6 +320,8 @@ private:
 	std::vector<IPtr<ProductInfoController>> releasedRows;
 	IPtr<FController> resolveDialogController;
 	std::vector<IPtr<ProductInfoController>> allRows;
+	// Each row by its family group and its library, as the groups hold it.
+	std::map<std::pair<int32, const WQDLibrary*>, ProductInfoController*> rowsInGroups;
 	GuardedPtr<URowColumn> listView;
 	GuardedPtr<UScrollView> scrollView;
 	int32 page = 0;
@@ -323,6 +334,9 @@ private:
 	Timer* progressTimer = nullptr;
 	// Runs while lines are pending.
 	Timer* linesTimer = nullptr;
+	// Runs while missing archives wait to be described (describeMissingArchives), and which.
+	Timer* descriptionsTimer = nullptr;
+	WQD::WaitingArchives waitingArchives;
 	uint64 progressStart = 0;
 	GuardedPtr<UView> placeholder;
 	GuardedPtr<UView> lastLine;

@@ -148,11 +148,65 @@ void ProductInfoListController::_updateInstallationDates()
 	}
 }
 
+void ProductInfoListController::stopDescriptionsTimer()
+{
+	if(!descriptionsTimer)
+		return;
+	descriptionsTimer->stop();
+	descriptionsTimer->release();
+	descriptionsTimer = nullptr;
+}
+
+void ProductInfoListController::describeMissingArchives(bool all)
+{
+	std::vector<ProductInfoController*> lined;
+	std::set<const WQDLibrary*> shown;
+	for(const auto& row : allRows)
+		if(row->getLineView() && row->getLibrary())
+		{
+			lined.push_back(row.get());
+			shown.insert(row->getLibrary());
+		}
+	if(all)
+	{
+		stopDescriptionsTimer();
+		waitingArchives.clear();
+		updateMissingArchives(model);
+	}
+	else
+	{
+		WaitingArchives now, later;
+		for(const auto& archive : waitingArchives)
+			(shown.count(archive.first->getLibrary()) ? now : later).push_back(archive);
+		describeWaitingArchives(model, now);
+		waitingArchives = std::move(later);
+	}
+	{
+		WQDState::ModelGuard guard = model.lockModel();
+		for(ProductInfoController* row : lined)
+			row->updateLineTooltips();
+	}
+	// The rest once the window has painted what it shows: a pause as between two passes of lines.
+	if(!waitingArchives.empty() && !descriptionsTimer)
+		descriptionsTimer = Timer::create(this, kLinesPauseMilliseconds);
+}
+
 void ProductInfoListController::_updateIssues(bool scanJustEnded)
 {
 	// The rows' badges and notes and the resolve dialog read the model's table of missing
 	// archives, which nothing else fills: it follows the containers as the issues are judged.
-	updateMissingArchives(model);
+	// Whether an archive is missing is all the issues need. At the scan's end a shown window
+	// describes the archives once it knows which rows its first lines show (takeScanResults):
+	// each description opens a declaring container, and thousands of them held the window's
+	// first paint up.
+	if(scanJustEnded && !isWindowHidden())
+		updateMissingArchives(model, &waitingArchives);
+	else
+	{
+		stopDescriptionsTimer();
+		waitingArchives.clear();
+		updateMissingArchives(model);
+	}
 	issueFlags = 0;
 	int32 duplicates = processDuplicates(
 	    model, [](WQDKPXSound&, std::vector<WQDKPXSound*>&) { return true; }, [](const WQDKPXSound&) { return 0; });

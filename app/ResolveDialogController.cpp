@@ -8,6 +8,7 @@
 #include "gui/skin/FViewNode.h"
 #include "gui/view/URowColumn.h"
 #include "library/ArchiveInfo.h"
+#include "library/MissingDependencyReport.h"
 #include "library/WQDKPXSound.h"
 #include "library/WQDLibrary.h"
 #include "library/WQDState.h"
@@ -187,6 +188,9 @@ UView* ResolveDialogController::createView(FViewNode* node, UIDescription*)
 		std::map<String, std::set<String, TextLess>, TextLess> families;
 		if(WQDState* model = source.getModel())
 		{
+			// The window describes some missing archives only after its first paint: the
+			// dialog names each.
+			describeWaitingMissingArchives(*model);
 			WQDState::ModelGuard guard = model->lockModel();
 			for(const auto& [guid, info] : model->getMissingArchives())
 				families[info.get(QuMedia::ArchiveInfo::kLongFamilyName)].insert(info.get(QuMedia::ArchiveInfo::kLongName));

@@ -247,8 +247,9 @@ int32 RodaridManagerApp::installGivenRodarid(const std::vector<Core::URI>& files
 		controller.setWaitCursor(false);
 	// What the scan passed over is not installed: the command line learns it on standard error,
 	// the window from the warnings.
-	for(const std::string& line : reportGivenPassedOver(temporary, "Not installed"))
-		if(!getAppSwitches().hideWindow)
+	const std::vector<std::string> passedOver = reportGivenPassedOver(temporary, "Not installed");
+	if(!getAppSwitches().hideWindow)
+		for(const std::string& line : passedOver)
 			warnings += line + "\n";
 
 	// The warnings are shown also when unattended: they say what will not be installed.

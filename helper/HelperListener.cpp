@@ -448,7 +448,12 @@ int helperMain(int32_t answeredMinor)
 		   }
 		   listener->stopForItsService(signal);
 	   }))
+	{
+		// No thread made so far but this one: the threads made from here on let a stop end the
+		// helper at once, as before.
+		::pthread_sigmask(SIG_UNBLOCK, &stops, nullptr);
 		HelperLog::log("no thread waits for the service's stop (%s): a stop ends the helper at once", std::strerror(error));
+	}
 	listener->resume();
 	return HelperListener::kListeningFailedStatus;
 }

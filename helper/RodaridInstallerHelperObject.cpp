@@ -150,7 +150,7 @@ void RodaridInstallerHelperObject::moveRodaridFile(const char* source, const cha
 
 int64_t RodaridInstallerHelperObject::startMove(const char* source, const char* destination, bool doCopy, const HelperFileOwner& caller,
                                                 std::vector<QueuedMove>* queue, HelperFolderHandles* folders,
-                                                HelperBorrowedFolders* borrowed, const LinkOfMove* link)
+                                                HelperBorrowedFolders* borrowed, const std::function<LinkOfMove()>* linkOf)
 {
 	if(!isContainerPath(source) || !isContainerPath(destination))
 		return HelperProtocol::kNoMoveId;
@@ -262,12 +262,13 @@ int64_t RodaridInstallerHelperObject::startMove(const char* source, const char* 
 	// helper after this one can learn that end.
 	// A move records where it comes from too, so that the helper after one that ended midway can
 	// take back a copy it left beside its whole source.
+	const LinkOfMove link = linkOf && !doCopy ? (*linkOf)() : LinkOfMove();
 	const HelperMoveTable::MovePlaces places{kernelFolderText(from),
 	                                         from.substr(from.rfind('/') + 1),
 	                                         to.substr(to.rfind('/') + 1),
-	                                         link ? kernelFolderText(link->path) : std::string(),
-	                                         link ? link->path.substr(link->path.rfind('/') + 1) : std::string(),
-	                                         link ? link->text : std::string()};
+	                                         link.path.empty() ? std::string() : kernelFolderText(link.path),
+	                                         link.path.empty() ? std::string() : link.path.substr(link.path.rfind('/') + 1),
+	                                         link.text};
 	if(const int unrecorded = moveTable.queued(moveId, caller.user, kernelFolderText(to), doCopy ? nullptr : &places))
 	{
 		HelperLog::log("cannot start the move of '%s': the move table cannot record it: %s", HelperLog::escaped(source).c_str(),
@@ -897,10 +898,38 @@ bool itemsShareAMovesPath(const std::vector<HelperBatchItem>& items)
 	return false;
 }
 
+// The identities of the folders a batch's links and moves name, each looked up once.
+class FolderIdentities
+{
+public:
+	bool same(const std::string& one, const std::string& other)
+	{
+		const auto* a = of(one);
+		const auto* b = a ? of(other) : nullptr;
+		return a && b && *a == *b;
+	}
+
+private:
+	const std::pair<dev_t, ino_t>* of(const std::string& folder)
+	{
+		auto known = identities.find(folder);
+		if(known == identities.end())
+		{
+			HelperActingAs root(nullptr);
+			struct stat info;
+			const bool found = root.ok() && ::stat(folder.c_str(), &info) == 0;
+			known = identities.emplace(folder, found ? std::make_pair(info.st_dev, info.st_ino) : std::make_pair(dev_t(0), ino_t(0))).first;
+		}
+		return known->second.second != 0 ? &known->second : nullptr;
+	}
+
+	std::map<std::string, std::pair<dev_t, ino_t>> identities;
+};
+
 // The batch's link that registers the move of item at: the next item, or the one after a removal
 // of its place, that links a target of the move's destination name in the move's destination
 // folder (the same folder, by what the target's folder text leads to). Empty when it has none.
-RodaridInstallerHelperObject::LinkOfMove linkOfMove(const std::vector<HelperBatchItem>& items, size_t at)
+RodaridInstallerHelperObject::LinkOfMove linkOfMove(const std::vector<HelperBatchItem>& items, size_t at, FolderIdentities& folders)
 {
 	const HelperBatchItem& move = items[at];
 	for(size_t next = at + 1; next < items.size() && next <= at + 2; next++)
@@ -915,12 +944,7 @@ RodaridInstallerHelperObject::LinkOfMove linkOfMove(const std::vector<HelperBatc
 		if(targetSlash == std::string::npos || targetSlash == 0 || movedSlash == std::string::npos ||
 		   item.path.compare(targetSlash, std::string::npos, move.secondPath, movedSlash, std::string::npos) != 0)
 			break;
-		HelperActingAs root(nullptr);
-		struct stat targetFolder;
-		struct stat movedFolder;
-		if(root.ok() && ::stat(item.path.substr(0, targetSlash).c_str(), &targetFolder) == 0 &&
-		   ::stat(move.secondPath.substr(0, movedSlash).c_str(), &movedFolder) == 0 && targetFolder.st_dev == movedFolder.st_dev &&
-		   targetFolder.st_ino == movedFolder.st_ino)
+		if(folders.same(item.path.substr(0, targetSlash), move.secondPath.substr(0, movedSlash)))
 			return {item.secondPath, item.path};
 		break;
 	}
@@ -982,6 +1006,7 @@ void RodaridInstallerHelperObject::performRodaridBatch(const std::vector<HelperB
 	bool cannotFeed = false;
 	size_t fed = 0;
 	HelperFolderHandles folders;
+	FolderIdentities linkFolders;
 	// Hands the moves queued since the last call to the queue's thread, which the first of them
 	// starts (it holds the queue's folders, as its thread the one its first move took).
 	auto feedQueued = [&] {
@@ -1042,10 +1067,10 @@ void RodaridInstallerHelperObject::performRodaridBatch(const std::vector<HelperB
 			break;
 		case HelperMethod::moveRodaridFile:
 		{
-			// The link that registers the move goes into the move table with it.
-			const LinkOfMove link = linkOfMove(items, i);
+			// The link that registers a queued move goes into the move table with it.
+			const std::function<LinkOfMove()> linkOf = [&] { return linkOfMove(items, i, linkFolders); };
 			result.moveId = startMove(item.path.c_str(), item.secondPath.c_str(), item.doCopy, caller, &queued, &folders, borrowed.get(),
-			                          link.path.empty() ? nullptr : &link);
+			                          &linkOf);
 			result.value = HelperProtocol::kMoveFailed;
 			if(feedAsQueued)
 				feedQueued();

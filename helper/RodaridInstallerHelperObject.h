@@ -201,11 +201,11 @@ private:
 	// thread of its own, or is put in the queue when one is given, its folders held by borrowed
 	// when it names them through another process's descriptors. Answers its id, or kNoMoveId
 	// when it is refused. folders, borrowed: the batch's, when the move is one of a batch.
-	// link: the path and text of the link the batch makes for the move at its destination, when
-	// it makes one, which the move table records with it.
+	// linkOf (when given) finds the link the batch makes for the move at its destination, which the
+	// move table records with a move that is queued (empty when it makes none).
 	int64_t startMove(const char* source, const char* destination, bool doCopy, const HelperFileOwner& caller,
 	                  std::vector<QueuedMove>* queue, HelperFolderHandles* folders, HelperBorrowedFolders* borrowed,
-	                  const LinkOfMove* link = nullptr);
+	                  const std::function<LinkOfMove()>* linkOf = nullptr);
 	struct SourceRemovalLine;
 	// Carries out one move with its retries and records its result; true when it failed because
 	// its destination takes no move (it is full or read-only). A failure no retry mends (that, a

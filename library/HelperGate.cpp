@@ -19,6 +19,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <poll.h>
 #include <pthread.h>
@@ -130,6 +132,23 @@ ServedConnections& served()
 {
 	static auto* connections = new ServedConnections;
 	return *connections;
+}
+
+// The moves the helper still works on that a connection of the program asked for, with the
+// folders they hold, until the end of each is told: over any connection of the program, which may
+// ask for it again over a new one once the one it asked over has ended, or, once the program is
+// gone, by the gate itself. The gate asks for no end while the program lives: the helper tells an
+// end once, and the program would hear a finished move failed. Never destroyed, as served().
+struct PendingMoves
+{
+	std::mutex lock;
+	std::map<int64_t, std::shared_ptr<HelperGatePolicy::HeldFolders>> moves;
+};
+
+PendingMoves& pending()
+{
+	static auto* moves = new PendingMoves;
+	return *moves;
 }
 
 // The path root the install step recorded beside the program: "/" when it recorded none or what
@@ -267,12 +286,20 @@ void HelperGate::keepUntilDone(int64_t moveId, int32_t result, const std::shared
 	// next run must not look at its library before it ended.
 	if(moveId == HelperProtocol::kNoMoveId || result != HelperProtocol::kMovePending)
 		return;
-	pendingMoves.insert_or_assign(moveId, held);
+	std::lock_guard<std::mutex> guard(pending().lock);
+	pending().moves.insert_or_assign(moveId, held);
 }
 
 void HelperGate::moveEnded(int64_t moveId)
 {
-	pendingMoves.erase(moveId);
+	std::shared_ptr<HelperGatePolicy::HeldFolders> held;
+	std::lock_guard<std::mutex> guard(pending().lock);
+	auto found = pending().moves.find(moveId);
+	if(found == pending().moves.end())
+		return;
+	// Its folders close outside the lock.
+	held = std::move(found->second);
+	pending().moves.erase(found);
 }
 
 bool HelperGate::answer(const std::string& payload, std::string& frames)
@@ -350,9 +377,11 @@ bool HelperGate::answer(const std::string& payload, std::string& frames)
 void HelperGate::serveConnection(int fd)
 {
 	serveRequests(fd);
-	// The program hears nothing more on it, whatever the gate still waits for.
+	// The program hears nothing more on it. Its moves still running stay held for the program,
+	// which asks for their ends over another connection; once the program is gone, the gate asks.
 	::shutdown(fd, SHUT_RDWR);
-	awaitPendingMoves();
+	if(programGone.load())
+		awaitPendingMoves();
 }
 
 void HelperGate::serveRequests(int fd)
@@ -400,9 +429,14 @@ void HelperGate::awaitPendingMoves()
 	HelperRequest poll;
 	poll.method = HelperMethod::getMoveResult;
 	auto answered = std::chrono::steady_clock::now();
-	while(!pendingMoves.empty())
+	for(;;)
 	{
-		poll.moveId = pendingMoves.begin()->first;
+		{
+			std::lock_guard<std::mutex> guard(pending().lock);
+			if(pending().moves.empty())
+				return;
+			poll.moveId = pending().moves.begin()->first;
+		}
 		HelperReply reply;
 		if(!forward(poll, reply) || reply.method != poll.method)
 		{
@@ -465,6 +499,10 @@ void HelperGate::endAfterProgram()
 	}
 	while(servedConnections.load() > 0)
 		std::this_thread::sleep_for(std::chrono::milliseconds(10));
+	// And what connections that had ended before left running.
+	onGateThreadFlag = true;
+	HelperSession session;
+	HelperGate(&forwardToHelper).awaitPendingMoves();
 }
 
 int HelperGate::channel()

@@ -77,8 +77,9 @@ public:
 	HelperGate(const HelperGate&) = delete;
 	HelperGate& operator=(const HelperGate&) = delete;
 
-	// Serves one connection until it ends or breaks, and then waits for the moves it left running
-	// (asking the helper for their ends) until each has ended.
+	// Serves one connection until it ends or breaks. The moves it left running keep their folders
+	// until the program asks for their ends over another connection; once the program is gone
+	// (endAfterProgram), the gate asks the helper for them until each has ended.
 	void serveConnection(int fd);
 	// The frames that answer one request's payload; false when the connection must end: the
 	// payload does not decode, or the helper did not answer (frames then hold the helper's
@@ -97,9 +98,6 @@ private:
 
 	Forward forward;
 	HelperGatePolicy policy;
-	// The folders of moves the helper still works on, shared by the moves of one request, until
-	// the end of each is told.
-	std::map<int64_t, std::shared_ptr<HelperGatePolicy::HeldFolders>> pendingMoves;
 };
 
 } // namespace Quillmark::WQD

@@ -1289,29 +1289,51 @@ std::string LibraryMover::getNoteText() const
 	return noteText;
 }
 
-void LibraryMover::noteLeftToOwners()
+void LibraryMover::noteKeptInItsPlace(const std::string& path)
 {
-	if(leftToOwners.empty())
-		return;
-	std::string text;
-	if(leftToOwners.size() == 1)
-		text = "The KPX Sound '" + leftToOwners.front() + "' of the library " + library.getName() +
-		       " is another user's (or root's): this run leaves it where it is, for its owner to move.";
-	else
-	{
-		std::vector<std::string> folders;
-		for(const std::string& path : leftToOwners)
-			if(std::string folder(Core::parentPath(path)); std::find(folders.begin(), folders.end(), folder) == folders.end())
-				folders.push_back(std::move(folder));
-		text = std::to_string(leftToOwners.size()) + " KPX Sounds of the library " + library.getName() +
-		       " are other users' (or root's): this run leaves them where they are, for their owners to move. They lie in ";
-		for(size_t i = 0; i < folders.size(); i++)
-			text += (i == 0 ? "'" : i + 1 == folders.size() ? "' and '" : "', '") + folders[i];
-		text += "'.";
-	}
-	log("LibraryMover: " + logText(text), 0);
 	std::lock_guard<std::mutex> guard(errorLock);
-	noteText = text;
+	keptInTheirPlace.push_back(path);
+}
+
+namespace {
+
+// The containers' paths in a note: the one, or how many and in which folders.
+std::string namedPlaces(const std::vector<std::string>& paths, const std::string& one, const std::string& several)
+{
+	if(paths.size() == 1)
+		return one + " '" + paths.front() + "'";
+	std::vector<std::string> folders;
+	for(const std::string& path : paths)
+		if(std::string folder(Core::parentPath(path)); std::find(folders.begin(), folders.end(), folder) == folders.end())
+			folders.push_back(std::move(folder));
+	std::string text = std::to_string(paths.size()) + " " + several + " in ";
+	for(size_t i = 0; i < folders.size(); i++)
+		text += (i == 0 ? "'" : i + 1 == folders.size() ? "' and '" : "', '") + folders[i];
+	return text + "'";
+}
+
+} // namespace
+
+void LibraryMover::noteWhatStays()
+{
+	std::vector<std::string> notes;
+	if(!leftToOwners.empty())
+		notes.push_back(namedPlaces(leftToOwners, "The KPX Sound", "KPX Sounds") + " of the library " + library.getName() +
+		                (leftToOwners.size() == 1 ? " is another user's (or root's): this run leaves it where it is, for its owner to move."
+		                                          : " are other users' (or root's): this run leaves them where they are, for their "
+		                                            "owners to move."));
+	std::lock_guard<std::mutex> guard(errorLock);
+	if(!keptInTheirPlace.empty())
+		notes.push_back(namedPlaces(keptInTheirPlace, "The KPX Sound", "KPX Sounds") + " of the library " + library.getName() +
+		                (keptInTheirPlace.size() == 1 ? " stays where it was, unregistered: a copy at least as new at its destination "
+		                                                "is registered in its place."
+		                                              : " stay where they were, unregistered: copies at least as new at their "
+		                                                "destination are registered in their place."));
+	for(const std::string& note : notes)
+	{
+		log("LibraryMover: " + logText(note), 0);
+		noteText += (noteText.empty() ? "" : "\n\n") + note;
+	}
 }
 
 void LibraryMover::noteTakenByAnother()
@@ -1885,7 +1907,7 @@ void LibraryMover::work()
 	reportNotMoved(notMoved);
 	reportTakenByAnother();
 	reportUnregistered();
-	noteLeftToOwners();
+	noteWhatStays();
 	session.reset();
 	if(holdsSemaphore)
 		moveSemaphore()->signal(1);
@@ -1994,6 +2016,9 @@ bool moveKPXSound(LibraryMover& mover, WQDKPXSound& container, const FNPath& des
 				changeUnderLibraryLock(container, [&] { container.setArchiveInfo(existing); });
 				log("moveKPXSound skipping newer file at destination.", 0);
 				keep = true;
+				// The file given stays where it was, unregistered: the run says so.
+				if(!copy)
+					mover.noteKeptInItsPlace(sourceText);
 				break;
 			case ExistingFile::kReplace:
 				log("moveKPXSound remove file at destination.", 0);

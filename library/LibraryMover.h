@@ -81,8 +81,10 @@ public:
 	std::string getErrorText() const;
 	// The cause of the last failure, as the step that failed told it.
 	FailureCause getErrorCause() const;
-	// What the finished mover left to others without failing: the containers of the library that
-	// another user (or root) owns, which a user's run does not move. Empty when there are none.
+	// What the finished mover left without failing: the containers of the library that another
+	// user (or root) owns, which a user's run does not move, and the files that stay where they
+	// were beside a copy at least as new at their destination, which is registered in their
+	// place. Empty when there are none.
 	std::string getNoteText() const;
 	void setErrorText(const std::string& text, FailureCause cause);
 	// The container's file lies at the path and could not be registered there.
@@ -90,6 +92,9 @@ public:
 	// Another run (or somebody else) took one of the library's containers: its file left before
 	// this mover could move it, or left the place this mover had moved it to.
 	void noteTakenByAnother();
+	// The container's file stays at the path, unregistered: a copy at least as new at its
+	// destination is registered in its place.
+	void noteKeptInItsPlace(const std::string& path);
 	// The helper did not end the container's move within the run's wait for a silent helper: it
 	// may still move it. The mover stops there, and leaves everything as the helper leaves it.
 	void noteUndecided(bool registeredAtDestination);
@@ -118,8 +123,8 @@ private:
 	void reportNotMoved(size_t count);
 	// Adds how many containers noteTakenByAnother counted to the error text.
 	void reportTakenByAnother();
-	// The note that names the containers left to their owners.
-	void noteLeftToOwners();
+	// The notes that name the containers left to their owners and those kept in their places.
+	void noteWhatStays();
 	// Where the worker takes the container; null when it stays.
 	IPtr<FNPath> destinationOf(const WQDKPXSound& container) const;
 	// Adds the containers whose moves noteUndecided counted to the error text.
@@ -148,6 +153,7 @@ private:
 	std::string noteText;
 	// The containers a user's run leaves to their owners, by their paths.
 	std::vector<std::string> leftToOwners;
+	std::vector<std::string> keptInTheirPlace;
 	// For root's run, the places of the containers it moves by their owners.
 	std::map<long, std::vector<std::string>> movingPlaces;
 	size_t undecided = 0;

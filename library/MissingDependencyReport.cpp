@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -233,6 +234,16 @@ void forEachMissingDependency(const WQDState& state, Visitor&& visit)
 		}
 }
 
+// Named by its GUID where no declarer describes it, so that its lines still say something.
+void nameWhereUnnamed(QuMedia::ArchiveInfo& entry, const FUID& guid)
+{
+	if(!entry.get(QuMedia::ArchiveInfo::kLongName).isEmpty())
+		return;
+	String text;
+	CmUID(guid).toString(text);
+	entry.set(QuMedia::ArchiveInfo::kLongName, text);
+}
+
 } // namespace
 
 int getMissingDependencies(const WQDState& state, std::map<FUID, MissingDependency>& missing)
@@ -261,8 +272,14 @@ int getMissingDependencies(const WQDState& state, std::map<FUID, MissingDependen
 
 void updateMissingArchives(WQDState& state)
 {
+	updateMissingArchives(state, nullptr);
+}
+
+void updateMissingArchives(WQDState& state, WaitingArchives* waiting)
+{
 	// Archives missing already keep their description: the issues are judged again after every
-	// move and repair, and opening each declarer again would hold up the window each time.
+	// move and repair, and opening each declarer again would hold up the window each time. An
+	// archive that waited to be described has no GUID in its record, and is described now.
 	std::map<FUID, QuMedia::ArchiveInfo> known;
 	{
 		WQDState::ModelGuard guard = state.lockModel();
@@ -272,6 +289,8 @@ void updateMissingArchives(WQDState& state)
 	// The first declarer of each GUID not known yet describes it; the files are read after the
 	// walk, outside the model's lock.
 	std::vector<std::pair<std::string, FUID>> wanted;
+	if(waiting)
+		waiting->clear();
 	forEachMissingDependency(state, [&](const std::string&, const WQDKPXSound& container, const FUID& guid) {
 		if(table.count(guid))
 			return;
@@ -281,25 +300,64 @@ void updateMissingArchives(WQDState& state)
 			entry = found->second;
 			return;
 		}
-		wanted.emplace_back(std::string(container.getFileLocation().getFilePath()), guid);
+		if(waiting)
+			waiting->emplace_back(&container, guid);
+		else
+			wanted.emplace_back(std::string(container.getFileLocation().getFilePath()), guid);
 	});
 	std::map<FUID, QuMedia::ArchiveInfo> described = describedArchives(wanted);
-	for(const auto& [path, guid] : wanted)
-	{
+	auto settle = [&](const FUID& guid, bool describedNow) {
 		QuMedia::ArchiveInfo& entry = table[guid];
 		if(auto found = described.find(guid); found != described.end())
-			entry = found->second;
-		if(entry.get(QuMedia::ArchiveInfo::kLongName).isEmpty())
-		{
-			// Named by its GUID where no declarer describes it, so that its lines still say something.
-			String text;
-			CmUID(guid).toString(text);
-			entry.set(QuMedia::ArchiveInfo::kLongName, text);
-		}
-		entry.setGUID(guid);
-	}
+			entry = std::move(found->second);
+		nameWhereUnnamed(entry, guid);
+		if(describedNow)
+			entry.setGUID(guid);
+	};
+	for(const auto& [path, guid] : wanted)
+		settle(guid, true);
+	if(waiting)
+		for(const auto& [container, guid] : *waiting)
+			settle(guid, false);
 	WQDState::ModelGuard guard = state.lockModel();
 	state.getMissingArchives().swap(table);
+}
+
+void describeWaitingArchives(WQDState& state, const WaitingArchives& archives)
+{
+	std::vector<std::pair<std::string, FUID>> wanted;
+	{
+		WQDState::ModelGuard guard = state.lockModel();
+		const auto& table = state.getMissingArchives();
+		for(const auto& [container, guid] : archives)
+			if(auto entry = table.find(guid); entry != table.end() && !(FUID(entry->second.getGUID()) == guid))
+				wanted.emplace_back(std::string(container->getFileLocation().getFilePath()), guid);
+	}
+	std::map<FUID, QuMedia::ArchiveInfo> described = describedArchives(wanted);
+	WQDState::ModelGuard guard = state.lockModel();
+	auto& table = state.getMissingArchives();
+	for(const auto& [path, guid] : wanted)
+	{
+		auto entry = table.find(guid);
+		if(entry == table.end())
+			continue;
+		if(auto found = described.find(guid); found != described.end())
+			entry->second = std::move(found->second);
+		nameWhereUnnamed(entry->second, guid);
+		entry->second.setGUID(guid);
+	}
+}
+
+void describeWaitingMissingArchives(WQDState& state)
+{
+	bool waits = false;
+	{
+		WQDState::ModelGuard guard = state.lockModel();
+		for(const auto& [guid, entry] : state.getMissingArchives())
+			waits = waits || !(FUID(entry.getGUID()) == guid);
+	}
+	if(waits)
+		updateMissingArchives(state);
 }
 
 void logMissingDependencies(FStream* stream, const WQDState& state)

@@ -2,6 +2,7 @@
 
 #include "base/String.h"
 #include "core/AlertDialog.h"
+#include "core/URI.h"
 #include "helper/protocol/HelperProtocol.h"
 #include "helper/protocol/HelperServiceLimits.h"
 #include "helper/protocol/HelperSocket.h"
@@ -24,6 +25,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
+#include <csignal>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -250,9 +252,41 @@ bool recordedGroup(gid_t& group)
 // place, and the service must run the launcher (an earlier installation's ran the helper itself,
 // which has no launcher to start the next helper beside one that gives way) within the service's
 // limits (an earlier installation's had none).
+// A temporary that an install step left beside a file of the installation (".<name>.new-<pid>")
+// when it was cut short before it put that file in place, its process gone: what is in place may
+// not be all the step was to put there, whatever files exist. Empty when none lies there.
+std::string leftOfACutInstall(const std::string& program)
+{
+	const std::string programFolder(Core::parentPath(program));
+	for(const std::string& folder : {Host::systemPath("/Library/PrivilegedHelperTools"), Host::systemPath("/etc/systemd/system"),
+	                                 programFolder})
+	{
+		DIR* listing = ::opendir(folder.c_str());
+		if(!listing)
+			continue;
+		std::string found;
+		while(const dirent* entry = found.empty() ? ::readdir(listing) : nullptr)
+		{
+			const std::string name = entry->d_name;
+			const size_t mark = name.rfind(".new-");
+			const std::string pid = mark == std::string::npos ? std::string() : name.substr(mark + 5);
+			if(name[0] != '.' || mark == 0 || pid.empty() || pid.size() > 9 || pid.find_first_not_of("0123456789") != std::string::npos)
+				continue;
+			if(::kill(static_cast<pid_t>(std::stol(pid)), 0) != 0 && errno == ESRCH)
+				found = folder + "/" + name;
+		}
+		::closedir(listing);
+		if(!found.empty())
+			return found;
+	}
+	return std::string();
+}
+
 std::string installationFault()
 {
 	const std::string program = recordedProgram();
+	if(const std::string left = leftOfACutInstall(program); !left.empty())
+		return left + " is left of an install step cut short";
 	struct stat info;
 	if(::stat(program.c_str(), &info) != 0)
 		return program + " cannot be looked at: " + std::strerror(errno);

@@ -11,12 +11,14 @@
 #include "library/ArchiveInfo.h"
 
 #include <atomic>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace Quillmark {
@@ -177,9 +179,22 @@ private:
 	std::map<Core::URI, Core::URI> misplacedLinks;
 	std::vector<std::string> unreadFolders;
 	mutable Threading::Mutex modelMutex;
-	// The GUIDs the libraries were given; its lock is taken last, after any other.
+	// The GUIDs the libraries were given; its lock is taken last, after any other. Only asked
+	// whether they hold one, on the scan's filing thread for every container filed: hashed,
+	// not ordered.
+	struct GUIDHash
+	{
+		size_t operator()(const FUID& id) const noexcept
+		{
+			uint64 high, low;
+			std::memcpy(&high, id.bytes(), 8);
+			std::memcpy(&low, id.bytes() + 8, 8);
+			const uint64 mixed = high * 0x9E3779B97F4A7C15ull ^ low;
+			return size_t(mixed ^ (mixed >> 29));
+		}
+	};
 	mutable std::mutex guidLock;
-	std::set<FUID> knownGUIDs;
+	std::unordered_set<FUID, GUIDHash> knownGUIDs;
 	// Under guidLock: whether all libraries told their GUIDs, as found for a generation of the
 	// library maps; a look-up asks each library only when the maps changed since.
 	std::atomic<uint64> libraryMapsGeneration{0};

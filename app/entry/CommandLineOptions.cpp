@@ -97,7 +97,7 @@ bool isFileScheme(std::string_view scheme)
 }
 
 // A URI's path with its escapes decoded; false for a '%' without two hexadecimal digits after
-// it and for an escaped 0 byte, which no path can hold.
+// it, for an escaped 0 byte, which no path can hold, and for an escaped '/', which no name can.
 bool strictlyDecoded(std::string_view text, std::string& decoded)
 {
 	decoded.clear();
@@ -111,7 +111,7 @@ bool strictlyDecoded(std::string_view text, std::string& decoded)
 		const bool whole = i + 2 < text.size();
 		const int32 high = whole ? hexDigitValue(text[i + 1]) : -1;
 		const int32 low = whole ? hexDigitValue(text[i + 2]) : -1;
-		if(high < 0 || low < 0 || (high == 0 && low == 0))
+		if(high < 0 || low < 0 || (high == 0 && low == 0) || high * 16 + low == '/')
 			return false;
 		decoded += static_cast<char>(high * 16 + low);
 		i += 2;
@@ -259,7 +259,7 @@ Core::URI progressFileOfArgument(const std::string& text, std::string& reason)
 	if(!isFileScheme(std::string_view(text).substr(0, scheme)) || !(host.empty() || host == "localhost") || path.empty())
 		reason = "names no file of this machine";
 	else if(!strictlyDecoded(path, decoded))
-		reason = "holds a broken escape or an escaped 0 byte";
+		reason = "holds a broken escape, an escaped 0 byte or an escaped '/'";
 	if(!reason.empty())
 		return Core::URI();
 	const Core::URI location = uriOfArgument(decoded, cause);

@@ -2651,7 +2651,8 @@ TEST_F(InstalledProgramTest, ManyLibrariesMovedLeaveNoLockFileBehind)
 // The gate of a run is killed alone while the helper copies the run's first batch of containers
 // to another volume (the helper held in its third copy, so that the run cannot end before the
 // kill): the helper runs on and ends that batch, its containers moved and registered, while the
-// run, which cannot ask anything more, waits for the helper's moves to end and then looks. It
+// run, which cannot ask anything more, waits for the helper's moves to end (the helper goes on only
+// once the run waits) and then looks. It
 // fails saying that its gate ended, not that the helper did, and what it says was not moved is
 // what truly was not: the containers of the batch it could not send any more. No container is lost.
 TEST_F(InstalledProgramTest, AGateKilledAloneIsReportedAsTheGateThatEnded)
@@ -2697,8 +2698,13 @@ TEST_F(InstalledProgramTest, AGateKilledAloneIsReportedAsTheGateThatEnded)
 	const pid_t gate = gateOf(run);
 	ASSERT_GT(gate, 0) << "the run has no gate";
 	ASSERT_EQ(::kill(gate, SIGKILL), 0);
+	// The run waits for the helper's moves to end before it looks at them: only then does the helper
+	// go on.
+	const std::string waits = "this run waits for it to end";
+	StateWait::waitUntil([&] { return fileText(root + "/program-output").find(waits) != std::string::npos || !runs(run); });
 	copyHold->allowAll();
 	const Outcome outcome = finishProgram(run, root + "/program-output", true);
+	EXPECT_NE(outcome.output.find(waits), std::string::npos) << outcome.output;
 	EXPECT_EQ(outcome.status, 1) << outcome.output;
 	EXPECT_NE(outcome.output.find("This run's gate to the helper ended"), std::string::npos) << outcome.output;
 	EXPECT_EQ(outcome.output.find("The helper ended before it answered"), std::string::npos) << outcome.output;
@@ -3333,6 +3339,45 @@ TEST_F(InstalledProgramTest, AFailedMovesAdviceFollowsItsCauseNotTheWordsOfItsPa
 	}
 }
 
+// A move that finds no free name beside the file in its way (a shared folder whose path leaves room
+// for the container's own name alone): the advice asks root to move that file elsewhere, and a
+// user only when the file is the user's own, never another user's, which is that user's to move.
+TEST_F(InstalledProgramTest, TheAdviceOfAMoveWithoutAFreeNameAsksNobodyToMoveAnotherUsersFile)
+{
+	const std::string inTheWay = "\nMove the file in the way elsewhere.";
+	const std::string far = Testing::pathOfLength(root + "/far", PATH_MAX - 1 - 16, "F");
+	fs::create_directories(far);
+	ASSERT_EQ(::chmod(far.c_str(), 01777), 0);
+	const struct
+	{
+		const char* who;
+		bool asUser;
+		uid_t fileOwner;
+		bool advised;
+	} cases[] = {{"the user beside another user's file", true, HelperTest::kOtherUserId, false},
+	             {"the user beside a file of the user's", true, kUser, true},
+	             {"root beside a user's file", false, HelperTest::kOtherUserId, true}};
+	uint8 guid = 0x31;
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.who);
+		const std::string name = "way_" + std::to_string(guid) + ".kpxsound";
+		ASSERT_EQ((far + "/" + name).size(), size_t(PATH_MAX - 1));
+		HelperTest::writeFile(far + "/" + name, "somebody's");
+		ASSERT_EQ(::lchown((far + "/" + name).c_str(), c.fileOwner, HelperTest::kUserGroup), 0);
+		const std::string given = (c.asUser ? userHome : root + "/disk") + "/way-" + std::to_string(guid);
+		const std::string source = write(given + "/" + name, containerOf(guid++, "Way Lib"));
+		if(c.asUser)
+			giveToUser(source, kUser);
+		const Outcome outcome = runInstalled({"-unattended", "-hide", "-moveto", far, given}, c.asUser);
+		EXPECT_EQ(outcome.status, 1) << outcome.output;
+		EXPECT_NE(outcome.output.find("no free name beside it fits!"), std::string::npos) << outcome.output;
+		EXPECT_EQ(outcome.output.find(inTheWay) != std::string::npos, c.advised) << outcome.output;
+		EXPECT_EQ(fileText(far + "/" + name), "somebody's");
+		EXPECT_TRUE(fs::is_regular_file(source));
+	}
+}
+
 // On an X server (the GUI deletion test runs this one there) the user's window offers on the
 // lines of root's and another user's libraries in the default folder no Move and no Delete (their
 // tooltips say whose the library is): clicks on them open nothing, while the user's own line
@@ -3839,12 +3884,15 @@ protected:
 	}
 
 	// Root's -installHelper, which must succeed and leave the program installed as the install
-	// step makes it.
+	// step makes it, with nothing of an install step cut short beside its files.
 	void installHelperAsRoot()
 	{
 		const Outcome install = runInstalled({"-installHelper"}, false);
 		EXPECT_EQ(install.status, 0) << install.output << programLog() << helperLog();
 		EXPECT_NE(install.output.find("Install Helper success."), std::string::npos) << install.output;
+		for(const std::string& folder : {tools(), root + "/etc/systemd/system", fs::path(program).parent_path().string()})
+			for(const auto& entry : fs::directory_iterator(folder))
+				EXPECT_EQ(entry.path().filename().string().find(".new-"), std::string::npos) << entry.path() << " is left";
 		struct stat info;
 		ASSERT_EQ(::stat(program.c_str(), &info), 0);
 		EXPECT_EQ(info.st_uid, 0u);

@@ -25,6 +25,9 @@
 #include "platform/host/tests/support/StateWait.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string>
 #include <fstream>
 #include <sstream>
 
@@ -169,6 +172,36 @@ TEST_F(LibraryListTickTest, TheScanFillsTheListAndItsEndEnablesTheRows)
 	});
 	list->tick();
 	EXPECT_EQ(shownLibraries(), (std::vector<std::string>{"Brass", "Strings"}));
+}
+
+// A container a later scan reports joins its library's row; once that row is gone (its
+// containers were), a container of the library found again makes a row of its own.
+TEST_F(LibraryListTickTest, AContainerReportedAgainJoinsItsLibrarysRowOrMakesOneWhereItIsGone)
+{
+	WQDLibrary* strings = addLibrary({"Acme Audio", "Strings", 0, 2, 100, 1, 0});
+	std::vector<WQDKPXSound*> containers;
+	strings->forEachKPXSoundMutable([&](WQDKPXSound* container) {
+		containers.push_back(container);
+		return false;
+	});
+	openAfterTheScan();
+	IPtr<WQD::ProductInfoController> row(list->findRowByLibraryName("Strings"));
+	ASSERT_TRUE(row);
+	scanner.running = true;
+	scanner.reported = {containers[1]};
+	list->tick();
+	EXPECT_EQ(list->findRowByLibraryName("Strings"), row.get());
+	EXPECT_EQ(list->getAllRows().size(), 1u);
+
+	list->removeRow(row.get());
+	EXPECT_FALSE(list->findRowByLibraryName("Strings"));
+	scanner.reported = {containers[0]};
+	list->tick();
+	WQD::ProductInfoController* again = list->findRowByLibraryName("Strings");
+	ASSERT_TRUE(again);
+	EXPECT_NE(again, row.get());
+	EXPECT_EQ(list->getAllRows().size(), 1u);
+	EXPECT_EQ(again->getContainerRows().size(), containers.size());
 }
 
 TEST_F(LibraryListTickTest, AModelWithABrokenLinkShowsAllLibrariesIssuesFirst)
@@ -382,6 +415,91 @@ TEST_F(LibraryListTickTest, ADependencyNothingSatisfiesShowsOnItsLineAndInTheRes
 	IPtr<UView> shown = owned(wizard.createView("Missing", dialog, nullptr));
 	ASSERT_TRUE(shown && shown->getChildCount() == 1);
 	EXPECT_EQ(DialogTesting::listLines(shown->getChild(0)), (std::vector<std::string>{"", "  -    Cello Pack"}));
+}
+
+// More libraries than the window's first lines, each with a container that declares an archive
+// nothing satisfies and describes it; the archive of the library at an index is "Archive <index>".
+constexpr int32 kDescribedLibraries = 40;
+
+void addDescribingLibraries(WQDState& model, const std::string& folder)
+{
+	std::filesystem::create_directories(folder);
+	for(int32 i = 0; i < kDescribedLibraries; i++)
+	{
+		ReportModel::Spec needing;
+		needing.manufacturer = "Acme Audio";
+		needing.library = "Library " + std::to_string(1000 + i);
+		needing.guid = ReportModel::reportGuid(uint8(0x40 + i));
+		needing.setId = ReportModel::reportGuid(uint8(0x70 + i));
+		needing.path = folder + "/library" + std::to_string(i) + ".kpxsound";
+		needing.write = true;
+		needing.dependencies = {ReportModel::reportGuid(uint8(0xA0 + i))};
+		needing.descriptions = {{ReportModel::reportGuid(uint8(0xA0 + i)), "Archive " + std::to_string(i)}};
+		ReportModel::addContainer(model, needing)->getLibrary()->setFamilyIndex(0);
+	}
+}
+
+int32 libraryIndex(const WQD::ProductInfoController& row)
+{
+	return std::stoi(row.getLibrary()->getName().substr(std::string("Library ").size())) - 1000;
+}
+
+// The window reads the declarers of the archives its first lines name before it paints them, and
+// the others once it has: each line names its archive, from the first pass on.
+TEST_F(LibraryListTickTest, TheFirstLinesNameTheirMissingArchivesAndTheOthersFollowOnceThoseArePainted)
+{
+	addDescribingLibraries(state(), scratch->path() + "/content");
+	openAfterTheScan();
+	ASSERT_EQ(list->getAllRows().size(), size_t(kDescribedLibraries));
+	ASSERT_TRUE(list->areMissingArchivesWaiting());
+	int32 lined = 0;
+	for(const auto& row : list->getAllRows())
+	{
+		const int32 index = libraryIndex(*row);
+		const FUID archive = ReportModel::reportGuid(uint8(0xA0 + index));
+		if(row->getLineView())
+		{
+			lined++;
+			EXPECT_EQ(WQD::utf8Text(row->getLineView()->getTooltipText()), "Archive " + std::to_string(index) + " is missing");
+			continue;
+		}
+		// Named by its ID until its declarer is read.
+		WQDState::ModelGuard guard = state().lockModel();
+		ASSERT_TRUE(state().getMissingArchives().count(archive));
+		EXPECT_EQ(WQD::utf8Text(state().getMissingArchives()[archive].get(QuMedia::ArchiveInfo::kLongName)),
+		          ReportModel::reportHex(archive));
+	}
+	ASSERT_GT(lined, 0);
+	ASSERT_LT(lined, kDescribedLibraries);
+	EXPECT_EQ(Host::RunLoop::main().runUntil([&] { return !list->areMissingArchivesWaiting() && !list->areLinesPending(); },
+	                                               std::chrono::duration_cast<std::chrono::milliseconds>(StateWait::kNeverAfter)),
+	          Host::RunLoop::RunResult::finished);
+	for(const auto& row : list->getAllRows())
+	{
+		ASSERT_TRUE(row->getLineView());
+		EXPECT_EQ(WQD::utf8Text(row->getLineView()->getTooltipText()), "Archive " + std::to_string(libraryIndex(*row)) + " is missing");
+	}
+}
+
+// A resolve dialog opened while archives still wait to be described names every one of them.
+TEST_F(LibraryListTickTest, AResolveDialogOpenedBeforeTheLastMissingArchivesAreDescribedNamesThemAll)
+{
+	addDescribingLibraries(state(), scratch->path() + "/content");
+	openAfterTheScan();
+	ASSERT_TRUE(list->areMissingArchivesWaiting());
+	MissingContentSource source(state());
+	IPtr<WQD::ResolveDialogController> dialog = owned(new WQD::ResolveDialogController(source));
+	ASSERT_TRUE(wizard.parseDescription("<skin><templates><template name='Missing' size='0,0,300,100'>"
+	                                    "<view name='missingList' size='0,0,300,100'/></template></templates></skin>"));
+	IPtr<UView> shown = owned(wizard.createView("Missing", dialog, nullptr));
+	ASSERT_TRUE(shown && shown->getChildCount() == 1);
+	std::set<std::string> named, expected;
+	for(const std::string& line : DialogTesting::listLines(shown->getChild(0)))
+		if(!line.empty())
+			named.insert(line.substr(line.find_first_not_of(" -")));
+	for(int32 i = 0; i < kDescribedLibraries; i++)
+		expected.insert("Archive " + std::to_string(i));
+	EXPECT_EQ(named, expected);
 }
 
 // A missing archive is named as the list names a library, by its name and its maker, as far as

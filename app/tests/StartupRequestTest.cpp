@@ -328,8 +328,10 @@ TEST_F(CommandLineRoot, APathHoldingASchemeSeparatorIsItsOwnBytes)
 	}
 
 	// URI text that names no file here is refused, not written somewhere else.
-	for(const std::string& text : {"http://host/p.txt", "file://elsewhere/p.txt", "file://", "file:///p%2", "file:///p%G1",
-	                               "file:///p%00.txt"})
+	// An escaped '/' would make a folder step of a name's byte.
+	for(const std::string& text : std::vector<std::string>{"http://host/p.txt", "file://elsewhere/p.txt", "file://", "file:///p%2",
+	                                                       "file:///p%G1", "file:///p%00.txt", "file://" + root + "/l:%2Fm%41/p.txt",
+	                                                       "file://" + root + "/l:/m%41%2fp.txt"})
 	{
 		SCOPED_TRACE(text);
 		read({"-progressFile", text});

@@ -371,50 +371,46 @@ TEST(HelperGateChannel, AMessageOfOtherThanOneDescriptorIsRefusedAndLeavesNoneOp
 	::close(ends[1]);
 }
 
-TEST_F(HelperGateTest, EveryPendingMoveOfABatchKeepsItsFoldersUntilItEndsAlsoPastTheConnectionsEnd)
+// Each move of a batch keeps its folders until its end is told, also past the end of the
+// connection that asked for it: the gate asks the helper for no end itself while the program
+// lives, since the helper tells an end once, and the program asks for it again over another
+// connection (a finished move it then heard failed would be taken for a copy cut short).
+TEST_F(HelperGateTest, EveryPendingMoveOfABatchKeepsItsFoldersUntilItsEndIsToldAlsoOverAnotherConnection)
 {
 	// The stand-in helper leaves the batch's two moves running until the test ends them.
 	std::mutex lock;
 	std::set<int64_t> ended;
 	std::vector<HelperRequest> forwarded;
-	HelperGate gate(
-	    [&](const HelperRequest& request, HelperReply& reply) {
-		    std::lock_guard<std::mutex> guard(lock);
-		    forwarded.push_back(request);
-		    reply.method = request.method;
-		    for(int64_t id = 1; id <= int64_t(request.items.size()); id++)
-			    reply.results.push_back({HelperMethod::moveRodaridFile, false, id, HelperProtocol::kMovePending});
-		    reply.value = ended.count(request.moveId) ? HelperProtocol::kMoveDone : HelperProtocol::kMovePending;
-		    // As the helper holds a poll while the move runs.
-		    if(request.method == HelperMethod::getMoveResult && reply.value == HelperProtocol::kMovePending)
-			    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-		    return true;
-	    },
-	    HelperGatePolicy(managed));
-	int ends[2];
+	auto helper = [&](const HelperRequest& request, HelperReply& reply) {
+		std::lock_guard<std::mutex> guard(lock);
+		forwarded.push_back(request);
+		reply.method = request.method;
+		for(int64_t id = 1; id <= int64_t(request.items.size()); id++)
+			reply.results.push_back({HelperMethod::moveRodaridFile, false, id, HelperProtocol::kMovePending});
+		reply.value = ended.count(request.moveId) ? HelperProtocol::kMoveDone : HelperProtocol::kMovePending;
+		return true;
+	};
+	HelperGate gate(helper, HelperGatePolicy(managed));
+	HelperGate other(helper, HelperGatePolicy(managed));
+	int ends[2], otherEnds[2];
 	ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
-	// A test that fails early ends the moves and the connection, so that the gate's serving
-	// thread ends with it.
-	RaceTesting::JoinedThread served([&] { gate.serveConnection(ends[1]); },
-	                                 [&] {
-		                                 {
-			                                 std::lock_guard<std::mutex> guard(lock);
-			                                 ended.insert({1, 2});
-		                                 }
-		                                 ::shutdown(ends[0], SHUT_RDWR);
-	                                 });
+	ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, otherEnds), 0);
+	// A test that fails early ends the connections, so that the gate's serving threads end.
+	RaceTesting::JoinedThread served([&] { gate.serveConnection(ends[1]); }, [&] { ::shutdown(ends[0], SHUT_RDWR); });
+	RaceTesting::JoinedThread servedOther([&] { other.serveConnection(otherEnds[1]); },
+	                                      [&] { ::shutdown(otherEnds[0], SHUT_RDWR); });
 	const int replyWait = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(StateWait::kNeverAfter).count());
-	auto call = [&](const HelperRequest& request) {
+	auto call = [&](int fd, const HelperRequest& request, HelperReply& reply) {
 		std::string payload;
-		HelperReply reply;
-		return request.encode(payload) && HelperFrameReader::writeFrame(ends[0], payload, replyWait) &&
-		       HelperFrameReader::readFrame(ends[0], payload, replyWait) == HelperFrameReader::kFrame && HelperReply::decode(payload, reply);
+		return request.encode(payload) && HelperFrameReader::writeFrame(fd, payload, replyWait) &&
+		       HelperFrameReader::readFrame(fd, payload, replyWait) == HelperFrameReader::kFrame && HelperReply::decode(payload, reply);
 	};
 	HelperRequest batch;
 	batch.method = HelperMethod::performRodaridBatch;
 	batch.items = {{HelperMethod::moveRodaridFile, user + "/mine.kpxsound", rootOnly + "/a.kpxsound", true},
 	               {HelperMethod::moveRodaridFile, user + "/mine.kpxsound", rootOnly + "/b.kpxsound", true}};
-	ASSERT_TRUE(call(batch));
+	HelperReply reply;
+	ASSERT_TRUE(call(ends[0], batch, reply));
 	std::string folder;
 	{
 		std::lock_guard<std::mutex> guard(lock);
@@ -431,26 +427,30 @@ TEST_F(HelperGateTest, EveryPendingMoveOfABatchKeepsItsFoldersUntilItEndsAlsoPas
 		std::lock_guard<std::mutex> guard(lock);
 		ended.insert(1);
 	}
-	ASSERT_TRUE(call(poll));
+	ASSERT_TRUE(call(ends[0], poll, reply));
+	EXPECT_EQ(reply.value, HelperProtocol::kMoveDone);
 	EXPECT_TRUE(held()) << "the second move still runs";
-	// The program goes without asking for the second move's end: the gate asks itself.
-	::shutdown(ends[0], SHUT_WR);
-	// However long the gate takes to see the end (a loaded machine may hold its thread back).
-	auto asksForTheSecond = [&] {
-		std::lock_guard<std::mutex> guard(lock);
-		return forwarded.back().method == HelperMethod::getMoveResult && forwarded.back().moveId == 2;
-	};
-	EXPECT_TRUE(StateWait::waitUntil(asksForTheSecond, std::chrono::milliseconds(5)));
-	EXPECT_TRUE(held()) << "the second move still runs";
+	// The second move ends, and the program's connection ends without asking for that end.
 	{
 		std::lock_guard<std::mutex> guard(lock);
 		ended.insert(2);
 	}
-	// The end of the second move is all the gate waits for: the connection's end came before.
+	::shutdown(ends[0], SHUT_WR);
 	served.join();
-	EXPECT_FALSE(held()) << "closed once both have ended";
-	::close(ends[0]);
-	::close(ends[1]);
+	EXPECT_TRUE(held()) << "its end is not told yet";
+	{
+		std::lock_guard<std::mutex> guard(lock);
+		EXPECT_EQ(forwarded.size(), 2u) << "the gate asked for an end itself";
+	}
+	// The program asks over another connection, and hears the end the helper tells.
+	poll.moveId = 2;
+	ASSERT_TRUE(call(otherEnds[0], poll, reply));
+	EXPECT_EQ(reply.value, HelperProtocol::kMoveDone);
+	EXPECT_FALSE(held()) << "closed once both ends were told";
+	::shutdown(otherEnds[0], SHUT_RDWR);
+	servedOther.join();
+	for(int fd : {ends[0], ends[1], otherEnds[0], otherEnds[1]})
+		::close(fd);
 }
 
 // Through a gate channel served in this process, to the real helper: an admitted call is carried

@@ -345,7 +345,8 @@ TEST_F(LibraryMoverTest, AFileOfTheSameNameAtTheDestination)
 		std::string outcome = cases[i].outcome;
 		if(outcome == "keep")
 		{
-			// The destination is at least as new: the model takes it, the source stays.
+			// The destination is at least as new: the model takes it, the source stays (and the
+			// mover says so below, without failing).
 			expectRegisteredAt(container, destination);
 			EXPECT_TRUE(existsAt(source)) << cases[i].name;
 		}
@@ -363,6 +364,10 @@ TEST_F(LibraryMoverTest, AFileOfTheSameNameAtTheDestination)
 		}
 	}
 	EXPECT_NE(appLog().find("moveKPXSound skipping newer file at destination."), std::string::npos);
+	EXPECT_NE(mover->getNoteText().find("2 KPX Sounds in '" + root + "/disk/strings' of the library Strings stay where they were, "
+	                                    "unregistered: copies at least as new at their destination are registered in their place."),
+	          std::string::npos)
+	    << mover->getNoteText();
 	EXPECT_NE(appLog().find("moveKPXSound renaming destination:c2-01.kpxsound"), std::string::npos) << appLog();
 	EXPECT_NE(appLog().find("moveKPXSound remove file at destination."), std::string::npos);
 }

@@ -277,6 +277,55 @@ TEST_F(ListReport, TheModelsMissingArchivesFollowTheDeclaredDependencies)
 	EXPECT_EQ(state.getMissingArchives().begin()->first, reportGuid(0x05));
 }
 
+// Archives left waiting get, described later, what the full update gives them: each as its first
+// declarer describes it, also where a later declarer was asked for first.
+TEST_F(ListReport, ArchivesLeftWaitingAreDescribedAsTheFullUpdateDescribesThem)
+{
+	for(const char* name : {"Brass", "Strings"})
+	{
+		ReportModel::Spec declarer = spec(std::string(name) + ".kpxsound", name, name[0] == 'B' ? 0x01 : 0x02);
+		declarer.write = true;
+		declarer.dependencies = {reportGuid(0x30), reportGuid(name[0] == 'B' ? 0x05 : 0x31)};
+		declarer.descriptions = {{reportGuid(0x30), std::string(name) + "'s pack"}, {reportGuid(0x31), "Viola"}};
+		ReportModel::addContainer(state, declarer);
+	}
+	auto tableNow = [this] {
+		std::map<std::string, std::string> table;
+		for(const auto& [guid, info] : state.getMissingArchives())
+			table[reportHex(guid)] = toUtf8String(info.get(QuMedia::ArchiveInfo::kLongName)) +
+			                         (FUID(info.getGUID()) == guid ? "" : " (waiting)");
+		return table;
+	};
+	WQD::updateMissingArchives(state);
+	const std::map<std::string, std::string> full = tableNow();
+	ASSERT_EQ(full.size(), 3u);
+
+	state.getMissingArchives().clear();
+	WQD::WaitingArchives waiting;
+	WQD::updateMissingArchives(state, &waiting);
+	ASSERT_EQ(waiting.size(), 3u);
+	for(const auto& [name, text] : tableNow())
+		EXPECT_EQ(text, name + " (waiting)");
+	// The archive both declare waits for its first declarer, whoever is asked for.
+	const WQDLibrary* first = nullptr;
+	for(const auto& [container, guid] : waiting)
+		if(guid == reportGuid(0x30))
+			first = container->getLibrary();
+	ASSERT_NE(first, nullptr);
+	WQD::WaitingArchives others;
+	for(const auto& archive : waiting)
+		if(archive.first->getLibrary() != first)
+			others.push_back(archive);
+	WQD::describeWaitingArchives(state, others);
+	std::map<std::string, std::string> partly = tableNow();
+	EXPECT_EQ(partly[reportHex(reportGuid(0x30))], reportHex(reportGuid(0x30)) + " (waiting)");
+	for(const auto& [container, guid] : others)
+		EXPECT_EQ(partly[reportHex(guid)], full.at(reportHex(guid)));
+
+	WQD::describeWaitingMissingArchives(state);
+	EXPECT_EQ(tableNow(), full);
+}
+
 // The window reads a description for every missing archive before its first paint: the
 // declarers are only looked at, so their folder is not listed for leftovers of killed saves
 // (a freshly written folder would otherwise be listed again for each declarer).
