@@ -230,8 +230,8 @@ small | small2)
   # once the ring at $3 has gone, or at once without $3.
   press() {
     "$probe" "$1" "$session/unused.png" --at-once --key "$4" --keep >/dev/null || fail "the dialog $1 went"
-    # The pixel's place is two numbers, split into words on purpose.
-    # shellcheck disable=SC2046
+    # The pixel's place and the columns' options are split into words on purpose.
+    # shellcheck disable=SC2046,SC2086
     answer=$("$probe" "$1" "$screenshots/$2" --at-once ${3:+--until-not $(ring_pixel "$3") 2F6FD0} $cols --keep) ||
       fail "the ring did not leave $3 on $4 in $1"
   }
@@ -243,6 +243,7 @@ small | small2)
     shift
     step=0
     named="shelfwright-$flow-$(echo "$title" | tr 'A-Z ' 'a-z-')-focus"
+    # shellcheck disable=SC2086
     answer=$("$probe" "$title" "$screenshots/$named-$step.png" --at-once $cols --keep) ||
       fail "the dialog $title went"
     ring=$(ring_of)
@@ -296,6 +297,7 @@ small | small2)
   # Opened again, the focus on its first check box: Return answers the default button, OK.
   "$probe" Shelfwright "$session/unused.png" --at-once --click $((-145 * scale)) $((-14 * scale)) --keep >/dev/null ||
     fail "the main window went"
+  # shellcheck disable=SC2086
   answer=$("$probe" "Resolve Issues" "$session/unused.png" $cols --keep) || fail "the resolve dialog did not open again"
   [ "$(ring_of)" = "$first" ] || fail "the focus did not start on the first check box again: $(ring_of)"
   "$probe" "Resolve Issues" "$session/unused.png" --at-once --key Return --gone >/dev/null ||
