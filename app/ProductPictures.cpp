@@ -359,10 +359,14 @@ UBitmap* findUserFolderPicture(WQDLibrary& library, SearchPass& search)
 		std::string stem = item.path().stem().string();
 		bool match = library.getFamilyIndex() == 1 ? stem.find(library.getName()) != std::string::npos
 		                                           : stem == library.getName();
-		if(match)
+		// A file of the name that is no picture the program reads (an SVG, a text) is passed
+		// over: it must not hide a picture of the same name beside it, whichever the folder
+		// lists first.
+		if(!match)
+			continue;
+		if(UBitmap* picture = UBitmap::createFromFile(item.path().string().c_str()))
 		{
-			UBitmap* picture = UBitmap::createFromFile(item.path().string().c_str());
-			search.userFolderGaveNothing = picture == nullptr;
+			search.userFolderGaveNothing = false;
 			return picture;
 		}
 	}

@@ -156,6 +156,12 @@ Binding::Value* RegisterDialogViewController::getValue(const char8* name)
 	return name ? values->getValue(name) : nullptr;
 }
 
+bool RegisterDialogViewController::getFlag(const char8* name)
+{
+	Binding::Value* volatileFiles = name && std::strcmp(name, "hasVolatileFiles") == 0 ? getValue(name) : nullptr;
+	return volatileFiles && volatileFiles->getValue() > 0;
+}
+
 FUnknown* RegisterDialogViewController::getObject(const char8* name)
 {
 	if(name && std::strcmp(name, "PathController") == 0)

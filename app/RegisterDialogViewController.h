@@ -40,6 +40,9 @@ public:
 	CmObject* clone() const override { return nullptr; }
 
 	Binding::Value* getValue(const char8* name) override;
+	// The skin's conditions: "hasVolatileFiles" while a given file lies in a temporary or
+	// download folder.
+	bool getFlag(const char8* name) override;
 	// "PathController": the folder chooser behind "Path" and "Browse".
 	FUnknown* getObject(const char8* name) override;
 	void update(CmObject* changed, int32 message) override;

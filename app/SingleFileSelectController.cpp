@@ -12,6 +12,7 @@
 #include "files/fs/NativeUserFolders.h"
 #include "gui/preferences/PathBrowser.h"
 #include "gui/view/UView.h"
+#include "platform/host/HostFiles.h"
 #include "ui/context/UIEvents.h"
 #include "ui/context/ViewContext.h"
 #include "ui/platform/IDataSource.h"
@@ -328,8 +329,9 @@ bool SingleFileSelectController::runChooser(bool save, const char16* title)
 	FGlobalDefaultPool& pool = FGlobalDefaultPool::instance();
 	const std::string& key = state->name;
 
-	// Start in the path itself, else in the path last chosen for this use, else in Documents; a
-	// file's start is the folder that holds it.
+	// Start in the path itself, else in the path last chosen for this use, else in Documents
+	// where the user has one, else in the home folder; a file's start is the folder that holds
+	// it.
 	String start = getPath();
 	if(start.isEmpty() && !key.empty())
 		if(FDefaults* remembered = pool.getDefaults(kSettingsSection, 0, false))
@@ -337,7 +339,11 @@ bool SingleFileSelectController::runChooser(bool save, const char16* title)
 				start.assign(text);
 	FNPath startPath;
 	if(start.isEmpty())
+	{
 		startPath = SystemFolders::getDocumentsFolder();
+		if(const std::string documents = startPath.getPosixText(); documents.empty() || !Host::isDirectory(documents.c_str()))
+			startPath = SystemFolders::getHomeFolder();
+	}
 	else
 	{
 		std::optional<std::string> kept = getKeptPathBytes();

@@ -267,10 +267,14 @@ const FNPath* getMusicFolder()
 {
 	std::lock_guard<std::recursive_mutex> guard(cacheLock());
 	FNPath*& slot = caches().music;
+	// Its place in the home, whether or not the user has one: what looks there (the libraries'
+	// pictures) must not make it.
 	if(!slot)
 	{
-		std::string folder = Host::userFolder("Music", true);
-		slot = folder.empty() ? new FNPath(FPath::kFolder) : new FNPath(folder, FPath::kFolder);
+		std::string home = Host::homeFolder();
+		while(home.size() > 1 && home.back() == '/')
+			home.pop_back();
+		slot = home.empty() ? new FNPath(FPath::kFolder) : new FNPath(home + (home == "/" ? "" : "/") + "Music", FPath::kFolder);
 	}
 	return slot;
 }

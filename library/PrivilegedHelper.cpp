@@ -579,13 +579,31 @@ bool mayStopHelper()
 
 namespace {
 
-// The helper's refusal of this program as the user reads it: a sentence of its own.
+// A word of a command line as a shell reads it back: as it is when it holds nothing the shell
+// takes apart, else in single quotes.
+std::string shellWord(const std::string& word)
+{
+	if(!word.empty() && word.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_/.,+:@%=-") ==
+	                        std::string::npos)
+		return word;
+	std::string quoted = "'";
+	for(char c : word)
+		quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+	return quoted + "'";
+}
+
+// The helper's refusal of this program as the user reads it: a sentence of its own, then the
+// program it refuses and the command that records it again, for root to run.
 std::string refusalSentence(const std::string& refusal)
 {
 	std::string sentence = refusal;
 	if(!sentence.empty() && sentence[0] >= 'a' && sentence[0] <= 'z')
 		sentence[0] = char(sentence[0] - 'a' + 'A');
-	return sentence + ".";
+	const std::string root = Host::pathRoot();
+	const bool systemRoot = root.find_first_not_of('/') == std::string::npos;
+	const std::string program = recordedProgram();
+	return sentence + ".\n\nThis program: " + program + "\nAs root: " +
+	       (systemRoot ? std::string() : "SHELFWRIGHT_ROOT=" + shellWord(root) + " ") + shellWord(program) + " -installHelper";
 }
 
 // Makes sure that a helper of the required version answers, installing it when needed. With

@@ -2651,7 +2651,8 @@ TEST_F(InstalledProgramTest, ManyLibrariesMovedLeaveNoLockFileBehind)
 // The gate of a run is killed alone while the helper copies the run's first batch of containers
 // to another volume (the helper held in its third copy, so that the run cannot end before the
 // kill): the helper runs on and ends that batch, its containers moved and registered, while the
-// run, which cannot ask anything more, waits for the helper's moves to end and then looks. It
+// run, which cannot ask anything more, waits for the helper's moves to end (the helper goes on only
+// once the run waits) and then looks. It
 // fails saying that its gate ended, not that the helper did, and what it says was not moved is
 // what truly was not: the containers of the batch it could not send any more. No container is lost.
 TEST_F(InstalledProgramTest, AGateKilledAloneIsReportedAsTheGateThatEnded)
@@ -2697,8 +2698,13 @@ TEST_F(InstalledProgramTest, AGateKilledAloneIsReportedAsTheGateThatEnded)
 	const pid_t gate = gateOf(run);
 	ASSERT_GT(gate, 0) << "the run has no gate";
 	ASSERT_EQ(::kill(gate, SIGKILL), 0);
+	// The run waits for the helper's moves to end before it looks at them: only then does the helper
+	// go on.
+	const std::string waits = "this run waits for it to end";
+	StateWait::waitUntil([&] { return fileText(root + "/program-output").find(waits) != std::string::npos || !runs(run); });
 	copyHold->allowAll();
 	const Outcome outcome = finishProgram(run, root + "/program-output", true);
+	EXPECT_NE(outcome.output.find(waits), std::string::npos) << outcome.output;
 	EXPECT_EQ(outcome.status, 1) << outcome.output;
 	EXPECT_NE(outcome.output.find("This run's gate to the helper ended"), std::string::npos) << outcome.output;
 	EXPECT_EQ(outcome.output.find("The helper ended before it answered"), std::string::npos) << outcome.output;
@@ -4049,6 +4055,11 @@ TEST_F(InstallationRepairTest, AProgramReplacedByAPackageIsNamedByEveryRunAndRec
 			EXPECT_NE(refused.output.find("The privileged helper refuses this program!\n\n" + (asUser ? c.usersRefusal : notNamed)),
 			          std::string::npos)
 			    << (asUser ? "the user's run: " : "root's run: ") << refused.output << programLog();
+			// It names the program and the command that records it again.
+			EXPECT_NE(refused.output.find(".\n\nThis program: " + program + "\nAs root: SHELFWRIGHT_ROOT=" + root + " " + program +
+			                              " -installHelper"),
+			          std::string::npos)
+			    << refused.output;
 			EXPECT_EQ(refused.output.find("does not answer"), std::string::npos) << refused.output;
 			EXPECT_EQ(entriesIn(destination), 0u);
 		}

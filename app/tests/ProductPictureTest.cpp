@@ -169,6 +169,10 @@ TEST_F(ProductPictureTest, APictureLaterPutInTheUserFolderIsFoundByTheNextSearch
 	const std::string folder = WQD::ProductPictures::userLibraryInfoFolder(*first->getLibrary());
 	ASSERT_FALSE(folder.empty());
 	std::filesystem::create_directories(folder);
+	// Files of the library's name that are no pictures the program reads lie beside it, listed
+	// before or after it as the folder has them: they hide nothing.
+	for(const char* other : {"svg", "jpg", "gif", "bmp", "tif", "webp", "txt", "xcf", "ico", "heic", "avif", "psd"})
+		ASSERT_TRUE(LibraryFixtures::writeBytes(folder + "/Strings." + other, "<svg xmlns='http://www.w3.org/2000/svg'/>"));
 	ASSERT_TRUE(LibraryFixtures::writeBytes(folder + "/Strings.png", picture));
 	IPtr<UBitmap> after = owned(WQD::ProductPictures::findProductPicture(*first->getLibrary(), final));
 	ASSERT_TRUE(after);

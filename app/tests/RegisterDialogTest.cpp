@@ -257,6 +257,23 @@ TEST_F(RegisterDialogTest, SizeVolatileFilesAndTheContainerList)
 	IPtr<RegisterDialogViewController> fromMusic = owned(new RegisterDialogViewController(music, settingsOf(2, "", false)));
 	EXPECT_EQ(fromMusic->getValue("hasVolatileFiles")->getValue(), 0);
 	EXPECT_EQ(fromMusic->getValue("hasvolatilefiles"), nullptr);
+	// The dialog's choices warn of those files only where there are some.
+	auto warns = [this](RegisterDialogViewController& dialog) {
+		IPtr<UView> choices = owned(wizard.createView("RegisterChoices", &dialog, nullptr));
+		EXPECT_TRUE(choices);
+		bool found = false;
+		std::function<void(UView*)> look = [&](UView* view) {
+			for(int32 index = 0; view && index < view->getChildCount(); index++)
+			{
+				found = found || utf8(view->getChild(index)->getName()).find("temporary or download folder") != std::string::npos;
+				look(view->getChild(index));
+			}
+		};
+		look(choices.get());
+		return found;
+	};
+	EXPECT_TRUE(warns(*fromDownloads));
+	EXPECT_FALSE(warns(*fromMusic));
 
 	// The list: one empty heading line, then a line per container name.
 	ASSERT_TRUE(wizard.parseDescription("<skin><templates><template name='Only' size='0,0,300,200'>"

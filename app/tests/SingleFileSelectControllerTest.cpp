@@ -16,6 +16,7 @@
 #include "gui/view/UView.h"
 #include "platform/headless/HeadlessDialogs.h"
 #include "platform/headless/tests/HeadlessTestSupport.h"
+#include "platform/host/HostFiles.h"
 #include "ui/context/ViewContext.h"
 #include "ui/platform/IFactory.h"
 
@@ -107,7 +108,13 @@ protected:
 		button->performEdit(1);
 		button->performEdit(0);
 	}
-	static std::string documents() { return SystemFolders::getDocumentsFolder().getPosixText(); }
+	// Where a chooser with nothing to go by starts: the user's Documents, where there is one, else
+	// the home folder.
+	static std::string startWithoutPath()
+	{
+		const std::string documents = SystemFolders::getDocumentsFolder().getPosixText();
+		return !documents.empty() && Host::isDirectory(documents.c_str()) ? documents : SystemFolders::getHomeFolder().getPosixText();
+	}
 
 	std::string folder;
 };
@@ -169,9 +176,12 @@ TEST_F(SingleFileSelectTest, TheChooserKindTitleAndStartFolderFollowTheMode)
 	    {"a folder: the path itself", 2, false, nullptr, folder + "/Library", 3, "Open File", folder + "/Library"},
 	    {"a folder even when saving", 2, true, nullptr, folder + "/Library", 3, "Open File", folder + "/Library"},
 	    {"the caller's title wins", 0, true, u"Export", file, 2, "Export", folder},
-	    {"nothing known: Documents", 2, false, nullptr, "", 3, "Open File", documents()},
-	    {"nothing known, a file: Documents", 1, false, nullptr, "", 0, "Open File", documents()},
+	    {"nothing known: Documents", 2, false, nullptr, "", 3, "Open File", startWithoutPath()},
+	    {"nothing known, a file: Documents", 1, false, nullptr, "", 0, "Open File", startWithoutPath()},
 	};
+	// A user without a Documents folder does not get one for opening a chooser.
+	const std::string documents = SystemFolders::xdgUserFolder("XDG_DOCUMENTS_DIR", "Documents");
+	const bool hadDocuments = Host::isDirectory(documents.c_str());
 	for(const Case& c : cases)
 	{
 		IPtr<SingleFileSelectController> select = owned(new SingleFileSelectController("", nullptr, c.mode));
@@ -190,6 +200,7 @@ TEST_F(SingleFileSelectTest, TheChooserKindTitleAndStartFolderFollowTheMode)
 		// A cancelled chooser changes nothing.
 		EXPECT_EQ(utf8(select->getPath()), c.path) << c.name;
 	}
+	EXPECT_EQ(Host::isDirectory(documents.c_str()), hadDocuments) << documents;
 	EXPECT_EQ(dialogs().pendingPathBrowserAnswers(), 0u);
 }
 
@@ -217,7 +228,7 @@ TEST_F(SingleFileSelectTest, BrowseTakesTheChoiceRemembersItPerUseAndAnnouncesIt
 	IPtr<SingleFileSelectController> other = owned(new SingleFileSelectController("DefaultPath", nullptr, 2));
 	cancel();
 	EXPECT_FALSE(other->browse());
-	EXPECT_EQ(lastChooser().startPath, documents());
+	EXPECT_EQ(lastChooser().startPath, startWithoutPath());
 	EXPECT_EQ(remembered("DefaultPath"), "");
 
 	// Releasing Browse (value 0) opens nothing.

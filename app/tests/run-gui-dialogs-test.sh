@@ -29,8 +29,10 @@
 #   tab: Tab walks the main window's controls in reading order, each shown by its focus ring in
 #     the skin's focus colour, passing disabled buttons by; Shift-Tab walks back; Space presses
 #     the focused button and ticks the focused check box.
-#   quit: Ctrl+Q typed into the main window's filter field, after a name typed there, ends the
-#     program with exit status 0, as Ctrl+Q does from anywhere else in it.
+#   quit: the resolve dialog takes the keys, as GTK's dialogs do: Ctrl+Q in it ends nothing, and
+#     the keys after it still reach the dialog, whose Escape closes it. Ctrl+Q typed into the
+#     main window's filter field, after a name typed there, ends the program with exit status 0,
+#     as Ctrl+Q does from anywhere else in the main window.
 #   support: the support information opens with the Option-click on "About", which GTK
 #     gives a Control-click (the window manager takes Alt-clicks for moving windows); the
 #     window manager's close ends it.
@@ -228,8 +230,8 @@ small | small2)
   # once the ring at $3 has gone, or at once without $3.
   press() {
     "$probe" "$1" "$session/unused.png" --at-once --key "$4" --keep >/dev/null || fail "the dialog $1 went"
-    # The pixel's place is two numbers, split into words on purpose.
-    # shellcheck disable=SC2046
+    # The pixel's place and the columns' options are split into words on purpose.
+    # shellcheck disable=SC2046,SC2086
     answer=$("$probe" "$1" "$screenshots/$2" --at-once ${3:+--until-not $(ring_pixel "$3") 2F6FD0} $cols --keep) ||
       fail "the ring did not leave $3 on $4 in $1"
   }
@@ -241,6 +243,7 @@ small | small2)
     shift
     step=0
     named="shelfwright-$flow-$(echo "$title" | tr 'A-Z ' 'a-z-')-focus"
+    # shellcheck disable=SC2086
     answer=$("$probe" "$title" "$screenshots/$named-$step.png" --at-once $cols --keep) ||
       fail "the dialog $title went"
     ring=$(ring_of)
@@ -294,6 +297,7 @@ small | small2)
   # Opened again, the focus on its first check box: Return answers the default button, OK.
   "$probe" Shelfwright "$session/unused.png" --at-once --click $((-145 * scale)) $((-14 * scale)) --keep >/dev/null ||
     fail "the main window went"
+  # shellcheck disable=SC2086
   answer=$("$probe" "Resolve Issues" "$session/unused.png" $cols --keep) || fail "the resolve dialog did not open again"
   [ "$(ring_of)" = "$first" ] || fail "the focus did not start on the first check box again: $(ring_of)"
   "$probe" "Resolve Issues" "$session/unused.png" --at-once --key Return --gone >/dev/null ||
@@ -394,9 +398,17 @@ quiet)
     fail "the Issue button showed no alert, or Escape did not close it"
   ;;
 quit)
+  # Resolve... once the scan has found the duplicate; its dialog's first check box has the
+  # focus ring, whose left side a Tab after Ctrl+Q takes away.
+  "$probe" Shelfwright "$session/unused.png" --until -185 -24 5F6465 --click -145 -14 --keep >/dev/null ||
+    fail "the main window did not offer Resolve..."
+  "$probe" "Resolve Issues" "$screenshots/shelfwright-quit-in-dialog.png" --until 18 20 2F6FD0 --key ctrl+q --key Tab \
+    --keep >/dev/null || fail "the resolve dialog did not appear with its focus ring"
+  "$probe" "Resolve Issues" "$session/unused.png" --at-once --until-not 18 20 2F6FD0 --escape --gone >/dev/null ||
+    fail "Ctrl+Q in the resolve dialog ended it, or the keys after it did not reach it"
+  kill -0 "$shelfwright" 2>/dev/null || fail "Ctrl+Q in the resolve dialog ended the program"
   # The filter field at the header's left end, where the cursor often is: a name typed there,
   # then Ctrl+Q. The window may lie a title bar lower than the template.
-  sleep 2
   first=$("$probe" Shelfwright "$session/unused.png" --pixel 500 54 --keep) || fail "the main window did not appear"
   dy=$(shift_of "$first" "500 54" 2F6FD0)
   "$probe" Shelfwright "$session/unused.png" --at-once --click 150 $((28 + dy)) --wait 300 --type "Strings" --wait 500 \

@@ -97,37 +97,37 @@ FNPath getHomeFolder()
 
 FNPath getPicturesFolder()
 {
-	static const FNPath folder = folderPath(xdgUserFolder("XDG_PICTURES_DIR", "Pictures"), true);
+	static const FNPath folder = folderPath(xdgUserFolder("XDG_PICTURES_DIR", "Pictures"), false);
 	return folder;
 }
 
 FNPath getUserMusicFolder()
 {
-	static const FNPath folder = folderPath(xdgUserFolder("XDG_MUSIC_DIR", "Music"), true);
+	static const FNPath folder = folderPath(xdgUserFolder("XDG_MUSIC_DIR", "Music"), false);
 	return folder;
 }
 
 FNPath getDocumentsFolder()
 {
-	static const FNPath folder = folderPath(xdgUserFolder("XDG_DOCUMENTS_DIR", "Documents"), true);
+	static const FNPath folder = folderPath(xdgUserFolder("XDG_DOCUMENTS_DIR", "Documents"), false);
 	return folder;
 }
 
 FNPath getMoviesFolder()
 {
-	static const FNPath folder = folderPath(xdgUserFolder("XDG_VIDEOS_DIR", "Videos"), true);
+	static const FNPath folder = folderPath(xdgUserFolder("XDG_VIDEOS_DIR", "Videos"), false);
 	return folder;
 }
 
 FNPath getDownloadsFolder()
 {
-	static const FNPath folder = folderPath(xdgUserFolder("XDG_DOWNLOAD_DIR", "Downloads"), true);
+	static const FNPath folder = folderPath(xdgUserFolder("XDG_DOWNLOAD_DIR", "Downloads"), false);
 	return folder;
 }
 
 FNPath getDesktopFolder()
 {
-	static const FNPath folder = folderPath(xdgUserFolder("XDG_DESKTOP_DIR", "Desktop"), true);
+	static const FNPath folder = folderPath(xdgUserFolder("XDG_DESKTOP_DIR", "Desktop"), false);
 	return folder;
 }
 

@@ -11,15 +11,18 @@ namespace Quillmark::SystemFolders {
 FNPath getEmptyFolder();
 // The user's own temporary folder (not created here beyond what the host does for it).
 FNPath getTemporaryFolder();
-// The remaining folders are created when missing.
+// The home folder, created when missing.
 FNPath getHomeFolder();
+// The user's standard folders, where they are: looking for one makes none (a user without a
+// Documents folder does not get one for opening a chooser), so a missing one is empty.
 FNPath getPicturesFolder();
 FNPath getUserMusicFolder();
 FNPath getDocumentsFolder();
 FNPath getMoviesFolder();
 FNPath getDownloadsFolder();
 FNPath getDesktopFolder();
-// The trash folder of the home volume (the one holding "files" and "info").
+// The trash folder of the home volume (the one holding "files" and "info"), made when missing:
+// what goes there needs it.
 FNPath getTrashFolder();
 
 // The folder that $XDG_CONFIG_HOME/user-dirs.dirs names for the key ("XDG_MUSIC_DIR"), else

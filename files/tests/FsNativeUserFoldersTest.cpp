@@ -50,13 +50,21 @@ TEST_F(UserFoldersTest, XdgUserFoldersAndTheirFallbacks)
 	EXPECT_EQ(SystemFolders::xdgUserFolder("XDG_DESKTOP_DIR", "Desktop"), home + "/Desktop");
 }
 
-TEST_F(UserFoldersTest, FoldersAreMadeOnceAndKept)
+TEST_F(UserFoldersTest, FoldersAreFoundOnceAndKeptAndNoneIsMade)
 {
 	// The first call of each getter decides for the whole run: this test is their only user.
+	ASSERT_TRUE(Host::makeFolders(folder + "/home/Videos"));
 	FNPath movies = SystemFolders::getMoviesFolder();
 	EXPECT_EQ(movies.getPosixText(), folder + "/home/Videos");
-	EXPECT_TRUE(Host::isDirectory((folder + "/home/Videos").c_str()));
 	EXPECT_TRUE(movies.isFolder());
+	// A home without them: looking for a user's folder makes none (a chooser opened for want of
+	// a path does not give the user a Documents folder).
+	for(const FNPath& missing : {SystemFolders::getPicturesFolder(), SystemFolders::getUserMusicFolder(),
+	                             SystemFolders::getDocumentsFolder(), SystemFolders::getDownloadsFolder(),
+	                             SystemFolders::getDesktopFolder()})
+		EXPECT_EQ(missing.getPosixText(), "");
+	for(const char* name : {"Pictures", "Music", "Documents", "Downloads", "Desktop"})
+		EXPECT_FALSE(Host::isDirectory((folder + "/home/" + name).c_str())) << name;
 	setenv("HOME", (folder + "/root").c_str(), 1);
 	EXPECT_EQ(SystemFolders::getMoviesFolder().getPosixText(), movies.getPosixText());
 

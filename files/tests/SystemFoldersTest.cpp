@@ -70,9 +70,15 @@ TEST_F(SystemFoldersTest, DomainFoldersFollowThePathRoots)
 	ASSERT_NE(toneCase, nullptr);
 	EXPECT_TRUE(Host::isDirectory(toneCase->getPosixText().c_str()));
 
-	EXPECT_EQ(folderTextOf(SystemFolders::getMusicFolder()), home() + "/Music");
 	EXPECT_EQ(SystemFolders::getMusicFolderOf(0), SystemFolders::getMusicFolder());
 	EXPECT_EQ(SystemFolders::getMusicFolderOf(2), nullptr);
+}
+
+// The Music folder is where it would be in the home; looking for pictures there makes none.
+TEST_F(SystemFoldersTest, TheMusicFolderIsNotMadeByLookingForIt)
+{
+	EXPECT_EQ(folderTextOf(SystemFolders::getMusicFolder()), home() + "/Music");
+	EXPECT_FALSE(Host::isDirectory((home() + "/Music").c_str()));
 }
 
 TEST_F(SystemFoldersTest, VendorFoldersAreCachedPerTypeAndSubPath)

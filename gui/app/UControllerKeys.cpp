@@ -124,6 +124,11 @@ bool UController::keyDown(const UKeyCode& key)
 				return true;
 		}
 	}
+	// A modal dialog takes the keys, as the desktop's dialogs do: the application's key commands
+	// (Quit among them) wait until it is answered, as they do while a menu, an alert or a chooser
+	// of the platform's is up.
+	if(isModal())
+		return false;
 	if(UApplication* application = UApplication::getApplication())
 		return application->handleKeyCommand(key);
 	return UApplication::runKeyCommand(key);

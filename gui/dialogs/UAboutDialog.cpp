@@ -6,6 +6,7 @@
 #include "gui/app/UApplication.h"
 #include "gui/app/UController.h"
 #include "gui/dialogs/UMonitors.h"
+#include "gui/menus/UKeyCode.h"
 #include "gui/views/UImage.h"
 #include "gui/views/ULabel.h"
 
@@ -223,6 +224,18 @@ bool UAboutDialog::setImage(UBitmap* bitmap)
 	setSize(Point(rect.getWidth(), rect.getHeight()));
 	centerOnMainMonitor(this, rect);
 	return true;
+}
+
+bool UAboutDialog::onKeyDown(const UKeyCode& key)
+{
+	const bool returnKey = key.virtualKey == UKeyCode::kReturn || key.virtualKey == UKeyCode::kEnter;
+	if(mode == kModal && returnKey && key.modifiers == 0)
+	{
+		IPtr<UAboutDialog> keep(this);
+		requestClose();
+		return true;
+	}
+	return UModalDialog::onKeyDown(key);
 }
 
 int32 UAboutDialog::mouseDown(UI::MouseEvent& event)

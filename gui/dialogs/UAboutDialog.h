@@ -55,6 +55,8 @@ public:
 	CmObject* clone() const override;
 	// After the views inside had the press, a modal box closes.
 	int32 mouseDown(UI::MouseEvent& event) override;
+	// The modal box has no button: Return and Enter close it, as Escape and a click do.
+	bool onKeyDown(const UKeyCode& key) override;
 
 private:
 	// For clones: the window fields only.

@@ -412,8 +412,9 @@ bool UModalDialog::open()
 		// As the desktop's dialogs do: the focus starts on the first control, so that a key
 		// meant for a choice never answers the dialog; where that is a push button, or there
 		// is no control, on the default button.
-		UView* first = UDesktop::firstFocusableIn(this);
-		UView* initial = first && !UModalDialogDetail::pushButtonOf(first) ? first : defaultButton ? defaultButton : first;
+		UView* initial = UDesktop::firstFocusableIn(this);
+		if((!initial || UModalDialogDetail::pushButtonOf(initial)) && defaultButton)
+			initial = defaultButton;
 		if(initial)
 		{
 			setFocusView(initial);

@@ -3,6 +3,7 @@
 #include "gui/app/UController.h"
 #include "gui/app/UDesktop.h"
 #include "gui/dialogs/UAboutDialog.h"
+#include "gui/menus/UKeyCode.h"
 #include "gui/views/UImage.h"
 #include "gui/views/ULabel.h"
 
@@ -158,6 +159,17 @@ TEST_F(AboutDialogTest, TheSplashShowsAtOnceAndAClickClosesTheModalBox)
 	EXPECT_TRUE(sawLoop);
 	EXPECT_EQ(CountedAbout::alive(), 0);
 	EXPECT_TRUE(desktop->getModalStack().empty());
+
+	// The box has no button: Return and Enter close it as Escape does.
+	for(const UKeyCode key : {UKeyCode(0, UKeyCode::kReturn, 0), UKeyCode(0, UKeyCode::kEnter, 0),
+	                          UKeyCode(0, UKeyCode::kEscape, 0)})
+	{
+		auto* keyed = new CountedAbout(UAboutDialog::kModal, picture.get());
+		controller->postJob([&] { UController::instance().keyDown(key); });
+		keyed->show();
+		EXPECT_EQ(CountedAbout::alive(), 0) << int(key.virtualKey);
+		EXPECT_TRUE(desktop->getModalStack().empty()) << int(key.virtualKey);
+	}
 
 	// A box whose loop cannot run is released all the same, exactly once.
 	UController::instance().setIdleSuspended(true);

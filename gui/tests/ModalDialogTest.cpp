@@ -2,6 +2,7 @@
 
 #include "base/ToUtf8String.h"
 #include "base/values/IntValue.h"
+#include "gui/app/UApplication.h"
 #include "gui/app/UController.h"
 #include "gui/app/UDesktop.h"
 #include "gui/controls/UPlatformControl.h"
@@ -280,6 +281,34 @@ TEST_F(ModalDialogTest, TheKeyboardActsOnTheFocusedControlAndReturnOnTheDefault)
 		EXPECT_EQ(second->getValue(), c.second) << c.name;
 	}
 	dialogController->values.clear();
+}
+
+// The application's key commands (Quit among them) wait until the dialog is answered: the dialog
+// takes the keys, as the desktop's dialogs do.
+TEST_F(ModalDialogTest, TheApplicationsKeyCommandsWaitForTheDialog)
+{
+	struct Recording : UApplication
+	{
+		Recording() : UApplication("Keys") {}
+		bool handleKeyCommand(const UKeyCode&) override
+		{
+			heard++;
+			return true;
+		}
+		int32 heard = 0;
+	} application;
+	const UKeyCode quit(u'q', 0, UKeyCode::kCommand);
+	bool taken = true;
+	EXPECT_FALSE(run("Ask", {[&](UModalDialog* dialog) {
+		                         ASSERT_NE(dialog, nullptr);
+		                         taken = UController::instance().keyDown(quit);
+	                         },
+	                         press(kEscape)}));
+	EXPECT_FALSE(taken);
+	EXPECT_EQ(application.heard, 0);
+	EXPECT_TRUE(UController::instance().keyDown(quit));
+	EXPECT_EQ(application.heard, 1);
+	UController::instance().setApplication(nullptr);
 }
 
 TEST_F(ModalDialogTest, FittingWithoutExtraWidthKeepsTheWidthAndWidensTheLimits)

@@ -9,6 +9,7 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 
 namespace Quillmark::UI::Platform::Gtk3 {
@@ -42,6 +43,29 @@ GtkWindow* parentWindow()
 	return nullptr;
 }
 
+// The options of a command the text names ("-installHelper", a word that starts with a hyphen
+// and a letter) are kept on one line: Pango may break a line after a hyphen, which leaves an
+// option that reads as two words. The break before the option, at the blank, stays.
+void keepOptionsWhole(PangoAttrList* attributes, const std::string& text)
+{
+	for(size_t at = text.find('-'); at != std::string::npos; at = text.find('-', at + 1))
+	{
+		const bool startsWord = at == 0 || std::isspace(static_cast<unsigned char>(text[at - 1]));
+		if(!startsWord || at + 1 >= text.size() || !std::isalpha(static_cast<unsigned char>(text[at + 1])))
+			continue;
+		size_t end = text.find_first_of(" \t\n", at);
+		if(end == std::string::npos)
+			end = text.size();
+		PangoAttribute* whole = pango_attr_allow_breaks_new(false);
+		whole->start_index = guint(at);
+		whole->end_index = guint(end);
+		pango_attr_list_insert(attributes, whole);
+		at = end;
+		if(at >= text.size())
+			break;
+	}
+}
+
 GtkWidget* labelOf(const std::string& text, bool bold)
 {
 	GtkWidget* label = gtk_label_new(text.c_str());
@@ -49,13 +73,12 @@ GtkWidget* labelOf(const std::string& text, bool bold)
 	gtk_label_set_max_width_chars(GTK_LABEL(label), 60);
 	gtk_label_set_xalign(GTK_LABEL(label), 0);
 	gtk_label_set_selectable(GTK_LABEL(label), false);
+	PangoAttrList* attributes = pango_attr_list_new();
 	if(bold)
-	{
-		PangoAttrList* attributes = pango_attr_list_new();
 		pango_attr_list_insert(attributes, pango_attr_weight_new(PANGO_WEIGHT_BOLD));
-		gtk_label_set_attributes(GTK_LABEL(label), attributes);
-		pango_attr_list_unref(attributes);
-	}
+	keepOptionsWhole(attributes, text);
+	gtk_label_set_attributes(GTK_LABEL(label), attributes);
+	pango_attr_list_unref(attributes);
 	return label;
 }
 

@@ -285,6 +285,47 @@ TEST_F(Gtk3AlertTest, TheAlertServiceAnswersTheButtonsNumberFromOne)
 	}
 }
 
+// A command's option that the text names stays whole at the end of a wrapped line: Pango would
+// break the line after its hyphen. Paths of every length up to past the label's width put the
+// option at every place of its line.
+TEST_F(Gtk3AlertTest, ACommandsOptionIsNotBrokenAfterItsHyphen)
+{
+	SW_GTK3_REQUIRE_DISPLAY();
+	ASSERT_TRUE(openWindow());
+	std::u16string text;
+	for(int length = 30; length <= 70; length += 2)
+		text += u"As root: /opt/" + std::u16string(size_t(length), u'x') + u"/Shelfwright -installHelper\n";
+	Alert::AlertDescription description;
+	description.message = textOf(u"The privileged helper refuses this program!");
+	description.informativeText = textOf(text.c_str());
+	std::vector<std::string> broken;
+	int32 lines = 0;
+	run(description, [&](GtkWidget* dialog) {
+		std::function<void(GtkWidget*)> look = [&](GtkWidget* widget) {
+			if(GTK_IS_LABEL(widget))
+			{
+				PangoLayout* layout = gtk_label_get_layout(GTK_LABEL(widget));
+				const std::string shown = pango_layout_get_text(layout);
+				for(GSList* line = pango_layout_get_lines_readonly(layout); line; line = line->next)
+				{
+					const auto* one = static_cast<PangoLayoutLine*>(line->data);
+					lines++;
+					if(shown.compare(size_t(one->start_index), 13, "installHelper") == 0)
+						broken.push_back(shown.substr(size_t(std::max(0, one->start_index - 40)), 60));
+				}
+			}
+			else if(GTK_IS_CONTAINER(widget))
+				gtk_container_foreach(GTK_CONTAINER(widget), [](GtkWidget* child, gpointer data) {
+					(*static_cast<std::function<void(GtkWidget*)>*>(data))(child);
+				}, &look);
+		};
+		look(dialog);
+		clickButton(dialog, 0);
+	});
+	EXPECT_GT(lines, 21) << "no line was wrapped";
+	EXPECT_TRUE(broken.empty()) << broken.size() << " lines broken after the hyphen, the first: " << broken.front();
+}
+
 TEST_F(Gtk3AlertTest, MessageIconSuppressionAndTheModalPhase)
 {
 	SW_GTK3_REQUIRE_DISPLAY();
