@@ -291,12 +291,11 @@ void readGif(EmbeddedImage& image)
 
 } // namespace
 
-std::string EmbeddedImage::dataUrl() const
+std::string base64(const std::string& bytes)
 {
 	static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-	const char* type = format == Format::png ? "image/png" : format == Format::jpeg ? "image/jpeg" : "image/gif";
-	std::string out = std::string("data:") + type + ";base64,";
-	out.reserve(out.size() + (bytes.size() + 2) / 3 * 4);
+	std::string out;
+	out.reserve((bytes.size() + 2) / 3 * 4);
 	size_t i = 0;
 	for(; i + 2 < bytes.size(); i += 3)
 	{
@@ -313,6 +312,12 @@ std::string EmbeddedImage::dataUrl() const
 		out += '=';
 	}
 	return out;
+}
+
+std::string EmbeddedImage::dataUrl() const
+{
+	const char* type = format == Format::png ? "image/png" : format == Format::jpeg ? "image/jpeg" : "image/gif";
+	return std::string("data:") + type + ";base64," + base64(bytes);
 }
 
 std::string EmbeddedImage::describe() const
