@@ -1,5 +1,7 @@
 #include "platform/picturemill/EmbeddedImage.h"
 
+#include "base/HexDigit.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -34,14 +36,6 @@ std::string lowered(std::string text)
 	for(char& c : text)
 		c = char(std::tolower(static_cast<unsigned char>(c)));
 	return text;
-}
-
-int hexDigit(char c)
-{
-	if(c >= '0' && c <= '9')
-		return c - '0';
-	c = char(std::tolower(static_cast<unsigned char>(c)));
-	return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
 }
 
 int base64Digit(char c)
@@ -97,8 +91,8 @@ bool decodeDataUrl(const std::string& url, std::string& type, std::string& bytes
 	body.reserve(end - comma);
 	for(size_t at = comma + 1; at < end; at++)
 	{
-		const int high = at + 2 < end && text[at] == '%' ? hexDigit(text[at + 1]) : -1;
-		const int low = high >= 0 ? hexDigit(text[at + 2]) : -1;
+		const int high = at + 2 < end && text[at] == '%' ? hexDigitValue(text[at + 1]) : -1;
+		const int low = high >= 0 ? hexDigitValue(text[at + 2]) : -1;
 		if(low >= 0)
 		{
 			body += char(high << 4 | low);
