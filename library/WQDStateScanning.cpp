@@ -27,6 +27,7 @@
 #include <optional>
 #include <pthread.h>
 #include <sched.h>
+#include <signal.h>
 #include <string_view>
 #include <vector>
 #include <fcntl.h>
@@ -39,10 +40,10 @@ namespace Quillmark {
 
 namespace {
 
-// The threads a scan uses at most: beyond them the filing on the scan's own thread and the file
-// system, not the reading, set the pace. With fewer, the program's start, which runs beside the
-// scan, is held up now and then.
-constexpr int32 kMostScanThreads = 16;
+// The threads a scan uses at most: beyond them the threads' memory growing (one lock of the
+// process for all) and the file system, not the reading, set the pace. With fewer, the program's
+// start, which runs beside the scan, is held up now and then.
+constexpr int32 kMostScanThreads = 8;
 // The levels of folders below a walk's start that are listed to cut the walk into parts.
 constexpr int32 kListedLevels = 4;
 
@@ -328,16 +329,9 @@ struct ScanPiece
 	bool overtaken() const { return state.load(std::memory_order_relaxed) != kOpen; }
 };
 
-// Every open and close of a process's threads takes the one lock of its table of descriptors, and
-// every read of a shared table counts a reference to the file: a walking thread opens and closes
-// each container, so that on many cores the threads wait on each other in the system. Each walking
-// thread keeps a table of its own instead, which holds only the standard streams of the process
-// and what the thread opens itself: a copy of any other descriptor would keep its file open, a
-// lock or a connection another thread let go, until the walk ends. Where the system cannot give
-// the thread a table of its own, it shares the process's, as before. Nothing a walking thread
-// calls may keep a descriptor for later (a cache of the process): the thread's table goes with it.
-// ThreadSanitizer keeps one table for the process, in which the threads' own descriptors of the
-// same number would be one and the same: under it the threads share the process's.
+// ThreadSanitizer keeps one table of descriptors for the process, in which the walking threads'
+// own descriptors of the same number would be one and the same: under it the threads share the
+// process's table.
 #if defined(__has_feature)
 #if __has_feature(thread_sanitizer)
 #define SHELFWRIGHT_SHARED_DESCRIPTORS 1
@@ -345,8 +339,28 @@ struct ScanPiece
 #elif defined(__SANITIZE_THREAD__)
 #define SHELFWRIGHT_SHARED_DESCRIPTORS 1
 #endif
+
+// Every open and close of a process's threads takes the one lock of its table of descriptors, and
+// every read of a shared table counts a reference to the file: a walking thread opens and closes
+// each container, so that on many cores the threads wait on each other in the system. Each walking
+// thread keeps a table of its own instead, which holds only the standard streams of the process
+// and what the thread opens itself: a copy of any other descriptor would keep its file open, a
+// lock or a connection another thread let go, until the walk ends. Where the system cannot give
+// the thread a table of its own, it shares the process's, as before. Nothing a walking thread
+// calls may use a descriptor of the process or keep one of its own for later: the thread's table
+// goes with it.
+// A signal's handler runs on whichever thread takes the signal and may write to what the process
+// has open (a stop signal wakes the main run loop through its descriptor): on a walking thread
+// that number would name nothing or one of the thread's own files, and the write would be lost.
+// A walking thread thus takes no signal the process is sent, from before its table is its own;
+// only the faults it raises itself reach it, whose handlers write to the standard streams.
 void ownDescriptorTable()
 {
+	sigset_t signals;
+	::sigfillset(&signals);
+	for(int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS})
+		::sigdelset(&signals, fault);
+	::pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 #ifndef SHELFWRIGHT_SHARED_DESCRIPTORS
 	::close_range(3, ~0u, CLOSE_RANGE_UNSHARE);
 #endif
