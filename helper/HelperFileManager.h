@@ -12,12 +12,14 @@
 
 #include <cerrno>
 #include <functional>
+#include <memory>
 #include <string>
 #include <sys/types.h>
 
 namespace Quillmark {
 
 class HelperFolderHandles;
+struct CopyRecordBatch;
 
 // The caller (HelperFileOwner, default root) decides with whose rights the helper acts on an
 // item. For a caller other than root every folder is acted in with the caller's rights
@@ -79,6 +81,8 @@ public:
 		HelperFileOwner caller;
 		// The record of the copy, which has its real name already: dropped with the removal.
 		std::string copyRecord;
+		// The batch's record file that holds it, if one does.
+		std::shared_ptr<CopyRecordBatch> copyRecordBatch;
 	};
 	// moveItem, except that across file systems the removal of a source that is neither a folder
 	// nor a link to one is left to removal (pending only then) once the copy is in place and on
@@ -154,6 +158,24 @@ public:
 		~CopyRecordsHeld();
 		CopyRecordsHeld(const CopyRecordsHeld&) = delete;
 		CopyRecordsHeld& operator=(const CopyRecordsHeld&) = delete;
+	};
+	// While one lives, the copies this thread makes whose records need not outlive a power loss
+	// (all but those root makes for a user in a folder of root's in the maker's folder) keep
+	// their records as lines of one file of the batch's instead of a file each: a file made and
+	// removed for each copy cost a disk's inode search and its folder's lock, more than the copy
+	// of a small container. Each copy's lines are those a file of its own would hold, read back
+	// the same; the file goes once every copy it names has its real name or is gone. Nested, the
+	// outermost batch's file serves.
+	class CopyRecordsShared
+	{
+	public:
+		CopyRecordsShared();
+		~CopyRecordsShared();
+		CopyRecordsShared(const CopyRecordsShared&) = delete;
+		CopyRecordsShared& operator=(const CopyRecordsShared&) = delete;
+
+	private:
+		bool began = false;
 	};
 
 	// Runs the act while no act in a folder of root's in the maker's folder is under way, and

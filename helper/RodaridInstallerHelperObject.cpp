@@ -603,8 +603,9 @@ private:
 
 void RodaridInstallerHelperObject::runQueuedMoves(RodaridInstallerHelperObject* object, MoveFeed& feed)
 {
-	// The queue's copies keep their records through the records folder opened once.
+	// The queue's copies keep their records through the records folder opened once, in one file.
 	HelperFileManager::CopyRecordsHeld records;
+	HelperFileManager::CopyRecordsShared sharedRecords;
 	SourceRemovalLine removals(object);
 	SourceRemovalLine* line = removals.start() ? &removals : nullptr;
 	// The queue's first attempts reach their folders through descriptors opened once for it.
