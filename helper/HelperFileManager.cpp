@@ -1594,14 +1594,21 @@ void removeLeftoverCopies(int folder, bool again = false)
 	dropRecordsOfGoneCopies(folder, info);
 }
 
+// What a move's whole copy leaves to the rest of the move: the name of its record and the batch
+// whose file holds it, to drop with the source's removal, and the sync of the folder's new entry,
+// which comes before that removal.
+struct CopyLeftToMove
+{
+	std::string record;
+	std::shared_ptr<CopyRecordBatch> batch;
+};
+
 // Copies the item under a temporary name and renames it into place when it is whole; an
-// existing item of the destination's name is never replaced. The folder's new entry is on disk
-// too before the answer: a copy is answered done, and a move removes its source next. keptRecord:
-// where a whole copy leaves the name of its record, and keptBatch the batch whose file holds it,
-// for the caller to drop (null: dropped here).
+// existing item of the destination's name is never replaced. A copy's folder has its new entry
+// on disk too before the answer; a move's copy (move given) leaves that sync to the move, which
+// removes its source only after it.
 int copyIntoPlace(int fromFolder, const std::string& fromName, int toFolder, const std::string& toName,
-                  mode_t* copiedType, const HelperFileOwner& caller, std::string* keptRecord = nullptr,
-                  std::shared_ptr<CopyRecordBatch>* keptBatch = nullptr)
+                  mode_t* copiedType, const HelperFileOwner& caller, CopyLeftToMove* move = nullptr)
 {
 	// The copy is made as whoever acts in its folder; in a folder of root's in the maker's, root
 	// makes its top item and hands it to the caller, who fills it. It is read as the caller,
@@ -1641,7 +1648,7 @@ int copyIntoPlace(int fromFolder, const std::string& fromName, int toFolder, con
 	// What was handed over goes again as the caller's own item.
 	auto removeMade = [&](const std::string& name) { return handTo ? removeOwnedAt(toFolder, name, *handTo) : removeAt(toFolder, name); };
 	error = renameWithoutReplacing(toFolder, temporary, toFolder, toName);
-	if(!error && ::fsync(toFolder) < 0)
+	if(!error && !move && ::fsync(toFolder) < 0)
 	{
 		error = errno;
 		removeMade(toName);
@@ -1655,11 +1662,10 @@ int copyIntoPlace(int fromFolder, const std::string& fromName, int toFolder, con
 		if(::fstatat(toFolder, temporary.c_str(), &left, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT)
 			return error;
 	}
-	if(!error && keptRecord)
+	if(!error && move)
 	{
-		*keptRecord = temporary;
-		if(keptBatch)
-			*keptBatch = batch;
+		move->record = temporary;
+		move->batch = batch;
 	}
 	else
 		dropCopyRecord(temporary, batch.get());
@@ -2030,6 +2036,7 @@ HelperFileManager::PendingRemoval& HelperFileManager::PendingRemoval::operator=(
 		caller = std::move(other.caller);
 		copyRecord = std::exchange(other.copyRecord, std::string());
 		copyRecordBatch = std::move(other.copyRecordBatch);
+		folderUnsynced = std::exchange(other.folderUnsynced, false);
 	}
 	return *this;
 }
@@ -2041,6 +2048,7 @@ void HelperFileManager::PendingRemoval::reset()
 	if(toFolder >= 0)
 		::close(toFolder);
 	fromFolder = toFolder = -1;
+	folderUnsynced = false;
 	// The copy has had its real name since before: its record names a temporary name that
 	// nothing of the helper's holds any more.
 	if(!copyRecord.empty())
@@ -2052,12 +2060,35 @@ HelperFileResult HelperFileManager::PendingRemoval::finish()
 {
 	if(!pending())
 		return HelperFileResult::fromErrno(EINVAL);
-	int error = removeFor(fromFolder, fromName, caller);
+	// The copy's name is on disk before its source goes.
+	int error = folderUnsynced && ::fsync(toFolder) < 0 ? errno : 0;
+	folderUnsynced = error != 0;
+	if(!error)
+		error = removeFor(fromFolder, fromName, caller);
 	// Keep one whole item, never two: the source stays, the copy goes.
 	if(error)
 		removeFor(toFolder, toName, caller);
 	reset();
 	return HelperFileResult::fromErrno(error);
+}
+
+void HelperFileManager::PendingRemoval::syncFolders(const std::vector<PendingRemoval*>& removals)
+{
+	std::vector<std::pair<dev_t, ino_t>> synced;
+	for(PendingRemoval* removal : removals)
+	{
+		struct stat folder;
+		if(!removal->folderUnsynced || ::fstat(removal->toFolder, &folder) < 0)
+			continue;
+		const std::pair<dev_t, ino_t> key{folder.st_dev, folder.st_ino};
+		if(std::find(synced.begin(), synced.end(), key) != synced.end())
+			removal->folderUnsynced = false;
+		else if(::fsync(removal->toFolder) == 0)
+		{
+			synced.push_back(key);
+			removal->folderUnsynced = false;
+		}
+	}
 }
 
 HelperFileResult HelperFileManager::moveItem(const std::string& source, const std::string& destination, const HelperFileOwner& owner)
@@ -2126,9 +2157,8 @@ HelperFileResult HelperFileManager::moveItem(const std::string& source, const st
 		return HelperFileResult::fromErrno(error);
 
 	mode_t copied = 0;
-	std::string record;
-	std::shared_ptr<CopyRecordBatch> recordBatch;
-	error = copyIntoPlace(from, fromName, to, toName, &copied, owner, &record, &recordBatch);
+	CopyLeftToMove left;
+	error = copyIntoPlace(from, fromName, to, toName, &copied, owner, &left);
 	if(error)
 		return HelperFileResult::fromErrno(error);
 	// A folder (or a link that leads to one) goes before the answer, as it always did: other
@@ -2147,12 +2177,16 @@ HelperFileResult HelperFileManager::moveItem(const std::string& source, const st
 	removal.toName = std::move(toName);
 	removal.caller = owner;
 	// The record of the copy goes with the source's removal, off the copying thread.
-	removal.copyRecord = std::move(record);
-	removal.copyRecordBatch = std::move(recordBatch);
+	removal.copyRecord = std::move(left.record);
+	removal.copyRecordBatch = std::move(left.batch);
+	removal.folderUnsynced = true;
 	if(removal.pending() && removal.toFolder >= 0)
 		return {};
 	removal.reset();
-	error = removeFor(from, removal.fromName, owner);
+	// The copy's name is on disk before its source goes.
+	error = ::fsync(to) < 0 ? errno : 0;
+	if(!error)
+		error = removeFor(from, removal.fromName, owner);
 	// Keep one whole item, never two: the source stays, the copy goes.
 	if(error)
 		removeFor(to, removal.toName, owner);

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace Quillmark {
 
@@ -53,9 +54,10 @@ public:
 	// Renames the item without replacing an existing destination; across file systems it
 	// copies (as copyItem), puts the new folder entry on disk, then removes the source.
 	static HelperFileResult moveItem(const std::string& source, const std::string& destination, const HelperFileOwner& owner = {});
-	// A move across file systems whose copy is in place and on disk, and whose source is still
-	// to be removed. finish() removes the source; where that fails the copy goes again, so that
-	// one whole item is left, never two. One that is never finished leaves both.
+	// A move across file systems whose copy is in place, its file on disk, and whose source is
+	// still to be removed. finish() puts the folder's new entry on disk, unless syncFolders() did,
+	// then removes the source; where either fails the copy goes again, so that one whole item is
+	// left, never two. One that is never finished leaves both.
 	class PendingRemoval
 	{
 	public:
@@ -68,6 +70,10 @@ public:
 
 		bool pending() const { return fromFolder >= 0; }
 		HelperFileResult finish();
+		// Puts the new entries of the removals' destination folders on disk, one sync for each
+		// folder however many of them renamed a copy into it before; a folder whose sync fails is
+		// synced again by each one's finish(), which fails with it.
+		static void syncFolders(const std::vector<PendingRemoval*>& removals);
 
 	private:
 		friend class HelperFileManager;
@@ -83,6 +89,8 @@ public:
 		std::string copyRecord;
 		// The batch's record file that holds it, if one does.
 		std::shared_ptr<CopyRecordBatch> copyRecordBatch;
+		// The copy's new entry in its folder is still to be put on disk.
+		bool folderUnsynced = false;
 	};
 	// moveItem, except that across file systems the removal of a source that is neither a folder
 	// nor a link to one is left to removal (pending only then) once the copy is in place and on

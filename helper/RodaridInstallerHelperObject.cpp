@@ -434,11 +434,22 @@ private:
 					ended.notify_all();
 				return;
 			}
-			Removal removal = std::move(removals.front());
-			removals.pop_front();
-			room.notify_one();
+			// Every removal waiting goes at once: their copies' folders are synced once each for
+			// all of them before any of their sources goes.
+			std::vector<Removal> taken;
+			while(!removals.empty())
+			{
+				taken.push_back(std::move(removals.front()));
+				removals.pop_front();
+			}
+			room.notify_all();
 			guard.unlock();
-			finish(removal);
+			std::vector<HelperFileManager::PendingRemoval*> pending;
+			for(Removal& removal : taken)
+				pending.push_back(&removal.removal);
+			HelperFileManager::PendingRemoval::syncFolders(pending);
+			for(Removal& removal : taken)
+				finish(removal);
 			guard.lock();
 		}
 	}
