@@ -436,17 +436,23 @@ pid_t processInName(const char* name, const char* prefix)
 constexpr const char* kCopyRecordBatchPrefix = ".shelfwright-copies-";
 
 // Appends the lines in one write, or takes back what of them reached the file (a full volume
-// takes a line in part): false, errno set, when they are not in the file.
-bool appendRecordLines(int fd, const std::string& text)
+// takes a line in part): false, errno set, when they are not in the file. size: the file's size,
+// where the caller alone writes it and keeps it (looked at otherwise).
+bool appendRecordLines(int fd, const std::string& text, off_t* size = nullptr)
 {
 	struct stat info;
-	if(::fstat(fd, &info) < 0)
+	if(!size && ::fstat(fd, &info) < 0)
 		return false;
+	const off_t before = size ? *size : info.st_size;
 	size_t written = 0;
 	if(writeAll(fd, text.data(), text.size(), written))
+	{
+		if(size)
+			*size += static_cast<off_t>(text.size());
 		return true;
+	}
 	const int error = errno;
-	(void)::ftruncate(fd, info.st_size);
+	(void)::ftruncate(fd, before);
 	errno = error;
 	return false;
 }
@@ -486,7 +492,7 @@ struct CopyRecordBatch
 		std::lock_guard<std::mutex> guard(lock);
 		if(fd < 0 && !(begin && make()))
 			return false;
-		if(!appendRecordLines(fd, name + " " + line))
+		if(!appendRecordLines(fd, name + " " + line, &size))
 			return false;
 		if(begin)
 			live.insert(name);
@@ -500,7 +506,7 @@ struct CopyRecordBatch
 		std::lock_guard<std::mutex> guard(lock);
 		if(live.erase(name) == 0)
 			return false;
-		(void)appendRecordLines(fd, name + " gone\n");
+		(void)appendRecordLines(fd, name + " gone\n", &size);
 		return true;
 	}
 
@@ -540,6 +546,8 @@ private:
 	std::mutex lock;
 	int fd = -1;
 	std::string fileName;
+	// The file's size: only this process writes it while it lives.
+	off_t size = 0;
 	// The copies whose records are in the file and have not gone.
 	std::set<std::string> live;
 };

@@ -417,6 +417,7 @@ struct RodaridInstallerHelperObject::SourceRemovalLine
 private:
 	static constexpr size_t kMaxWaiting = 16;
 	static constexpr size_t kWakeAt = 4;
+	static constexpr size_t kTakenAtOnce = 8;
 	static constexpr unsigned kThreads = 3;
 
 	void run()
@@ -434,10 +435,11 @@ private:
 					ended.notify_all();
 				return;
 			}
-			// Every removal waiting goes at once: their copies' folders are synced once each for
-			// all of them before any of their sources goes.
+			// The removals waiting go at once (a few, so that the other threads take the rest):
+			// their copies' folders are synced once each for all of them before any of their
+			// sources goes.
 			std::vector<Removal> taken;
-			while(!removals.empty())
+			while(!removals.empty() && taken.size() < kTakenAtOnce)
 			{
 				taken.push_back(std::move(removals.front()));
 				removals.pop_front();
@@ -448,22 +450,32 @@ private:
 			for(Removal& removal : taken)
 				pending.push_back(&removal.removal);
 			HelperFileManager::PendingRemoval::syncFolders(pending);
+			// A failed one is tried again after the others are answered: its retries wait.
+			std::vector<std::pair<Removal*, HelperFileResult>> failed;
 			for(Removal& removal : taken)
-				finish(removal);
+				if(HelperFileResult result = finish(removal); !result.ok())
+					failed.emplace_back(&removal, result);
+			for(auto& [removal, result] : failed)
+				goOn(*removal, result);
 			guard.lock();
 		}
 	}
 
-	void finish(Removal& removal)
+	// Removes the source and answers the move, or answers why its first attempt failed.
+	HelperFileResult finish(Removal& removal)
 	{
 		HelperFileResult result = removal.removal.finish();
 		if(result.ok())
 		{
 			setMovedItemMode(removal.destination, removal.caller);
 			object->setMoveResult(removal.moveId, HelperProtocol::kMoveDone);
-			return;
 		}
-		// The first attempt failed: the rest goes on as moveWorkBlock would have gone on.
+		return result;
+	}
+
+	// The first attempt failed: the rest goes on as moveWorkBlock would have gone on.
+	void goOn(Removal& removal, const HelperFileResult& result)
+	{
 		HelperLog::log("move '%s' -> '%s'. Error: %i %s. Retry %i", HelperLog::escaped(removal.source).c_str(),
 		               HelperLog::escaped(removal.destination).c_str(), result.code, result.description.c_str(), 3);
 		bool refusing = isRefusingDestination(result.code);
