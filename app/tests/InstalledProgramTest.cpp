@@ -2346,11 +2346,20 @@ TEST_F(InstalledProgramTest, AServiceStoppedMidMoveLeavesEachContainerOnceAndThe
 			ASSERT_EQ(::kill(helper, SIGKILL), 0);
 			copyHold->allowAll();
 			ASSERT_TRUE(StateWait::waitUntil([&] { return !HelperTest::processRuns(helper); }));
+			// The copies the killed helper had put in place whose sources it had not removed yet:
+			// the sources of the first two go on threads of their own, which may have removed them
+			// before the third copy was held.
+			std::string wholeTwice;
+			for(const auto& [name, content] : bytes)
+				if(fileText(given + "/" + name) == content && fileText(destination + "/" + name) == content)
+					wholeTwice += name + " ";
 			// The next run finds each container in one place, registered there; the one after it
 			// moves what the killed helper left at its source.
 			const Outcome rerun = runInstalled(command, asUser);
 			EXPECT_EQ(rerun.status, 0) << rerun.output << programLog();
-			EXPECT_NE(helperLog().find("that a helper which ended left beside its whole source"), std::string::npos) << helperLog();
+			EXPECT_EQ(helperLog().find("that a helper which ended left beside its whole source") != std::string::npos,
+			          !wholeTwice.empty())
+			    << "whole in both places after the kill: " << wholeTwice << "\n" << helperLog();
 			expectEachWholeOnceAndRegistered(bytes, {given, destination}, registrations, rerun.output + programLog());
 			const Outcome last = runInstalled(command, asUser);
 			EXPECT_EQ(last.status, 0) << last.output << programLog();
