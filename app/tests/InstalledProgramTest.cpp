@@ -4119,6 +4119,27 @@ TEST_F(InstallationRepairTest, AnEarlierInstallationsServiceIsWrittenAnewByInsta
 	}
 }
 
+// Other tools leave temporaries of their own in the folders the installation shares with them
+// (the units' folder above all), named as the install step names its own, their writers gone:
+// they are no part of the installation, and the runs move as before.
+TEST_F(InstallationRepairTest, AnotherToolsTemporariesBesideTheInstallationAreNoFaultOfIt)
+{
+	const pid_t gone = ::fork();
+	if(gone == 0)
+		::_exit(0);
+	ASSERT_GT(gone, 0);
+	ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+	const std::string suffix = ".new-" + std::to_string(gone);
+	for(const std::string& path : {root + "/etc/systemd/system/.another.service" + suffix, tools() + ".another-tool" + suffix,
+	                               fs::path(program).parent_path().string() + "/.another-program" + suffix})
+		std::ofstream(path, std::ios::binary) << "another tool's\n";
+	const Outcome install = runInstalled({"-installHelper"}, false);
+	EXPECT_EQ(install.status, 0) << install.output << programLog();
+	EXPECT_NE(install.output.find("Install Helper success."), std::string::npos) << install.output;
+	EXPECT_EQ(programLog().find("left of an install step cut short"), std::string::npos) << programLog();
+	expectUsersAndRootsMoves("others", 0x3c);
+}
+
 // The launcher was killed: nothing listens at its socket any more. A user's run says that nothing
 // runs the launcher and how root starts it, and asks for no installation, which would start none;
 // the next launcher takes the socket over, and the user's runs move again.
