@@ -2346,11 +2346,20 @@ TEST_F(InstalledProgramTest, AServiceStoppedMidMoveLeavesEachContainerOnceAndThe
 			ASSERT_EQ(::kill(helper, SIGKILL), 0);
 			copyHold->allowAll();
 			ASSERT_TRUE(StateWait::waitUntil([&] { return !HelperTest::processRuns(helper); }));
+			// The copies the killed helper had put in place whose sources it had not removed yet:
+			// the sources of the first two go on threads of their own, which may have removed them
+			// before the third copy was held.
+			std::string wholeTwice;
+			for(const auto& [name, content] : bytes)
+				if(fileText(given + "/" + name) == content && fileText(destination + "/" + name) == content)
+					wholeTwice += name + " ";
 			// The next run finds each container in one place, registered there; the one after it
 			// moves what the killed helper left at its source.
 			const Outcome rerun = runInstalled(command, asUser);
 			EXPECT_EQ(rerun.status, 0) << rerun.output << programLog();
-			EXPECT_NE(helperLog().find("that a helper which ended left beside its whole source"), std::string::npos) << helperLog();
+			EXPECT_EQ(helperLog().find("that a helper which ended left beside its whole source") != std::string::npos,
+			          !wholeTwice.empty())
+			    << "whole in both places after the kill: " << wholeTwice << "\n" << helperLog();
 			expectEachWholeOnceAndRegistered(bytes, {given, destination}, registrations, rerun.output + programLog());
 			const Outcome last = runInstalled(command, asUser);
 			EXPECT_EQ(last.status, 0) << last.output << programLog();
@@ -4108,6 +4117,27 @@ TEST_F(InstallationRepairTest, AnEarlierInstallationsServiceIsWrittenAnewByInsta
 		EXPECT_EQ(fileText(service), current) << programLog();
 		EXPECT_EQ(HelperTest::countOf(programLog(), c.logged), logged + 1) << programLog();
 	}
+}
+
+// Other tools leave temporaries of their own in the folders the installation shares with them
+// (the units' folder above all), named as the install step names its own, their writers gone:
+// they are no part of the installation, and the runs move as before.
+TEST_F(InstallationRepairTest, AnotherToolsTemporariesBesideTheInstallationAreNoFaultOfIt)
+{
+	const pid_t gone = ::fork();
+	if(gone == 0)
+		::_exit(0);
+	ASSERT_GT(gone, 0);
+	ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+	const std::string suffix = ".new-" + std::to_string(gone);
+	for(const std::string& path : {root + "/etc/systemd/system/.another.service" + suffix, tools() + ".another-tool" + suffix,
+	                               fs::path(program).parent_path().string() + "/.another-program" + suffix})
+		std::ofstream(path, std::ios::binary) << "another tool's\n";
+	const Outcome install = runInstalled({"-installHelper"}, false);
+	EXPECT_EQ(install.status, 0) << install.output << programLog();
+	EXPECT_NE(install.output.find("Install Helper success."), std::string::npos) << install.output;
+	EXPECT_EQ(programLog().find("left of an install step cut short"), std::string::npos) << programLog();
+	expectUsersAndRootsMoves("others", 0x3c);
 }
 
 // The launcher was killed: nothing listens at its socket any more. A user's run says that nothing
