@@ -85,9 +85,10 @@ TEST_F(HelperProgram, AQuitEndsTheHelperOnlyOnceNobodyElseIsServed)
 	EXPECT_TRUE(waitForLauncher("helper process " + std::to_string(helper) + " exited with status 0")) << launcherLog();
 }
 
-// Once another program is installed in the helper's place, a quit makes the running helper give
-// way to it: a session another caller holds ends, a copy under way ends first, and the next call
-// reaches a helper of the installed program. Nothing else ends it early.
+// Once another program is installed in the helper's place, the running helper gives way to it (its
+// launcher tells it, or the next quit does): a session another caller holds ends, a copy under way
+// ends first, and the next call reaches a helper of the installed program. Nothing else ends it
+// early.
 TEST_F(HelperProgram, AHelperWhoseProgramWasReplacedGivesWayOnAQuitWhileASessionIsHeld)
 {
 	ASSERT_EQ(run({"version"}).output, "version 1 14\n");
@@ -852,6 +853,32 @@ TEST_F(HelperUnderAServiceManager, AHelperThatGivesWayHasTheNextStartedBesideItA
 	startLauncher();
 	EXPECT_EQ(run({"version"}).output, "version 1 14\n") << launcherLog();
 	EXPECT_NE(helperPid(), beside) << launcherLog();
+}
+
+// A helper stopped (as a debugger or a frozen control group stops it) when another program is put
+// in its place can tell nobody it gives way: its launcher, which watches the program, tells it, and
+// starts the installed one for the next connection at once. Once it goes on, the old helper takes
+// no connection (nobody asked it to quit) and ends, as a helper that gives way does.
+TEST_F(HelperProgram, AStoppedHelperWhoseProgramIsReplacedHoldsNoCallerBack)
+{
+	ASSERT_EQ(run({"version"}).output, "version 1 14\n") << launcherLog();
+	const pid_t old = helperPid();
+	ASSERT_GT(old, 0);
+	ASSERT_EQ(::kill(old, SIGSTOP), 0);
+	ASSERT_TRUE(StateWait::waitUntil([&] { return processState(old) == 'T'; }));
+
+	const std::string next = helperProgram + ".new";
+	installProgram(next, HELPER_PROGRAM);
+	ASSERT_EQ(::rename(next.c_str(), helperProgram.c_str()), 0);
+	ASSERT_TRUE(waitForLauncher("helper process " + std::to_string(old) + " gives way: another program was installed"))
+	    << launcherLog();
+	EXPECT_EQ(run({"version"}).output, "version 1 14\n") << launcherLog();
+	EXPECT_NE(helperPid(), old) << launcherLog();
+	EXPECT_EQ(processState(old), 'T');
+
+	ASSERT_EQ(::kill(old, SIGCONT), 0);
+	EXPECT_TRUE(waitForLauncher("helper process " + std::to_string(old) + " exited with status 0")) << launcherLog();
+	EXPECT_NE(helperLog().find("in this helper's place, as its launcher tells: it gives way"), std::string::npos) << helperLog();
 }
 
 namespace {
