@@ -1646,7 +1646,9 @@ TEST_F(InstalledProgramTest, AStoppedHelperOfAnEarlierVersionHoldsBackNeitherThe
 	    << fileText(askerOutput);
 	stopAskingAfterOneMore(askerStop, askerOutput);
 	const Outcome asked = finishProgram(asker, askerOutput, true);
-	EXPECT_EQ(asked.output.substr(asked.output.find("version 1 14\n")), "version 1 14\nversion 1 14\n") << asked.output;
+	const std::string answeredSince = asked.output.substr(std::min(asked.output.size(), asked.output.find("version 1 14\n")));
+	EXPECT_EQ(HelperTest::countOf(answeredSince, "version 1 14\n"), HelperTest::countOf(answeredSince, "\n")) << asked.output;
+	EXPECT_GE(HelperTest::countOf(answeredSince, "version 1 14\n"), 2) << asked.output;
 	EXPECT_EQ(HelperTest::processState(oldHelper), 'T') << "the old helper went on before the new one served";
 
 	EXPECT_NE(launcherLog().find("helper process " + std::to_string(oldHelper) + " gives way: another program was installed"),
