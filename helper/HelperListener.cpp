@@ -310,7 +310,7 @@ int HelperListener::acceptNext(uid_t& user)
 			std::lock_guard<std::mutex> turn(acceptTurn);
 			// The launcher's byte, when it comes, is read before any connection is taken: a helper
 			// that was stopped meanwhile takes none that the next helper may have been started for.
-			pollfd watched[3] = {{listeningFd, POLLIN, 0}, {stopAccepting, POLLIN, 0}, {watchingLauncher ? giveWayFd : -1, POLLIN, 0}};
+			pollfd watched[3] = {{listeningFd, POLLIN | POLLRDHUP, 0}, {stopAccepting, POLLIN, 0}, {watchingLauncher ? giveWayFd : -1, POLLIN, 0}};
 			const int ready = ::poll(watched, stopAccepting >= 0 ? 3 : 1, -1);
 			if(ready < 0 && errno == EINTR)
 				continue;
@@ -354,6 +354,11 @@ int HelperListener::acceptNext(uid_t& user)
 				if(connectionFd >= 0)
 					takenConnections++;
 				acceptError = errno;
+				// Nothing to take from a socket shut for reading, for good: what a blocking accept
+				// answers then.
+				if(connectionFd < 0 && (acceptError == EAGAIN || acceptError == EWOULDBLOCK) &&
+				   (watched[0].revents & (POLLRDHUP | POLLHUP | POLLERR)))
+					acceptError = EINVAL;
 			}
 		}
 		if(launcherAsks)
