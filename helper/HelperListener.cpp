@@ -71,9 +71,9 @@ HelperListener::HelperListener(int listeningFd, RodaridInstallerHelperObject& de
 {
 	delegate.setRefusalLogInterval(std::chrono::milliseconds(settings.refusalLogMilliseconds));
 	stopAccepting = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-	// A thread that waited inside accept could be told of no give-way, and would take a connection
-	// that is the next helper's; the next helper (or another caller of the socket) may take what a
-	// thread found waiting: no thread waits but in poll.
+	// No thread waits inside accept, where no give-way reaches it and whence it would take a
+	// connection that is the next helper's: a thread waits in poll, and its accept takes what poll
+	// found waiting or finds that the helper started beside this one took it first.
 	const int flags = ::fcntl(listeningFd, F_GETFL);
 	if(flags < 0 || ::fcntl(listeningFd, F_SETFL, flags | O_NONBLOCK) < 0)
 		listeningError = errno;
