@@ -2241,7 +2241,10 @@ TEST_F(InstalledProgramTest, AHelperThatFallsSilentMidMoveDecidesItsMovesAndTheR
 		if(pastTheWait)
 		{
 			EXPECT_EQ(outcome.status, 1) << outcome.output;
-			EXPECT_NE(outcome.output.find("it has not ended the move of"), std::string::npos) << outcome.output;
+			EXPECT_NE(outcome.output.find("has not answered for 1.5 s (it is stopped or starved of processor time): it has not "
+			                              "ended the move of"),
+			          std::string::npos)
+			    << outcome.output;
 			EXPECT_NE(outcome.output.find("the next run settles them"), std::string::npos) << outcome.output;
 			EXPECT_EQ(outcome.output.find("of the library Silent Lib were not moved"), std::string::npos) << outcome.output;
 		}
