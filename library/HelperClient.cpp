@@ -252,11 +252,6 @@ HelperMoveEnd pollHelperMove(HelperSession& session, int64 moveId)
 		auto asked = std::chrono::steady_clock::now();
 		if(session.call(poll, result) != HelperConnection::Status::kAnswered)
 		{
-			if(!silentSince)
-			{
-				silentSince = asked;
-				noteSilentHelper("its move " + std::to_string(moveId));
-			}
 			// The helper told the move's id, so it holds the user's moves lock until the move has
 			// ended: a lock nobody holds tells that end, whether or not it can still be asked for
 			// (a helper that ended, as a stopped service's, takes no question; its socket may be
@@ -267,6 +262,11 @@ HelperMoveEnd pollHelperMove(HelperSession& session, int64 moveId)
 				        " ended without a word, and its places tell how",
 				    0);
 				return HelperMoveEnd::kEnded;
+			}
+			if(!silentSince)
+			{
+				silentSince = asked;
+				noteSilentHelper("its move " + std::to_string(moveId));
 			}
 			// A gate that ended takes no question any more: what the helper still holds of the
 			// run's, its moves lock tells.
