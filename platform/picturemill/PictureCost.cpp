@@ -474,7 +474,7 @@ private:
 		const std::string list = attribute(element, "transform");
 		if(!list.empty())
 			return parseTransformList(list);
-		const std::string css = property(element, "transform");
+		const std::string css = declared(element, "transform");
 		return css.empty() ? Affine() : parseCssTransform(css);
 	}
 

@@ -169,6 +169,53 @@ TEST(PictureCostTest, StrokesCountTheirDashes)
 	}
 }
 
+// A property is counted as librsvg draws it, however the style attribute writes it: a filter
+// drawn is a filter counted (a comment before it, a later declaration, the style over the
+// attribute), and where librsvg could fall back to what the counting does not read (an earlier
+// declaration, the attribute, past a last one it cannot parse), the picture is drawn without it.
+TEST(PictureCostTest, AStyleAttributeIsCountedAsItIsDrawn)
+{
+	const std::string flood = R"svg(<filter id="m"><feFlood flood-color="red"/></filter>)svg";
+	auto rect = [&](const std::string& attributes) {
+		return picture(16, flood + R"svg(<rect width="16" height="16" fill="blue" )svg" + attributes + "/>");
+	};
+	const double unfiltered = judgePicture(rect(""), 16, 16).askedPasses;
+	const struct
+	{
+		const char* attributes;
+		bool filtered;
+	} cases[] = {
+	    {R"svg(filter="url(#m)")svg", true},
+	    {R"svg(style="/**/filter: url(#m)")svg", true},
+	    {R"svg(style="filter: url(#m) /* none */")svg", true},
+	    {R"svg(style="filter: none; filter: url(#m)")svg", true},
+	    {R"svg(filter="none" style="filter: url(#m)")svg", true},
+	    {R"svg(style="content: 'a;b'; filter: url(#m)")svg", true},
+	    {R"svg(filter="url(#m)" style="filter: none")svg", false},
+	    {R"svg(filter="url(#m)" style="filter: bogus")svg", false},
+	    {R"svg(style="filter: url(#m); filter: bogus")svg", false},
+	    {R"svg(style="filter: url(#m); filter: none !imp")svg", false},
+	    {R"svg(style="fil/**/ter: url(#m)")svg", false},
+	    {R"svg(style="/* filter: none; filter: url(#m)")svg", false},
+	};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.attributes);
+		const std::string svg = rect(c.attributes);
+		IPtr<Graphics::IPlatformBitmap> bitmap = render(svg, 16, 16);
+		ASSERT_TRUE(bitmap);
+		const bool drawn = pixel(bitmap, 8, 8) == 0xffff0000;
+		EXPECT_EQ(drawn, c.filtered);
+		if(drawn)
+			EXPECT_GT(judgePicture(svg, 16, 16).askedPasses, unfiltered);
+	}
+	// As the reviewer's drawing: a wide morphology written so is drawn smaller, as written plainly.
+	const std::string plain = picture(2048, morphology("200") + R"svg(<rect width="64" height="64" filter="url(#m)"/>)svg", R"svg(viewBox="0 0 64 64")svg");
+	const std::string styled = picture(2048, morphology("200") + R"svg(<rect width="64" height="64" style="/**/filter: url(#m)"/>)svg", R"svg(viewBox="0 0 64 64")svg");
+	EXPECT_EQ(judgePicture(styled, 2048, 2048).askedPasses, judgePicture(plain, 2048, 2048).askedPasses);
+	EXPECT_LT(judgePicture(styled, 2048, 2048).scale, 1);
+}
+
 // The same steps at sizes of everyday pictures are drawn as asked.
 TEST(PictureCostTest, SmallPicturesWithFiltersAreDrawnAsAsked)
 {
