@@ -46,7 +46,8 @@ using namespace Svg;
 // sixty-fourth of its sides.
 constexpr double kMostDrawnElements = 100000;
 constexpr double kSmallestScale = 1.0 / 64;
-// References nest no deeper (a use of a use of ...); a circle of them is refused.
+// References nest no deeper (a use of a use of ..., counted apart from the tree's own levels); a
+// circle of them is refused.
 constexpr int32 kMostReferenceDepth = 64;
 // Counting a document costs at most this many steps; a document that needs more is refused.
 constexpr double kMostCountingWork = double(int64(1) << 22);
@@ -956,7 +957,9 @@ private:
 		auto key = std::make_tuple(how, element, inherited);
 		if(auto known = memo.find(key); known != memo.end())
 			return known->second;
-		if(depth > kMostReferenceDepth || !inProgress.insert({how, element}).second)
+		// The references followed to here are those in progress; the depth also counts the
+		// tree's levels, which nest as deep as a document may.
+		if(inProgress.size() >= size_t(kMostReferenceDepth) || !inProgress.insert({how, element}).second)
 		{
 			if(refusal.empty())
 				refusal = "its references go round in a circle or nest deeper than 64";
@@ -1325,9 +1328,11 @@ private:
 		Cost cost;
 		if(!spend(1 + double(element->countChildren())))
 			return cost;
+		// The recursion's own guard: the tree's levels and its references each within their bound
+		// nest no deeper than this, but references to deep elements add up.
 		if(depth > kMostReferenceDepth + kMaximumDepth)
 		{
-			refusal = "its references nest too deep";
+			refusal = "its elements and their references nest too deep to count";
 			return cost;
 		}
 		const std::string name = localName(element);

@@ -216,6 +216,34 @@ TEST(PictureCostTest, AStyleAttributeIsCountedAsItIsDrawn)
 	EXPECT_LT(judgePicture(styled, 2048, 2048).scale, 1);
 }
 
+// References nest at most 64 deep, whatever the tree's own levels: a filtered shape deep in
+// groups is drawn as asked, a chain of 65 uses is refused for its references.
+TEST(PictureCostTest, ReferencesNestAtMost64DeepWhateverTheTreesLevels)
+{
+	auto nested = [](int levels, const std::string& inside) {
+		std::string groups;
+		for(int i = 0; i < levels; i++)
+			groups += "<g>";
+		groups += inside;
+		for(int i = 0; i < levels; i++)
+			groups += "</g>";
+		return groups;
+	};
+	const std::string filtered = morphology("1") + nested(200, R"svg(<rect width="16" height="16" filter="url(#m)"/>)svg");
+	const PictureVerdict deep = judgePicture(picture(16, filtered), 16, 16);
+	EXPECT_EQ(deep.scale, 1) << deep.refusal;
+	auto uses = [](int count) {
+		std::string chain = R"svg(<defs><rect id="u0" width="16" height="16"/>)svg";
+		for(int i = 1; i <= count; i++)
+			chain += "<use id=\"u" + std::to_string(i) + "\" xlink:href=\"#u" + std::to_string(i - 1) + "\"/>";
+		return chain + "</defs><use xlink:href=\"#u" + std::to_string(count) + "\"/>";
+	};
+	EXPECT_EQ(judgePicture(picture(16, uses(63)), 16, 16).scale, 1);
+	const PictureVerdict chain = judgePicture(picture(16, uses(64)), 16, 16);
+	EXPECT_EQ(chain.scale, 0);
+	EXPECT_NE(chain.refusal.find("deeper than 64"), std::string::npos) << chain.refusal;
+}
+
 // The same steps at sizes of everyday pictures are drawn as asked.
 TEST(PictureCostTest, SmallPicturesWithFiltersAreDrawnAsAsked)
 {
