@@ -244,6 +244,42 @@ TEST(PictureCostTest, ReferencesNestAtMost64DeepWhateverTheTreesLevels)
 	EXPECT_NE(chain.refusal.find("deeper than 64"), std::string::npos) << chain.refusal;
 }
 
+// Counting reads each element's data once, however often the element is drawn: a long path
+// used with a thousand different markers, a text's spans each filtered in the units of its box
+// (each span's box once took walking all the spans in it). The steps stay within the document's
+// bytes, where reading the path again for each use, or the spans for each box, takes hundreds.
+TEST(PictureCostTest, CountingTakesStepsLinearInTheDocument)
+{
+	std::string path = "<path id=\"p\" d=\"M0 0";
+	for(int i = 0; i < 20000; i++)
+		path += " L" + std::to_string(i % 97) + " " + std::to_string(i % 89);
+	path += "\"/>";
+	std::string markers, uses;
+	for(int i = 0; i < 500; i++)
+	{
+		markers += "<marker id=\"m" + std::to_string(i) + "\"><rect width=\"1\" height=\"1\"/></marker>";
+		uses += "<use xlink:href=\"#p\" marker-start=\"url(#m" + std::to_string(i) + ")\"/>";
+	}
+	const std::string marked = picture(64, "<defs>" + path + markers + "</defs>" + uses);
+
+	std::string spans = R"svg(<filter id="f" primitiveUnits="objectBoundingBox"><feMorphology radius="0.01"/></filter><text>)svg";
+	for(int i = 0; i < 20; i++)
+		spans += R"svg(<tspan filter="url(#f)">)svg";
+	for(int i = 0; i < 15000; i++)
+		spans += "<tspan/>";
+	for(int i = 0; i < 20; i++)
+		spans += "</tspan>";
+	const std::string filteredSpans = picture(64, spans + "</text>");
+
+	for(const std::string* svg : {&marked, &filteredSpans})
+	{
+		const PictureVerdict verdict = judgePicture(*svg, 64, 64);
+		EXPECT_EQ(verdict.refusal.find("too long to count"), std::string::npos) << verdict.refusal;
+		EXPECT_GT(verdict.countingSteps, 0);
+		EXPECT_LT(verdict.countingSteps, double(svg->size())) << svg->size() << " bytes";
+	}
+}
+
 // The same steps at sizes of everyday pictures are drawn as asked.
 TEST(PictureCostTest, SmallPicturesWithFiltersAreDrawnAsAsked)
 {
