@@ -1613,6 +1613,51 @@ TEST_F(InstalledProgramTest, ADeadRunsGateLetsGoOnceItsMovesEndedAcrossAGiveWay)
 	std::printf("the next run ended %.1f s after the old helper\n", waited);
 }
 
+// The helper of an earlier version is stopped (as a debugger or a frozen control group stops it)
+// while a user's window asks it the version again and again, and root installs this version. The
+// stopped helper can tell of no give-way, so its launcher does not wait for it to: the install ends
+// well at once, and the window's next call is answered by the new helper, while the old one is
+// still stopped. Once it goes on, the old helper ends.
+TEST_F(InstalledProgramTest, AStoppedHelperOfAnEarlierVersionHoldsBackNeitherTheInstallNorTheRunsThatNeedTheHelper)
+{
+	runHelperOfAnotherVersion();
+	ASSERT_FALSE(HasFatalFailure());
+	const std::string askerStop = root + "/asker-stop", askerOutput = root + "/asker-output";
+	const pid_t asker = startWindowClient({"versions", askerStop}, askerOutput, "version 1 13\n");
+	ASSERT_FALSE(HasFatalFailure());
+	const pid_t oldHelper = helperPid();
+	ASSERT_EQ(::kill(oldHelper, SIGSTOP), 0);
+	ASSERT_TRUE(StateWait::waitUntil([&] { return HelperTest::processState(oldHelper) == 'T'; }));
+
+	// Asked at once whether a helper answers, the option waits for the stopped one only as long as
+	// for any call.
+	const auto installing = std::chrono::steady_clock::now();
+	const Outcome install = finishProgram(
+	    start({"-installHelper"}, false, std::string(), {"SHELFWRIGHT_PLATFORM=headless", "SHELFWRIGHT_HELPER_ANSWER_MS=1000"}),
+	    root + "/program-output", true);
+	const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - installing).count();
+	EXPECT_EQ(install.status, 0) << install.output << programLog() << launcherLog();
+	EXPECT_NE(install.output.find("Install Helper success."), std::string::npos) << install.output;
+	std::printf("the install beside a stopped helper took %.1f s\n", took);
+
+	// The call the window had sent the stopped helper goes unanswered; its next ones reach the new
+	// helper.
+	EXPECT_TRUE(StateWait::waitUntil([&] { return fileText(askerOutput).find("version 1 14\n") != std::string::npos; }))
+	    << fileText(askerOutput);
+	stopAskingAfterOneMore(askerStop, askerOutput);
+	const Outcome asked = finishProgram(asker, askerOutput, true);
+	const std::string answeredSince = asked.output.substr(std::min(asked.output.size(), asked.output.find("version 1 14\n")));
+	EXPECT_EQ(HelperTest::countOf(answeredSince, "version 1 14\n"), HelperTest::countOf(answeredSince, "\n")) << asked.output;
+	EXPECT_GE(HelperTest::countOf(answeredSince, "version 1 14\n"), 2) << asked.output;
+	EXPECT_EQ(HelperTest::processState(oldHelper), 'T') << "the old helper went on before the new one served";
+
+	EXPECT_NE(launcherLog().find("helper process " + std::to_string(oldHelper) + " gives way: another program was installed"),
+	          std::string::npos)
+	    << launcherLog();
+	ASSERT_EQ(::kill(oldHelper, SIGCONT), 0);
+	EXPECT_TRUE(waitForLauncher("helper process " + std::to_string(oldHelper) + " exited with status 0")) << launcherLog();
+}
+
 // Two runs move one library out of the default library folder at the same time, the user's who
 // moved it in and root's (or another user's), each into a folder of its own. Whichever takes a
 // container first moves it; the other's move of that container fails and says so. Every

@@ -169,8 +169,8 @@ TEST_F(HelperLeftoverCopy, AHelperKilledAsItGivesWayLeavesItsMovesAnsweredAndIts
 	const std::string next = helperProgram + ".new";
 	installProgram(next, HELPER_PROGRAM);
 	ASSERT_EQ(::rename(next.c_str(), helperProgram.c_str()), 0);
-	// Answered once the helper gave way.
-	ASSERT_EQ(run({"quit"}).output, "pid 0\n");
+	// Its launcher, which watches the program, has it give way.
+	ASSERT_TRUE(waitForLauncher("helper process " + std::to_string(old) + " gives way")) << launcherLog();
 	// Killed once the folder's copy is under way.
 	std::string cut;
 	StateWait::waitUntil([&] { return !(cut = temporaryCopyIn(into, old)).empty() && countEntries(into + "/" + cut) > 0; },
