@@ -17,11 +17,11 @@
 
 #include "bench/BenchSupport.h"
 #include "bench/SmokeSize.h"
-#include "files/FMemoryStream.h"
 #include "graphics/gtk/HiDPIBitmapDrawing.h"
 #include "graphics/painters/PainterRegistry.h"
 #include "graphics/painters/SVGPainter.h"
 #include "platform/flatcanvas/FlatCanvasLoader.h"
+#include "platform/picturemill/tests/support/BytesFile.h"
 #include "platform/picturemill/tests/support/CostlyPictures.h"
 #include "platform/picturemill/tests/support/EmbeddedPictures.h"
 
@@ -32,43 +32,14 @@ using namespace Quillmark;
 
 namespace {
 
+using PictureMill::BytesFile;
+
 const std::string kPainterDocument = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">
   <defs><linearGradient id="shade" x1="0" y1="0" x2="0" y2="1">
     <stop offset="0" stop-color="#f0f0f0"/><stop offset="1" stop-color="#606060"/></linearGradient></defs>
   <circle id="knob" cx="32" cy="32" r="28" fill="url(#shade)" stroke="#202020" stroke-width="2"/>
   <rect id="mark" x="30" y="6" width="4" height="16" rx="2" fill="#ff6000"/>
 </svg>)svg";
-
-// A document of the generator's, read from bytes.
-class BytesFile : public PictureMill::IFileAccessor
-{
-public:
-	explicit BytesFile(std::string bytes) : bytes(std::move(bytes)) {}
-	tresult queryInterface(const FUID&, void** obj) override
-	{
-		*obj = nullptr;
-		return ResultNoInterface;
-	}
-	uint32 addRef() override { return 1; }
-	uint32 release() override { return 1; }
-	tresult openFile(const char8*, IBStream** stream) override
-	{
-		auto* memory = new FMemoryStream;
-		int32 written = 0;
-		memory->write(bytes.data(), static_cast<int32>(bytes.size()), &written);
-		memory->rewind();
-		*stream = memory;
-		return ResultOk;
-	}
-	tresult closeFile(IBStream* stream) override
-	{
-		stream->release();
-		return ResultOk;
-	}
-
-private:
-	std::string bytes;
-};
 
 Core::RefPtr<Painters::Painter> benchPainter()
 {

@@ -3,47 +3,17 @@
 // an element id on its first line and "name=value" attributes on the next, applied to both
 // bitmaps before they are drawn again. Resized copies are made at the document's own sizes.
 
-#include "files/FMemoryStream.h"
 #include "graphics/gtk/HiDPIBitmapDrawing.h"
 #include "graphics/painters/PainterRegistry.h"
 #include "gui/painters/SVGBitmap.h"
 #include "platform/flatcanvas/FlatCanvasLoader.h"
+#include "platform/picturemill/tests/support/BytesFile.h"
 
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace Quillmark::FuzzSVGBitmaps {
-
-class Bytes : public PictureMill::IFileAccessor
-{
-public:
-	explicit Bytes(std::string text) : text(std::move(text)) {}
-	tresult queryInterface(const FUID&, void** obj) override
-	{
-		*obj = nullptr;
-		return ResultNoInterface;
-	}
-	uint32 addRef() override { return 1; }
-	uint32 release() override { return 1; }
-	tresult openFile(const char8*, IBStream** stream) override
-	{
-		auto* memory = new FMemoryStream;
-		int32 written = 0;
-		memory->write(text.data(), static_cast<int32>(text.size()), &written);
-		memory->rewind();
-		*stream = memory;
-		return ResultOk;
-	}
-	tresult closeFile(IBStream* stream) override
-	{
-		stream->release();
-		return ResultOk;
-	}
-
-private:
-	std::string text;
-};
 
 // Small enough to render on every run: at most 256 × 256 pixels at scale 2.
 bool smallEnough(const UBitmap& bitmap)
@@ -93,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		}
 	}
 
-	FuzzSVGBitmaps::Bytes bytes(document);
+	PictureMill::BytesFile bytes(document);
 	IPtr<PictureMill::IDocument> image = owned(generator->loadDocument(&bytes, "fuzz.svg"));
 	if(!image)
 		return 0;

@@ -5,11 +5,11 @@
 // or larger than it may and stops the run; what the verdict counts too dear is only judged, so
 // that every input stays quick.
 
-#include "files/FMemoryStream.h"
 #include "platform/flatcanvas/FlatCanvasLoader.h"
 #include "platform/flatcanvas/IPlatformBitmap.h"
 #include "platform/picturemill/PictureCost.h"
 #include "platform/picturemill/PictureMill.h"
+#include "platform/picturemill/tests/support/BytesFile.h"
 
 #include <atomic>
 #include <cstdio>
@@ -43,37 +43,6 @@ constexpr double kTimeMargin = 32;
 constexpr double kSecondsFloor = 0.5;
 constexpr double kMemoryMargin = 16;
 constexpr double kBytesFloor = 64.0 * 1024 * 1024;
-
-class Bytes : public PictureMill::IFileAccessor
-{
-public:
-	Bytes(const uint8_t* data, size_t size) : data(data), size(size) {}
-	tresult queryInterface(const FUID&, void** obj) override
-	{
-		*obj = nullptr;
-		return ResultNoInterface;
-	}
-	uint32 addRef() override { return 1; }
-	uint32 release() override { return 1; }
-	tresult openFile(const char8*, IBStream** stream) override
-	{
-		auto* memory = new FMemoryStream;
-		int32 written = 0;
-		memory->write(data, static_cast<int32>(size), &written);
-		memory->rewind();
-		*stream = memory;
-		return ResultOk;
-	}
-	tresult closeFile(IBStream* stream) override
-	{
-		stream->release();
-		return ResultOk;
-	}
-
-private:
-	const uint8_t* data;
-	size_t size;
-};
 
 // The heap's peak while a drawing runs, where a sanitizer's allocator reports it.
 std::atomic<int64_t> heapNow{0};
@@ -143,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	if(!(verdict.scale > 0 && verdict.passes <= kDrawnPasses && verdict.surfacePixels <= kDrawnSurfacePixels))
 		return 0;
 
-	FuzzPictureCost::Bytes file(data, size);
+	PictureMill::BytesFile file(data, size);
 	IPtr<PictureMill::IDocument> document = owned(generator->loadDocument(&file, "cost.svg"));
 	if(!document)
 		return 0;

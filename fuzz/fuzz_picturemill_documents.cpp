@@ -1,47 +1,16 @@
 // SVG documents through the image generator stand-in: read, sized, cloned with attributes set,
 // rendered at a small size, and their effects listed and applied.
 
-#include "files/FMemoryStream.h"
+#include "base/IList.h"
 #include "platform/flatcanvas/FlatCanvasLoader.h"
 #include "platform/picturemill/PictureMill.h"
-#include "base/IList.h"
+#include "platform/picturemill/tests/support/BytesFile.h"
 
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace Quillmark::FuzzPictureMill {
-
-class Bytes : public PictureMill::IFileAccessor
-{
-public:
-	Bytes(const uint8_t* data, size_t size) : data(data), size(size) {}
-	tresult queryInterface(const FUID&, void** obj) override
-	{
-		*obj = nullptr;
-		return ResultNoInterface;
-	}
-	uint32 addRef() override { return 1; }
-	uint32 release() override { return 1; }
-	tresult openFile(const char8*, IBStream** stream) override
-	{
-		auto* memory = new FMemoryStream;
-		int32 written = 0;
-		memory->write(data, static_cast<int32>(size), &written);
-		memory->rewind();
-		*stream = memory;
-		return ResultOk;
-	}
-	tresult closeFile(IBStream* stream) override
-	{
-		stream->release();
-		return ResultOk;
-	}
-
-private:
-	const uint8_t* data;
-	size_t size;
-};
 
 class List : public IList
 {
@@ -86,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	if(!factory)
 		return 0;
 
-	FuzzPictureMill::Bytes bytes(data, size);
+	PictureMill::BytesFile bytes(data, size);
 	IPtr<PictureMill::IDocument> document = owned(generator->loadDocument(&bytes, "fuzz.svg"));
 	if(!document)
 		return 0;

@@ -27,9 +27,11 @@
 #include <optional>
 #include <pthread.h>
 #include <sched.h>
+#include <signal.h>
 #include <string_view>
 #include <vector>
 #include <fcntl.h>
+#include <linux/close_range.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -327,6 +329,43 @@ struct ScanPiece
 	bool overtaken() const { return state.load(std::memory_order_relaxed) != kOpen; }
 };
 
+// ThreadSanitizer keeps one table of descriptors for the process, in which the walking threads'
+// own descriptors of the same number would be one and the same: under it the threads share the
+// process's table.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define SHELFWRIGHT_SHARED_DESCRIPTORS 1
+#endif
+#elif defined(__SANITIZE_THREAD__)
+#define SHELFWRIGHT_SHARED_DESCRIPTORS 1
+#endif
+
+// Every open and close of a process's threads takes the one lock of its table of descriptors, and
+// every read of a shared table counts a reference to the file: a walking thread opens and closes
+// each container, so that on many cores the threads wait on each other in the system. Each walking
+// thread keeps a table of its own instead, which holds only the standard streams of the process
+// and what the thread opens itself: a copy of any other descriptor would keep its file open, a
+// lock or a connection another thread let go, until the walk ends. Where the system cannot give
+// the thread a table of its own, it shares the process's, as before. Nothing a walking thread
+// calls may use a descriptor of the process or keep one of its own for later: the thread's table
+// goes with it.
+// A signal's handler runs on whichever thread takes the signal and may write to what the process
+// has open (a stop signal wakes the main run loop through its descriptor): on a walking thread
+// that number would name nothing or one of the thread's own files, and the write would be lost.
+// A walking thread thus takes no signal the process is sent, from before its table is its own;
+// only the faults it raises itself reach it, whose handlers write to the standard streams.
+void ownDescriptorTable()
+{
+	sigset_t signals;
+	::sigfillset(&signals);
+	for(int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS})
+		::sigdelset(&signals, fault);
+	::pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+#ifndef SHELFWRIGHT_SHARED_DESCRIPTORS
+	::close_range(3, ~0u, CLOSE_RANGE_UNSHARE);
+#endif
+}
+
 // The parts of a walk, claimed in the order of their index by the threads that walk them, while
 // the scan's thread files what each found, part after part, so that the model, its order and
 // every text come out as from one walk on one thread. The scan's thread never waits for a part
@@ -461,6 +500,7 @@ private:
 	static void* entry(void* start)
 	{
 		::pthread_setname_np(::pthread_self(), kWalkerThreadName);
+		ownDescriptorTable();
 		walkHeap.reset();
 		const Start& at = *static_cast<const Start*>(start);
 		at.walkers->help(at.self);
@@ -775,38 +815,40 @@ void WQDState::_scanPaths(const std::vector<Core::URI>& roots, WQDStateThreadPro
 		    false);
 		listing.walk(*filesystem, folder, isStart);
 	};
+	// The parts are counted over every tree: each level is listed for all of them at once, so that
+	// a tree that holds few parts does not have the next level listed on this thread, before any
+	// other thread walks, when the trees together hold parts enough.
 	const size_t wanted = size_t(threads) * 4;
-	for(size_t at = 0; at < roots.size() && !cancelled(); at++)
+	for(size_t at = 0; at < roots.size(); at++)
 	{
-		std::vector<std::unique_ptr<ScanPiece>> parts;
+		auto top = std::make_unique<ScanPiece>();
+		top->path = rootPaths[at];
+		top->type = FS::FileType::directory;
+		top->rootPath = &rootPaths[at];
+		pieces.push_back(std::move(top));
+	}
+	for(int32 level = 0; level < kListedLevels && !cancelled(); level++)
+	{
+		size_t folders = 0;
+		for(const auto& piece : pieces)
+			folders += piece->type == FS::FileType::directory;
+		if(folders == 0 || (level > 0 && folders >= wanted))
+			break;
+		std::vector<std::unique_ptr<ScanPiece>> deeper;
+		for(size_t at = 0; at < pieces.size() && !cancelled(); at++)
 		{
-			auto top = std::make_unique<ScanPiece>();
-			top->path = rootPaths[at];
-			top->type = FS::FileType::directory;
-			parts.push_back(std::move(top));
-		}
-		for(int32 level = 0; level < kListedLevels && !cancelled(); level++)
-		{
-			size_t folders = 0;
-			for(const auto& piece : parts)
-				folders += piece->type == FS::FileType::directory;
-			if(folders == 0 || (level > 0 && folders >= wanted))
-				break;
-			std::vector<std::unique_ptr<ScanPiece>> deeper;
-			for(auto& piece : parts)
+			auto& piece = pieces[at];
+			if(piece->type != FS::FileType::directory)
 			{
-				if(piece->type != FS::FileType::directory)
-					deeper.push_back(std::move(piece));
-				else
-					list(level == 0 ? roots[at] : Core::URI::fromPath(piece->path), level == 0, deeper);
+				deeper.push_back(std::move(piece));
+				continue;
 			}
-			parts = std::move(deeper);
+			const size_t first = deeper.size();
+			list(level == 0 ? roots[at] : Core::URI::fromPath(piece->path), level == 0, deeper);
+			for(size_t part = first; part < deeper.size(); part++)
+				deeper[part]->rootPath = piece->rootPath;
 		}
-		for(auto& piece : parts)
-		{
-			piece->rootPath = &rootPaths[at];
-			pieces.push_back(std::move(piece));
-		}
+		pieces = std::move(deeper);
 	}
 	if(cancelled())
 		return;

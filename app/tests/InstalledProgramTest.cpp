@@ -1613,6 +1613,51 @@ TEST_F(InstalledProgramTest, ADeadRunsGateLetsGoOnceItsMovesEndedAcrossAGiveWay)
 	std::printf("the next run ended %.1f s after the old helper\n", waited);
 }
 
+// The helper of an earlier version is stopped (as a debugger or a frozen control group stops it)
+// while a user's window asks it the version again and again, and root installs this version. The
+// stopped helper can tell of no give-way, so its launcher does not wait for it to: the install ends
+// well at once, and the window's next call is answered by the new helper, while the old one is
+// still stopped. Once it goes on, the old helper ends.
+TEST_F(InstalledProgramTest, AStoppedHelperOfAnEarlierVersionHoldsBackNeitherTheInstallNorTheRunsThatNeedTheHelper)
+{
+	runHelperOfAnotherVersion();
+	ASSERT_FALSE(HasFatalFailure());
+	const std::string askerStop = root + "/asker-stop", askerOutput = root + "/asker-output";
+	const pid_t asker = startWindowClient({"versions", askerStop}, askerOutput, "version 1 13\n");
+	ASSERT_FALSE(HasFatalFailure());
+	const pid_t oldHelper = helperPid();
+	ASSERT_EQ(::kill(oldHelper, SIGSTOP), 0);
+	ASSERT_TRUE(StateWait::waitUntil([&] { return HelperTest::processState(oldHelper) == 'T'; }));
+
+	// Asked at once whether a helper answers, the option waits for the stopped one only as long as
+	// for any call.
+	const auto installing = std::chrono::steady_clock::now();
+	const Outcome install = finishProgram(
+	    start({"-installHelper"}, false, std::string(), {"SHELFWRIGHT_PLATFORM=headless", "SHELFWRIGHT_HELPER_ANSWER_MS=1000"}),
+	    root + "/program-output", true);
+	const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - installing).count();
+	EXPECT_EQ(install.status, 0) << install.output << programLog() << launcherLog();
+	EXPECT_NE(install.output.find("Install Helper success."), std::string::npos) << install.output;
+	std::printf("the install beside a stopped helper took %.1f s\n", took);
+
+	// The call the window had sent the stopped helper goes unanswered; its next ones reach the new
+	// helper.
+	EXPECT_TRUE(StateWait::waitUntil([&] { return fileText(askerOutput).find("version 1 14\n") != std::string::npos; }))
+	    << fileText(askerOutput);
+	stopAskingAfterOneMore(askerStop, askerOutput);
+	const Outcome asked = finishProgram(asker, askerOutput, true);
+	const std::string answeredSince = asked.output.substr(std::min(asked.output.size(), asked.output.find("version 1 14\n")));
+	EXPECT_EQ(HelperTest::countOf(answeredSince, "version 1 14\n"), HelperTest::countOf(answeredSince, "\n")) << asked.output;
+	EXPECT_GE(HelperTest::countOf(answeredSince, "version 1 14\n"), 2) << asked.output;
+	EXPECT_EQ(HelperTest::processState(oldHelper), 'T') << "the old helper went on before the new one served";
+
+	EXPECT_NE(launcherLog().find("helper process " + std::to_string(oldHelper) + " gives way: another program was installed"),
+	          std::string::npos)
+	    << launcherLog();
+	ASSERT_EQ(::kill(oldHelper, SIGCONT), 0);
+	EXPECT_TRUE(waitForLauncher("helper process " + std::to_string(oldHelper) + " exited with status 0")) << launcherLog();
+}
+
 // Two runs move one library out of the default library folder at the same time, the user's who
 // moved it in and root's (or another user's), each into a folder of its own. Whichever takes a
 // container first moves it; the other's move of that container fails and says so. Every
@@ -2346,11 +2391,20 @@ TEST_F(InstalledProgramTest, AServiceStoppedMidMoveLeavesEachContainerOnceAndThe
 			ASSERT_EQ(::kill(helper, SIGKILL), 0);
 			copyHold->allowAll();
 			ASSERT_TRUE(StateWait::waitUntil([&] { return !HelperTest::processRuns(helper); }));
+			// The copies the killed helper had put in place whose sources it had not removed yet:
+			// the sources of the first two go on threads of their own, which may have removed them
+			// before the third copy was held.
+			std::string wholeTwice;
+			for(const auto& [name, content] : bytes)
+				if(fileText(given + "/" + name) == content && fileText(destination + "/" + name) == content)
+					wholeTwice += name + " ";
 			// The next run finds each container in one place, registered there; the one after it
 			// moves what the killed helper left at its source.
 			const Outcome rerun = runInstalled(command, asUser);
 			EXPECT_EQ(rerun.status, 0) << rerun.output << programLog();
-			EXPECT_NE(helperLog().find("that a helper which ended left beside its whole source"), std::string::npos) << helperLog();
+			EXPECT_EQ(helperLog().find("that a helper which ended left beside its whole source") != std::string::npos,
+			          !wholeTwice.empty())
+			    << "whole in both places after the kill: " << wholeTwice << "\n" << helperLog();
 			expectEachWholeOnceAndRegistered(bytes, {given, destination}, registrations, rerun.output + programLog());
 			const Outcome last = runInstalled(command, asUser);
 			EXPECT_EQ(last.status, 0) << last.output << programLog();
@@ -4108,6 +4162,27 @@ TEST_F(InstallationRepairTest, AnEarlierInstallationsServiceIsWrittenAnewByInsta
 		EXPECT_EQ(fileText(service), current) << programLog();
 		EXPECT_EQ(HelperTest::countOf(programLog(), c.logged), logged + 1) << programLog();
 	}
+}
+
+// Other tools leave temporaries of their own in the folders the installation shares with them
+// (the units' folder above all), named as the install step names its own, their writers gone:
+// they are no part of the installation, and the runs move as before.
+TEST_F(InstallationRepairTest, AnotherToolsTemporariesBesideTheInstallationAreNoFaultOfIt)
+{
+	const pid_t gone = ::fork();
+	if(gone == 0)
+		::_exit(0);
+	ASSERT_GT(gone, 0);
+	ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+	const std::string suffix = ".new-" + std::to_string(gone);
+	for(const std::string& path : {root + "/etc/systemd/system/.another.service" + suffix, tools() + ".another-tool" + suffix,
+	                               fs::path(program).parent_path().string() + "/.another-program" + suffix})
+		std::ofstream(path, std::ios::binary) << "another tool's\n";
+	const Outcome install = runInstalled({"-installHelper"}, false);
+	EXPECT_EQ(install.status, 0) << install.output << programLog();
+	EXPECT_NE(install.output.find("Install Helper success."), std::string::npos) << install.output;
+	EXPECT_EQ(programLog().find("left of an install step cut short"), std::string::npos) << programLog();
+	expectUsersAndRootsMoves("others", 0x3c);
 }
 
 // The launcher was killed: nothing listens at its socket any more. A user's run says that nothing

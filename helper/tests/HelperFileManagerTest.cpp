@@ -1093,6 +1093,89 @@ TEST_F(HelperMakersFolder, AHelperKilledBeforeAMovedSourceWentLeavesARecordTheNe
 	EXPECT_EQ(countEntries(memory), 1);
 }
 
+// A batch's copies keep their records as lines of one file of the batch's. A helper killed in the
+// middle of one (its item made, not yet recorded made), or once a move's copy has its real name
+// and before its source went, leaves that file with the record of the copy cut short after the
+// record of a whole copy that went: the next helper's look at the folder clears the copy cut
+// short, and the settling of the move takes its copy back beside its whole source, or keeps it
+// where the source is gone, exactly as records of their own would have them; the file goes with
+// its last record.
+TEST_F(HelperMakersFolder, ABatchsRecordFileServesTheNextHelperAsRecordsOfTheirOwnWould)
+{
+	const std::string memory = base + "/memory";
+	ASSERT_TRUE(HelperFileManager::createDirectory(memory).ok());
+	if(::mount("swh-memory", memory.c_str(), "tmpfs", 0, "size=1m") != 0)
+		GTEST_SKIP() << "no second volume here: " << std::strerror(errno);
+	struct Unmount
+	{
+		std::string at;
+		~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+	} unmount{memory};
+	give(memory, user);
+	const std::string records = HelperPaths::copyRecordFolder();
+	const std::string whole = home + "/whole.kpxsound", moved = home + "/moved.kpxsound";
+	enum class Cut
+	{
+		itemMade,
+		sourceStillThere,
+		sourceGoneSince,
+	};
+	for(const Cut cut : {Cut::itemMade, Cut::sourceStillThere, Cut::sourceGoneSince})
+	{
+		SCOPED_TRACE("case " + std::to_string(static_cast<int>(cut)));
+		for(const std::string& file : {whole, moved})
+		{
+			writeFile(file, "content");
+			give(file, user);
+		}
+		pid_t child = ::fork();
+		if(child == 0)
+		{
+			HelperFileManager::CopyRecordsShared shared;
+			if(!HelperFileManager::copyItem(whole, memory + "/whole.kpxsound", user).ok())
+				::_exit(2);
+			if(cut == Cut::itemMade)
+				HelperFileManager::setCopyMadeHook([](const std::string&) { ::raise(SIGKILL); });
+			HelperFileManager::PendingRemoval removal;
+			if(HelperFileManager::moveItem(moved, memory + "/moved.kpxsound", removal, nullptr, user).ok() && removal.pending())
+				::raise(SIGKILL);
+			::_exit(1);
+		}
+		int status = 0;
+		ASSERT_EQ(::waitpid(child, &status, 0), child);
+		ASSERT_TRUE(WIFSIGNALED(status)) << "the helper was not cut short where the case asks: " << status;
+		ASSERT_EQ(countEntries(records), 1) << "one record file for the batch";
+
+		const int into = ::open(memory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+		const int from = ::open(home.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+		ASSERT_GE(into, 0);
+		ASSERT_GE(from, 0);
+		if(cut == Cut::itemMade)
+		{
+			ASSERT_NE(temporaryCopyIn(memory), "");
+			HelperFileManager::clearLeftoverCopiesIn(into);
+			EXPECT_EQ(temporaryCopyIn(memory), "") << "the copy cut short stays";
+			EXPECT_EQ(readFile(moved), "content");
+		}
+		else
+		{
+			if(cut == Cut::sourceGoneSince)
+				ASSERT_EQ(::unlink(moved.c_str()), 0);
+			const bool back = cut == Cut::sourceStillThere;
+			EXPECT_EQ(HelperFileManager::settleCopyOfEndedMove(into, "moved.kpxsound", from, "moved.kpxsound"),
+			          back ? HelperFileManager::SettledMove::kTakenBack : HelperFileManager::SettledMove::kMoved);
+			EXPECT_EQ(readFile(back ? moved : memory + "/moved.kpxsound"), "content");
+			EXPECT_EQ(ownerOf(back ? memory + "/moved.kpxsound" : moved), "missing") << "two whole items stay";
+		}
+		::close(into);
+		::close(from);
+		EXPECT_EQ(countEntries(records), 0) << "the batch's record file outlived its records";
+		EXPECT_EQ(readFile(memory + "/whole.kpxsound"), "content");
+		for(const std::string& item : {whole, moved, memory + "/whole.kpxsound", memory + "/moved.kpxsound"})
+			::unlink(item.c_str());
+	}
+}
+
 // Root makes a copy for the user in a folder of its own only with the copy's whole record: a
 // record that cannot be begun, or whose second line does not reach it, ends the copy before
 // anything is handed over or filled, and nothing of it stays there. The records of copies whose

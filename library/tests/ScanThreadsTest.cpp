@@ -17,6 +17,7 @@
 #include "LibraryTestSupport.h"
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -26,7 +27,10 @@
 #include <mutex>
 #include <set>
 #include <thread>
+#include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -553,4 +557,133 @@ TEST_F(ScanThreadsTest, TheScanFilesEverythingWhileItsOtherThreadsAreHeld)
 	}
 	if(!HasFailure() && heldRounds == 0)
 		GTEST_SKIP() << "no other thread of the scan reached a container in " << rounds << " rounds";
+}
+
+// The scan's other threads open and close their containers in descriptor tables of their own,
+// which hold nothing of what the process had open: a descriptor the program closes while they
+// walk is closed, not kept open by their copies (a lock held on, a peer that never hears the
+// end). Every thread of the walk is held at its first container while the program closes the
+// writing end of a pipe it made before the scan; the reading end then reads its end at once.
+TEST_F(ScanThreadsTest, ADescriptorClosedWhileTheScanWalksIsClosed)
+{
+	Fixtures::ContentTreeOptions options;
+	options.libraries = 8;
+	options.containersPerLibrary = 2;
+	Fixtures::ContentTree tree;
+	ASSERT_TRUE(Fixtures::generateContentTree(options, tree));
+	WQDState::setScanThreads(4);
+	int ends[2];
+	ASSERT_EQ(::pipe(ends), 0);
+	std::mutex lock;
+	std::condition_variable changed;
+	bool released = false;
+	int heldOthers = 0;
+	WQDState::setBeforeScanOpenHook([&](const std::string&) {
+		std::unique_lock<std::mutex> guard(lock);
+		heldOthers += !onTheScansOwnThread();
+		changed.notify_all();
+		changed.wait(guard, [&] { return released; });
+	});
+	WQDState state;
+	WQDStateScanner scanner(&state);
+	ASSERT_TRUE(scanner.start());
+	{
+		std::unique_lock<std::mutex> guard(lock);
+		EXPECT_TRUE(changed.wait_for(guard, StateWait::kNeverAfter, [&] { return heldOthers > 0; }));
+	}
+	::close(ends[1]);
+	pollfd reading{ends[0], POLLIN, 0};
+	const int milliseconds = int(std::chrono::duration_cast<std::chrono::milliseconds>(StateWait::kNeverAfter).count());
+	EXPECT_EQ(::poll(&reading, 1, milliseconds), 1) << "the pipe's writing end is still open while the scan walks";
+	char byte;
+	EXPECT_EQ(::read(ends[0], &byte, 1), 0);
+	{
+		std::lock_guard<std::mutex> guard(lock);
+		released = true;
+	}
+	changed.notify_all();
+	scanner.waitForEnd();
+	::close(ends[0]);
+	EXPECT_EQ(containerPaths(state).size(), tree.containers.size());
+}
+
+namespace {
+
+std::atomic<int> signalledPipe{-1};
+
+void writeToSignalledPipe(int)
+{
+	const int saved = errno;
+	const char byte = 's';
+	[[maybe_unused]] ssize_t written = ::write(signalledPipe.load(), &byte, 1);
+	errno = saved;
+}
+
+} // namespace
+
+// A signal's handler writes to what the process has open (the program's stop signals wake its
+// run loop so) on whichever thread takes the signal: a thread of the walk, whose descriptors are
+// its own, must take none. Only the walk's other threads could take it here: the test's thread
+// blocks it, and the scan's own thread blocks it as it is held at a container like the others.
+// Once the walk has ended, the test's thread lets the signal in again and takes it if it still
+// waits: wherever the handler ran, its write must be in the pipe.
+TEST_F(ScanThreadsTest, ASignalSentWhileTheScanWalksReachesTheProcesssDescriptors)
+{
+	Fixtures::ContentTreeOptions options;
+	options.libraries = 8;
+	options.containersPerLibrary = 2;
+	Fixtures::ContentTree tree;
+	ASSERT_TRUE(Fixtures::generateContentTree(options, tree));
+	WQDState::setScanThreads(4);
+	int ends[2];
+	ASSERT_EQ(::pipe2(ends, O_NONBLOCK | O_CLOEXEC), 0);
+	signalledPipe.store(ends[1]);
+	struct sigaction action{}, previous{};
+	action.sa_handler = writeToSignalledPipe;
+	sigemptyset(&action.sa_mask);
+	ASSERT_EQ(::sigaction(SIGUSR2, &action, &previous), 0);
+	sigset_t usr2;
+	sigemptyset(&usr2);
+	sigaddset(&usr2, SIGUSR2);
+	std::mutex lock;
+	std::condition_variable changed;
+	bool released = false, scanHeld = false;
+	int heldOthers = 0;
+	WQDState::setBeforeScanOpenHook([&](const std::string&) {
+		std::unique_lock<std::mutex> guard(lock);
+		if(onTheScansOwnThread())
+		{
+			::pthread_sigmask(SIG_BLOCK, &usr2, nullptr);
+			scanHeld = true;
+		}
+		else
+			heldOthers++;
+		changed.notify_all();
+		changed.wait(guard, [&] { return released; });
+	});
+	WQDState state;
+	WQDStateScanner scanner(&state);
+	// Started before the test's thread blocks the signal: the threads it makes take it as before.
+	ASSERT_TRUE(scanner.start());
+	{
+		std::unique_lock<std::mutex> guard(lock);
+		EXPECT_TRUE(changed.wait_for(guard, StateWait::kNeverAfter, [&] { return scanHeld && heldOthers > 0; }));
+	}
+	sigset_t before;
+	::pthread_sigmask(SIG_BLOCK, &usr2, &before);
+	::kill(::getpid(), SIGUSR2);
+	{
+		std::lock_guard<std::mutex> guard(lock);
+		released = true;
+	}
+	changed.notify_all();
+	scanner.waitForEnd();
+	::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+	char byte = 0;
+	EXPECT_EQ(::read(ends[0], &byte, 1), 1) << "the handler's write did not reach the pipe";
+	::sigaction(SIGUSR2, &previous, nullptr);
+	signalledPipe.store(-1);
+	::close(ends[0]);
+	::close(ends[1]);
+	EXPECT_EQ(containerPaths(state).size(), tree.containers.size());
 }

@@ -1,5 +1,7 @@
 #include "platform/picturemill/EmbeddedImage.h"
 
+#include "base/HexDigit.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -34,14 +36,6 @@ std::string lowered(std::string text)
 	for(char& c : text)
 		c = char(std::tolower(static_cast<unsigned char>(c)));
 	return text;
-}
-
-int hexDigit(char c)
-{
-	if(c >= '0' && c <= '9')
-		return c - '0';
-	c = char(std::tolower(static_cast<unsigned char>(c)));
-	return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
 }
 
 int base64Digit(char c)
@@ -97,8 +91,8 @@ bool decodeDataUrl(const std::string& url, std::string& type, std::string& bytes
 	body.reserve(end - comma);
 	for(size_t at = comma + 1; at < end; at++)
 	{
-		const int high = at + 2 < end && text[at] == '%' ? hexDigit(text[at + 1]) : -1;
-		const int low = high >= 0 ? hexDigit(text[at + 2]) : -1;
+		const int high = at + 2 < end && text[at] == '%' ? hexDigitValue(text[at + 1]) : -1;
+		const int low = high >= 0 ? hexDigitValue(text[at + 2]) : -1;
 		if(low >= 0)
 		{
 			body += char(high << 4 | low);
@@ -291,12 +285,11 @@ void readGif(EmbeddedImage& image)
 
 } // namespace
 
-std::string EmbeddedImage::dataUrl() const
+std::string base64(const std::string& bytes)
 {
 	static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-	const char* type = format == Format::png ? "image/png" : format == Format::jpeg ? "image/jpeg" : "image/gif";
-	std::string out = std::string("data:") + type + ";base64,";
-	out.reserve(out.size() + (bytes.size() + 2) / 3 * 4);
+	std::string out;
+	out.reserve((bytes.size() + 2) / 3 * 4);
 	size_t i = 0;
 	for(; i + 2 < bytes.size(); i += 3)
 	{
@@ -313,6 +306,12 @@ std::string EmbeddedImage::dataUrl() const
 		out += '=';
 	}
 	return out;
+}
+
+std::string EmbeddedImage::dataUrl() const
+{
+	const char* type = format == Format::png ? "image/png" : format == Format::jpeg ? "image/jpeg" : "image/gif";
+	return std::string("data:") + type + ";base64," + base64(bytes);
 }
 
 std::string EmbeddedImage::describe() const

@@ -46,4 +46,7 @@ struct EmbeddedImage
 // format, an SVG document, a file) has a problem.
 EmbeddedImage readEmbeddedImage(const std::string& url);
 
+// The bytes in base64 with padding, as a data: URL holds them.
+std::string base64(const std::string& bytes);
+
 } // namespace Quillmark::PictureMill

@@ -1,4 +1,5 @@
 #include "platform/picturemill/PictureMill.h"
+#include "platform/picturemill/EmbeddedImage.h"
 #include "platform/picturemill/PictureCost.h"
 #include "platform/picturemill/SvgTree.h"
 
@@ -80,31 +81,6 @@ bool readAll(IBStream* stream, std::string& bytes)
 			return false;
 		bytes.append(block, static_cast<size_t>(got));
 	}
-}
-
-std::string base64(const std::string& bytes)
-{
-	static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-	std::string out;
-	out.reserve((bytes.size() + 2) / 3 * 4);
-	size_t i = 0;
-	for(; i + 2 < bytes.size(); i += 3)
-	{
-		uint32 v = uint32(uint8(bytes[i])) << 16 | uint32(uint8(bytes[i + 1])) << 8 | uint8(bytes[i + 2]);
-		out += digits[v >> 18];
-		out += digits[(v >> 12) & 63];
-		out += digits[(v >> 6) & 63];
-		out += digits[v & 63];
-	}
-	if(i < bytes.size())
-	{
-		uint32 v = uint32(uint8(bytes[i])) << 16 | (i + 1 < bytes.size() ? uint32(uint8(bytes[i + 1])) << 8 : 0);
-		out += digits[v >> 18];
-		out += digits[(v >> 12) & 63];
-		out += i + 1 < bytes.size() ? digits[(v >> 6) & 63] : '=';
-		out += '=';
-	}
-	return out;
 }
 
 // The pixels of a locked platform bitmap as a Cairo surface (format 3 is Cairo's ARGB32).

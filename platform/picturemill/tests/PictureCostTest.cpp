@@ -5,10 +5,10 @@
 
 #include "platform/picturemill/PictureCost.h"
 #include "platform/picturemill/PictureMill.h"
+#include "platform/picturemill/tests/support/BytesFile.h"
 #include "platform/picturemill/tests/support/EmbeddedPictures.h"
 #include "platform/picturemill/tests/support/ResidentMemory.h"
 
-#include "files/FMemoryStream.h"
 #include "platform/flatcanvas/FlatCanvasLoader.h"
 #include "platform/flatcanvas/IPlatformBitmap.h"
 
@@ -44,36 +44,6 @@ void expectWithinTheBound(const PictureVerdict& verdict)
 		EXPECT_FALSE(verdict.refusal.empty());
 }
 
-class Bytes : public IFileAccessor
-{
-public:
-	explicit Bytes(std::string text) : text(std::move(text)) {}
-	tresult queryInterface(const FUID&, void** obj) override
-	{
-		*obj = nullptr;
-		return ResultNoInterface;
-	}
-	uint32 addRef() override { return 1; }
-	uint32 release() override { return 1; }
-	tresult openFile(const char8*, IBStream** stream) override
-	{
-		auto* memory = new FMemoryStream;
-		int32 written = 0;
-		memory->write(text.data(), static_cast<int32>(text.size()), &written);
-		memory->rewind();
-		*stream = memory;
-		return ResultOk;
-	}
-	tresult closeFile(IBStream* stream) override
-	{
-		stream->release();
-		return ResultOk;
-	}
-
-private:
-	std::string text;
-};
-
 Graphics::IFactory* factory()
 {
 	static IPtr<Graphics::IFactory> loaded = Graphics::loadFlatCanvas(SW_FLATCANVAS_PATH);
@@ -83,7 +53,7 @@ Graphics::IFactory* factory()
 IPtr<Graphics::IPlatformBitmap> render(const std::string& svg, int32 width, int32 height)
 {
 	IPtr<IGenerator> generator = owned(createGenerator(factory()));
-	Bytes file(svg);
+	BytesFile file(svg);
 	IPtr<IDocument> document = owned(generator->loadDocument(&file, "picture.svg"));
 	return document ? owned(document->renderDocument(width, height)) : IPtr<Graphics::IPlatformBitmap>();
 }
