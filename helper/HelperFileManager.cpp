@@ -1918,8 +1918,31 @@ HelperFileResult HelperFileManager::registerAgainAt(const std::string& path, con
 	if(!S_ISLNK(link.st_mode) || (link.st_uid != 0 && link.st_uid != owner.user) || length != static_cast<ssize_t>(wasText.size()) ||
 	   now.compare(0, wasText.size(), wasText) != 0)
 		return HelperFileResult::fromErrno(EEXIST);
-	if(::unlinkat(folder.get(), name.c_str(), 0) != 0 || ::symlinkat(text.c_str(), folder.get(), name.c_str()) != 0)
+	// The new link is made beside the old one and exchanged for it in one step: a link that cannot
+	// be made (a full volume, a text past the limit) leaves the old one as it was, and what the
+	// exchange took out is put back unless it is the very link looked at.
+	static std::atomic<unsigned long long> counter{0};
+	const std::string beside = ".shelfwright-link-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+	if(::symlinkat(text.c_str(), folder.get(), beside.c_str()) != 0)
 		return HelperFileResult::fromErrno(errno);
+	int error = 0;
+	struct stat taken;
+	if(::renameat2(folder.get(), beside.c_str(), folder.get(), name.c_str(), RENAME_EXCHANGE) == 0)
+	{
+		if(::fstatat(folder.get(), beside.c_str(), &taken, AT_SYMLINK_NOFOLLOW) != 0 || taken.st_ino != link.st_ino ||
+		   taken.st_dev != link.st_dev)
+		{
+			error = EEXIST;
+			if(::renameat2(folder.get(), beside.c_str(), folder.get(), name.c_str(), RENAME_EXCHANGE) != 0)
+				return HelperFileResult::fromErrno(error);
+		}
+	}
+	// A volume that exchanges nothing takes the new link over the old one.
+	else if(errno != EINVAL || ::renameat(folder.get(), beside.c_str(), folder.get(), name.c_str()) != 0)
+		error = errno;
+	::unlinkat(folder.get(), beside.c_str(), 0);
+	if(error)
+		return HelperFileResult::fromErrno(error);
 	return HelperFileResult::fromErrno(owner.isRoot() ? 0 : handOverLinkAt(folder.get(), name, owner));
 }
 

@@ -93,10 +93,11 @@ public:
 		bool folderUnsynced = false;
 	};
 	// moveItem, except that across file systems the removal of a source that is neither a folder
-	// nor a link to one is left to removal (pending only then) once the copy is in place and on
-	// disk, instead of being done before the answer. folders, when given, holds the folders of
-	// the moves of one queue; they are forgotten once a move renamed something, or moved a
-	// folder.
+	// nor a link to one, with the sync of the copy's folder that comes before it, is left to
+	// removal (pending only then) once the copy is in place and its file on disk, instead of
+	// being done before the answer (as for a folder or a link to one). folders, when
+	// given, holds the folders of the moves of one queue; they are forgotten once a move renamed
+	// something, or moved a folder.
 	static HelperFileResult moveItem(const std::string& source, const std::string& destination, PendingRemoval& removal,
 	                                 HelperFolderHandles* folders = nullptr, const HelperFileOwner& owner = {});
 	// Removes a file or link, or a folder with everything inside it; links inside are removed,

@@ -461,7 +461,7 @@ private:
 		}
 	}
 
-	// Removes the source and answers the move, or answers why its first attempt failed.
+	// Removes the source and answers the move done; a failure is left to goOn().
 	HelperFileResult finish(Removal& removal)
 	{
 		HelperFileResult result = removal.removal.finish();

@@ -46,10 +46,14 @@ using namespace Svg;
 // sixty-fourth of its sides.
 constexpr double kMostDrawnElements = 100000;
 constexpr double kSmallestScale = 1.0 / 64;
-// References nest no deeper (a use of a use of ...); a circle of them is refused.
+// References nest no deeper (a use of a use of ..., counted apart from the tree's own levels); a
+// circle of them is refused.
 constexpr int32 kMostReferenceDepth = 64;
 // Counting a document costs at most this many steps; a document that needs more is refused.
 constexpr double kMostCountingWork = double(int64(1) << 22);
+// A step of counting is an element visited, a term carried, or this many bytes of the document
+// read (path data, points, a style attribute, a transform list), each read once for an element.
+constexpr double kBytesOfAStep = 64;
 // The terms a cost keeps apart; beyond, windows and tiles merge.
 constexpr size_t kMostTerms = 32;
 // The side of the tiles a picture drawn smaller is drawn up by.
@@ -335,15 +339,6 @@ bool isDrawnByReference(const std::string& name)
 	       name == "foreignObject";
 }
 
-// The points of a path or polyline, for the markers drawn at them: no more than one for each of
-// its numbers, each close and the start.
-double verticesOf(const Xml::Element* element)
-{
-	const std::string data = attribute(element, localName(element) == "path" ? "d" : "points");
-	const double closes = double(std::count(data.begin(), data.end(), 'z') + std::count(data.begin(), data.end(), 'Z'));
-	return double(numbersOf(data).size()) + closes + 1;
-}
-
 class CostCounter
 {
 public:
@@ -403,10 +398,11 @@ public:
 
 	// The whole document's cost in the root's units; false when it cannot be counted (a circle
 	// of references, references nested too deep, too much to count), with the cause.
-	bool count(Cost& cost, std::string& why)
+	bool count(Cost& cost, std::string& why, double& steps)
 	{
 		cost = elementCost(root, {}, 0);
 		why = refusal;
+		steps = workDone;
 		return refusal.empty();
 	}
 
@@ -449,6 +445,40 @@ private:
 		return {NAN, NAN};
 	}
 
+	// The points of a path or polyline, for the markers drawn at them: no more than one for each
+	// of its numbers, each close and the start.
+	double verticesOf(const Xml::Element* element)
+	{
+		if(auto known = vertices.find(element); known != vertices.end())
+			return known->second;
+		const std::string data = attribute(element, localName(element) == "path" ? "d" : "points");
+		spendOnBytes(data.size());
+		const double closes = double(std::count(data.begin(), data.end(), 'z') + std::count(data.begin(), data.end(), 'Z'));
+		return vertices[element] = double(numbersOf(data).size()) + closes + 1;
+	}
+
+	// A property as Svg::property reads it, each element's style attribute read once.
+	std::string property(const Xml::Element* element, const char8* name) const
+	{
+		if(!isStyleProperty(name))
+			return attribute(element, name);
+		auto known = declarationsAt.find(element);
+		if(known == declarationsAt.end())
+		{
+			const std::string style = attribute(element, "style");
+			spendOnBytes(style.size());
+			std::map<std::string, std::string> last;
+			for(auto& [declared, value] : declarationsOf(style))
+				last[declared] = std::move(value);
+			known = declarationsAt.emplace(element, std::move(last)).first;
+		}
+		const auto found = known->second.find(name);
+		return found != known->second.end() && !found->second.empty() ? found->second : attribute(element, name);
+	}
+
+	// Reading the document's text counts as work as well: so many bytes are a step.
+	void spendOnBytes(size_t bytes) const { workDone += double(bytes) / kBytesOfAStep; }
+
 	bool spend(double work)
 	{
 		if((workDone += work) > kMostCountingWork && refusal.empty())
@@ -471,11 +501,12 @@ private:
 			return {};
 		if(!transformsKnown)
 			return Affine::unknown();
+		if(auto known = transforms.find(element); known != transforms.end())
+			return known->second;
 		const std::string list = attribute(element, "transform");
-		if(!list.empty())
-			return parseTransformList(list);
-		const std::string css = property(element, "transform");
-		return css.empty() ? Affine() : parseCssTransform(css);
+		const std::string css = list.empty() ? declared(element, "transform") : std::string();
+		spendOnBytes(list.size() + css.size());
+		return transforms[element] = !list.empty() ? parseTransformList(list) : css.empty() ? Affine() : parseCssTransform(css);
 	}
 
 	// A view box's mapping into a viewport at the given place, of the width and height the sized
@@ -560,11 +591,17 @@ private:
 		{
 			if(!geometryKnown)
 				box = Box::unknownBox();
-			for(double value : numbersOf(attribute(element, "points")))
+			const std::string points = attribute(element, "points");
+			spendOnBytes(points.size());
+			for(double value : numbersOf(points))
 				box.add(value, value);
 		}
 		else if(name == "path")
-			box = geometryKnown ? pathBox(attribute(element, "d")) : Box::unknownBox();
+		{
+			const std::string data = geometryKnown ? attribute(element, "d") : std::string();
+			spendOnBytes(data.size());
+			box = geometryKnown ? pathBox(data) : Box::unknownBox();
+		}
 		else if(isTextElement(name))
 			box = textBox(element, depth);
 		else if(name == "use")
@@ -617,41 +654,82 @@ private:
 		if(!geometryKnown || styles.mention("font-size") || styles.mention("font") || styles.mention("letter-spacing") ||
 		   styles.mention("word-spacing") || styles.mention("baseline-shift"))
 			return Box::unknownBox();
-		double fontSize = 12;
-		for(const Xml::Element* at = text; at; at = at->getParent())
-			fontSize = maxOf(fontSize, fontSizeBound(at));
-		Box places;
+		const TextFacts& facts = textFactsOf(text, depth);
+		Box places = facts.places;
 		places.add(0, 0);
-		double shifts = 0, along = 0, characters = 0, spacing = 0;
-		forEachElement(text, [&](Xml::Element* element) {
-			fontSize = maxOf(fontSize, fontSizeBound(element));
-			for(const char8* axis : {"x", "y"})
-				for(const Interval& place : lengthsOf(attribute(element, axis)))
-				{
-					places.add(place.lo, place.lo);
-					places.add(place.hi, place.hi);
-				}
-			for(const char8* shift : {"dx", "dy", "baseline-shift"})
-				for(const Interval& by : lengthsOf(property(element, shift)))
-					shifts += maxOf(std::abs(by.lo), std::abs(by.hi));
-			for(const char8* gap : {"letter-spacing", "word-spacing"})
-				for(const Interval& by : lengthsOf(property(element, gap)))
-					spacing = maxOf(spacing, maxOf(std::abs(by.lo), std::abs(by.hi)));
-			for(const Interval& stretched : lengthsOf(attribute(element, "textLength")))
-				along += std::abs(stretched.hi);
-			characters += double(textOf(element).size());
-			if(isNamed(element, "textPath"))
-				for(const std::string& href : hrefs(element))
-					if(Xml::Element* path = target(fragmentOf(href)))
-						places.add(childBox(path, depth));
-			return true;
-		});
+		const double fontSize = maxOf(facts.fontSize, fontAbove(text->getParent()));
+		const double shifts = facts.shifts, along = facts.along, characters = facts.characters, spacing = facts.spacing;
 		const double reach = shifts + along + (characters + 1) * (8 * fontSize + spacing);
 		Box box;
 		box.add(places.x0 - reach, places.y0 - reach);
 		box.add(places.x1 + reach, places.y1 + reach);
 		box.unknown = box.unknown || places.unknown;
 		return box;
+	}
+
+	// What places and sizes the glyphs of an element and everything in it, gathered once for each
+	// element from its children's: a text's spans are boxed each, and would otherwise be walked
+	// again for every span around them.
+	struct TextFacts
+	{
+		Box places;
+		double shifts = 0, along = 0, characters = 0, spacing = 0;
+		double fontSize = 12;
+	};
+
+	const TextFacts& textFactsOf(Xml::Element* element, int32 depth)
+	{
+		if(auto known = textFacts.find(element); known != textFacts.end())
+			return known->second;
+		TextFacts facts;
+		if(!spend(1) || depth > kMostReferenceDepth + kMaximumDepth)
+		{
+			facts.places = Box::unknownBox();
+			return textFacts[element] = facts;
+		}
+		facts.fontSize = maxOf(facts.fontSize, fontSizeBound(element));
+		for(const char8* axis : {"x", "y"})
+			for(const Interval& place : lengthsOf(attribute(element, axis)))
+			{
+				facts.places.add(place.lo, place.lo);
+				facts.places.add(place.hi, place.hi);
+			}
+		for(const char8* shift : {"dx", "dy", "baseline-shift"})
+			for(const Interval& by : lengthsOf(property(element, shift)))
+				facts.shifts += maxOf(std::abs(by.lo), std::abs(by.hi));
+		for(const char8* gap : {"letter-spacing", "word-spacing"})
+			for(const Interval& by : lengthsOf(property(element, gap)))
+				facts.spacing = maxOf(facts.spacing, maxOf(std::abs(by.lo), std::abs(by.hi)));
+		for(const Interval& stretched : lengthsOf(attribute(element, "textLength")))
+			facts.along += std::abs(stretched.hi);
+		facts.characters += double(textOf(element).size());
+		if(isNamed(element, "textPath"))
+			for(const std::string& href : hrefs(element))
+				if(Xml::Element* path = target(fragmentOf(href)))
+					facts.places.add(childBox(path, depth));
+		for(int32 index = 0; index < element->countChildren(); index++)
+			if(auto* child = dynamic_cast<Xml::Element*>(element->getChild(index)))
+			{
+				const TextFacts& inner = textFactsOf(child, depth + 1);
+				facts.places.add(inner.places);
+				facts.shifts += inner.shifts;
+				facts.along += inner.along;
+				facts.characters += inner.characters;
+				facts.spacing = maxOf(facts.spacing, inner.spacing);
+				facts.fontSize = maxOf(facts.fontSize, inner.fontSize);
+			}
+		return textFacts[element] = facts;
+	}
+
+	// The largest font size the element and its ancestors give.
+	double fontAbove(const Xml::Element* element)
+	{
+		if(!element)
+			return 12;
+		if(auto known = fontsAbove.find(element); known != fontsAbove.end())
+			return known->second;
+		const double size = maxOf(fontSizeBound(element), fontAbove(element->getParent()));
+		return fontsAbove[element] = size;
 	}
 
 	// The largest font size an element can give its text: an absolute size, or a relative one
@@ -891,6 +969,13 @@ private:
 	// How far a stroke runs along the shape, in its user units; NaN where unknown (a text).
 	double strokeLength(Xml::Element* element, const std::string& name)
 	{
+		if(auto known = strokeLengths.find(element); known != strokeLengths.end())
+			return known->second;
+		return strokeLengths[element] = measuredStrokeLength(element, name);
+	}
+
+	double measuredStrokeLength(Xml::Element* element, const std::string& name)
+	{
 		if(!geometryKnown)
 			return NAN;
 		auto span = [](const Interval& from, const Interval& to) { return maxOf(std::abs(to.hi - from.lo), std::abs(from.hi - to.lo)); };
@@ -904,7 +989,9 @@ private:
 			return std::hypot(span(length(element, "x1"), length(element, "x2")), span(length(element, "y1"), length(element, "y2")));
 		if(name == "polyline" || name == "polygon")
 		{
-			const std::vector<double> points = numbersOf(attribute(element, "points"));
+			const std::string text = attribute(element, "points");
+			spendOnBytes(text.size());
+			const std::vector<double> points = numbersOf(text);
 			double along = 0;
 			for(size_t at = 2; at + 1 < points.size(); at += 2)
 				along += std::hypot(points[at] - points[at - 2], points[at + 1] - points[at - 1]);
@@ -915,7 +1002,9 @@ private:
 		if(name == "path")
 		{
 			double along = 0;
-			pathBox(attribute(element, "d"), &along);
+			const std::string data = attribute(element, "d");
+			spendOnBytes(data.size());
+			pathBox(data, &along);
 			return along;
 		}
 		return name == "image" ? 0 : NAN;
@@ -956,7 +1045,9 @@ private:
 		auto key = std::make_tuple(how, element, inherited);
 		if(auto known = memo.find(key); known != memo.end())
 			return known->second;
-		if(depth > kMostReferenceDepth || !inProgress.insert({how, element}).second)
+		// The references followed to here are those in progress; the depth also counts the
+		// tree's levels, which nest as deep as a document may.
+		if(inProgress.size() >= size_t(kMostReferenceDepth) || !inProgress.insert({how, element}).second)
 		{
 			if(refusal.empty())
 				refusal = "its references go round in a circle or nest deeper than 64";
@@ -988,7 +1079,7 @@ private:
 		return ids.empty() ? std::string() : ids[0];
 	}
 
-	static Inherited handedDown(const Xml::Element* element, const Inherited& parent)
+	Inherited handedDown(const Xml::Element* element, const Inherited& parent)
 	{
 		Inherited own = parent;
 		auto isInherit = [](const std::string& value) { return value.find("inherit") != std::string::npos; };
@@ -1325,9 +1416,11 @@ private:
 		Cost cost;
 		if(!spend(1 + double(element->countChildren())))
 			return cost;
+		// The recursion's own guard: the tree's levels and its references each within their bound
+		// nest no deeper than this, but references to deep elements add up.
 		if(depth > kMostReferenceDepth + kMaximumDepth)
 		{
-			refusal = "its references nest too deep";
+			refusal = "its elements and their references nest too deep to count";
 			return cost;
 		}
 		const std::string name = localName(element);
@@ -1442,6 +1535,11 @@ private:
 	std::map<std::tuple<Drawn, const Xml::Element*, Inherited>, Cost> memo;
 	std::map<const Xml::Element*, Box> boxes;
 	std::map<const Xml::Element*, Inherited> handedDownAt;
+	// What is read once for an element, however many times it is drawn.
+	mutable std::map<const Xml::Element*, std::map<std::string, std::string>> declarationsAt;
+	std::map<const Xml::Element*, double> vertices, strokeLengths, fontsAbove;
+	mutable std::map<const Xml::Element*, Affine> transforms;
+	std::map<const Xml::Element*, TextFacts> textFacts;
 	// What a style sheet may apply to any element, by id.
 	std::vector<std::pair<std::string, Xml::Element*>> candidates;
 	std::set<std::pair<Drawn, const Xml::Element*>> inProgress;
@@ -1453,7 +1551,7 @@ private:
 	double growthOfFonts = 1;
 	bool transformsKnown = true;
 	bool geometryKnown = true;
-	double workDone = 0;
+	mutable double workDone = 0;
 	std::string refusal;
 };
 
@@ -1575,7 +1673,7 @@ PictureVerdict judge(const PreparedPicture& prepared, RsvgHandle* handle, int32 
 	const RootMapping mapping = rootMapping(handle, prepared.root, width, height);
 	Cost cost;
 	std::string why;
-	if(!CostCounter(prepared.root, prepared, mapping.viewport).count(cost, why))
+	if(!CostCounter(prepared.root, prepared, mapping.viewport).count(cost, why, verdict.countingSteps))
 	{
 		verdict.refusal = why;
 		return verdict;
