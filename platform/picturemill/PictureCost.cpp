@@ -14,11 +14,11 @@
 #include <cmath>
 #include <compare>
 #include <cstdio>
-#include <optional>
 #include <functional>
 #include <librsvg/rsvg.h>
 #include <map>
 #include <numbers>
+#include <optional>
 #include <set>
 #include <tuple>
 
@@ -303,9 +303,6 @@ std::array<double, 2> viewBoxScale(const double box[4], double width, double hei
 
 // ---- the counter ----
 
-// The properties an element hands down that decide what its descendants cost: paint servers and
-// markers (inherited), and its own filter, mask, clip and opacity for a child's "inherit".
-//
 // A value handed down is the counter's one copy of it: handing a long one down to every
 // descendant, and comparing the contexts an element is drawn in, costs no more than a pointer.
 struct Text
@@ -322,18 +319,23 @@ struct Text
 	std::strong_ordering operator<=>(const Text& other) const { return std::compare_three_way{}(value, other.value); }
 };
 
+// The properties an element hands down that decide what its descendants cost: paint servers and
+// markers (inherited), and its own filter, mask, clip and opacity for a child's "inherit".
 struct Inherited
 {
+	// Ids of paint servers, markers, the mask and the clip; the filter list.
 	Text fill, stroke;
 	Text markers[3];
-	Text filter, mask, clip, opacity;
+	Text filter, mask, clip;
 	// The stroke's dash array, and whether there is a stroke at all.
 	Text dashes;
 	bool stroked = false;
+	// An opacity that draws on a layer of its own.
+	bool translucent = false;
 
 	auto key() const
 	{
-		return std::tie(fill, stroke, markers[0], markers[1], markers[2], filter, mask, clip, opacity, dashes, stroked);
+		return std::tie(fill, stroke, markers[0], markers[1], markers[2], filter, mask, clip, dashes, stroked, translucent);
 	}
 	bool operator<(const Inherited& other) const { return key() < other.key(); }
 };
@@ -1119,7 +1121,8 @@ private:
 		std::optional<Text> fill, stroke, markers[3], dashes;
 		std::optional<bool> stroked;
 		// Not inherited, but what a child's "inherit" takes: none where it says "inherit".
-		std::optional<Text> filter, mask, clip, opacity;
+		std::optional<Text> filter, mask, clip;
+		std::optional<bool> translucent;
 	};
 
 	const Declared& declaredAt(const Xml::Element* element)
@@ -1147,15 +1150,16 @@ private:
 		inherited(own.markers[2], "marker-end");
 		if(std::string dashes = property(element, "stroke-dasharray"); !dashes.empty() && !isInherit(dashes))
 			own.dashes = intern(std::move(dashes));
-		auto own_ = [&](std::optional<Text>& slot, const char8* name) {
+		auto own_ = [&](std::optional<Text>& slot, const char8* name, bool reference) {
 			std::string value = property(element, name);
 			if(!isInherit(value))
-				slot = intern(std::move(value));
+				slot = intern(reference ? firstId(value) : std::move(value));
 		};
-		own_(own.filter, "filter");
-		own_(own.mask, "mask");
-		own_(own.clip, "clip-path");
-		own_(own.opacity, "opacity");
+		own_(own.filter, "filter", false);
+		own_(own.mask, "mask", true);
+		own_(own.clip, "clip-path", true);
+		if(const std::string opacity = property(element, "opacity"); !isInherit(opacity))
+			own.translucent = !opacity.empty() && !(numberIn(opacity) >= 1 && opacity.find('%') == std::string::npos);
 		return declaredBy[element] = own;
 	}
 
@@ -1167,10 +1171,11 @@ private:
 		                          {&own.markers[0], &declared.markers[0]}, {&own.markers[1], &declared.markers[1]},
 		                          {&own.markers[2], &declared.markers[2]}, {&own.dashes, &declared.dashes},
 		                          {&own.filter, &declared.filter}, {&own.mask, &declared.mask},
-		                          {&own.clip, &declared.clip}, {&own.opacity, &declared.opacity}})
+		                          {&own.clip, &declared.clip}})
 			if(*value)
 				*slot = **value;
 		own.stroked = declared.stroked.value_or(parent.stroked);
+		own.translucent = declared.translucent.value_or(parent.translucent);
 		return own;
 	}
 
@@ -1534,21 +1539,27 @@ private:
 		const size_t filterStart = filter.find_first_not_of(" \t\n\r");
 		if(filterStart != std::string::npos && filter.compare(filterStart, 4, "none") != 0)
 		{
-			merge(cost, filterListCost(filter, element, depth));
+			// Counted once for each filtered element, however many contexts it is drawn in.
+			auto known = filterLists.find({own.filter.value, element});
+			if(known == filterLists.end())
+			{
+				spendOnBytes(filter.size());
+				known = filterLists.emplace(std::pair{own.filter.value, element}, filterListCost(filter, element, depth)).first;
+			}
+			merge(cost, known->second);
 			layer = true;
 		}
-		if(std::string mask = firstId(*own.mask); !mask.empty())
+		if(const std::string& mask = *own.mask; !mask.empty())
 		{
 			merge(cost, maskCost(mask, element, depth, "maskContentUnits"));
 			layer = true;
 		}
-		if(std::string clip = firstId(*own.clip); !clip.empty())
+		if(const std::string& clip = *own.clip; !clip.empty())
 		{
 			merge(cost, maskCost(clip, element, depth, "clipPathUnits"));
 			layer = true;
 		}
-		const std::string& opacity = *own.opacity;
-		layer = layer || (!opacity.empty() && !(numberIn(opacity) >= 1 && opacity.find('%') == std::string::npos));
+		layer = layer || own.translucent;
 		if(layer)
 		{
 			cost.passes += kPassesOfALayer;
@@ -1604,6 +1615,7 @@ private:
 	std::map<const Xml::Element*, Declared> declaredBy;
 	std::set<std::string> interned;
 	std::map<const std::string*, std::pair<double, double>> dashArrays;
+	std::map<std::pair<const std::string*, const Xml::Element*>, Cost> filterLists;
 	// What a style sheet may apply to any element, by id.
 	std::vector<std::pair<std::string, Xml::Element*>> candidates;
 	std::set<std::pair<Drawn, const Xml::Element*>> inProgress;
