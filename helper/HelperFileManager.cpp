@@ -1681,8 +1681,10 @@ int copyIntoPlace(int fromFolder, const std::string& fromName, int toFolder, con
 }
 
 // Takes from the item the path descriptor holds every permission bit the mode lacks, with
-// narrowPosixPermissions' rules. Answers 0 or an errno value.
-int narrowModeOfHeldItem(int item, mode_t mode)
+// narrowPosixPermissions' rules. Answers 0 or an errno value. With onlyWhenNarrowed an item that
+// has no bit to lose is left alone: for root's rename that has just succeeded on it, whose change
+// could not fail, and which then costs no system call.
+int narrowModeOfHeldItem(int item, mode_t mode, bool onlyWhenNarrowed = false)
 {
 	struct stat info;
 	if(::fstat(item, &info) < 0)
@@ -1695,8 +1697,12 @@ int narrowModeOfHeldItem(int item, mode_t mode)
 	// its search bit too, when it had one.
 	if(S_ISDIR(info.st_mode))
 		mode |= (mode & 0444) >> 2;
+	// A change of mode takes the set-id and sticky bits as well: an item with one has a bit to lose.
+	const mode_t narrowed = info.st_mode & 0777 & mode;
+	if(onlyWhenNarrowed && (info.st_mode & 07777) == narrowed)
+		return 0;
 	std::string held = "/proc/self/fd/" + std::to_string(item);
-	return ::chmod(held.c_str(), info.st_mode & 0777 & mode) < 0 ? errno : 0;
+	return ::chmod(held.c_str(), narrowed) < 0 ? errno : 0;
 }
 
 // Whether the item, a folder or a link that leads to one, may lie on the path of a folder the
@@ -2312,10 +2318,14 @@ HelperFileResult HelperFileManager::renameItem(const std::string& source, const 
 		return HelperFileResult::fromErrno(error);
 	if(info.st_dev != holder.st_dev)
 		return HelperFileResult::fromErrno(EXDEV);
-	const bool fromTheMakers = liesInTheMakersFolder(from);
-	if(fromTheMakers && S_ISLNK(info.st_mode))
+	// Where the source folder lies is asked only of a link (reading a folder's place costs more
+	// than the rename): a registration link stays in the maker's folder.
+	if(S_ISLNK(info.st_mode) && liesInTheMakersFolder(from))
 		return HelperFileResult::fromErrno(kRegistrationLinkError);
 	bool forget = mayHoldFolders(from, fromName, info);
+	// Forgetting closes the held folders: where the source folder lies is read before then, else
+	// only once a link is found where the item went.
+	const bool fromTheMakersBefore = forget && liesInTheMakersFolder(from);
 	error = renameFor(from, fromName, to, toName, caller, item.get(), &info);
 	if(forget)
 		folders.forget();
@@ -2326,7 +2336,8 @@ HelperFileResult HelperFileManager::renameItem(const std::string& source, const 
 	// caller's rights can take a name other than the held item's (root's own in root's folders
 	// checks the item under the lock), so the link goes back with those rights too.
 	struct stat moved;
-	if(fromTheMakers && ::fstatat(to, toName.c_str(), &moved, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(moved.st_mode))
+	if((!forget || fromTheMakersBefore) && ::fstatat(to, toName.c_str(), &moved, AT_SYMLINK_NOFOLLOW) == 0 &&
+	   S_ISLNK(moved.st_mode) && (fromTheMakersBefore || liesInTheMakersFolder(from)))
 	{
 		HelperActingAs putBack(ownerIn(from, caller));
 		if(putBack.ok())
@@ -2335,7 +2346,7 @@ HelperFileResult HelperFileManager::renameItem(const std::string& source, const 
 	}
 	// With the caller's rights, so that an item exchanged for it keeps its mode unless it is theirs.
 	HelperActingAs as(modeSetterFor(caller));
-	modeResult = HelperFileResult::fromErrno(as.ok() ? narrowModeOfHeldItem(item.get(), mode) : EPERM);
+	modeResult = HelperFileResult::fromErrno(as.ok() ? narrowModeOfHeldItem(item.get(), mode, caller.isRoot()) : EPERM);
 	return {};
 }
 

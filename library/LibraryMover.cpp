@@ -1426,7 +1426,7 @@ void LibraryMover::move()
 	// stays where it is; it fails nothing of the user's. A run with none of its own to move tries
 	// them all, and the gate says why it may not.
 	const std::set<const WQDKPXSound*> others = leftToTheirOwners(library);
-	std::vector<const WQDKPXSound*> moving;
+	const bool root = ::getuid() == 0;
 	library.forEachKPXSoundMutable([&](WQDKPXSound* container) {
 		if(destinationOf(*container))
 		{
@@ -1436,15 +1436,19 @@ void LibraryMover::move()
 				bytesDone += container->getFileSize() > 0 ? static_cast<uint64>(container->getFileSize()) : 0;
 				return false;
 			}
-			moving.push_back(container);
-			if(::getuid() == 0)
+			if(root)
 				movingPlaces[LibraryRunLock::ownerOf(*container)].push_back(container->getFileLocation().getFilePath());
 		}
 		workList.push_back(container);
 		return false;
 	});
 	// Two runs that move one container at once would split its library between their destinations.
-	runLock = std::make_unique<LibraryRunLock>(library, &moving);
+	// Root's run looked at the owners of what it moves just now: the lock takes them from there.
+	std::set<long> movingOwners;
+	for(const auto& [owner, places] : movingPlaces)
+		if(owner >= 0)
+			movingOwners.insert(owner);
+	runLock = std::make_unique<LibraryRunLock>(library, std::move(movingOwners));
 	if(!runLock->refusal().empty())
 	{
 		const std::string reason = runLock->refusal();

@@ -12,11 +12,13 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <compare>
 #include <cstdio>
 #include <functional>
 #include <librsvg/rsvg.h>
 #include <map>
 #include <numbers>
+#include <optional>
 #include <set>
 #include <tuple>
 
@@ -301,20 +303,39 @@ std::array<double, 2> viewBoxScale(const double box[4], double width, double hei
 
 // ---- the counter ----
 
+// A value handed down is the counter's one copy of it: handing a long one down to every
+// descendant, and comparing the contexts an element is drawn in, costs no more than a pointer.
+struct Text
+{
+	const std::string* value = nullptr;
+
+	const std::string& operator*() const
+	{
+		static const std::string none;
+		return value ? *value : none;
+	}
+	const std::string* operator->() const { return &**this; }
+	bool operator==(const Text& other) const = default;
+	std::strong_ordering operator<=>(const Text& other) const { return std::compare_three_way{}(value, other.value); }
+};
+
 // The properties an element hands down that decide what its descendants cost: paint servers and
 // markers (inherited), and its own filter, mask, clip and opacity for a child's "inherit".
 struct Inherited
 {
-	std::string fill, stroke;
-	std::string markers[3];
-	std::string filter, mask, clip, opacity;
+	// Ids of paint servers, markers, the mask and the clip; the filter list.
+	Text fill, stroke;
+	Text markers[3];
+	Text filter, mask, clip;
 	// The stroke's dash array, and whether there is a stroke at all.
-	std::string dashes;
+	Text dashes;
 	bool stroked = false;
+	// An opacity that draws on a layer of its own.
+	bool translucent = false;
 
 	auto key() const
 	{
-		return std::tie(fill, stroke, markers[0], markers[1], markers[2], filter, mask, clip, opacity, dashes, stroked);
+		return std::tie(fill, stroke, markers[0], markers[1], markers[2], filter, mask, clip, dashes, stroked, translucent);
 	}
 	bool operator<(const Inherited& other) const { return key() < other.key(); }
 };
@@ -1019,7 +1040,13 @@ private:
 		auto count = [&](double period, double dashes) {
 			return dashes == 0 ? 0.0 : (strokeLength(element, name) / period + 1) * dashes;
 		};
-		const auto [period, dashes] = dashArray(own.dashes);
+		auto known = dashArrays.find(own.dashes.value);
+		if(known == dashArrays.end())
+		{
+			spendOnBytes(own.dashes->size());
+			known = dashArrays.emplace(own.dashes.value, dashArray(*own.dashes)).first;
+		}
+		const auto [period, dashes] = known->second;
 		double total = count(period, dashes);
 		if(styles.mention("stroke-dasharray"))
 			total = maxOf(total, count(styles.shortestDashPeriod, styles.mostDashes));
@@ -1079,14 +1106,35 @@ private:
 		return ids.empty() ? std::string() : ids[0];
 	}
 
-	Inherited handedDown(const Xml::Element* element, const Inherited& parent)
+	Text intern(std::string value)
 	{
-		Inherited own = parent;
+		if(value.empty())
+			return {};
+		spendOnBytes(value.size());
+		return {&*interned.insert(std::move(value)).first};
+	}
+
+	// What an element itself gives of the properties it hands down, read once: for each, the
+	// value it sets, or none where it keeps its parent's.
+	struct Declared
+	{
+		std::optional<Text> fill, stroke, markers[3], dashes;
+		std::optional<bool> stroked;
+		// Not inherited, but what a child's "inherit" takes: none where it says "inherit".
+		std::optional<Text> filter, mask, clip;
+		std::optional<bool> translucent;
+	};
+
+	const Declared& declaredAt(const Xml::Element* element)
+	{
+		if(auto known = declaredBy.find(element); known != declaredBy.end())
+			return known->second;
+		Declared own;
 		auto isInherit = [](const std::string& value) { return value.find("inherit") != std::string::npos; };
-		auto inherited = [&](std::string& slot, const char8* name) {
+		auto inherited = [&](std::optional<Text>& slot, const char8* name) {
 			const std::string value = property(element, name);
 			if(!value.empty() && !isInherit(value))
-				slot = firstId(value);
+				slot = intern(firstId(value));
 		};
 		inherited(own.fill, "fill");
 		inherited(own.stroke, "stroke");
@@ -1095,23 +1143,39 @@ private:
 			const size_t start = stroke.find_first_not_of(" \t\n\r\f");
 			own.stroked = start != std::string::npos && stroke.compare(start, 4, "none") != 0;
 		}
-		const std::string all = property(element, "marker");
-		if(!all.empty() && !isInherit(all))
-			own.markers[0] = own.markers[1] = own.markers[2] = firstId(all);
+		inherited(own.markers[0], "marker");
+		own.markers[1] = own.markers[2] = own.markers[0];
 		inherited(own.markers[0], "marker-start");
 		inherited(own.markers[1], "marker-mid");
 		inherited(own.markers[2], "marker-end");
-		if(const std::string dashes = property(element, "stroke-dasharray"); !dashes.empty() && !isInherit(dashes))
-			own.dashes = dashes;
-		// Not inherited, but what a child's "inherit" takes.
-		auto own_ = [&](std::string& slot, const char8* name, const std::string& parentValue) {
-			const std::string value = property(element, name);
-			slot = isInherit(value) ? parentValue : value;
+		if(std::string dashes = property(element, "stroke-dasharray"); !dashes.empty() && !isInherit(dashes))
+			own.dashes = intern(std::move(dashes));
+		auto own_ = [&](std::optional<Text>& slot, const char8* name, bool reference) {
+			std::string value = property(element, name);
+			if(!isInherit(value))
+				slot = intern(reference ? firstId(value) : std::move(value));
 		};
-		own_(own.filter, "filter", parent.filter);
-		own_(own.mask, "mask", parent.mask);
-		own_(own.clip, "clip-path", parent.clip);
-		own_(own.opacity, "opacity", parent.opacity);
+		own_(own.filter, "filter", false);
+		own_(own.mask, "mask", true);
+		own_(own.clip, "clip-path", true);
+		if(const std::string opacity = property(element, "opacity"); !isInherit(opacity))
+			own.translucent = !opacity.empty() && !(numberIn(opacity) >= 1 && opacity.find('%') == std::string::npos);
+		return declaredBy[element] = own;
+	}
+
+	Inherited handedDown(const Xml::Element* element, const Inherited& parent)
+	{
+		const Declared& declared = declaredAt(element);
+		Inherited own = parent;
+		for(auto [slot, value] : {std::pair{&own.fill, &declared.fill}, {&own.stroke, &declared.stroke},
+		                          {&own.markers[0], &declared.markers[0]}, {&own.markers[1], &declared.markers[1]},
+		                          {&own.markers[2], &declared.markers[2]}, {&own.dashes, &declared.dashes},
+		                          {&own.filter, &declared.filter}, {&own.mask, &declared.mask},
+		                          {&own.clip, &declared.clip}})
+			if(*value)
+				*slot = **value;
+		own.stroked = declared.stroked.value_or(parent.stroked);
+		own.translucent = declared.translucent.value_or(parent.translucent);
 		return own;
 	}
 
@@ -1431,15 +1495,15 @@ private:
 		{
 			cost.elements = 1;
 			cost.passes = kPassesOfAShape;
-			for(const std::string* server : {&own.fill, &own.stroke})
+			for(const Text& server : {own.fill, own.stroke})
 				if(!server->empty())
 					merge(cost, paintCost(*server, element, depth));
 			if(takesMarkers(name))
 			{
 				const double times[3] = {1, verticesOf(element), 1};
 				for(int32 at = 0; at < 3; at++)
-					if(!own.markers[at].empty())
-						merge(cost, markerCost(own.markers[at], depth), times[at]);
+					if(!own.markers[at]->empty())
+						merge(cost, markerCost(*own.markers[at], depth), times[at]);
 			}
 			if(auto facts = prepared.images.find(element); facts != prepared.images.end())
 				cost.fixedPasses += facts->second.drawPasses;
@@ -1471,23 +1535,31 @@ private:
 	void addLayers(Xml::Element* element, const Inherited& own, int32 depth, Cost& cost)
 	{
 		bool layer = false;
-		const size_t filterStart = own.filter.find_first_not_of(" \t\n\r");
-		if(filterStart != std::string::npos && own.filter.compare(filterStart, 4, "none") != 0)
+		const std::string& filter = *own.filter;
+		const size_t filterStart = filter.find_first_not_of(" \t\n\r");
+		if(filterStart != std::string::npos && filter.compare(filterStart, 4, "none") != 0)
 		{
-			merge(cost, filterListCost(own.filter, element, depth));
+			// Counted once for each filtered element, however many contexts it is drawn in.
+			auto known = filterLists.find({own.filter.value, element});
+			if(known == filterLists.end())
+			{
+				spendOnBytes(filter.size());
+				known = filterLists.emplace(std::pair{own.filter.value, element}, filterListCost(filter, element, depth)).first;
+			}
+			merge(cost, known->second);
 			layer = true;
 		}
-		if(std::string mask = firstId(own.mask); !mask.empty())
+		if(const std::string& mask = *own.mask; !mask.empty())
 		{
 			merge(cost, maskCost(mask, element, depth, "maskContentUnits"));
 			layer = true;
 		}
-		if(std::string clip = firstId(own.clip); !clip.empty())
+		if(const std::string& clip = *own.clip; !clip.empty())
 		{
 			merge(cost, maskCost(clip, element, depth, "clipPathUnits"));
 			layer = true;
 		}
-		layer = layer || (!own.opacity.empty() && !(numberIn(own.opacity) >= 1 && own.opacity.find('%') == std::string::npos));
+		layer = layer || own.translucent;
 		if(layer)
 		{
 			cost.passes += kPassesOfALayer;
@@ -1540,6 +1612,10 @@ private:
 	std::map<const Xml::Element*, double> vertices, strokeLengths, fontsAbove;
 	mutable std::map<const Xml::Element*, Affine> transforms;
 	std::map<const Xml::Element*, TextFacts> textFacts;
+	std::map<const Xml::Element*, Declared> declaredBy;
+	std::set<std::string> interned;
+	std::map<const std::string*, std::pair<double, double>> dashArrays;
+	std::map<std::pair<const std::string*, const Xml::Element*>, Cost> filterLists;
 	// What a style sheet may apply to any element, by id.
 	std::vector<std::pair<std::string, Xml::Element*>> candidates;
 	std::set<std::pair<Drawn, const Xml::Element*>> inProgress;

@@ -246,8 +246,10 @@ TEST(PictureCostTest, ReferencesNestAtMost64DeepWhateverTheTreesLevels)
 
 // Counting reads each element's data once, however often the element is drawn: a long path
 // used with a thousand different markers, a text's spans each filtered in the units of its box
-// (each span's box once took walking all the spans in it). The steps stay within the document's
-// bytes, where reading the path again for each use, or the spans for each box, takes hundreds.
+// (each span's box once took walking all the spans in it), a long dash array handed down to a
+// thousand shapes, a long filter list drawn in five hundred contexts. The steps stay within the
+// document's bytes, where reading the path again for each use, the spans for each box, or the
+// dash array or filter list for each drawing, takes hundreds.
 TEST(PictureCostTest, CountingTakesStepsLinearInTheDocument)
 {
 	std::string path = "<path id=\"p\" d=\"M0 0";
@@ -271,7 +273,23 @@ TEST(PictureCostTest, CountingTakesStepsLinearInTheDocument)
 		spans += "</tspan>";
 	const std::string filteredSpans = picture(64, spans + "</text>");
 
-	for(const std::string* svg : {&marked, &filteredSpans})
+	std::string dashes = R"svg(<g stroke="black" stroke-dasharray=")svg";
+	for(int i = 0; i < 10000; i++)
+		dashes += "1 ";
+	dashes += "\">";
+	for(int i = 0; i < 1000; i++)
+		dashes += R"svg(<rect width="1" height="1"/>)svg";
+	const std::string dashedRectangles = picture(64, dashes + "</g>");
+
+	std::string filters = R"svg(<defs><g id="g" filter=")svg";
+	for(int i = 0; i < 3000; i++)
+		filters += "blur() ";
+	filters += R"svg("><rect width="1" height="1"/></g></defs>)svg";
+	for(int i = 0; i < 500; i++)
+		filters += "<use xlink:href=\"#g\" marker-start=\"url(#m" + std::to_string(i) + ")\"/>";
+	const std::string filteredUses = picture(64, filters);
+
+	for(const std::string* svg : {&marked, &filteredSpans, &dashedRectangles, &filteredUses})
 	{
 		const PictureVerdict verdict = judgePicture(*svg, 64, 64);
 		EXPECT_EQ(verdict.refusal.find("too long to count"), std::string::npos) << verdict.refusal;
