@@ -16,6 +16,7 @@
 #include "library/FilePrimitives.h"
 #include "library/HelperClient.h"
 #include "library/LibraryAlerts.h"
+#include "library/PrivilegedHelper.h"
 #include "library/RegisterSettings.h"
 #include "library/RodaridInfo.h"
 #include "library/WQDKPXSound.h"
@@ -237,6 +238,12 @@ int32 RodaridManagerApp::installGivenRodarid(const std::vector<Core::URI>& files
 
 	if(!unattended)
 		controller.setWaitCursor(true);
+	// What an unattended run installs it registers (or moves) through the helper: the helper
+	// starts while the given content is scanned. The start is waited for only as this call ends,
+	// so that a helper slow to answer costs the run one wait, not two one after the other.
+	std::optional<HelperStartAhead> helperStart;
+	if(unattended)
+		helperStart.emplace();
 	WQDState temporary;
 	std::vector<RodaridInfo> records;
 	int32 alreadyInstalled = 0;

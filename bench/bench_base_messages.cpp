@@ -43,13 +43,14 @@ void postAndDeliver(benchmark::State& state)
 }
 BENCHMARK(postAndDeliver)->Arg(1)->Arg(100)->Arg(10000);
 
-// Unique posting scans the pending queue: the cost grows with what is pending.
+// Unique posting looks at the receiver's own pending messages only: the cost stays the same
+// however many messages other receivers have pending.
 void postUnique(benchmark::State& state)
 {
 	FMessenger messenger;
 	Sink sink, other;
 	const int64 pending = state.range(0);
-	// The match is the last pending entry, so every post walks the whole queue.
+	// The match is the last pending entry, behind all of the other receiver's.
 	for(int64 i = 0; i < pending; i++)
 		messenger.postMessage(&other, new FMessage("Pending"), false, 0);
 	messenger.postMessage(&sink, new FMessage("Pending"), false, 0);

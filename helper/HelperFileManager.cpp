@@ -17,6 +17,8 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <sys/random.h>
@@ -403,6 +405,251 @@ private:
 	int folder = -1;
 };
 
+pid_t temporaryCopyOwner(const char* name);
+bool copyOwnerHasEnded(pid_t pid);
+
+// The process id that a name of the prefix followed by "<pid>-<n>" carries; 0 when the name is
+// not one of them.
+pid_t processInName(const char* name, const char* prefix)
+{
+	size_t prefixLength = std::strlen(prefix);
+	if(std::strncmp(name, prefix, prefixLength) != 0)
+		return 0;
+	long long pid = 0;
+	const char* at = name + prefixLength;
+	for(; *at >= '0' && *at <= '9'; at++)
+	{
+		pid = pid * 10 + (*at - '0');
+		if(pid > 0x7fffffff)
+			return 0;
+	}
+	if(*at != '-' || at[1] < '0' || at[1] > '9')
+		return 0;
+	for(at++; *at >= '0' && *at <= '9'; at++)
+	{
+	}
+	return *at == '\0' ? static_cast<pid_t>(pid) : 0;
+}
+
+// A batch's record file is named "<prefix><helper pid>-<n>", beside the records of copies of their
+// own (named as their copies' temporary names), and never taken for one.
+constexpr const char* kCopyRecordBatchPrefix = ".shelfwright-copies-";
+
+// Appends the lines in one write, or takes back what of them reached the file (a full volume
+// takes a line in part): false, errno set, when they are not in the file. size: the file's size,
+// where the caller alone writes it and keeps it (looked at otherwise).
+bool appendRecordLines(int fd, const std::string& text, off_t* size = nullptr)
+{
+	struct stat info;
+	if(!size && ::fstat(fd, &info) < 0)
+		return false;
+	const off_t before = size ? *size : info.st_size;
+	size_t written = 0;
+	if(writeAll(fd, text.data(), text.size(), written))
+	{
+		if(size)
+			*size += static_cast<off_t>(text.size());
+		return true;
+	}
+	const int error = errno;
+	(void)::ftruncate(fd, before);
+	errno = error;
+	return false;
+}
+
+} // namespace
+
+// The record file of a batch's copies (see CopyRecordsShared): "<temporary name> <line>" for each
+// line that a record file of the copy's own would hold, in the order written, and "<temporary
+// name> gone" once the copy has its real name or is removed. Each line is one write, taken back
+// where it does not reach the file whole; like the record of its own of such a copy, it is not
+// synced.
+struct CopyRecordBatch
+{
+	CopyRecordBatch() = default;
+	CopyRecordBatch(const CopyRecordBatch&) = delete;
+	CopyRecordBatch& operator=(const CopyRecordBatch&) = delete;
+	~CopyRecordBatch()
+	{
+		if(fd < 0)
+			return;
+		::close(fd);
+		// What a copy cut short left stays recorded, for a later helper to clear.
+		if(!live.empty())
+			return;
+		HelperActingAs root(nullptr);
+		if(!root.ok())
+			return;
+		CopyRecordsFolder records;
+		if(records.valid())
+			::unlinkat(records.get(), fileName.c_str(), 0);
+	}
+
+	// Adds the line to the copy's record (begin: its first line, which makes the file with the
+	// batch's first copy). False, errno set, when it did not reach the file.
+	bool add(const std::string& name, const std::string& line, bool begin)
+	{
+		std::lock_guard<std::mutex> guard(lock);
+		if(fd < 0 && !(begin && make()))
+			return false;
+		if(!appendRecordLines(fd, name + " " + line, &size))
+			return false;
+		if(begin)
+			live.insert(name);
+		return true;
+	}
+
+	// The copy's record goes; false when this file holds none of it. A line that cannot be added
+	// leaves a record of a temporary name that nothing of this helper's holds: it clears nothing.
+	bool drop(const std::string& name)
+	{
+		std::lock_guard<std::mutex> guard(lock);
+		if(live.erase(name) == 0)
+			return false;
+		(void)appendRecordLines(fd, name + " gone\n", &size);
+		return true;
+	}
+
+private:
+	bool make()
+	{
+		HelperActingAs root(nullptr);
+		if(!root.ok())
+		{
+			errno = EPERM;
+			return false;
+		}
+		errno = 0;
+		CopyRecordsFolder records;
+		if(!records.valid())
+		{
+			errno = errno ? errno : EPERM;
+			return false;
+		}
+		static std::atomic<unsigned long long> counter{0};
+		// A name taken already is another process's of the same number, long ended.
+		for(int attempt = 0; attempt < 3; attempt++)
+		{
+			const std::string name = kCopyRecordBatchPrefix + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+			fd = ::openat(records.get(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
+			if(fd >= 0)
+			{
+				fileName = name;
+				return true;
+			}
+			if(errno != EEXIST)
+				return false;
+		}
+		return false;
+	}
+
+	std::mutex lock;
+	int fd = -1;
+	std::string fileName;
+	// The file's size: only this process writes it while it lives.
+	off_t size = 0;
+	// The copies whose records are in the file and have not gone.
+	std::set<std::string> live;
+};
+
+namespace {
+
+// The batch whose record file this thread's copies share (CopyRecordsShared); none: a file each.
+thread_local std::shared_ptr<CopyRecordBatch> threadCopyRecordBatch;
+
+// The records a batch's record file holds that have not gone, by the temporary name of each copy:
+// its lines, as a record file of its own would hold them. A line cut short at the end is none.
+std::map<std::string, std::string> liveBatchRecords(const std::string& text)
+{
+	std::map<std::string, std::string> records;
+	std::set<std::string> gone;
+	for(size_t at = 0; at < text.size();)
+	{
+		const size_t end = text.find('\n', at);
+		if(end == std::string::npos)
+			break;
+		const size_t space = text.find(' ', at);
+		if(space != std::string::npos && space > at && space < end)
+		{
+			std::string name = text.substr(at, space - at);
+			if(text.compare(space + 1, end - space - 1, "gone") == 0)
+				gone.insert(std::move(name));
+			else
+				records[name].append(text, space + 1, end - space);
+		}
+		at = end + 1;
+	}
+	for(const std::string& name : gone)
+		records.erase(name);
+	return records;
+}
+
+// The text of a batch's record file in the records folder, when it is root's own regular file
+// (empty: none, or unreadable).
+std::string readBatchRecordFile(int records, const std::string& name)
+{
+	FileDescriptor file(::openat(records, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+	struct stat info;
+	if(!file.valid() || ::fstat(file.get(), &info) < 0 || !S_ISREG(info.st_mode) || info.st_uid != 0)
+		return std::string();
+	std::string text;
+	char buffer[8192];
+	// Far more than the records of any batch; a file past it is read as far as that.
+	constexpr size_t kMostRead = size_t(64) << 20;
+	for(off_t at = 0; text.size() < kMostRead;)
+	{
+		const ssize_t n = ::pread(file.get(), buffer, sizeof(buffer), at);
+		if(n < 0 && errno == EINTR)
+			continue;
+		if(n <= 0)
+			break;
+		text.append(buffer, static_cast<size_t>(n));
+		at += n;
+	}
+	return text;
+}
+
+// The names of the batches' record files in the records folder whose processes have ended (of
+// the given process alone, when one is given).
+std::vector<std::string> endedBatchRecordFiles(int records, pid_t only = 0)
+{
+	std::vector<std::string> files;
+	const int listFd = ::fcntl(records, F_DUPFD_CLOEXEC, 0);
+	DIR* entries = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
+	if(!entries)
+	{
+		if(listFd >= 0)
+			::close(listFd);
+		return files;
+	}
+	::rewinddir(entries);
+	while(const dirent* entry = ::readdir(entries))
+	{
+		const pid_t owner = processInName(entry->d_name, kCopyRecordBatchPrefix);
+		if(owner > 0 && owner != ::getpid() && (only == 0 || owner == only) && copyOwnerHasEnded(owner))
+			files.emplace_back(entry->d_name);
+	}
+	::closedir(entries);
+	return files;
+}
+
+// Drops the named copies' records from the batch's record file of a process that has ended, and
+// the file itself once no record in it is left.
+void dropFromBatchRecordFile(int records, const std::string& file, const std::vector<std::string>& names)
+{
+	if(!names.empty())
+	{
+		FileDescriptor out(::openat(records, file.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC));
+		std::string text;
+		for(const std::string& name : names)
+			text += name + " gone\n";
+		if(!out.valid() || !appendRecordLines(out.get(), text))
+			return;
+	}
+	if(liveBatchRecords(readBatchRecordFile(records, file)).empty())
+		::unlinkat(records, file.c_str(), 0);
+}
+
 // What names an item beyond the place it lies in: its device and inode, and its birth time
 // where the file system keeps one (tmpfs and ext4 do). No call sets a birth time, and an inode
 // that the file system gives out again is born anew, so no user can give an item of theirs the
@@ -556,6 +803,10 @@ struct PendingCopyRecord
 	bool begun = false;
 	// The record begun before the item was made, open for its second line.
 	int record = -1;
+	// The batch whose record file is to hold the record (none: a file of its own), and whether
+	// it holds its first line.
+	std::shared_ptr<CopyRecordBatch> batch;
+	bool inBatch = false;
 };
 thread_local PendingCopyRecord pendingCopyRecord;
 
@@ -572,8 +823,11 @@ bool isPendingCopy(int folder, const std::string& name)
 	return pendingCopyRecord.folder == folder && pendingCopyRecord.name && *pendingCopyRecord.name == name;
 }
 
-void dropCopyRecord(const std::string& name)
+// batch: the batch whose record file may hold it.
+void dropCopyRecord(const std::string& name, CopyRecordBatch* batch = nullptr)
 {
+	if(batch && batch->drop(name))
+		return;
 	HelperActingAs root(nullptr);
 	if(!root.ok())
 		return;
@@ -593,10 +847,14 @@ int recordCopyToBeMade(int folder, const std::string& name, bool isFolder)
 	struct stat folderInfo;
 	if(::fstat(folder, &folderInfo) < 0)
 		return pendingCopyRecord.recordNeeded ? errno : 0;
+	const std::string line = copyToBeMadeText(folderInfo, HelperActingAs::currentUser(), isFolder);
+	if(pendingCopyRecord.batch && pendingCopyRecord.batch->add(name, line, true))
+	{
+		pendingCopyRecord.inBatch = true;
+		return 0;
+	}
 	int error = 0;
-	pendingCopyRecord.record =
-	    beginCopyRecord(name, copyToBeMadeText(folderInfo, HelperActingAs::currentUser(), isFolder), error,
-	                    pendingCopyRecord.recordNeeded);
+	pendingCopyRecord.record = beginCopyRecord(name, line, error, pendingCopyRecord.recordNeeded);
 	return pendingCopyRecord.record < 0 && pendingCopyRecord.recordNeeded ? error : 0;
 }
 
@@ -609,7 +867,8 @@ void dropCopyNotMade(int folder, const std::string& name)
 	if(pendingCopyRecord.record >= 0)
 		::close(pendingCopyRecord.record);
 	pendingCopyRecord.record = -1;
-	dropCopyRecord(name);
+	dropCopyRecord(name, pendingCopyRecord.inBatch ? pendingCopyRecord.batch.get() : nullptr);
+	pendingCopyRecord.inBatch = false;
 }
 
 // Records the item just made, by its own identity, when it is the top item of the thread's
@@ -622,14 +881,19 @@ int recordMadeCopy(int folder, const std::string& name, int made)
 		return 0;
 	FileDescriptor record(pendingCopyRecord.record);
 	const bool needed = pendingCopyRecord.recordNeeded;
+	const std::shared_ptr<CopyRecordBatch> batch = pendingCopyRecord.inBatch ? pendingCopyRecord.batch : nullptr;
 	pendingCopyRecord = {};
 	if(copyMadeHook())
 		copyMadeHook()(name);
 	struct stat folderInfo;
 	ItemIdentity identity;
 	if(::fstat(folder, &folderInfo) < 0 || !identityOf(made, "", identity))
-		return record.valid() || needed ? errno : 0;
+		return record.valid() || needed || batch ? errno : 0;
 	const std::string line = copyRecordText(folderInfo, identity);
+	// In the batch's file a line that did not reach it whole was taken back: the record stays
+	// its first line alone.
+	if(batch)
+		return batch->add(name, line, false) ? 0 : errno;
 	if(!record.valid())
 	{
 		writeCopyRecord(name, line);
@@ -676,6 +940,23 @@ std::string readCopyRecord(int records, const std::string& name)
 	return length > 0 ? std::string(text, static_cast<size_t>(length)) : std::string();
 }
 
+// The record of the copy under the name: the file of its own, or its lines in the record file of
+// its helper's batch (one that has ended: only such a helper's copies are looked at).
+std::string recordOf(int records, const std::string& name)
+{
+	std::string recorded = readCopyRecord(records, name);
+	if(!recorded.empty())
+		return recorded;
+	const pid_t owner = temporaryCopyOwner(name.c_str());
+	for(const std::string& file : owner > 0 ? endedBatchRecordFiles(records, owner) : std::vector<std::string>())
+	{
+		std::map<std::string, std::string> live = liveBatchRecords(readBatchRecordFile(records, file));
+		if(auto found = live.find(name); found != live.end())
+			return found->second;
+	}
+	return std::string();
+}
+
 RecordedCopy recordedCopy(int folder, const std::string& name, const struct stat& item, const ItemIdentity& identity)
 {
 	struct stat folderInfo;
@@ -687,7 +968,7 @@ RecordedCopy recordedCopy(int folder, const std::string& name, const struct stat
 	CopyRecordsFolder records;
 	if(!records.valid())
 		return RecordedCopy::no;
-	const std::string recorded = readCopyRecord(records.get(), name);
+	const std::string recorded = recordOf(records.get(), name);
 	if(recorded.empty())
 		return RecordedCopy::no;
 	const bool isFolder = S_ISDIR(item.st_mode);
@@ -1123,23 +1404,7 @@ std::string temporaryCopyName()
 // The process id a temporary copy's name carries; 0 when the name is not one of them.
 pid_t temporaryCopyOwner(const char* name)
 {
-	size_t prefixLength = std::strlen(kTemporaryCopyPrefix);
-	if(std::strncmp(name, kTemporaryCopyPrefix, prefixLength) != 0)
-		return 0;
-	long long pid = 0;
-	const char* at = name + prefixLength;
-	for(; *at >= '0' && *at <= '9'; at++)
-	{
-		pid = pid * 10 + (*at - '0');
-		if(pid > 0x7fffffff)
-			return 0;
-	}
-	if(*at != '-' || at[1] < '0' || at[1] > '9')
-		return 0;
-	for(at++; *at >= '0' && *at <= '9'; at++)
-	{
-	}
-	return *at == '\0' ? static_cast<pid_t>(pid) : 0;
+	return processInName(name, kTemporaryCopyPrefix);
 }
 
 std::mutex& clearedFoldersLock()
@@ -1260,6 +1525,19 @@ void dropRecordsOfGoneCopies(int folder, const struct stat& folderInfo)
 	::closedir(entries);
 	for(const std::string& name : gone)
 		::unlinkat(records.get(), name.c_str(), 0);
+	// So do the records of such copies in the record files of ended helpers' batches, and each
+	// file once it holds no record.
+	for(const std::string& file : endedBatchRecordFiles(records.get()))
+	{
+		std::vector<std::string> goneHere;
+		for(const auto& [name, recorded] : liveBatchRecords(readBatchRecordFile(records.get(), file)))
+		{
+			struct stat left;
+			if(recorded.rfind(folderPart, 0) == 0 && ::fstatat(folder, name.c_str(), &left, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT)
+				goneHere.push_back(name);
+		}
+		dropFromBatchRecordFile(records.get(), file, goneHere);
+	}
 }
 
 // Removes the temporary copies that processes which have ended left in the folder. A helper
@@ -1324,12 +1602,21 @@ void removeLeftoverCopies(int folder, bool again = false)
 	dropRecordsOfGoneCopies(folder, info);
 }
 
+// What a move's whole copy leaves to the rest of the move: the name of its record and the batch
+// whose file holds it, to drop with the source's removal, and the sync of the folder's new entry,
+// which comes before that removal.
+struct CopyLeftToMove
+{
+	std::string record;
+	std::shared_ptr<CopyRecordBatch> batch;
+};
+
 // Copies the item under a temporary name and renames it into place when it is whole; an
-// existing item of the destination's name is never replaced. The folder's new entry is on disk
-// too before the answer: a copy is answered done, and a move removes its source next. keptRecord:
-// where a whole copy leaves the name of its record, for the caller to drop (null: dropped here).
+// existing item of the destination's name is never replaced. A copy's folder has its new entry
+// on disk too before the answer; a move's copy (move given) leaves that sync to the move, which
+// removes its source only after it.
 int copyIntoPlace(int fromFolder, const std::string& fromName, int toFolder, const std::string& toName,
-                  mode_t* copiedType, const HelperFileOwner& caller, std::string* keptRecord = nullptr)
+                  mode_t* copiedType, const HelperFileOwner& caller, CopyLeftToMove* move = nullptr)
 {
 	// The copy is made as whoever acts in its folder; in a folder of root's in the maker's, root
 	// makes its top item and hands it to the caller, who fills it. It is read as the caller,
@@ -1347,31 +1634,33 @@ int copyIntoPlace(int fromFolder, const std::string& fromName, int toFolder, con
 	if(::fstatat(toFolder, toName.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0)
 		return EEXIST;
 	removeLeftoverCopies(toFolder);
+	// A record that must outlive a power loss keeps a file of its own.
+	const std::shared_ptr<CopyRecordBatch> batch = handTo ? nullptr : threadCopyRecordBatch;
 	std::string temporary;
 	int error = EEXIST;
 	// A name taken already is another process's of the same number, long ended.
 	for(int attempt = 0; attempt < 3 && error == EEXIST; attempt++)
 	{
 		temporary = temporaryCopyName();
-		pendingCopyRecord = {toFolder, &temporary, handTo != nullptr};
+		pendingCopyRecord = {toFolder, &temporary, handTo != nullptr, false, -1, batch, false};
 		error = copyAt(fromFolder, fromName, toFolder, temporary, copiedType, reader, writer, handTo);
 		endPendingCopy();
 		// A copy that failed and left nothing behind needs no record; what it left stays recorded,
 		// for a later helper to clear.
 		struct stat left;
 		if(error && ::fstatat(toFolder, temporary.c_str(), &left, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT)
-			dropCopyRecord(temporary);
+			dropCopyRecord(temporary, batch.get());
 	}
 	if(error)
 		return error;
 	// What was handed over goes again as the caller's own item.
 	auto removeMade = [&](const std::string& name) { return handTo ? removeOwnedAt(toFolder, name, *handTo) : removeAt(toFolder, name); };
 	error = renameWithoutReplacing(toFolder, temporary, toFolder, toName);
-	if(!error && ::fsync(toFolder) < 0)
+	if(!error && !move && ::fsync(toFolder) < 0)
 	{
 		error = errno;
 		removeMade(toName);
-		dropCopyRecord(temporary);
+		dropCopyRecord(temporary, batch.get());
 		return error;
 	}
 	if(error)
@@ -1381,16 +1670,21 @@ int copyIntoPlace(int fromFolder, const std::string& fromName, int toFolder, con
 		if(::fstatat(toFolder, temporary.c_str(), &left, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT)
 			return error;
 	}
-	if(!error && keptRecord)
-		*keptRecord = temporary;
+	if(!error && move)
+	{
+		move->record = temporary;
+		move->batch = batch;
+	}
 	else
-		dropCopyRecord(temporary);
+		dropCopyRecord(temporary, batch.get());
 	return error;
 }
 
 // Takes from the item the path descriptor holds every permission bit the mode lacks, with
-// narrowPosixPermissions' rules. Answers 0 or an errno value.
-int narrowModeOfHeldItem(int item, mode_t mode)
+// narrowPosixPermissions' rules. Answers 0 or an errno value. With onlyWhenNarrowed an item that
+// has no bit to lose is left alone: for root's rename that has just succeeded on it, whose change
+// could not fail, and which then costs no system call.
+int narrowModeOfHeldItem(int item, mode_t mode, bool onlyWhenNarrowed = false)
 {
 	struct stat info;
 	if(::fstat(item, &info) < 0)
@@ -1403,8 +1697,12 @@ int narrowModeOfHeldItem(int item, mode_t mode)
 	// its search bit too, when it had one.
 	if(S_ISDIR(info.st_mode))
 		mode |= (mode & 0444) >> 2;
+	// A change of mode takes the set-id and sticky bits as well: an item with one has a bit to lose.
+	const mode_t narrowed = info.st_mode & 0777 & mode;
+	if(onlyWhenNarrowed && (info.st_mode & 07777) == narrowed)
+		return 0;
 	std::string held = "/proc/self/fd/" + std::to_string(item);
-	return ::chmod(held.c_str(), info.st_mode & 0777 & mode) < 0 ? errno : 0;
+	return ::chmod(held.c_str(), narrowed) < 0 ? errno : 0;
 }
 
 // Whether the item, a folder or a link that leads to one, may lie on the path of a folder the
@@ -1568,6 +1866,20 @@ HelperFileManager::CopyRecordsHeld::CopyRecordsHeld()
 	heldCopyRecords.holders++;
 }
 
+HelperFileManager::CopyRecordsShared::CopyRecordsShared()
+{
+	if(threadCopyRecordBatch)
+		return;
+	threadCopyRecordBatch = std::make_shared<CopyRecordBatch>();
+	began = true;
+}
+
+HelperFileManager::CopyRecordsShared::~CopyRecordsShared()
+{
+	if(began)
+		threadCopyRecordBatch.reset();
+}
+
 HelperFileManager::CopyRecordsHeld::~CopyRecordsHeld()
 {
 	if(--heldCopyRecords.holders == 0 && heldCopyRecords.folder >= 0)
@@ -1606,8 +1918,31 @@ HelperFileResult HelperFileManager::registerAgainAt(const std::string& path, con
 	if(!S_ISLNK(link.st_mode) || (link.st_uid != 0 && link.st_uid != owner.user) || length != static_cast<ssize_t>(wasText.size()) ||
 	   now.compare(0, wasText.size(), wasText) != 0)
 		return HelperFileResult::fromErrno(EEXIST);
-	if(::unlinkat(folder.get(), name.c_str(), 0) != 0 || ::symlinkat(text.c_str(), folder.get(), name.c_str()) != 0)
+	// The new link is made beside the old one and exchanged for it in one step: a link that cannot
+	// be made (a full volume, a text past the limit) leaves the old one as it was, and what the
+	// exchange took out is put back unless it is the very link looked at.
+	static std::atomic<unsigned long long> counter{0};
+	const std::string beside = ".shelfwright-link-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+	if(::symlinkat(text.c_str(), folder.get(), beside.c_str()) != 0)
 		return HelperFileResult::fromErrno(errno);
+	int error = 0;
+	struct stat taken;
+	if(::renameat2(folder.get(), beside.c_str(), folder.get(), name.c_str(), RENAME_EXCHANGE) == 0)
+	{
+		if(::fstatat(folder.get(), beside.c_str(), &taken, AT_SYMLINK_NOFOLLOW) != 0 || taken.st_ino != link.st_ino ||
+		   taken.st_dev != link.st_dev)
+		{
+			error = EEXIST;
+			if(::renameat2(folder.get(), beside.c_str(), folder.get(), name.c_str(), RENAME_EXCHANGE) != 0)
+				return HelperFileResult::fromErrno(error);
+		}
+	}
+	// A volume that exchanges nothing takes the new link over the old one.
+	else if(errno != EINVAL || ::renameat(folder.get(), beside.c_str(), folder.get(), name.c_str()) != 0)
+		error = errno;
+	::unlinkat(folder.get(), beside.c_str(), 0);
+	if(error)
+		return HelperFileResult::fromErrno(error);
 	return HelperFileResult::fromErrno(owner.isRoot() ? 0 : handOverLinkAt(folder.get(), name, owner));
 }
 
@@ -1628,6 +1963,11 @@ HelperFileManager::SettledMove HelperFileManager::settleCopyOfEndedMove(int toFo
 		return SettledMove::kNone;
 	// The record of its copy names it under the copy's temporary name, which it had left.
 	const std::string madeLine = copyRecordText(folderInfo, identity);
+	auto namesIt = [&](const std::string& recorded) {
+		const size_t lastLine = recorded.size() > madeLine.size() ? recorded.size() - madeLine.size() : 0;
+		return recorded.size() >= madeLine.size() && recorded.compare(lastLine, std::string::npos, madeLine) == 0 &&
+		       (lastLine == 0 || recorded[lastLine - 1] == '\n');
+	};
 	std::string record;
 	const int listFd = ::fcntl(records.get(), F_DUPFD_CLOEXEC, 0);
 	DIR* entries = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
@@ -1641,22 +1981,39 @@ HelperFileManager::SettledMove HelperFileManager::settleCopyOfEndedMove(int toFo
 		const pid_t owner = temporaryCopyOwner(entry->d_name);
 		if(owner <= 0 || owner == ::getpid() || !copyOwnerHasEnded(owner))
 			continue;
-		const std::string recorded = readCopyRecord(records.get(), entry->d_name);
-		const size_t lastLine = recorded.size() > madeLine.size() ? recorded.size() - madeLine.size() : 0;
-		if(recorded.size() >= madeLine.size() && recorded.compare(lastLine, std::string::npos, madeLine) == 0 &&
-		   (lastLine == 0 || recorded[lastLine - 1] == '\n'))
+		if(namesIt(readCopyRecord(records.get(), entry->d_name)))
 			record = entry->d_name;
 	}
 	if(entries)
 		::closedir(entries);
+	// Or its lines in the record file of its helper's batch.
+	std::string batchFile;
+	for(const std::string& file : record.empty() ? endedBatchRecordFiles(records.get()) : std::vector<std::string>())
+	{
+		for(const auto& [name, recorded] : liveBatchRecords(readBatchRecordFile(records.get(), file)))
+			if(namesIt(recorded))
+			{
+				record = name;
+				batchFile = file;
+				break;
+			}
+		if(!batchFile.empty())
+			break;
+	}
 	if(record.empty())
 		return SettledMove::kNone;
+	auto dropRecord = [&] {
+		if(batchFile.empty())
+			::unlinkat(records.get(), record.c_str(), 0);
+		else
+			dropFromBatchRecordFile(records.get(), batchFile, {record});
+	};
 	struct stat source;
 	if(::fstatat(fromFolder, fromName.c_str(), &source, AT_SYMLINK_NOFOLLOW) != 0)
 	{
 		if(errno != ENOENT)
 			return SettledMove::kNone;
-		::unlinkat(records.get(), record.c_str(), 0);
+		dropRecord();
 		return SettledMove::kMoved;
 	}
 	const bool whole = (source.st_mode & S_IFMT) == (item.st_mode & S_IFMT) &&
@@ -1667,7 +2024,7 @@ HelperFileManager::SettledMove HelperFileManager::settleCopyOfEndedMove(int toFo
 	removeProvenCopy(toFolder, toName, item, identity);
 	if(::fstatat(toFolder, toName.c_str(), &item, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT)
 		return SettledMove::kNone;
-	::unlinkat(records.get(), record.c_str(), 0);
+	dropRecord();
 	return SettledMove::kTakenBack;
 }
 
@@ -1715,6 +2072,8 @@ HelperFileManager::PendingRemoval& HelperFileManager::PendingRemoval::operator=(
 		toName = std::move(other.toName);
 		caller = std::move(other.caller);
 		copyRecord = std::exchange(other.copyRecord, std::string());
+		copyRecordBatch = std::move(other.copyRecordBatch);
+		folderUnsynced = std::exchange(other.folderUnsynced, false);
 	}
 	return *this;
 }
@@ -1726,22 +2085,47 @@ void HelperFileManager::PendingRemoval::reset()
 	if(toFolder >= 0)
 		::close(toFolder);
 	fromFolder = toFolder = -1;
+	folderUnsynced = false;
 	// The copy has had its real name since before: its record names a temporary name that
 	// nothing of the helper's holds any more.
 	if(!copyRecord.empty())
-		dropCopyRecord(std::exchange(copyRecord, std::string()));
+		dropCopyRecord(std::exchange(copyRecord, std::string()), copyRecordBatch.get());
+	copyRecordBatch.reset();
 }
 
 HelperFileResult HelperFileManager::PendingRemoval::finish()
 {
 	if(!pending())
 		return HelperFileResult::fromErrno(EINVAL);
-	int error = removeFor(fromFolder, fromName, caller);
+	// The copy's name is on disk before its source goes.
+	int error = folderUnsynced && ::fsync(toFolder) < 0 ? errno : 0;
+	folderUnsynced = error != 0;
+	if(!error)
+		error = removeFor(fromFolder, fromName, caller);
 	// Keep one whole item, never two: the source stays, the copy goes.
 	if(error)
 		removeFor(toFolder, toName, caller);
 	reset();
 	return HelperFileResult::fromErrno(error);
+}
+
+void HelperFileManager::PendingRemoval::syncFolders(const std::vector<PendingRemoval*>& removals)
+{
+	std::vector<std::pair<dev_t, ino_t>> synced;
+	for(PendingRemoval* removal : removals)
+	{
+		struct stat folder;
+		if(!removal->folderUnsynced || ::fstat(removal->toFolder, &folder) < 0)
+			continue;
+		const std::pair<dev_t, ino_t> key{folder.st_dev, folder.st_ino};
+		if(std::find(synced.begin(), synced.end(), key) != synced.end())
+			removal->folderUnsynced = false;
+		else if(::fsync(removal->toFolder) == 0)
+		{
+			synced.push_back(key);
+			removal->folderUnsynced = false;
+		}
+	}
 }
 
 HelperFileResult HelperFileManager::moveItem(const std::string& source, const std::string& destination, const HelperFileOwner& owner)
@@ -1810,8 +2194,8 @@ HelperFileResult HelperFileManager::moveItem(const std::string& source, const st
 		return HelperFileResult::fromErrno(error);
 
 	mode_t copied = 0;
-	std::string record;
-	error = copyIntoPlace(from, fromName, to, toName, &copied, owner, &record);
+	CopyLeftToMove left;
+	error = copyIntoPlace(from, fromName, to, toName, &copied, owner, &left);
 	if(error)
 		return HelperFileResult::fromErrno(error);
 	// A folder (or a link that leads to one) goes before the answer, as it always did: other
@@ -1830,11 +2214,16 @@ HelperFileResult HelperFileManager::moveItem(const std::string& source, const st
 	removal.toName = std::move(toName);
 	removal.caller = owner;
 	// The record of the copy goes with the source's removal, off the copying thread.
-	removal.copyRecord = std::move(record);
+	removal.copyRecord = std::move(left.record);
+	removal.copyRecordBatch = std::move(left.batch);
+	removal.folderUnsynced = true;
 	if(removal.pending() && removal.toFolder >= 0)
 		return {};
 	removal.reset();
-	error = removeFor(from, removal.fromName, owner);
+	// The copy's name is on disk before its source goes.
+	error = ::fsync(to) < 0 ? errno : 0;
+	if(!error)
+		error = removeFor(from, removal.fromName, owner);
 	// Keep one whole item, never two: the source stays, the copy goes.
 	if(error)
 		removeFor(to, removal.toName, owner);
@@ -1929,10 +2318,14 @@ HelperFileResult HelperFileManager::renameItem(const std::string& source, const 
 		return HelperFileResult::fromErrno(error);
 	if(info.st_dev != holder.st_dev)
 		return HelperFileResult::fromErrno(EXDEV);
-	const bool fromTheMakers = liesInTheMakersFolder(from);
-	if(fromTheMakers && S_ISLNK(info.st_mode))
+	// Where the source folder lies is asked only of a link (reading a folder's place costs more
+	// than the rename): a registration link stays in the maker's folder.
+	if(S_ISLNK(info.st_mode) && liesInTheMakersFolder(from))
 		return HelperFileResult::fromErrno(kRegistrationLinkError);
 	bool forget = mayHoldFolders(from, fromName, info);
+	// Forgetting closes the held folders: where the source folder lies is read before then, else
+	// only once a link is found where the item went.
+	const bool fromTheMakersBefore = forget && liesInTheMakersFolder(from);
 	error = renameFor(from, fromName, to, toName, caller, item.get(), &info);
 	if(forget)
 		folders.forget();
@@ -1943,7 +2336,8 @@ HelperFileResult HelperFileManager::renameItem(const std::string& source, const 
 	// caller's rights can take a name other than the held item's (root's own in root's folders
 	// checks the item under the lock), so the link goes back with those rights too.
 	struct stat moved;
-	if(fromTheMakers && ::fstatat(to, toName.c_str(), &moved, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(moved.st_mode))
+	if((!forget || fromTheMakersBefore) && ::fstatat(to, toName.c_str(), &moved, AT_SYMLINK_NOFOLLOW) == 0 &&
+	   S_ISLNK(moved.st_mode) && (fromTheMakersBefore || liesInTheMakersFolder(from)))
 	{
 		HelperActingAs putBack(ownerIn(from, caller));
 		if(putBack.ok())
@@ -1952,7 +2346,7 @@ HelperFileResult HelperFileManager::renameItem(const std::string& source, const 
 	}
 	// With the caller's rights, so that an item exchanged for it keeps its mode unless it is theirs.
 	HelperActingAs as(modeSetterFor(caller));
-	modeResult = HelperFileResult::fromErrno(as.ok() ? narrowModeOfHeldItem(item.get(), mode) : EPERM);
+	modeResult = HelperFileResult::fromErrno(as.ok() ? narrowModeOfHeldItem(item.get(), mode, caller.isRoot()) : EPERM);
 	return {};
 }
 

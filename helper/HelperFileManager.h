@@ -12,12 +12,15 @@
 
 #include <cerrno>
 #include <functional>
+#include <memory>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace Quillmark {
 
 class HelperFolderHandles;
+struct CopyRecordBatch;
 
 // The caller (HelperFileOwner, default root) decides with whose rights the helper acts on an
 // item. For a caller other than root every folder is acted in with the caller's rights
@@ -51,9 +54,10 @@ public:
 	// Renames the item without replacing an existing destination; across file systems it
 	// copies (as copyItem), puts the new folder entry on disk, then removes the source.
 	static HelperFileResult moveItem(const std::string& source, const std::string& destination, const HelperFileOwner& owner = {});
-	// A move across file systems whose copy is in place and on disk, and whose source is still
-	// to be removed. finish() removes the source; where that fails the copy goes again, so that
-	// one whole item is left, never two. One that is never finished leaves both.
+	// A move across file systems whose copy is in place, its file on disk, and whose source is
+	// still to be removed. finish() puts the folder's new entry on disk, unless syncFolders() did,
+	// then removes the source; where either fails the copy goes again, so that one whole item is
+	// left, never two. One that is never finished leaves both.
 	class PendingRemoval
 	{
 	public:
@@ -66,6 +70,10 @@ public:
 
 		bool pending() const { return fromFolder >= 0; }
 		HelperFileResult finish();
+		// Puts the new entries of the removals' destination folders on disk, one sync for each
+		// folder however many of them renamed a copy into it before; a folder whose sync fails is
+		// synced again by each one's finish(), which fails with it.
+		static void syncFolders(const std::vector<PendingRemoval*>& removals);
 
 	private:
 		friend class HelperFileManager;
@@ -79,12 +87,17 @@ public:
 		HelperFileOwner caller;
 		// The record of the copy, which has its real name already: dropped with the removal.
 		std::string copyRecord;
+		// The batch's record file that holds it, if one does.
+		std::shared_ptr<CopyRecordBatch> copyRecordBatch;
+		// The copy's new entry in its folder is still to be put on disk.
+		bool folderUnsynced = false;
 	};
 	// moveItem, except that across file systems the removal of a source that is neither a folder
-	// nor a link to one is left to removal (pending only then) once the copy is in place and on
-	// disk, instead of being done before the answer. folders, when given, holds the folders of
-	// the moves of one queue; they are forgotten once a move renamed something, or moved a
-	// folder.
+	// nor a link to one, with the sync of the copy's folder that comes before it, is left to
+	// removal (pending only then) once the copy is in place and its file on disk, instead of
+	// being done before the answer (as for a folder or a link to one). folders, when
+	// given, holds the folders of the moves of one queue; they are forgotten once a move renamed
+	// something, or moved a folder.
 	static HelperFileResult moveItem(const std::string& source, const std::string& destination, PendingRemoval& removal,
 	                                 HelperFolderHandles* folders = nullptr, const HelperFileOwner& owner = {});
 	// Removes a file or link, or a folder with everything inside it; links inside are removed,
@@ -154,6 +167,24 @@ public:
 		~CopyRecordsHeld();
 		CopyRecordsHeld(const CopyRecordsHeld&) = delete;
 		CopyRecordsHeld& operator=(const CopyRecordsHeld&) = delete;
+	};
+	// While one lives, the copies this thread makes whose records need not outlive a power loss
+	// (all but those root makes for a user in a folder of root's in the maker's folder) keep
+	// their records as lines of one file of the batch's instead of a file each: a file made and
+	// removed for each copy cost a disk's inode search and its folder's lock, more than the copy
+	// of a small container. Each copy's lines are those a file of its own would hold, read back
+	// the same; the file goes once every copy it names has its real name or is gone. Nested, the
+	// outermost batch's file serves.
+	class CopyRecordsShared
+	{
+	public:
+		CopyRecordsShared();
+		~CopyRecordsShared();
+		CopyRecordsShared(const CopyRecordsShared&) = delete;
+		CopyRecordsShared& operator=(const CopyRecordsShared&) = delete;
+
+	private:
+		bool began = false;
 	};
 
 	// Runs the act while no act in a folder of root's in the maker's folder is under way, and

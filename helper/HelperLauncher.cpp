@@ -21,7 +21,9 @@
 #include <linux/close_range.h>
 #include <poll.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/signalfd.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -50,6 +52,42 @@ int openLog(const std::string& jobPath)
 	if(fd >= 0)
 		HelperLog::keepPrivate(fd);
 	return fd;
+}
+
+// Watches the folder of the helper's program for a file put in its place (renamed there, as an
+// install step does, or written there); -1 (reported by the caller) when it cannot.
+int watchProgramFolder(const std::string& program)
+{
+	const size_t slash = program.rfind('/');
+	const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : program.substr(0, slash);
+	const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+	if(watch >= 0 && ::inotify_add_watch(watch, folder.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE) < 0)
+	{
+		const int error = errno;
+		::close(watch);
+		errno = error;
+		return -1;
+	}
+	return watch;
+}
+
+// Reads the watch's events to their end; true when one names the file (or some were lost).
+bool eventsName(int watch, const std::string& name)
+{
+	bool named = false;
+	alignas(inotify_event) char buffer[4096];
+	for(;;)
+	{
+		const ssize_t length = ::read(watch, buffer, sizeof(buffer));
+		if(length <= 0)
+			return named;
+		for(ssize_t at = 0; at + static_cast<ssize_t>(sizeof(inotify_event)) <= length;)
+		{
+			const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+			named = named || (event->mask & IN_Q_OVERFLOW) || (event->len > 0 && name == event->name);
+			at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+		}
+	}
 }
 
 } // namespace
@@ -257,10 +295,11 @@ pid_t HelperLauncher::startHelper(int& giveWay)
 		error = errno;
 		failed = "/dev/null";
 	}
-	else if(::pipe2(giveWayPipe, O_CLOEXEC) < 0)
+	// Both ways: the helper tells of its give-way, and is told to give way.
+	else if(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, giveWayPipe) < 0)
 	{
 		error = errno;
-		failed = "the pipe for the helper's give-way";
+		failed = "the channel for the helper's give-way";
 	}
 	if(!failed.empty())
 	{
@@ -269,6 +308,15 @@ pid_t HelperLauncher::startHelper(int& giveWay)
 			if(fd >= 0)
 				::close(fd);
 		return -1;
+	}
+	// The program as it is started: a program put in its place later makes this helper give way.
+	struct stat started;
+	startedDevice = 0;
+	startedInode = 0;
+	if(::stat(programPath.c_str(), &started) == 0)
+	{
+		startedDevice = started.st_dev;
+		startedInode = started.st_ino;
 	}
 	pid_t child = ::fork();
 	if(child == 0)
@@ -337,8 +385,16 @@ int HelperLauncher::run()
 		return 1;
 	report(handedOver >= 0 ? "listening at %s, the socket the service manager handed over" : "listening at %s", socketPath.c_str());
 
+	// A helper whose program another install step replaced gives way to it at once, told by the
+	// launcher: a helper that is stopped, or busy, cannot tell of its give-way itself, and nobody
+	// may have to wait for it (see the give-way below).
+	const int programWatch = watchProgramFolder(programPath);
+	if(programWatch < 0)
+		report("cannot watch the folder of %s: %s: a helper gives way to a program installed in its place only once it is asked to quit",
+		       programPath.c_str(), std::strerror(errno));
+	const std::string programName = programPath.substr(programPath.rfind('/') + 1);
 	pid_t helper = -1;
-	// The read end of the running helper's give-way pipe.
+	// The launcher's end of the running helper's give-way channel.
 	int giveWay = -1;
 	// Helpers that gave way to the one installed after them and still end their work beside it.
 	std::vector<pid_t> ending;
@@ -354,11 +410,10 @@ int HelperLauncher::run()
 	};
 	while(!stopping)
 	{
-		// While the helper runs it accepts for itself; the launcher only waits for its end, or for
-		// its give-way.
-		pollfd watched[2] = {{signals, POLLIN, 0}, {helper > 0 ? giveWay : listeningFd, POLLIN, 0}};
-		const nfds_t count = helper > 0 && giveWay < 0 ? 1 : 2;
-		if(::poll(watched, count, -1) < 0)
+		// While the helper runs it accepts for itself; the launcher only waits for its end, for its
+		// give-way, or for another program in its place.
+		pollfd watched[3] = {{signals, POLLIN, 0}, {helper > 0 ? giveWay : listeningFd, POLLIN, 0}, {programWatch, POLLIN, 0}};
+		if(::poll(watched, 3, -1) < 0)
 		{
 			if(errno == EINTR)
 				continue;
@@ -410,6 +465,26 @@ int HelperLauncher::run()
 			if(n == 1)
 			{
 				report("helper process %d gives way: the next connection starts the helper beside it", static_cast<int>(helper));
+				ending.push_back(helper);
+				helper = -1;
+			}
+			continue;
+		}
+		if(watched[2].revents & POLLIN)
+		{
+			struct stat now;
+			if(eventsName(programWatch, programName) && helper > 0 && giveWay >= 0 && ::stat(programPath.c_str(), &now) == 0 &&
+			   (now.st_dev != startedDevice || now.st_ino != startedInode))
+			{
+				// Told before the next helper may start: the helper takes no connection once it has
+				// read this, whenever it goes on, and writes its own byte back to nobody.
+				const char byte = 1;
+				[[maybe_unused]] ssize_t sent = ::send(giveWay, &byte, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+				::close(giveWay);
+				giveWay = -1;
+				report("helper process %d gives way: another program was installed in its place, which the next connection starts "
+				       "beside it",
+				       static_cast<int>(helper));
 				ending.push_back(helper);
 				helper = -1;
 			}
@@ -491,6 +566,8 @@ int HelperLauncher::run()
 	}
 	if(giveWay >= 0)
 		::close(giveWay);
+	if(programWatch >= 0)
+		::close(programWatch);
 	::close(listeningFd);
 	// The socket is removed only while it is the one this launcher made: a service manager's stays
 	// its own, to hand to the next launcher.

@@ -4,9 +4,12 @@
 // it the socket (socket activation: descriptor 3, LISTEN_PID, LISTEN_FDS, LISTEN_FDNAMES),
 // sends its standard output and error to the job's log paths, and starts it again on the
 // next connection once it has ended (after doQuit, or a crash). Beside the socket it hands over
-// the write end of a pipe (descriptor 4, named "give-way"): a helper that gives way to another
-// version writes to it, and the next connection starts the installed helper while the old one
-// ends its work beside it.
+// one end of a channel of its own (descriptor 4, named "give-way"): a helper that gives way to
+// another version writes a byte to it, and the next connection starts the installed helper while
+// the old one ends its work beside it. The launcher also watches the helper's program itself: once
+// another file stands in its place it writes the byte the other way, and the helper, whether it
+// runs on at once or only after it was stopped, takes no connection any more from then on, so
+// that nobody waits for a helper that cannot tell of its give-way.
 //
 // It starts the helper as root, so it refuses to run, and to start the helper at any time,
 // unless the helper, the record of the application and the launcher itself lie where only root
@@ -58,7 +61,8 @@ private:
 	// only when asked (at its start: once it runs, a replaced program of its own no longer
 	// matters). Reports the first that fails.
 	bool trustsWhatItStarts(bool itself);
-	// Answers the helper's process id, and in giveWay the read end of its give-way pipe.
+	// Answers the helper's process id, and in giveWay the launcher's end of its give-way channel;
+	// notes the program's file it starts (startedDevice, startedInode).
 	pid_t startHelper(int& giveWay);
 	void report(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
@@ -72,6 +76,9 @@ private:
 	bool madeSocket = false;
 	dev_t socketDevice = 0;
 	ino_t socketInode = 0;
+	// The file of the program the running helper was started from.
+	dev_t startedDevice = 0;
+	ino_t startedInode = 0;
 };
 
 } // namespace Quillmark

@@ -112,15 +112,30 @@ bool HelperListener::giveWayIfReplaced()
 	HelperLog::log("another program was installed in this helper's place: it gives way, and ends once the calls and moves "
 	               "under way are done");
 	stopServing(0);
-	// The next helper serves every new connection from now on, beside this one.
+	// The next helper serves every new connection from now on, beside this one. The launcher may
+	// have asked first and gone: nobody hears the byte then. The descriptor stays open, since an
+	// accepting thread may watch it still.
 	if(giveWayFd >= 0)
 	{
 		const char byte = 1;
-		[[maybe_unused]] ssize_t written = ::write(giveWayFd, &byte, 1);
-		::close(giveWayFd);
-		giveWayFd = -1;
+		if(::send(giveWayFd, &byte, 1, MSG_NOSIGNAL | MSG_DONTWAIT) < 0 && errno == ENOTSOCK)
+			[[maybe_unused]] ssize_t written = ::write(giveWayFd, &byte, 1);
 	}
 	return true;
+}
+
+void HelperListener::giveWayAsItsLauncherAsks()
+{
+	// A quit asked, as far as the moves are concerned: the end of the last one ends the process.
+	delegate.askToEnd();
+	std::lock_guard<std::mutex> lock(mutex);
+	if(!givingWay)
+	{
+		HelperLog::log("another program was installed in this helper's place, as its launcher tells: it gives way, and ends once "
+		               "the calls and moves under way are done");
+		stopServing(0);
+	}
+	endIfIdleAfterQuit();
 }
 
 void HelperListener::stopServing(int status)
@@ -282,10 +297,13 @@ int HelperListener::acceptNext(uid_t& user)
 	for(;;)
 	{
 		int connectionFd = -1;
+		bool launcherAsks = false;
 		{
 			std::lock_guard<std::mutex> turn(acceptTurn);
-			pollfd watched[2] = {{listeningFd, POLLIN, 0}, {stopAccepting, POLLIN, 0}};
-			const int ready = ::poll(watched, stopAccepting >= 0 ? 2 : 1, -1);
+			// The launcher's byte, when it comes, is read before any connection is taken: a helper
+			// that was stopped meanwhile takes none that the next helper may have been started for.
+			pollfd watched[3] = {{listeningFd, POLLIN, 0}, {stopAccepting, POLLIN, 0}, {watchingLauncher ? giveWayFd : -1, POLLIN, 0}};
+			const int ready = ::poll(watched, stopAccepting >= 0 ? 3 : 1, -1);
 			if(ready < 0 && errno == EINTR)
 				continue;
 			if(ready > 0 && (watched[1].revents & POLLIN))
@@ -294,9 +312,29 @@ int HelperListener::acceptNext(uid_t& user)
 				errno = 0;
 				return -1;
 			}
-			// Only the thread whose turn it is accepts, and the launcher does not while the helper
-			// runs: what poll found waiting is still there.
-			connectionFd = ::accept4(listeningFd, nullptr, nullptr, SOCK_CLOEXEC);
+			if(ready > 0 && watched[2].revents)
+			{
+				char byte = 0;
+				ssize_t n;
+				do
+					n = ::read(giveWayFd, &byte, 1);
+				while(n < 0 && errno == EINTR);
+				// Its end closed without a byte: the launcher ended, and asks nothing any more.
+				watchingLauncher = false;
+				if(n != 1)
+					continue;
+				launcherAsks = true;
+			}
+			else
+				// Only the thread whose turn it is accepts, and the launcher does not while the helper
+				// runs: what poll found waiting is still there.
+				connectionFd = ::accept4(listeningFd, nullptr, nullptr, SOCK_CLOEXEC);
+		}
+		if(launcherAsks)
+		{
+			giveWayAsItsLauncherAsks();
+			errno = 0;
+			return -1;
 		}
 		if(connectionFd < 0)
 		{

@@ -14,8 +14,9 @@
 // never waits for one thread to wake another.
 //
 // A helper whose program was replaced (another version was installed in its place) gives way to
-// it when a quit is asked: it takes no new connection and tells its launcher, which starts the
-// next helper for them at once; it ends every session once its call under way is answered (the
+// it when a quit is asked, or as soon as its launcher, which watches the program, asks it to (a
+// byte on the give-way descriptor, read before any connection is taken): it takes no new
+// connection and tells its launcher, which starts the next helper for them at once; it ends every session once its call under way is answered (the
 // caller's next call reaches the next helper), carries out its queued moves to their ends beside
 // the next helper, which answers for them (HelperMoveTable), and ends after the last of them. A
 // helper whose listening socket fails for good ends the same way, once its work is done, with a
@@ -45,8 +46,8 @@ public:
 	// kListeningFailedStatus once its listening socket failed and its work under way was done.
 	static constexpr int kListeningFailedStatus = 2;
 	// The name (LISTEN_FDNAMES) of the descriptor, handed over after the socket, that the helper
-	// writes a byte to when it gives way: its launcher starts the next helper without waiting for
-	// its end.
+	// writes a byte to when it gives way (its launcher starts the next helper without waiting for
+	// its end), and reads its launcher's byte from that has it give way.
 	static constexpr const char* kGiveWayDescriptorName = "give-way";
 	// How long the moves under way may go on once the helper's service stops it (SIGTERM or
 	// SIGINT, from its launcher): past it their copies are taken back. Its launcher waits a little
@@ -107,6 +108,10 @@ private:
 	// When the program was replaced: stops taking connections, tells the launcher, and ends every
 	// session after its call under way; true then.
 	bool giveWayIfReplaced();
+	// The launcher saw another program put in the helper's place and asks it to give way: as
+	// giveWayIfReplaced, without telling the launcher back, and the process ends once its work
+	// is done although no quit was asked.
+	void giveWayAsItsLauncherAsks();
 	// Takes no more connections and ends every session after its call under way; the process ends
 	// with the status once nothing is left to serve. Called with mutex held.
 	void stopServing(int status);
@@ -137,6 +142,7 @@ private:
 	// waited in accept itself could not be told to stop taking connections.
 	std::mutex acceptTurn;
 	int stopAccepting = -1; // an eventfd, readable once the helper gives way
+	bool watchingLauncher = true; // giveWayFd may still bring the launcher's byte
 
 	// The program this process runs, as it was started: its path and its file.
 	std::string programPath;

@@ -417,6 +417,7 @@ struct RodaridInstallerHelperObject::SourceRemovalLine
 private:
 	static constexpr size_t kMaxWaiting = 16;
 	static constexpr size_t kWakeAt = 4;
+	static constexpr size_t kTakenAtOnce = 8;
 	static constexpr unsigned kThreads = 3;
 
 	void run()
@@ -434,25 +435,47 @@ private:
 					ended.notify_all();
 				return;
 			}
-			Removal removal = std::move(removals.front());
-			removals.pop_front();
-			room.notify_one();
+			// The removals waiting go at once (a few, so that the other threads take the rest):
+			// their copies' folders are synced once each for all of them before any of their
+			// sources goes.
+			std::vector<Removal> taken;
+			while(!removals.empty() && taken.size() < kTakenAtOnce)
+			{
+				taken.push_back(std::move(removals.front()));
+				removals.pop_front();
+			}
+			room.notify_all();
 			guard.unlock();
-			finish(removal);
+			std::vector<HelperFileManager::PendingRemoval*> pending;
+			for(Removal& removal : taken)
+				pending.push_back(&removal.removal);
+			HelperFileManager::PendingRemoval::syncFolders(pending);
+			// A failed one is tried again after the others are answered: its retries wait.
+			std::vector<std::pair<Removal*, HelperFileResult>> failed;
+			for(Removal& removal : taken)
+				if(HelperFileResult result = finish(removal); !result.ok())
+					failed.emplace_back(&removal, result);
+			for(auto& [removal, result] : failed)
+				goOn(*removal, result);
 			guard.lock();
 		}
 	}
 
-	void finish(Removal& removal)
+	// Removes the source and answers the move done; a failure is left to goOn().
+	HelperFileResult finish(Removal& removal)
 	{
 		HelperFileResult result = removal.removal.finish();
 		if(result.ok())
 		{
 			setMovedItemMode(removal.destination, removal.caller);
 			object->setMoveResult(removal.moveId, HelperProtocol::kMoveDone);
-			return;
 		}
-		// The first attempt failed: the rest goes on as moveWorkBlock would have gone on.
+		return result;
+	}
+
+	// The first attempt failed: the rest goes on as moveWorkBlock would have gone on.
+	void goOn(Removal& removal, const HelperFileResult& result)
+	{
 		HelperLog::log("move '%s' -> '%s'. Error: %i %s. Retry %i", HelperLog::escaped(removal.source).c_str(),
 		               HelperLog::escaped(removal.destination).c_str(), result.code, result.description.c_str(), 3);
 		bool refusing = isRefusingDestination(result.code);
@@ -603,8 +626,9 @@ private:
 
 void RodaridInstallerHelperObject::runQueuedMoves(RodaridInstallerHelperObject* object, MoveFeed& feed)
 {
-	// The queue's copies keep their records through the records folder opened once.
+	// The queue's copies keep their records through the records folder opened once, in one file.
 	HelperFileManager::CopyRecordsHeld records;
+	HelperFileManager::CopyRecordsShared sharedRecords;
 	SourceRemovalLine removals(object);
 	SourceRemovalLine* line = removals.start() ? &removals : nullptr;
 	// The queue's first attempts reach their folders through descriptors opened once for it.

@@ -254,12 +254,23 @@ bool recordedGroup(gid_t& group)
 // limits (an earlier installation's had none).
 // A temporary that an install step left beside a file of the installation (".<name>.new-<pid>")
 // when it was cut short before it put that file in place, its process gone: what is in place may
-// not be all the step was to put there, whatever files exist. Empty when none lies there.
+// not be all the step was to put there, whatever files exist. Empty when none lies there. Only
+// the installation's own names count: other tools keep temporaries of theirs in the units' folder.
 std::string leftOfACutInstall(const std::string& program)
 {
-	const std::string programFolder(Core::parentPath(program));
-	for(const std::string& folder : {Host::systemPath("/Library/PrivilegedHelperTools"), Host::systemPath("/etc/systemd/system"),
-	                                 programFolder})
+	const std::string label = HelperProtocol::kLabel;
+	const std::string launcher(Core::fileName(HelperProtocol::kInstalledLauncherPath));
+	const std::string programName(Core::fileName(program));
+	const struct
+	{
+		std::string folder;
+		std::vector<std::string> names;
+	} places[] = {
+	    {Host::systemPath("/Library/PrivilegedHelperTools"), {label, launcher, label + ".client"}},
+	    {Host::systemPath("/etc/systemd/system"), {label + ".socket", label + ".service"}},
+	    {std::string(Core::parentPath(program)), {programName + HelperProtocol::kPathRootSuffix}},
+	};
+	for(const auto& [folder, names] : places)
 	{
 		DIR* listing = ::opendir(folder.c_str());
 		if(!listing)
@@ -269,8 +280,11 @@ std::string leftOfACutInstall(const std::string& program)
 		{
 			const std::string name = entry->d_name;
 			const size_t mark = name.rfind(".new-");
-			const std::string pid = mark == std::string::npos ? std::string() : name.substr(mark + 5);
-			if(name[0] != '.' || mark == 0 || pid.empty() || pid.size() > 9 || pid.find_first_not_of("0123456789") != std::string::npos)
+			if(name[0] != '.' || mark == std::string::npos ||
+			   std::find(names.begin(), names.end(), name.substr(1, mark - 1)) == names.end())
+				continue;
+			const std::string pid = name.substr(mark + 5);
+			if(pid.empty() || pid.size() > 9 || pid.find_first_not_of("0123456789") != std::string::npos)
 				continue;
 			if(::kill(static_cast<pid_t>(std::stol(pid)), 0) != 0 && errno == ESRCH)
 				found = folder + "/" + name;
@@ -800,6 +814,26 @@ bool ensurePrivilegedHelper()
 }
 
 PrivilegedScope::PrivilegedScope() : isAvailable(ensurePrivilegedHelper()) {}
+
+HelperStartAhead::HelperStartAhead()
+{
+	// Only where the helper is installed: a missing one is the first scope's to install, with
+	// the questions that takes.
+	if(!installedFileExists(installedHelperPath()) || !installedFileExists(installedServicePath()))
+		return;
+	asking = std::thread([] {
+		int32 major = -1;
+		int32 minor = -1;
+		getHelperVersion(major, minor);
+		HelperConnection::takeRefusal();
+	});
+}
+
+HelperStartAhead::~HelperStartAhead()
+{
+	if(asking.joinable())
+		asking.join();
+}
 
 bool canChangeLibraries()
 {

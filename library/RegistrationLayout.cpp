@@ -51,6 +51,19 @@ bool isLinkToContainer(const std::string& link, const std::string& container)
 	return !container.empty() && length == static_cast<ssize_t>(container.size()) && target.compare(0, container.size(), container) == 0;
 }
 
+// Whether the entry is a link to the container that this run may take for its registration: one
+// its own call made (a user's links are handed to the user; root's are root's, or, for a user's
+// container, that user's). Another user's link of the same text is that user's: its run made it
+// for a move there that failed, and takes it away again.
+bool isOwnLinkToContainer(const std::string& link, const std::string& container)
+{
+	struct stat own;
+	struct stat named;
+	const uid_t caller = ::getuid();
+	return isLinkToContainer(link, container) && ::lstat(link.c_str(), &own) == 0 &&
+	       (own.st_uid == caller || (caller == 0 && ::lstat(container.c_str(), &named) == 0 && own.st_uid == named.st_uid));
+}
+
 // The local "Rodarid" folder, which every registration folder must lie below.
 std::string localRodaridFolderText()
 {
@@ -475,8 +488,9 @@ bool finishKPXSoundLink(const KPXSoundLinkPlan& plan, bool made, std::vector<std
 		return true;
 	}
 	// The link in its place decides: one the helper made before its answer was cut off is the
-	// registration asked for, one it made that something else took the place of since is none.
-	if(plan.kind == KPXSoundLinkPlan::kMakeLink && isLinkToContainer(plan.linkText, plan.containerText))
+	// registration asked for, one it made that something else took the place of since is none, and
+	// so is another user's of the same text.
+	if(plan.kind == KPXSoundLinkPlan::kMakeLink && isOwnLinkToContainer(plan.linkText, plan.containerText))
 	{
 		log("  create link ok : " + logText(plan.linkText) + " -> " + logText(plan.containerText), 0);
 		return true;
@@ -493,14 +507,14 @@ bool finishKPXSoundLink(const KPXSoundLinkPlan& plan, bool made, std::vector<std
 
 bool hasPlannedLink(const KPXSoundLinkPlan& plan)
 {
-	return plan.kind == KPXSoundLinkPlan::kMakeLink && isLinkToContainer(plan.linkText, plan.containerText);
+	return plan.kind == KPXSoundLinkPlan::kMakeLink && isOwnLinkToContainer(plan.linkText, plan.containerText);
 }
 
 bool linkPastTakenNames(const RodaridInfo& info, KPXSoundLinkPlan& plan, std::vector<std::string>* failedFolders,
                         RegistrationFolderCache* cache, const std::string* movingFrom)
 {
 	for(uint64 attempt = 0; attempt < kNamesMadeMeanwhile && plan.kind == KPXSoundLinkPlan::kMakeLink && info.path &&
-	                        !isLinkToContainer(plan.linkText, plan.containerText) &&
+	                        !isOwnLinkToContainer(plan.linkText, plan.containerText) &&
 	                        Host::itemKind(plan.linkText.c_str(), false) != Host::ItemKind::kNone;
 	     attempt++)
 	{
@@ -513,7 +527,7 @@ bool linkPastTakenNames(const RodaridInfo& info, KPXSoundLinkPlan& plan, std::ve
 		helperCreateLink(*info.path, FNPath(plan.linkText, FPath::kFile));
 	}
 	return plan.kind == KPXSoundLinkPlan::kNoLinkNeeded || plan.kind == KPXSoundLinkPlan::kLinked ||
-	       (plan.kind == KPXSoundLinkPlan::kMakeLink && isLinkToContainer(plan.linkText, plan.containerText));
+	       (plan.kind == KPXSoundLinkPlan::kMakeLink && isOwnLinkToContainer(plan.linkText, plan.containerText));
 }
 
 bool createKPXSoundLink(const RodaridInfo& info, std::vector<std::string>* failedFolders,

@@ -107,8 +107,8 @@ bool finishKPXSoundLink(const KPXSoundLinkPlan& plan, bool made, std::vector<std
 // number of times. True when the plan (renewed) registers the container now.
 bool linkPastTakenNames(const RodaridInfo& info, KPXSoundLinkPlan& plan, std::vector<std::string>* failedFolders,
                         RegistrationFolderCache* cache, const std::string* movingFrom);
-// Whether the plan's link is in place, leading to its container (an exchange whose answer was
-// lost may have made it).
+// Whether the plan's link is in place, leading to its container, and the caller's (an exchange
+// whose answer was lost may have made it; another user's of the same text is that user's).
 bool hasPlannedLink(const KPXSoundLinkPlan& plan);
 // Removes every recorded registration link of the container (only while it is a symbolic link)
 // and forgets those that are gone. False when a link stays (the gate refused its removal, or the

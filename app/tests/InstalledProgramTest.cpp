@@ -1068,6 +1068,36 @@ TEST_F(SharedNamesTest, AnotherUsersUnregisteredContainerAtTheDestinationIsLeftT
 	}
 }
 
+// The same with the other user's container of the very archive and version the user's run
+// installs: that file is the other user's, not a copy of the user's to keep in its place. The
+// user's container goes under the next free name and is registered there, and the other user's
+// file stays unregistered, as it was.
+TEST_F(SharedNamesTest, AnotherUsersCopyOfTheSameVersionAtTheDestinationIsNoCopyOfTheUsers)
+{
+	const std::string shared = root + "/shared", registrations = rodarid + kRegistrations;
+	emptyFolders({shared, registrations}, false);
+	ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+	const std::map<std::string, std::string> theirs = writeSharedNames(shared + "/theirs", 1, 1, true, 1, 4096, HelperTest::kOtherUserId);
+	const std::string unregistered = shared + "/P_0000.kpxsound";
+	ASSERT_EQ(::rename(theirs.begin()->first.c_str(), unregistered.c_str()), 0);
+	fs::remove_all(shared + "/theirs");
+	const std::string given = userHome + "/given";
+	const std::map<std::string, std::string> mine = writeSharedNames(given, 1, 1, true, 1);
+	ASSERT_EQ(mine.begin()->second, theirs.begin()->second) << "the same archive and version";
+	const Outcome outcome = runInstalled({"-unattended", "-hide", "-moveto", shared, given}, true);
+	EXPECT_EQ(outcome.status, 0) << outcome.output;
+	std::vector<std::string> links;
+	for(const auto& entry : fs::directory_iterator(registrations))
+		links.push_back(fs::read_symlink(entry.path()).string());
+	EXPECT_EQ(links, std::vector<std::string>{shared + "/P_0000-01.kpxsound"}) << programLog();
+	struct stat info;
+	ASSERT_EQ(::stat((shared + "/P_0000-01.kpxsound").c_str(), &info), 0);
+	EXPECT_EQ(info.st_uid, kUser);
+	ASSERT_EQ(::stat(unregistered.c_str(), &info), 0);
+	EXPECT_EQ(info.st_uid, HelperTest::kOtherUserId);
+	EXPECT_FALSE(fs::exists(mine.begin()->first)) << "stayed where it was given";
+}
+
 // A run that left part of the given content registered where it was given (its moves refused or
 // cut short) is repeated: the same command moves that part into the destination given too, with
 // the part that was never registered.
@@ -1611,6 +1641,51 @@ TEST_F(InstalledProgramTest, ADeadRunsGateLetsGoOnceItsMovesEndedAcrossAGiveWay)
 	const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - ended).count();
 	EXPECT_LT(waited, 20) << next.output << programLog();
 	std::printf("the next run ended %.1f s after the old helper\n", waited);
+}
+
+// The helper of an earlier version is stopped (as a debugger or a frozen control group stops it)
+// while a user's window asks it the version again and again, and root installs this version. The
+// stopped helper can tell of no give-way, so its launcher does not wait for it to: the install ends
+// well at once, and the window's next call is answered by the new helper, while the old one is
+// still stopped. Once it goes on, the old helper ends.
+TEST_F(InstalledProgramTest, AStoppedHelperOfAnEarlierVersionHoldsBackNeitherTheInstallNorTheRunsThatNeedTheHelper)
+{
+	runHelperOfAnotherVersion();
+	ASSERT_FALSE(HasFatalFailure());
+	const std::string askerStop = root + "/asker-stop", askerOutput = root + "/asker-output";
+	const pid_t asker = startWindowClient({"versions", askerStop}, askerOutput, "version 1 13\n");
+	ASSERT_FALSE(HasFatalFailure());
+	const pid_t oldHelper = helperPid();
+	ASSERT_EQ(::kill(oldHelper, SIGSTOP), 0);
+	ASSERT_TRUE(StateWait::waitUntil([&] { return HelperTest::processState(oldHelper) == 'T'; }));
+
+	// Asked at once whether a helper answers, the option waits for the stopped one only as long as
+	// for any call.
+	const auto installing = std::chrono::steady_clock::now();
+	const Outcome install = finishProgram(
+	    start({"-installHelper"}, false, std::string(), {"SHELFWRIGHT_PLATFORM=headless", "SHELFWRIGHT_HELPER_ANSWER_MS=1000"}),
+	    root + "/program-output", true);
+	const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - installing).count();
+	EXPECT_EQ(install.status, 0) << install.output << programLog() << launcherLog();
+	EXPECT_NE(install.output.find("Install Helper success."), std::string::npos) << install.output;
+	std::printf("the install beside a stopped helper took %.1f s\n", took);
+
+	// The call the window had sent the stopped helper goes unanswered; its next ones reach the new
+	// helper.
+	EXPECT_TRUE(StateWait::waitUntil([&] { return fileText(askerOutput).find("version 1 14\n") != std::string::npos; }))
+	    << fileText(askerOutput);
+	stopAskingAfterOneMore(askerStop, askerOutput);
+	const Outcome asked = finishProgram(asker, askerOutput, true);
+	const std::string answeredSince = asked.output.substr(std::min(asked.output.size(), asked.output.find("version 1 14\n")));
+	EXPECT_EQ(HelperTest::countOf(answeredSince, "version 1 14\n"), HelperTest::countOf(answeredSince, "\n")) << asked.output;
+	EXPECT_GE(HelperTest::countOf(answeredSince, "version 1 14\n"), 2) << asked.output;
+	EXPECT_EQ(HelperTest::processState(oldHelper), 'T') << "the old helper went on before the new one served";
+
+	EXPECT_NE(launcherLog().find("helper process " + std::to_string(oldHelper) + " gives way: another program was installed"),
+	          std::string::npos)
+	    << launcherLog();
+	ASSERT_EQ(::kill(oldHelper, SIGCONT), 0);
+	EXPECT_TRUE(waitForLauncher("helper process " + std::to_string(oldHelper) + " exited with status 0")) << launcherLog();
 }
 
 // Two runs move one library out of the default library folder at the same time, the user's who
@@ -4120,6 +4195,27 @@ TEST_F(InstallationRepairTest, AnEarlierInstallationsServiceIsWrittenAnewByInsta
 		EXPECT_EQ(fileText(service), current) << programLog();
 		EXPECT_EQ(HelperTest::countOf(programLog(), c.logged), logged + 1) << programLog();
 	}
+}
+
+// Other tools leave temporaries of their own in the folders the installation shares with them
+// (the units' folder above all), named as the install step names its own, their writers gone:
+// they are no part of the installation, and the runs move as before.
+TEST_F(InstallationRepairTest, AnotherToolsTemporariesBesideTheInstallationAreNoFaultOfIt)
+{
+	const pid_t gone = ::fork();
+	if(gone == 0)
+		::_exit(0);
+	ASSERT_GT(gone, 0);
+	ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+	const std::string suffix = ".new-" + std::to_string(gone);
+	for(const std::string& path : {root + "/etc/systemd/system/.another.service" + suffix, tools() + ".another-tool" + suffix,
+	                               fs::path(program).parent_path().string() + "/.another-program" + suffix})
+		std::ofstream(path, std::ios::binary) << "another tool's\n";
+	const Outcome install = runInstalled({"-installHelper"}, false);
+	EXPECT_EQ(install.status, 0) << install.output << programLog();
+	EXPECT_NE(install.output.find("Install Helper success."), std::string::npos) << install.output;
+	EXPECT_EQ(programLog().find("left of an install step cut short"), std::string::npos) << programLog();
+	expectUsersAndRootsMoves("others", 0x3c);
 }
 
 // The launcher was killed: nothing listens at its socket any more. A user's run says that nothing

@@ -7,6 +7,7 @@
 #include "helper/HelperInstaller.h"
 #include "helper/HelperJob.h"
 #include "helper/HelperPaths.h"
+#include "helper/RodaridInstallerHelperObject.h"
 
 #include "HelperTestRoot.h"
 
@@ -14,9 +15,12 @@
 #include <climits>
 #include <mutex>
 #include <set>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace Quillmark;
 using namespace Quillmark::HelperTest;
@@ -30,6 +34,9 @@ struct WatchedSyncs
 	std::atomic<bool> watching{false};
 	std::mutex lock;
 	std::multiset<std::string> synced;
+	// The syncs, renames and removals in the order they came: "sync <path>", "rename <path>
+	// <path>", "unlink <path>".
+	std::vector<std::string> order;
 	// The path whose syncs fail (EIO) while watched.
 	std::string failing;
 };
@@ -55,6 +62,7 @@ public:
 	{
 		std::lock_guard<std::mutex> guard(watchedSyncs().lock);
 		watchedSyncs().synced.clear();
+		watchedSyncs().order.clear();
 		watchedSyncs().failing = failing;
 		watchedSyncs().watching = true;
 	}
@@ -63,6 +71,11 @@ public:
 	{
 		std::lock_guard<std::mutex> guard(watchedSyncs().lock);
 		return watchedSyncs().synced.count(path);
+	}
+	std::vector<std::string> order()
+	{
+		std::lock_guard<std::mutex> guard(watchedSyncs().lock);
+		return watchedSyncs().order;
 	}
 	size_t countBelow(const std::string& folder)
 	{
@@ -83,6 +96,7 @@ extern "C" int fsync(int fd)
 		const std::string path = pathOfDescriptor(fd);
 		std::lock_guard<std::mutex> guard(watchedSyncs().lock);
 		watchedSyncs().synced.insert(path);
+		watchedSyncs().order.push_back("sync " + path);
 		if(path == watchedSyncs().failing)
 		{
 			errno = EIO;
@@ -90,6 +104,32 @@ extern "C" int fsync(int fd)
 		}
 	}
 	return static_cast<int>(::syscall(SYS_fsync, fd));
+}
+
+void watchedStep(const std::string& step)
+{
+	if(!watchedSyncs().watching.load())
+		return;
+	std::lock_guard<std::mutex> guard(watchedSyncs().lock);
+	watchedSyncs().order.push_back(step);
+}
+
+extern "C" int renameat2(int fromFolder, const char* from, int toFolder, const char* to, unsigned int flags) noexcept
+{
+	const std::string step = "rename " + pathOfDescriptor(fromFolder) + "/" + from + " " + pathOfDescriptor(toFolder) + "/" + to;
+	const long result = ::syscall(SYS_renameat2, fromFolder, from, toFolder, to, flags);
+	if(result == 0)
+		watchedStep(step);
+	return static_cast<int>(result);
+}
+
+extern "C" int unlinkat(int folder, const char* name, int flags) noexcept
+{
+	const std::string step = "unlink " + pathOfDescriptor(folder) + "/" + name;
+	const long result = ::syscall(SYS_unlinkat, folder, name, flags);
+	if(result == 0)
+		watchedStep(step);
+	return static_cast<int>(result);
 }
 
 using HelperDurability = HelperTestRoot;
@@ -162,4 +202,65 @@ TEST_F(HelperDurability, AnInstallStepWhoseFolderCannotBeSyncedFails)
 	SyncWatch watch(root + "/Library/PrivilegedHelperTools");
 	EXPECT_FALSE(HelperInstaller::install(installation, job, error));
 	EXPECT_NE(error.find(std::strerror(EIO)), std::string::npos) << error;
+}
+
+// A move across file systems removes its source only once its copy is on disk under its real name:
+// its file synced before the rename from its temporary name, and the destination folder synced
+// after that rename and before the source goes, for each move of a batch, however the batch's
+// syncs are shared among its moves.
+TEST_F(HelperDurability, AMovedSourceGoesOnlyOnceItsCopyIsOnDiskUnderItsName)
+{
+	const std::string from = root + "/from", volume = root + "/volume";
+	ASSERT_TRUE(HelperFileManager::createDirectory(from).ok());
+	ASSERT_TRUE(HelperFileManager::createDirectory(volume).ok());
+	constexpr int kMoves = 12;
+	for(int i = 0; i < kMoves; i++)
+		writeFile(from + "/c" + std::to_string(i) + ".kpxsound", std::string(4096 + i, 'c'));
+	if(::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+	   ::mount("swh-volume", volume.c_str(), "tmpfs", 0, "size=4m") != 0)
+		GTEST_SKIP() << "no second volume here: " << std::strerror(errno);
+	struct Unmount
+	{
+		std::string at;
+		~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+	} unmount{volume};
+
+	std::vector<HelperBatchItem> items;
+	for(int i = 0; i < kMoves; i++)
+		items.push_back({HelperMethod::moveRodaridFile, from + "/c" + std::to_string(i) + ".kpxsound",
+		                 volume + "/c" + std::to_string(i) + ".kpxsound", false});
+	std::vector<HelperBatchResult> results;
+	std::vector<std::string> order;
+	{
+		RodaridInstallerHelperObject helper;
+		SyncWatch watch;
+		helper.performRodaridBatch(items, results);
+		order = watch.order();
+	}
+	ASSERT_EQ(results.size(), items.size());
+	auto stepAt = [&](const std::string& step, size_t after = 0) {
+		for(size_t at = after; at < order.size(); at++)
+			if(order[at] == step || (step.back() == '*' && order[at].rfind(step.substr(0, step.size() - 1), 0) == 0))
+				return at;
+		return order.size();
+	};
+	for(const HelperBatchItem& item : items)
+	{
+		SCOPED_TRACE(item.path);
+		EXPECT_EQ(results[&item - items.data()].value, HelperProtocol::kMoveDone);
+		size_t renamed = order.size();
+		std::string temporary;
+		for(size_t at = 0; at < order.size(); at++)
+			if(order[at].rfind("rename ", 0) == 0 && order[at].size() > item.secondPath.size() &&
+			   order[at].compare(order[at].size() - item.secondPath.size() - 1, std::string::npos, " " + item.secondPath) == 0)
+			{
+				renamed = at;
+				temporary = order[at].substr(7, order[at].size() - 7 - item.secondPath.size() - 1);
+			}
+		ASSERT_LT(renamed, order.size()) << "never renamed into place";
+		EXPECT_LT(stepAt("sync " + temporary), renamed) << "the file was not synced before its rename";
+		const size_t removed = stepAt("unlink " + item.path);
+		ASSERT_LT(removed, order.size()) << "the source stays";
+		EXPECT_LT(stepAt("sync " + volume, renamed), removed) << "the source went before its copy's name was on disk";
+	}
 }

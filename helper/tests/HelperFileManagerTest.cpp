@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <filesystem>
 #include <functional>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
@@ -491,6 +492,33 @@ namespace {
 
 // A path root with the maker's folder and a folder of root's in it, a home of the user's, and the
 // user and another user as the helper's callers.
+// A link named again takes the new text in one step: one that cannot be made (here a text past
+// the system's limit; a full volume fails the same call) leaves the old link as it was.
+TEST_F(HelperCopy, ALinkNamedAgainIsExchangedWholeOrStaysAsItWas)
+{
+	const std::string link = base + "/registered.kpxsound";
+	ASSERT_EQ(::symlink("/was/there.kpxsound", link.c_str()), 0);
+	auto linkText = [&] {
+		char text[256] = {};
+		const ssize_t length = ::readlink(link.c_str(), text, sizeof(text) - 1);
+		return length < 0 ? std::string("(none)") : std::string(text, static_cast<size_t>(length));
+	};
+	auto names = [&] {
+		std::set<std::string> found;
+		for(const auto& entry : std::filesystem::directory_iterator(base))
+			found.insert(entry.path().filename().string());
+		return found;
+	};
+	const HelperFileOwner root;
+	EXPECT_EQ(HelperFileManager::registerAgainAt(link, "/was/there.kpxsound", "/" + std::string(5000, 'x'), root).code, ENAMETOOLONG);
+	EXPECT_EQ(linkText(), "/was/there.kpxsound");
+	EXPECT_EQ(HelperFileManager::registerAgainAt(link, "/other.kpxsound", "/is/here.kpxsound", root).code, EEXIST);
+	EXPECT_EQ(linkText(), "/was/there.kpxsound");
+	EXPECT_TRUE(HelperFileManager::registerAgainAt(link, "/was/there.kpxsound", "/is/here.kpxsound", root).ok());
+	EXPECT_EQ(linkText(), "/is/here.kpxsound");
+	EXPECT_EQ(names(), std::set<std::string>{"registered.kpxsound"});
+}
+
 class HelperMakersFolder : public ::testing::Test
 {
 protected:
@@ -1091,6 +1119,89 @@ TEST_F(HelperMakersFolder, AHelperKilledBeforeAMovedSourceWentLeavesARecordTheNe
 	EXPECT_EQ(readFile(memory + "/moved.kpxsound"), "moved");
 	EXPECT_EQ(readFile(home + "/moved.kpxsound"), "moved");
 	EXPECT_EQ(countEntries(memory), 1);
+}
+
+// A batch's copies keep their records as lines of one file of the batch's. A helper killed in the
+// middle of one (its item made, not yet recorded made), or once a move's copy has its real name
+// and before its source went, leaves that file with the record of the copy cut short after the
+// record of a whole copy that went: the next helper's look at the folder clears the copy cut
+// short, and the settling of the move takes its copy back beside its whole source, or keeps it
+// where the source is gone, exactly as records of their own would have them; the file goes with
+// its last record.
+TEST_F(HelperMakersFolder, ABatchsRecordFileServesTheNextHelperAsRecordsOfTheirOwnWould)
+{
+	const std::string memory = base + "/memory";
+	ASSERT_TRUE(HelperFileManager::createDirectory(memory).ok());
+	if(::mount("swh-memory", memory.c_str(), "tmpfs", 0, "size=1m") != 0)
+		GTEST_SKIP() << "no second volume here: " << std::strerror(errno);
+	struct Unmount
+	{
+		std::string at;
+		~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+	} unmount{memory};
+	give(memory, user);
+	const std::string records = HelperPaths::copyRecordFolder();
+	const std::string whole = home + "/whole.kpxsound", moved = home + "/moved.kpxsound";
+	enum class Cut
+	{
+		itemMade,
+		sourceStillThere,
+		sourceGoneSince,
+	};
+	for(const Cut cut : {Cut::itemMade, Cut::sourceStillThere, Cut::sourceGoneSince})
+	{
+		SCOPED_TRACE("case " + std::to_string(static_cast<int>(cut)));
+		for(const std::string& file : {whole, moved})
+		{
+			writeFile(file, "content");
+			give(file, user);
+		}
+		pid_t child = ::fork();
+		if(child == 0)
+		{
+			HelperFileManager::CopyRecordsShared shared;
+			if(!HelperFileManager::copyItem(whole, memory + "/whole.kpxsound", user).ok())
+				::_exit(2);
+			if(cut == Cut::itemMade)
+				HelperFileManager::setCopyMadeHook([](const std::string&) { ::raise(SIGKILL); });
+			HelperFileManager::PendingRemoval removal;
+			if(HelperFileManager::moveItem(moved, memory + "/moved.kpxsound", removal, nullptr, user).ok() && removal.pending())
+				::raise(SIGKILL);
+			::_exit(1);
+		}
+		int status = 0;
+		ASSERT_EQ(::waitpid(child, &status, 0), child);
+		ASSERT_TRUE(WIFSIGNALED(status)) << "the helper was not cut short where the case asks: " << status;
+		ASSERT_EQ(countEntries(records), 1) << "one record file for the batch";
+
+		const int into = ::open(memory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+		const int from = ::open(home.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+		ASSERT_GE(into, 0);
+		ASSERT_GE(from, 0);
+		if(cut == Cut::itemMade)
+		{
+			ASSERT_NE(temporaryCopyIn(memory), "");
+			HelperFileManager::clearLeftoverCopiesIn(into);
+			EXPECT_EQ(temporaryCopyIn(memory), "") << "the copy cut short stays";
+			EXPECT_EQ(readFile(moved), "content");
+		}
+		else
+		{
+			if(cut == Cut::sourceGoneSince)
+				ASSERT_EQ(::unlink(moved.c_str()), 0);
+			const bool back = cut == Cut::sourceStillThere;
+			EXPECT_EQ(HelperFileManager::settleCopyOfEndedMove(into, "moved.kpxsound", from, "moved.kpxsound"),
+			          back ? HelperFileManager::SettledMove::kTakenBack : HelperFileManager::SettledMove::kMoved);
+			EXPECT_EQ(readFile(back ? moved : memory + "/moved.kpxsound"), "content");
+			EXPECT_EQ(ownerOf(back ? memory + "/moved.kpxsound" : moved), "missing") << "two whole items stay";
+		}
+		::close(into);
+		::close(from);
+		EXPECT_EQ(countEntries(records), 0) << "the batch's record file outlived its records";
+		EXPECT_EQ(readFile(memory + "/whole.kpxsound"), "content");
+		for(const std::string& item : {whole, moved, memory + "/whole.kpxsound", memory + "/moved.kpxsound"})
+			::unlink(item.c_str());
+	}
 }
 
 // Root makes a copy for the user in a folder of its own only with the copy's whole record: a

@@ -143,7 +143,7 @@ TEST_F(HelperLeftoverCopy, AnItemThatTookALeftoversFreedInodeIsNeverRemovedAsThe
 // A helper killed while it gives way, in the middle of a user's batch of copies, leaves its moves to
 // the next helper, which redoes none of them: it answers each as its end was (a copy that ended,
 // with its result, once; the one cut short and the one never begun failed) and clears the copy
-// cut short from the records, though no copy into that folder came since.
+// cut short, and the records of the batch's copies, though no copy into that folder came since.
 TEST_F(HelperLeftoverCopy, AHelperKilledAsItGivesWayLeavesItsMovesAnsweredAndItsCopyCleared)
 {
 	const std::string into = home + "/into";
@@ -169,8 +169,8 @@ TEST_F(HelperLeftoverCopy, AHelperKilledAsItGivesWayLeavesItsMovesAnsweredAndIts
 	const std::string next = helperProgram + ".new";
 	installProgram(next, HELPER_PROGRAM);
 	ASSERT_EQ(::rename(next.c_str(), helperProgram.c_str()), 0);
-	// Answered once the helper gave way.
-	ASSERT_EQ(run({"quit"}).output, "pid 0\n");
+	// Its launcher, which watches the program, has it give way.
+	ASSERT_TRUE(waitForLauncher("helper process " + std::to_string(old) + " gives way")) << launcherLog();
 	// Killed once the folder's copy is under way.
 	std::string cut;
 	StateWait::waitUntil([&] { return !(cut = temporaryCopyIn(into, old)).empty() && countEntries(into + "/" + cut) > 0; },
@@ -187,6 +187,7 @@ TEST_F(HelperLeftoverCopy, AHelperKilledAsItGivesWayLeavesItsMovesAnsweredAndIts
 	EXPECT_EQ(temporaryCopyIn(into), "") << "the copy cut short stays";
 	EXPECT_EQ(countEntries(into), 1) << "a move was done again";
 	EXPECT_EQ(readFile(into + "/small.kpxsound"), "small");
+	EXPECT_EQ(countEntries(HelperPaths::copyRecordFolder()), 0) << "the batch's records outlived its copies";
 }
 
 // A helper that cannot record the copy it is to make for the user in root's folder (the records'

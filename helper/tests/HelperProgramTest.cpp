@@ -86,13 +86,35 @@ TEST_F(HelperProgram, AQuitEndsTheHelperOnlyOnceNobodyElseIsServed)
 }
 
 // Once another program is installed in the helper's place, a quit makes the running helper give
-// way to it: a session another caller holds ends, a copy under way ends first, and the next call
-// reaches a helper of the installed program. Nothing else ends it early.
+// way to it, as a launcher that does not watch the program (one of an earlier installation) relies
+// on: it tells of it on its give-way descriptor, a session another caller holds ends, a copy under
+// way ends first, and the helper ends then. Nothing else ends it early.
 TEST_F(HelperProgram, AHelperWhoseProgramWasReplacedGivesWayOnAQuitWhileASessionIsHeld)
 {
+	// The helper runs on a socket and a give-way pipe of the test's, without its launcher.
+	stopLauncher();
+	const int listening = HelperSocket::listenAt(HelperPaths::socketPath(), 16);
+	ASSERT_GE(listening, 0) << std::strerror(errno);
+	ASSERT_EQ(::chmod(HelperPaths::socketPath().c_str(), 0666), 0);
+	int giveWay[2];
+	ASSERT_EQ(::pipe2(giveWay, O_CLOEXEC), 0);
+	const std::string log = root + "/helper-alone.log";
+	const pid_t helper = ::fork();
+	ASSERT_GE(helper, 0);
+	if(helper == 0)
+	{
+		const int output = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+		const int socket = ::fcntl(listening, F_DUPFD, 10), told = ::fcntl(giveWay[1], F_DUPFD, 10);
+		if(output < 0 || socket < 0 || told < 0 || ::dup2(output, 2) < 0 || ::dup2(socket, 3) < 0 || ::dup2(told, 4) < 0)
+			::_exit(127);
+		::setenv("LISTEN_PID", std::to_string(::getpid()).c_str(), 1);
+		::setenv("LISTEN_FDS", "2", 1);
+		::setenv("LISTEN_FDNAMES", "helper:give-way", 1);
+		::execl(helperProgram.c_str(), helperProgram.c_str(), static_cast<char*>(nullptr));
+		::_exit(127);
+	}
+	::close(giveWay[1]);
 	ASSERT_EQ(run({"version"}).output, "version 1 14\n");
-	const pid_t helper = helperPid();
-	ASSERT_GT(helper, 0);
 	Spawned holding = spawn(client, {"hold"});
 	ASSERT_NE(holding.readLine().find(" answered"), std::string::npos);
 	EXPECT_EQ(run({"quit"}).output, "pid 0\n") << "the program in its place is its own yet";
@@ -104,13 +126,17 @@ TEST_F(HelperProgram, AHelperWhoseProgramWasReplacedGivesWayOnAQuitWhileASession
 	const std::string next = helperProgram + ".new";
 	installProgram(next, HELPER_PROGRAM);
 	ASSERT_EQ(::rename(next.c_str(), helperProgram.c_str()), 0);
-	ClientRun quit = run({"quit"});
-	EXPECT_EQ(quit.status, 0);
-	EXPECT_TRUE(waitForLauncher("helper process " + std::to_string(helper) + " exited with status 0")) << launcherLog() << helperLog();
+	EXPECT_EQ(run({"quit"}).status, 0);
+	char byte = 0;
+	EXPECT_EQ(::read(giveWay[0], &byte, 1), 1) << "the helper did not tell of its give-way\n" << readFile(log);
+	int status = 0;
+	ASSERT_TRUE(StateWait::waitUntil([&] { return ::waitpid(helper, &status, WNOHANG) == helper; })) << readFile(log);
+	::close(giveWay[0]);
+	::close(listening);
+	EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 	EXPECT_EQ(readFile(copy), content) << "the copy under way ended before the helper";
-	EXPECT_EQ(run({"version"}).output, "version 1 14\n");
-	EXPECT_NE(helperPid(), helper);
-	EXPECT_NE(helperLog().find("another program was installed in this helper's place"), std::string::npos) << helperLog();
+	EXPECT_NE(readFile(log).find("another program was installed in this helper's place: it gives way"), std::string::npos)
+	    << readFile(log);
 	holding.finish();
 }
 
@@ -339,13 +365,15 @@ TEST_F(HelperProgram, ASuccessfulCopyAndMoveKeepTheSourcesModeWithin0664AndTheCa
 	EXPECT_NE(::stat(source.c_str(), &info), 0);
 
 	// The move that answers its result with its id: done in that one reply, its mode within
-	// 0664 and the caller's umask. A mode beyond 0664 loses what lies beyond.
+	// 0664 and the caller's umask. A mode beyond 0664 loses what lies beyond, set-id bits also
+	// where the permission bits have nothing to lose.
 	const struct
 	{
 		mode_t mode;
 		int umask;
 		mode_t expected;
-	} cases[] = {{0664, 002, 0664}, {0664, 022, 0644}, {0666, 0, 0664}, {04755, 022, 0644}, {0644, 077, 0600}};
+	} cases[] = {{0664, 002, 0664}, {0664, 022, 0644}, {0666, 0, 0664},     {04755, 022, 0644},
+	             {0644, 077, 0600}, {04644, 022, 0644}, {02664, 002, 0664}};
 	for(const auto& c : cases)
 	{
 		char what[32];
@@ -837,7 +865,6 @@ TEST_F(HelperUnderAServiceManager, AHelperThatGivesWayHasTheNextStartedBesideItA
 	const std::string next = helperProgram + ".new";
 	installProgram(next, HELPER_PROGRAM);
 	ASSERT_EQ(::rename(next.c_str(), helperProgram.c_str()), 0);
-	EXPECT_EQ(run({"quit"}).status, 0);
 	ASSERT_TRUE(waitForLauncher("helper process " + std::to_string(old) + " gives way")) << launcherLog() << helperLog();
 	EXPECT_EQ(run({"version"}).output, "version 1 14\n") << launcherLog();
 	const pid_t beside = helperPid();
@@ -852,6 +879,32 @@ TEST_F(HelperUnderAServiceManager, AHelperThatGivesWayHasTheNextStartedBesideItA
 	startLauncher();
 	EXPECT_EQ(run({"version"}).output, "version 1 14\n") << launcherLog();
 	EXPECT_NE(helperPid(), beside) << launcherLog();
+}
+
+// A helper stopped (as a debugger or a frozen control group stops it) when another program is put
+// in its place can tell nobody it gives way: its launcher, which watches the program, tells it, and
+// starts the installed one for the next connection at once. Once it goes on, the old helper takes
+// no connection (nobody asked it to quit) and ends, as a helper that gives way does.
+TEST_F(HelperProgram, AStoppedHelperWhoseProgramIsReplacedHoldsNoCallerBack)
+{
+	ASSERT_EQ(run({"version"}).output, "version 1 14\n") << launcherLog();
+	const pid_t old = helperPid();
+	ASSERT_GT(old, 0);
+	ASSERT_EQ(::kill(old, SIGSTOP), 0);
+	ASSERT_TRUE(StateWait::waitUntil([&] { return processState(old) == 'T'; }));
+
+	const std::string next = helperProgram + ".new";
+	installProgram(next, HELPER_PROGRAM);
+	ASSERT_EQ(::rename(next.c_str(), helperProgram.c_str()), 0);
+	ASSERT_TRUE(waitForLauncher("helper process " + std::to_string(old) + " gives way: another program was installed"))
+	    << launcherLog();
+	EXPECT_EQ(run({"version"}).output, "version 1 14\n") << launcherLog();
+	EXPECT_NE(helperPid(), old) << launcherLog();
+	EXPECT_EQ(processState(old), 'T');
+
+	ASSERT_EQ(::kill(old, SIGCONT), 0);
+	EXPECT_TRUE(waitForLauncher("helper process " + std::to_string(old) + " exited with status 0")) << launcherLog();
+	EXPECT_NE(helperLog().find("in this helper's place, as its launcher tells: it gives way"), std::string::npos) << helperLog();
 }
 
 namespace {

@@ -89,11 +89,18 @@ inline int countEntries(const std::string& folder)
 }
 
 // Whether the process runs and has not ended (a zombie has, whoever is yet to collect it).
-inline bool processRuns(pid_t pid)
+// The state letter of the process's /proc stat ('T' once a SIGSTOP stopped it), or 0.
+inline char processState(pid_t pid)
 {
 	const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
 	const size_t close = stat.rfind(')');
-	return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z' && stat[close + 2] != 'X';
+	return close != std::string::npos && close + 2 < stat.size() ? stat[close + 2] : '\0';
+}
+
+inline bool processRuns(pid_t pid)
+{
+	const char state = processState(pid);
+	return state != '\0' && state != 'Z' && state != 'X';
 }
 
 // A folder container that holds a pipe, which is no content: each attempt of its copy fails, and

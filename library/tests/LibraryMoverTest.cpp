@@ -1119,6 +1119,47 @@ TEST_F(LibraryMoverFaultTest, AFileThatTakesAPlaceWhileTheMovesRunStaysAndItsCon
 		}
 }
 
+// Another user's run moves a container of the same name into the same folder at the same time: its
+// move there fails (ours took the place), but its batch has made the link at the registration's
+// name, of the same text as ours, before our batch could; that run takes its link away again once
+// it sees its move fail. Our container is registered by a link of its own, which stays when the
+// other user's goes.
+TEST_F(LibraryMoverFaultTest, AnotherUsersLinkOfTheSameTextIsNoRegistrationOfOurMove)
+{
+	std::vector<std::string> files;
+	for(int i = 0; i < 2; i++)
+		files.push_back(write("disk/raced/part " + std::to_string(i) + ".kpxsound", moved(uint8(0x78 + i), "Raced")));
+	registerAndScan(files);
+	std::map<std::string, WQDKPXSound*> containers = containersOf(*library("Raced"));
+	const std::string destination = root + "/Raced";
+	ASSERT_TRUE(HelperFileManager::createDirectory(destination).ok());
+	const std::string raced = destination + "/moved part 1.kpxsound";
+	const std::string othersLink = registrationFolder() + "/moved part 1.kpxsound";
+	WQD::LibraryMover::setBeforeHelperMoveHook([&](const std::string&, const std::string& to) {
+		if(to != raced)
+			return;
+		EXPECT_EQ(::symlink(raced.c_str(), othersLink.c_str()), 0);
+		EXPECT_EQ(::lchown(othersLink.c_str(), HelperTest::kUserId, HelperTest::kUserGroup), 0);
+	});
+	// Under new names, so that the batch's links take no place of an earlier link of theirs.
+	auto mover = moveRenamed(*library("Raced"), containers, destination, "moved ");
+	WQD::LibraryMover::setBeforeHelperMoveHook(nullptr);
+	ASSERT_NE(mover, nullptr);
+	EXPECT_EQ(mover->getErrorText(), "");
+	WQDKPXSound* container = containers["part 1.kpxsound"];
+	ASSERT_EQ(container->getFileLocation().getFilePath(), raced);
+	// The other user's run can take away only what is still that user's.
+	struct stat own;
+	if(::lstat(othersLink.c_str(), &own) == 0 && own.st_uid == HelperTest::kUserId)
+		ASSERT_EQ(::unlink(othersLink.c_str()), 0);
+	ASSERT_EQ(container->getLinkLocations().size(), 1u);
+	const std::string link = container->getLinkLocations()[0].getFilePath();
+	EXPECT_TRUE(isLinkTo(link, raced)) << link;
+	ASSERT_EQ(::lstat(link.c_str(), &own), 0) << link;
+	EXPECT_EQ(own.st_uid, 0u) << link;
+	expectRegisteredAt(containers["part 0.kpxsound"], destination + "/moved part 0.kpxsound");
+}
+
 // A library copied one container at a time: while each copy runs, a file of the user's takes the
 // name it is to have (written as with noclobber). The user's files stay whole, and each copy goes
 // again beside the file that took its name, under the next free name, and is registered there.

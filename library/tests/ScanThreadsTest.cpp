@@ -625,8 +625,8 @@ void writeToSignalledPipe(int)
 // run loop so) on whichever thread takes the signal: a thread of the walk, whose descriptors are
 // its own, must take none. Only the walk's other threads could take it here: the test's thread
 // blocks it, and the scan's own thread blocks it as it is held at a container like the others.
-// Once the walk has ended, the test's thread takes what is still waiting, and the handler's
-// write has reached the pipe either way.
+// Once the walk has ended, the test's thread lets the signal in again and takes it if it still
+// waits: wherever the handler ran, its write must be in the pipe.
 TEST_F(ScanThreadsTest, ASignalSentWhileTheScanWalksReachesTheProcesssDescriptors)
 {
 	Fixtures::ContentTreeOptions options;
