@@ -97,6 +97,7 @@ struct PlacedItem
 	ino_t inode = 0;
 	off_t size = 0;
 	time_t modified = 0;
+	uid_t owner = 0;
 
 	bool isSameItemAs(const PlacedItem& other) const
 	{
@@ -121,6 +122,7 @@ PlacedItem placedAt(const std::string& path)
 	item.inode = info.st_ino;
 	item.size = info.st_size;
 	item.modified = info.st_mtim.tv_sec;
+	item.owner = info.st_uid;
 	return item;
 }
 
@@ -273,9 +275,9 @@ enum class ExistingFile
 };
 
 // What to do with the item at the destination. Only the container's own earlier copy is ever
-// replaced: a regular file under the container's own name that holds an older copy of its
-// archive, the very item looked at (replaced names it). Anything else there is somebody's and
-// stays: a file that is no container of that archive, or one under another name, leaves the
+// replaced: a regular file of the caller's under the container's own name that holds an older
+// copy of its archive, the very item looked at (replaced names it); only the caller's copy as new
+// is kept in its place. Anything else there is somebody's and stays: a file that is no container of that archive, or one under another name, leaves the
 // container a free name beside it; an item that is no file at all, under another name (the
 // destination's folder itself, handed over as a target), takes nothing.
 ExistingFile decideAboutExistingFile(const std::string& destination, const std::string& source,
@@ -286,6 +288,13 @@ ExistingFile decideAboutExistingFile(const std::string& destination, const std::
 	const PlacedItem before = placedAt(destination);
 	if(!before.regular)
 		return ownName ? ExistingFile::kRename : ExistingFile::kRefuse;
+	// Another user's file, another run's just installed among them, is that user's to keep or
+	// remove, whatever it holds: registered, it would leave the container unregistered at its
+	// source and the registration at a file its owner may remove. The container takes a free
+	// name beside it. Root's run keeps or replaces any.
+	const uid_t self = ::getuid();
+	if(self != 0 && before.owner != self)
+		return ExistingFile::kRename;
 	auto* pack = new QuMedia::RodaridPack(destination);
 	bool readable = pack->open() && pack->getArchiveInfo(&existing);
 	pack->close();

@@ -1068,6 +1068,36 @@ TEST_F(SharedNamesTest, AnotherUsersUnregisteredContainerAtTheDestinationIsLeftT
 	}
 }
 
+// The same with the other user's container of the very archive and version the user's run
+// installs: that file is the other user's, not a copy of the user's to keep in its place. The
+// user's container goes under the next free name and is registered there, and the other user's
+// file stays unregistered, as it was.
+TEST_F(SharedNamesTest, AnotherUsersCopyOfTheSameVersionAtTheDestinationIsNoCopyOfTheUsers)
+{
+	const std::string shared = root + "/shared", registrations = rodarid + kRegistrations;
+	emptyFolders({shared, registrations}, false);
+	ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+	const std::map<std::string, std::string> theirs = writeSharedNames(shared + "/theirs", 1, 1, true, 1, 4096, HelperTest::kOtherUserId);
+	const std::string unregistered = shared + "/P_0000.kpxsound";
+	ASSERT_EQ(::rename(theirs.begin()->first.c_str(), unregistered.c_str()), 0);
+	fs::remove_all(shared + "/theirs");
+	const std::string given = userHome + "/given";
+	const std::map<std::string, std::string> mine = writeSharedNames(given, 1, 1, true, 1);
+	ASSERT_EQ(mine.begin()->second, theirs.begin()->second) << "the same archive and version";
+	const Outcome outcome = runInstalled({"-unattended", "-hide", "-moveto", shared, given}, true);
+	EXPECT_EQ(outcome.status, 0) << outcome.output;
+	std::vector<std::string> links;
+	for(const auto& entry : fs::directory_iterator(registrations))
+		links.push_back(fs::read_symlink(entry.path()).string());
+	EXPECT_EQ(links, std::vector<std::string>{shared + "/P_0000-01.kpxsound"}) << programLog();
+	struct stat info;
+	ASSERT_EQ(::stat((shared + "/P_0000-01.kpxsound").c_str(), &info), 0);
+	EXPECT_EQ(info.st_uid, kUser);
+	ASSERT_EQ(::stat(unregistered.c_str(), &info), 0);
+	EXPECT_EQ(info.st_uid, HelperTest::kOtherUserId);
+	EXPECT_FALSE(fs::exists(mine.begin()->first)) << "stayed where it was given";
+}
+
 // A run that left part of the given content registered where it was given (its moves refused or
 // cut short) is repeated: the same command moves that part into the destination given too, with
 // the part that was never registered.
