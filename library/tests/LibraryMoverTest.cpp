@@ -942,7 +942,8 @@ TEST_F(LibraryMoverFaultTest, ARequestTheStoppedHelperHasNotReadYetIsDecidedByIt
 		ASSERT_TRUE(HelperFileManager::createDirectory(destination).ok());
 		::setenv("SHELFWRIGHT_HELPER_ANSWER_MS", "200", 1);
 		::setenv("SHELFWRIGHT_HELPER_WAIT_MS", pastTheWait ? "300" : "60000", 1);
-		pid_t helper = -1;
+		// Set on the mover's thread, read on the waker's.
+		std::atomic<pid_t> helper{-1};
 		int copies = 0;
 		std::string held;
 		WQD::LibraryMover::setBeforeHelperMoveHook([&](const std::string& from, const std::string&) {
@@ -950,11 +951,12 @@ TEST_F(LibraryMoverFaultTest, ARequestTheStoppedHelperHasNotReadYetIsDecidedByIt
 			if(++copies != 2)
 				return;
 			held = from.substr(from.rfind('/') + 1);
-			helper = helperPid();
-			ASSERT_GT(helper, 0);
-			ASSERT_EQ(::kill(helper, SIGSTOP), 0);
+			const pid_t stopped = helperPid();
+			ASSERT_GT(stopped, 0);
+			ASSERT_EQ(::kill(stopped, SIGSTOP), 0);
 			ASSERT_TRUE(StateWait::waitUntil(
-			    [&] { return readFile("/proc/" + std::to_string(helper) + "/stat").find(") T ") != std::string::npos; }));
+			    [&] { return readFile("/proc/" + std::to_string(stopped) + "/stat").find(") T ") != std::string::npos; }));
+			helper = stopped;
 		});
 		std::atomic<bool> ended{false};
 		std::thread waker;
