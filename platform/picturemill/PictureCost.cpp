@@ -398,8 +398,7 @@ public:
 			if(!strokeWidth.empty())
 				widestStroke = maxOf(widestStroke, lengthBound(strokeWidth));
 			// Relative font sizes nest: each may multiply the largest before it.
-			const std::string fontSize = property(element, "font-size");
-			if(!fontSize.empty())
+			for(const std::string& fontSize : fontSizesOf(element))
 			{
 				const double absolute = parseLength(fontSize);
 				largestFont = std::isfinite(absolute) ? maxOf(largestFont, std::abs(absolute)) : largestFont;
@@ -757,7 +756,14 @@ private:
 	// times the largest the document gives otherwise (a keyword as large as the largest).
 	double fontSizeBound(const Xml::Element* element) const
 	{
-		const std::string size = property(element, "font-size");
+		double bound = 0;
+		for(const std::string& size : fontSizesOf(element))
+			bound = maxOf(bound, fontSizeBound(size));
+		return bound;
+	}
+
+	double fontSizeBound(const std::string& size) const
+	{
 		if(size.find_first_not_of(" \t\n\r") == std::string::npos || size.find("inherit") != std::string::npos)
 			return 0;
 		const double absolute = parseLength(size);
@@ -769,6 +775,34 @@ private:
 		if(size.find("em") != std::string::npos || size.find("ex") != std::string::npos)
 			return factor * largestFont;
 		return std::isnan(factor) ? 3 * largestFont : NAN;
+	}
+
+	// The font sizes an element may give: its font-size, and the size of a font shorthand
+	// ("bold 40px/2 serif"), which librsvg takes from a style attribute as well; of the two, the
+	// larger counts, whichever comes last.
+	std::vector<std::string> fontSizesOf(const Xml::Element* element) const
+	{
+		std::vector<std::string> sizes;
+		if(std::string size = property(element, "font-size"); !size.empty())
+			sizes.push_back(std::move(size));
+		static const std::set<std::string> keywords = {"xx-small", "x-small", "small",    "medium", "large",
+		                                               "x-large",  "xx-large", "xxx-large", "larger", "smaller"};
+		const std::string font = property(element, "font");
+		for(size_t at = 0; at < font.size();)
+		{
+			const size_t begin = font.find_first_not_of(" \t\n\r\f", at);
+			if(begin == std::string::npos)
+				break;
+			const size_t end = std::min(font.find_first_of(" \t\n\r\f", begin), font.size());
+			std::string word = font.substr(begin, end - begin);
+			word = word.substr(0, word.find('/'));
+			const bool measured = !word.empty() && (std::isdigit(static_cast<unsigned char>(word[0])) || word[0] == '.') &&
+			                      (word.back() == '%' || std::isalpha(static_cast<unsigned char>(word.back())));
+			if(measured || keywords.count(word) || word == "inherit")
+				sizes.push_back(std::move(word));
+			at = end;
+		}
+		return sizes;
 	}
 
 	// Each length of a list ("10 20%, 3px").

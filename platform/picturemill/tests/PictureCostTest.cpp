@@ -214,6 +214,16 @@ TEST(PictureCostTest, AStyleAttributeIsCountedAsItIsDrawn)
 	const std::string styled = picture(2048, morphology("200") + R"svg(<rect width="64" height="64" style="/**/filter: url(#m)"/>)svg", R"svg(viewBox="0 0 64 64")svg");
 	EXPECT_EQ(judgePicture(styled, 2048, 2048).askedPasses, judgePicture(plain, 2048, 2048).askedPasses);
 	EXPECT_LT(judgePicture(styled, 2048, 2048).scale, 1);
+	// A font shorthand sizes a text's glyphs, and so its box, as its font-size does.
+	auto text = [&](const std::string& attributes) {
+		const std::string svg = picture(256, morphology("0.05", R"svg(primitiveUnits="objectBoundingBox")svg") +
+		                                         "<text y=\"200\" filter=\"url(#m)\" " + attributes + ">WWW</text>");
+		return judgePicture(svg, 256, 256).askedPasses;
+	};
+	const double sized = text(R"svg(font-size="400")svg");
+	EXPECT_GT(sized, text(R"svg(font-size="4")svg"));
+	for(const char* shorthand : {R"svg(font-size="4" style="font: bold 400px/2 sans-serif")svg", R"svg(style="font: italic 300pt serif")svg"})
+		EXPECT_GE(text(shorthand), sized) << shorthand;
 }
 
 // References nest at most 64 deep, whatever the tree's own levels: a filtered shape deep in
