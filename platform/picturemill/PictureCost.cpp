@@ -14,6 +14,7 @@
 #include <cmath>
 #include <compare>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <librsvg/rsvg.h>
 #include <map>
@@ -398,8 +399,7 @@ public:
 			if(!strokeWidth.empty())
 				widestStroke = maxOf(widestStroke, lengthBound(strokeWidth));
 			// Relative font sizes nest: each may multiply the largest before it.
-			const std::string fontSize = property(element, "font-size");
-			if(!fontSize.empty())
+			for(const std::string& fontSize : fontSizesOf(element))
 			{
 				const double absolute = parseLength(fontSize);
 				largestFont = std::isfinite(absolute) ? maxOf(largestFont, std::abs(absolute)) : largestFont;
@@ -757,7 +757,14 @@ private:
 	// times the largest the document gives otherwise (a keyword as large as the largest).
 	double fontSizeBound(const Xml::Element* element) const
 	{
-		const std::string size = property(element, "font-size");
+		double bound = 0;
+		for(const std::string& size : fontSizesOf(element))
+			bound = maxOf(bound, fontSizeBound(size));
+		return bound;
+	}
+
+	double fontSizeBound(const std::string& size) const
+	{
 		if(size.find_first_not_of(" \t\n\r") == std::string::npos || size.find("inherit") != std::string::npos)
 			return 0;
 		const double absolute = parseLength(size);
@@ -769,6 +776,34 @@ private:
 		if(size.find("em") != std::string::npos || size.find("ex") != std::string::npos)
 			return factor * largestFont;
 		return std::isnan(factor) ? 3 * largestFont : NAN;
+	}
+
+	// The font sizes an element may give: its font-size, and the size of a font shorthand
+	// ("bold 40px/2 serif"), which librsvg takes from a style attribute as well; of the two, the
+	// larger counts, whichever comes last.
+	std::vector<std::string> fontSizesOf(const Xml::Element* element) const
+	{
+		std::vector<std::string> sizes;
+		if(std::string size = property(element, "font-size"); !size.empty())
+			sizes.push_back(std::move(size));
+		static const std::set<std::string> keywords = {"xx-small", "x-small", "small",    "medium", "large",
+		                                               "x-large",  "xx-large", "xxx-large", "larger", "smaller"};
+		const std::string font = property(element, "font");
+		for(size_t at = 0; at < font.size();)
+		{
+			const size_t begin = font.find_first_not_of(" \t\n\r\f", at);
+			if(begin == std::string::npos)
+				break;
+			const size_t end = std::min(font.find_first_of(" \t\n\r\f", begin), font.size());
+			std::string word = font.substr(begin, end - begin);
+			word = word.substr(0, word.find('/'));
+			const bool measured = !word.empty() && (std::isdigit(static_cast<unsigned char>(word[0])) || word[0] == '.') &&
+			                      (word.back() == '%' || std::isalpha(static_cast<unsigned char>(word.back())));
+			if(measured || keywords.count(word) || word == "inherit")
+				sizes.push_back(std::move(word));
+			at = end;
+		}
+		return sizes;
 	}
 
 	// Each length of a list ("10 20%, 3px").
@@ -1106,6 +1141,31 @@ private:
 		return ids.empty() ? std::string() : ids[0];
 	}
 
+	static std::string trimmedOf(const std::string& text)
+	{
+		const size_t begin = text.find_first_not_of(" \t\n\r\f");
+		return begin == std::string::npos ? std::string() : text.substr(begin, text.find_last_not_of(" \t\n\r\f") - begin + 1);
+	}
+
+	// A colour as "#rgb" (or of 4, 6 or 8 digits), "rgb(...)", "rgba(...)", "hsl(...)", "hsla(...)"
+	// of numbers, "currentColor" or "transparent"; a colour's name is not told from a word
+	// librsvg cannot read.
+	static bool isPlainColour(const std::string& word)
+	{
+		std::string lower = word;
+		for(char& c : lower)
+			c = char(std::tolower(static_cast<unsigned char>(c)));
+		if(lower == "currentcolor" || lower == "transparent")
+			return true;
+		if(lower.size() >= 4 && lower[0] == '#')
+			return (lower.size() == 4 || lower.size() == 5 || lower.size() == 7 || lower.size() == 9) &&
+			       lower.find_first_not_of("0123456789abcdef", 1) == std::string::npos;
+		for(const char* function : {"rgb(", "rgba(", "hsl(", "hsla("})
+			if(lower.rfind(function, 0) == 0 && lower.back() == ')')
+				return lower.find_first_not_of("0123456789.,%/ +-", std::strlen(function)) == lower.size() - 1;
+		return false;
+	}
+
 	Text intern(std::string value)
 	{
 		if(value.empty())
@@ -1131,23 +1191,26 @@ private:
 			return known->second;
 		Declared own;
 		auto isInherit = [](const std::string& value) { return value.find("inherit") != std::string::npos; };
-		auto inherited = [&](std::optional<Text>& slot, const char8* name) {
+		// librsvg keeps the parent's value where it cannot parse the element's, which the counting
+		// cannot tell of every value: only a reference, "none" or a plain colour replaces it.
+		auto inherited = [&](std::optional<Text>& slot, const char8* name, bool paint) {
 			const std::string value = property(element, name);
-			if(!value.empty() && !isInherit(value))
-				slot = intern(firstId(value));
+			if(value.empty() || isInherit(value))
+				return;
+			if(std::string id = firstId(value); !id.empty())
+				slot = intern(std::move(id));
+			else if(const std::string word = trimmedOf(value); word == "none" || (paint && isPlainColour(word)))
+				slot = Text();
 		};
-		inherited(own.fill, "fill");
-		inherited(own.stroke, "stroke");
+		inherited(own.fill, "fill", true);
+		inherited(own.stroke, "stroke", true);
 		if(const std::string stroke = property(element, "stroke"); !stroke.empty() && !isInherit(stroke))
-		{
-			const size_t start = stroke.find_first_not_of(" \t\n\r\f");
-			own.stroked = start != std::string::npos && stroke.compare(start, 4, "none") != 0;
-		}
-		inherited(own.markers[0], "marker");
+			own.stroked = trimmedOf(stroke) != "none";
+		inherited(own.markers[0], "marker", false);
 		own.markers[1] = own.markers[2] = own.markers[0];
-		inherited(own.markers[0], "marker-start");
-		inherited(own.markers[1], "marker-mid");
-		inherited(own.markers[2], "marker-end");
+		inherited(own.markers[0], "marker-start", false);
+		inherited(own.markers[1], "marker-mid", false);
+		inherited(own.markers[2], "marker-end", false);
 		if(std::string dashes = property(element, "stroke-dasharray"); !dashes.empty() && !isInherit(dashes))
 			own.dashes = intern(std::move(dashes));
 		auto own_ = [&](std::optional<Text>& slot, const char8* name, bool reference) {
