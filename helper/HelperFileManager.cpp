@@ -2322,13 +2322,20 @@ HelperFileResult HelperFileManager::renameItem(const std::string& source, const 
 	// than the rename): a registration link stays in the maker's folder.
 	if(S_ISLNK(info.st_mode) && liesInTheMakersFolder(from))
 		return HelperFileResult::fromErrno(kRegistrationLinkError);
-	bool forget = mayHoldFolders(from, fromName, info);
-	// Forgetting closes the held folders: where the source folder lies is read before then, else
-	// only once a link is found where the item went.
-	const bool fromTheMakersBefore = forget && liesInTheMakersFolder(from);
+	// A folder renamed may hold folders that are held by the names they had: they are forgotten
+	// once this move is done with both of its own folders, whose descriptors forgetting closes
+	// (a number closed while another thread opens files names another folder).
+	struct ForgetAtEnd
+	{
+		HelperFolderHandles& folders;
+		bool forget;
+		~ForgetAtEnd()
+		{
+			if(forget)
+				folders.forget();
+		}
+	} forgetAtEnd{folders, mayHoldFolders(from, fromName, info)};
 	error = renameFor(from, fromName, to, toName, caller, item.get(), &info);
-	if(forget)
-		folders.forget();
 	if(error)
 		return HelperFileResult::fromErrno(error);
 	// Another run may have moved the item held and linked its place in between: a link the rename
@@ -2336,8 +2343,7 @@ HelperFileResult HelperFileManager::renameItem(const std::string& source, const 
 	// caller's rights can take a name other than the held item's (root's own in root's folders
 	// checks the item under the lock), so the link goes back with those rights too.
 	struct stat moved;
-	if((!forget || fromTheMakersBefore) && ::fstatat(to, toName.c_str(), &moved, AT_SYMLINK_NOFOLLOW) == 0 &&
-	   S_ISLNK(moved.st_mode) && (fromTheMakersBefore || liesInTheMakersFolder(from)))
+	if(::fstatat(to, toName.c_str(), &moved, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(moved.st_mode) && liesInTheMakersFolder(from))
 	{
 		HelperActingAs putBack(ownerIn(from, caller));
 		if(putBack.ok())

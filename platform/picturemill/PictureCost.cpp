@@ -14,6 +14,7 @@
 #include <cmath>
 #include <compare>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <librsvg/rsvg.h>
 #include <map>
@@ -1140,6 +1141,31 @@ private:
 		return ids.empty() ? std::string() : ids[0];
 	}
 
+	static std::string trimmedOf(const std::string& text)
+	{
+		const size_t begin = text.find_first_not_of(" \t\n\r\f");
+		return begin == std::string::npos ? std::string() : text.substr(begin, text.find_last_not_of(" \t\n\r\f") - begin + 1);
+	}
+
+	// A colour as "#rgb" (or of 4, 6 or 8 digits), "rgb(...)", "rgba(...)", "hsl(...)", "hsla(...)"
+	// of numbers, "currentColor" or "transparent"; a colour's name is not told from a word
+	// librsvg cannot read.
+	static bool isPlainColour(const std::string& word)
+	{
+		std::string lower = word;
+		for(char& c : lower)
+			c = char(std::tolower(static_cast<unsigned char>(c)));
+		if(lower == "currentcolor" || lower == "transparent")
+			return true;
+		if(lower.size() >= 4 && lower[0] == '#')
+			return (lower.size() == 4 || lower.size() == 5 || lower.size() == 7 || lower.size() == 9) &&
+			       lower.find_first_not_of("0123456789abcdef", 1) == std::string::npos;
+		for(const char* function : {"rgb(", "rgba(", "hsl(", "hsla("})
+			if(lower.rfind(function, 0) == 0 && lower.back() == ')')
+				return lower.find_first_not_of("0123456789.,%/ +-", std::strlen(function)) == lower.size() - 1;
+		return false;
+	}
+
 	Text intern(std::string value)
 	{
 		if(value.empty())
@@ -1165,23 +1191,26 @@ private:
 			return known->second;
 		Declared own;
 		auto isInherit = [](const std::string& value) { return value.find("inherit") != std::string::npos; };
-		auto inherited = [&](std::optional<Text>& slot, const char8* name) {
+		// librsvg keeps the parent's value where it cannot parse the element's, which the counting
+		// cannot tell of every value: only a reference, "none" or a plain colour replaces it.
+		auto inherited = [&](std::optional<Text>& slot, const char8* name, bool paint) {
 			const std::string value = property(element, name);
-			if(!value.empty() && !isInherit(value))
-				slot = intern(firstId(value));
+			if(value.empty() || isInherit(value))
+				return;
+			if(std::string id = firstId(value); !id.empty())
+				slot = intern(std::move(id));
+			else if(const std::string word = trimmedOf(value); word == "none" || (paint && isPlainColour(word)))
+				slot = Text();
 		};
-		inherited(own.fill, "fill");
-		inherited(own.stroke, "stroke");
+		inherited(own.fill, "fill", true);
+		inherited(own.stroke, "stroke", true);
 		if(const std::string stroke = property(element, "stroke"); !stroke.empty() && !isInherit(stroke))
-		{
-			const size_t start = stroke.find_first_not_of(" \t\n\r\f");
-			own.stroked = start != std::string::npos && stroke.compare(start, 4, "none") != 0;
-		}
-		inherited(own.markers[0], "marker");
+			own.stroked = trimmedOf(stroke) != "none";
+		inherited(own.markers[0], "marker", false);
 		own.markers[1] = own.markers[2] = own.markers[0];
-		inherited(own.markers[0], "marker-start");
-		inherited(own.markers[1], "marker-mid");
-		inherited(own.markers[2], "marker-end");
+		inherited(own.markers[0], "marker-start", false);
+		inherited(own.markers[1], "marker-mid", false);
+		inherited(own.markers[2], "marker-end", false);
 		if(std::string dashes = property(element, "stroke-dasharray"); !dashes.empty() && !isInherit(dashes))
 			own.dashes = intern(std::move(dashes));
 		auto own_ = [&](std::optional<Text>& slot, const char8* name, bool reference) {

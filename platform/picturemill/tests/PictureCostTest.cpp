@@ -158,6 +158,7 @@ TEST(PictureCostTest, StrokesCountTheirDashes)
 	    {"a dash array of its own", picture(64, R"svg(<line x2="1000000" y1="10" y2="10" stroke="black" stroke-dasharray="0.01"/>)svg"), false},
 	    {"a group's dash array", picture(64, R"svg(<g stroke-dasharray="0.01 0.02 0.01"><path d="M0 10 h500000 v500000" stroke="black"/></g>)svg"), false},
 	    {"a style sheet's dash array", picture(64, R"svg(<style>.d { stroke-dasharray: 0.01 }</style><circle class="d" r="100000" stroke="black"/>)svg"), false},
+	    {"a group's dash array through a stroke librsvg cannot read, which takes the group's", picture(64, R"svg(<g stroke="black" stroke-dasharray="0.01"><line x2="1000000" y1="10" y2="10" stroke="none x"/></g>)svg"), false},
 	    {"ordinary dashes", picture(64, R"svg(<rect x="4" y="4" width="56" height="56" fill="none" stroke="black" stroke-dasharray="4 2"/>)svg"), true},
 	};
 	for(const auto& c : cases)
@@ -214,6 +215,16 @@ TEST(PictureCostTest, AStyleAttributeIsCountedAsItIsDrawn)
 	const std::string styled = picture(2048, morphology("200") + R"svg(<rect width="64" height="64" style="/**/filter: url(#m)"/>)svg", R"svg(viewBox="0 0 64 64")svg");
 	EXPECT_EQ(judgePicture(styled, 2048, 2048).askedPasses, judgePicture(plain, 2048, 2048).askedPasses);
 	EXPECT_LT(judgePicture(styled, 2048, 2048).scale, 1);
+	// A paint or marker librsvg cannot read takes the parent's, as the counting does.
+	const std::string servers = morphology("8") + R"svg(<pattern id="p" patternUnits="userSpaceOnUse" width="256" height="256"><rect width="256" height="256" filter="url(#m)"/></pattern><marker id="k" markerUnits="userSpaceOnUse" markerWidth="256" markerHeight="256"><rect width="256" height="256" filter="url(#m)"/></marker>)svg";
+	auto painted = [&](const std::string& attributes) {
+		const std::string svg = picture(256, servers + R"svg(<g fill="url(#p)" marker-start="url(#k)"><path d="M0 0 H256 V256" )svg" + attributes + "/></g>");
+		return judgePicture(svg, 256, 256).askedPasses;
+	};
+	const double inheriting = painted("");
+	EXPECT_LT(painted(R"svg(fill="#00f" marker-start="none")svg"), inheriting);
+	for(const char* unreadable : {R"svg(fill="bogus" marker-start="bogus")svg", R"svg(style="fill: rgb(x); marker-start: nothing")svg"})
+		EXPECT_GE(painted(unreadable), inheriting) << unreadable;
 	// A font shorthand sizes a text's glyphs, and so its box, as its font-size does.
 	auto text = [&](const std::string& attributes) {
 		const std::string svg = picture(256, morphology("0.05", R"svg(primitiveUnits="objectBoundingBox")svg") +
