@@ -863,6 +863,8 @@ void ProductInfoController::onMoveTick()
 			{
 				// The run's exit status tells an installer that a move failed.
 				getRunFailures().movesFailed = true;
+				if(parent)
+					parent->noteMoveFailed(this);
 				// A failed container is registered where it lies again, and what stood in the way
 				// counts at once once it is gone: the library stays usable and a new move needs
 				// no restart.

@@ -1041,10 +1041,10 @@ void ProductInfoListController::tick()
 			// once it has ended.
 			if(moveRequests.empty())
 			{
-				for(const std::string& message : std::exchange(messagesWhenMoved, {}))
+				for(const MessageWhenMoved& message : std::exchange(messagesWhenMoved, {}))
 				{
-					log(message, 0);
-					appendMessage(message);
+					log(message.text, 0);
+					appendMessage(message.text);
 				}
 				if(!messageBuffer.empty())
 				{

@@ -248,6 +248,8 @@ public:
 		requestTick();
 	}
 	void appendMessage(const std::string& text);
+	// The row's move has failed: no message says that what it was part of succeeded.
+	void noteMoveFailed(const ProductInfoController* row);
 	const std::string& getMessageBuffer() const { return messageBuffer; }
 	void moveSelectedLibraries();
 	void _startNextMoveRequest();
@@ -302,8 +304,14 @@ private:
 	void stopLinesTimer();
 
 	std::string messageBuffer;
-	// The started requests' messages for when their moves have ended.
-	std::vector<std::string> messagesWhenMoved;
+	// The started requests' messages for when their moves have ended, each with the rows whose
+	// moves it tells of: a move of those that fails drops it, for that move's alert says why.
+	struct MessageWhenMoved
+	{
+		std::string text;
+		std::set<const ProductInfoController*> rows;
+	};
+	std::vector<MessageWhenMoved> messagesWhenMoved;
 	IPtr<Binding::FloatValue> overallProgress;
 	IPtr<Binding::Value> showOverallProgress;
 	IPtr<Binding::StringValue> overallProgressText;

@@ -55,6 +55,11 @@ void ProductInfoListController::appendMessage(const std::string& text)
 	requestTick();
 }
 
+void ProductInfoListController::noteMoveFailed(const ProductInfoController* row)
+{
+	std::erase_if(messagesWhenMoved, [row](const MessageWhenMoved& message) { return message.rows.count(row) != 0; });
+}
+
 bool ProductInfoListController::isAnyRowMoving() const
 {
 	for(const auto& group : groups)
@@ -255,7 +260,7 @@ void ProductInfoListController::_startNextMoveRequest()
 		appendMessage("Some KPX Sound files could not be moved to the desired location!");
 	}
 	else if(!request->messageWhenMoved.empty())
-		messagesWhenMoved.push_back(request->messageWhenMoved);
+		messagesWhenMoved.push_back({request->messageWhenMoved, {triggered.begin(), triggered.end()}});
 }
 
 float ProductInfoListController::computeOverallProgress(int64& done, int64& totalBytes)

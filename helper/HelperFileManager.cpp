@@ -1681,8 +1681,10 @@ int copyIntoPlace(int fromFolder, const std::string& fromName, int toFolder, con
 }
 
 // Takes from the item the path descriptor holds every permission bit the mode lacks, with
-// narrowPosixPermissions' rules. Answers 0 or an errno value.
-int narrowModeOfHeldItem(int item, mode_t mode)
+// narrowPosixPermissions' rules. Answers 0 or an errno value. With onlyWhenNarrowed an item that
+// has no bit to lose is left alone: for root's rename that has just succeeded on it, whose change
+// could not fail, and which then costs no system call.
+int narrowModeOfHeldItem(int item, mode_t mode, bool onlyWhenNarrowed = false)
 {
 	struct stat info;
 	if(::fstat(item, &info) < 0)
@@ -1695,8 +1697,12 @@ int narrowModeOfHeldItem(int item, mode_t mode)
 	// its search bit too, when it had one.
 	if(S_ISDIR(info.st_mode))
 		mode |= (mode & 0444) >> 2;
+	// A change of mode takes the set-id and sticky bits as well: an item with one has a bit to lose.
+	const mode_t narrowed = info.st_mode & 0777 & mode;
+	if(onlyWhenNarrowed && (info.st_mode & 07777) == narrowed)
+		return 0;
 	std::string held = "/proc/self/fd/" + std::to_string(item);
-	return ::chmod(held.c_str(), info.st_mode & 0777 & mode) < 0 ? errno : 0;
+	return ::chmod(held.c_str(), narrowed) < 0 ? errno : 0;
 }
 
 // Whether the item, a folder or a link that leads to one, may lie on the path of a folder the
@@ -1912,8 +1918,31 @@ HelperFileResult HelperFileManager::registerAgainAt(const std::string& path, con
 	if(!S_ISLNK(link.st_mode) || (link.st_uid != 0 && link.st_uid != owner.user) || length != static_cast<ssize_t>(wasText.size()) ||
 	   now.compare(0, wasText.size(), wasText) != 0)
 		return HelperFileResult::fromErrno(EEXIST);
-	if(::unlinkat(folder.get(), name.c_str(), 0) != 0 || ::symlinkat(text.c_str(), folder.get(), name.c_str()) != 0)
+	// The new link is made beside the old one and exchanged for it in one step: a link that cannot
+	// be made (a full volume, a text past the limit) leaves the old one as it was, and what the
+	// exchange took out is put back unless it is the very link looked at.
+	static std::atomic<unsigned long long> counter{0};
+	const std::string beside = ".shelfwright-link-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+	if(::symlinkat(text.c_str(), folder.get(), beside.c_str()) != 0)
 		return HelperFileResult::fromErrno(errno);
+	int error = 0;
+	struct stat taken;
+	if(::renameat2(folder.get(), beside.c_str(), folder.get(), name.c_str(), RENAME_EXCHANGE) == 0)
+	{
+		if(::fstatat(folder.get(), beside.c_str(), &taken, AT_SYMLINK_NOFOLLOW) != 0 || taken.st_ino != link.st_ino ||
+		   taken.st_dev != link.st_dev)
+		{
+			error = EEXIST;
+			if(::renameat2(folder.get(), beside.c_str(), folder.get(), name.c_str(), RENAME_EXCHANGE) != 0)
+				return HelperFileResult::fromErrno(error);
+		}
+	}
+	// A volume that exchanges nothing takes the new link over the old one.
+	else if(errno != EINVAL || ::renameat(folder.get(), beside.c_str(), folder.get(), name.c_str()) != 0)
+		error = errno;
+	::unlinkat(folder.get(), beside.c_str(), 0);
+	if(error)
+		return HelperFileResult::fromErrno(error);
 	return HelperFileResult::fromErrno(owner.isRoot() ? 0 : handOverLinkAt(folder.get(), name, owner));
 }
 
@@ -2289,13 +2318,24 @@ HelperFileResult HelperFileManager::renameItem(const std::string& source, const 
 		return HelperFileResult::fromErrno(error);
 	if(info.st_dev != holder.st_dev)
 		return HelperFileResult::fromErrno(EXDEV);
-	const bool fromTheMakers = liesInTheMakersFolder(from);
-	if(fromTheMakers && S_ISLNK(info.st_mode))
+	// Where the source folder lies is asked only of a link (reading a folder's place costs more
+	// than the rename): a registration link stays in the maker's folder.
+	if(S_ISLNK(info.st_mode) && liesInTheMakersFolder(from))
 		return HelperFileResult::fromErrno(kRegistrationLinkError);
-	bool forget = mayHoldFolders(from, fromName, info);
+	// A folder renamed may hold folders that are held by the names they had: they are forgotten
+	// once this move is done with both of its own folders, whose descriptors forgetting closes
+	// (a number closed while another thread opens files names another folder).
+	struct ForgetAtEnd
+	{
+		HelperFolderHandles& folders;
+		bool forget;
+		~ForgetAtEnd()
+		{
+			if(forget)
+				folders.forget();
+		}
+	} forgetAtEnd{folders, mayHoldFolders(from, fromName, info)};
 	error = renameFor(from, fromName, to, toName, caller, item.get(), &info);
-	if(forget)
-		folders.forget();
 	if(error)
 		return HelperFileResult::fromErrno(error);
 	// Another run may have moved the item held and linked its place in between: a link the rename
@@ -2303,7 +2343,7 @@ HelperFileResult HelperFileManager::renameItem(const std::string& source, const 
 	// caller's rights can take a name other than the held item's (root's own in root's folders
 	// checks the item under the lock), so the link goes back with those rights too.
 	struct stat moved;
-	if(fromTheMakers && ::fstatat(to, toName.c_str(), &moved, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(moved.st_mode))
+	if(::fstatat(to, toName.c_str(), &moved, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(moved.st_mode) && liesInTheMakersFolder(from))
 	{
 		HelperActingAs putBack(ownerIn(from, caller));
 		if(putBack.ok())
@@ -2312,7 +2352,7 @@ HelperFileResult HelperFileManager::renameItem(const std::string& source, const 
 	}
 	// With the caller's rights, so that an item exchanged for it keeps its mode unless it is theirs.
 	HelperActingAs as(modeSetterFor(caller));
-	modeResult = HelperFileResult::fromErrno(as.ok() ? narrowModeOfHeldItem(item.get(), mode) : EPERM);
+	modeResult = HelperFileResult::fromErrno(as.ok() ? narrowModeOfHeldItem(item.get(), mode, caller.isRoot()) : EPERM);
 	return {};
 }
 

@@ -474,7 +474,11 @@ void HelperListener::serveRequests(int connectionFd, RodaridInstallerHelperObjec
 				// A caller that stops reading its replies must not hold the connection's thread
 				// for ever.
 				sent = HelperFrameReader::writeFrame(connectionFd, answer, idleTimeoutMilliseconds);
-			}, caller);
+			}, caller, [connectionFd] {
+				// The caller's close shows at once, also while frames it sent before are unread.
+				pollfd entry{connectionFd, POLLRDHUP, 0};
+				return ::poll(&entry, 1, 0) > 0 && (entry.revents & (POLLRDHUP | POLLHUP | POLLERR));
+			});
 			// A quit ends the caller's session: its connection.
 			if(!sent || request.method == HelperMethod::doQuit)
 				break;

@@ -97,6 +97,7 @@ struct PlacedItem
 	ino_t inode = 0;
 	off_t size = 0;
 	time_t modified = 0;
+	uid_t owner = 0;
 
 	bool isSameItemAs(const PlacedItem& other) const
 	{
@@ -121,6 +122,7 @@ PlacedItem placedAt(const std::string& path)
 	item.inode = info.st_ino;
 	item.size = info.st_size;
 	item.modified = info.st_mtim.tv_sec;
+	item.owner = info.st_uid;
 	return item;
 }
 
@@ -273,9 +275,9 @@ enum class ExistingFile
 };
 
 // What to do with the item at the destination. Only the container's own earlier copy is ever
-// replaced: a regular file under the container's own name that holds an older copy of its
-// archive, the very item looked at (replaced names it). Anything else there is somebody's and
-// stays: a file that is no container of that archive, or one under another name, leaves the
+// replaced: a regular file of the caller's under the container's own name that holds an older
+// copy of its archive, the very item looked at (replaced names it); only the caller's copy as new
+// is kept in its place. Anything else there is somebody's and stays: a file that is no container of that archive, or one under another name, leaves the
 // container a free name beside it; an item that is no file at all, under another name (the
 // destination's folder itself, handed over as a target), takes nothing.
 ExistingFile decideAboutExistingFile(const std::string& destination, const std::string& source,
@@ -286,6 +288,13 @@ ExistingFile decideAboutExistingFile(const std::string& destination, const std::
 	const PlacedItem before = placedAt(destination);
 	if(!before.regular)
 		return ownName ? ExistingFile::kRename : ExistingFile::kRefuse;
+	// Another user's file, another run's just installed among them, is that user's to keep or
+	// remove, whatever it holds: registered, it would leave the container unregistered at its
+	// source and the registration at a file its owner may remove. The container takes a free
+	// name beside it. Root's run keeps or replaces any.
+	const uid_t self = ::getuid();
+	if(self != 0 && before.owner != self)
+		return ExistingFile::kRename;
 	auto* pack = new QuMedia::RodaridPack(destination);
 	bool readable = pack->open() && pack->getArchiveInfo(&existing);
 	pack->close();
@@ -974,8 +983,9 @@ void handleBatchAnswer(LibraryMover& mover, std::vector<BatchedMove>& batch, Bat
 	// A container whose move or link did not end as the batch asked.
 	bool mended = !answered || !refusal.empty();
 	// Without an answer no move id is known: the helper holds the user's moves lock from the
-	// request until every move it queued has ended, and only then do the places tell.
-	const bool helperEnded = answered || (!mover.isHelperSilent() && helperWaitForMovesToEnd());
+	// request until every move it queued has ended, and only then do the places tell; a batch
+	// that a gate may still hand to the helper is undecided.
+	const bool helperEnded = answered || (!mover.isHelperSilent() && exchange.call.lockTells && helperWaitForMovesToEnd());
 
 	// Registered after the batch: those that stay where they were, there again, and those moved
 	// whose link is not there (movedTo names their entries).
@@ -1370,9 +1380,11 @@ void LibraryMover::reportUndecided()
 	if(undecided == 0)
 		return;
 	const bool one = undecided == 1;
-	const std::string seconds = std::to_string(helperLateWait().count() / 1000);
-	std::string text = "The helper has not answered for " + seconds +
-	                   " s (it is stopped or starved of processor time): it has not ended the move of " + std::to_string(undecided) +
+	// A gate that ended asks nothing: the helper's hold on the moves told that it did not go on.
+	std::string text = (HelperGate::hasEnded() ? "This run's gate to the helper ended, and the helper has not gone on for "
+	                                           : "The helper has not answered for ") +
+	                   helperLateWaitText() + " (it is stopped or starved of processor time): it has not ended the move of " +
+	                   std::to_string(undecided) +
 	                   (one ? " KPX Sound" : " KPX Sounds") + " of the library " + library.getName() + ". This run leaves " +
 	                   (one ? "it" : "them") + " as the helper's move leaves " + (one ? "it" : "them") + ", ";
 	if(undecidedUnregistered == 0)
@@ -1417,7 +1429,7 @@ void LibraryMover::move()
 	// stays where it is; it fails nothing of the user's. A run with none of its own to move tries
 	// them all, and the gate says why it may not.
 	const std::set<const WQDKPXSound*> others = leftToTheirOwners(library);
-	std::vector<const WQDKPXSound*> moving;
+	const bool root = ::getuid() == 0;
 	library.forEachKPXSoundMutable([&](WQDKPXSound* container) {
 		if(destinationOf(*container))
 		{
@@ -1427,15 +1439,19 @@ void LibraryMover::move()
 				bytesDone += container->getFileSize() > 0 ? static_cast<uint64>(container->getFileSize()) : 0;
 				return false;
 			}
-			moving.push_back(container);
-			if(::getuid() == 0)
+			if(root)
 				movingPlaces[LibraryRunLock::ownerOf(*container)].push_back(container->getFileLocation().getFilePath());
 		}
 		workList.push_back(container);
 		return false;
 	});
 	// Two runs that move one container at once would split its library between their destinations.
-	runLock = std::make_unique<LibraryRunLock>(library, &moving);
+	// Root's run looked at the owners of what it moves just now: the lock takes them from there.
+	std::set<long> movingOwners;
+	for(const auto& [owner, places] : movingPlaces)
+		if(owner >= 0)
+			movingOwners.insert(owner);
+	runLock = std::make_unique<LibraryRunLock>(library, std::move(movingOwners));
 	if(!runLock->refusal().empty())
 	{
 		const std::string reason = runLock->refusal();

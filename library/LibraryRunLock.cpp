@@ -10,6 +10,7 @@
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace Quillmark::WQD {
@@ -95,9 +96,14 @@ std::string LibraryRunLock::pathOf(const WQDLibrary& library)
 }
 
 LibraryRunLock::LibraryRunLock(const WQDLibrary& library, const std::vector<const WQDKPXSound*>* moving)
+    : LibraryRunLock(library, ::getuid() == 0 ? ownersOf(moving ? *moving : containersOf(library)) : std::set<long>())
+{
+}
+
+LibraryRunLock::LibraryRunLock(const WQDLibrary& library, std::set<long> movingOwners)
 {
 	if(::getuid() == 0)
-		owningUsers = ownersOf(moving ? *moving : containersOf(library));
+		owningUsers = std::move(movingOwners);
 	// The lock lies in its owner's folder, which only that user and root can reach: every holder
 	// is a run of the caller's, of root's or, for root, of the user whose containers it moves.
 	switch(lock.take(lockOwner(owningUsers), lockName(library)))

@@ -26,6 +26,10 @@ class LibraryRunLock
 public:
 	// For the move of the given containers of the library (all of them when none are given).
 	explicit LibraryRunLock(const WQDLibrary& library, const std::vector<const WQDKPXSound*>* moving = nullptr);
+	// The same, for a move whose caller has just looked at the owners of the containers it moves
+	// (ownerOf, the places without a file left out): root's run takes them as they are rather than
+	// looking at every file again; a user's run ignores them.
+	LibraryRunLock(const WQDLibrary& library, std::set<long> movingOwners);
 	// Lets the lock go.
 	~LibraryRunLock();
 	LibraryRunLock(const LibraryRunLock&) = delete;

@@ -815,6 +815,26 @@ bool ensurePrivilegedHelper()
 
 PrivilegedScope::PrivilegedScope() : isAvailable(ensurePrivilegedHelper()) {}
 
+HelperStartAhead::HelperStartAhead()
+{
+	// Only where the helper is installed: a missing one is the first scope's to install, with
+	// the questions that takes.
+	if(!installedFileExists(installedHelperPath()) || !installedFileExists(installedServicePath()))
+		return;
+	asking = std::thread([] {
+		int32 major = -1;
+		int32 minor = -1;
+		getHelperVersion(major, minor);
+		HelperConnection::takeRefusal();
+	});
+}
+
+HelperStartAhead::~HelperStartAhead()
+{
+	if(asking.joinable())
+		asking.join();
+}
+
 bool canChangeLibraries()
 {
 	return true;

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <string>
+#include <thread>
 
 namespace Quillmark::WQD {
 
@@ -34,6 +35,25 @@ struct PrivilegedScope
 {
 	PrivilegedScope();
 	bool isAvailable = false;
+};
+
+// Has the launcher start the helper on a thread of its own while the caller goes on with work that
+// needs the helper only later (an unattended install scans what it was given first): the helper's
+// start and its check of this program then take no time of the caller's. Only the helper's
+// version is asked, and the answer is not looked at: the first PrivilegedScope asks as always and
+// learns then what the helper says, shows what there is to show and installs what is missing.
+// Nothing is asked where the helper is not installed. The object's end waits for the call under
+// way: a helper slow to answer keeps it no longer than any call's deadline.
+class HelperStartAhead
+{
+public:
+	HelperStartAhead();
+	~HelperStartAhead();
+	HelperStartAhead(const HelperStartAhead&) = delete;
+	HelperStartAhead& operator=(const HelperStartAhead&) = delete;
+
+private:
+	std::thread asking;
 };
 
 // Whether libraries may be moved or deleted from the window, and whether the application may

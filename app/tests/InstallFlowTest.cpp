@@ -11,6 +11,7 @@
 #include "app/ProductInfoListController.h"
 #include "app/RodaridManagerApp.h"
 #include "app/RodaridManagerViewController.h"
+#include "app/entry/ProgramEntry.h"
 #include "base/ToUtf8String.h"
 #include "core/ComponentContext.h"
 #include "gui/app/FSkinManager.h"
@@ -353,6 +354,41 @@ TEST_F(InstallFlowTest, GivenContentMovesWhereTheDialogSaidBeforeTheSuccessIsSai
 		EXPECT_EQ(alerts.shown[0].message, "KPX Sounds registered successfully.\n");
 		EXPECT_EQ(filesWhenShown, std::vector<std::string>{"gone gone "});
 	}
+}
+
+// A move of the given content that fails once it has started is told by its own alert alone:
+// the success of the whole would be said of content that did not go where it says.
+TEST_F(InstallFlowTest, AGivenMoveThatFailsIsToldByItsAlertAndNoSuccessFollows)
+{
+	application->getScanner()->waitForEnd();
+	ProductInfoListController* list = window->getListController();
+	ASSERT_TRUE(list);
+	auto tick = [&] {
+		list->tick();
+		for(const auto& row : std::vector<IPtr<ProductInfoController>>(list->getAllRows()))
+			if(row->isMoving())
+				row->onMoveTick();
+	};
+	const std::string given = givenFolder("failing", 0xD0, 2, "failing");
+	getRunFailures() = RunFailures();
+	dialogScript().answers = {answerOf(RegisterSettings::kInstallToDefault, "")};
+	MainWindowTesting::WindowAlerts alerts;
+	application->getStartupRequest().runSettings = std::make_unique<AppCommands>();
+	ASSERT_EQ(application->installGivenRodarid({Core::URI::fromPath(given)}, true), 2);
+	tick();
+	// The second file goes before its move reaches it: that move fails, the first one moves.
+	ASSERT_TRUE(std::filesystem::remove(given + "/failing1.kpxsound"));
+	window->queueMoveRequest(application->getStartupRequest().runSettings.release());
+	ASSERT_TRUE(StateWait::waitUntil([&] {
+		tick();
+		return !alerts.shown.empty() && !list->isAnyRowMoving() && list->countQueuedRequests() == 0;
+	}, std::chrono::milliseconds(10)));
+	tick();
+	ASSERT_FALSE(alerts.shown.empty());
+	for(const auto& shown : alerts.shown)
+		EXPECT_EQ(shown.message.find("registered successfully"), std::string::npos) << shown.message;
+	EXPECT_NE(alerts.shown[0].message.find("failing1.kpxsound"), std::string::npos) << alerts.shown[0].message;
+	EXPECT_TRUE(getRunFailures().movesFailed);
 }
 
 TEST_F(InstallWithoutPlatformAlertsTest, TheSkinDrawnBoxAsksAboutWarningsAndOnlyContinueGoesOn)

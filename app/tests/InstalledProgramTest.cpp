@@ -1068,6 +1068,36 @@ TEST_F(SharedNamesTest, AnotherUsersUnregisteredContainerAtTheDestinationIsLeftT
 	}
 }
 
+// The same with the other user's container of the very archive and version the user's run
+// installs: that file is the other user's, not a copy of the user's to keep in its place. The
+// user's container goes under the next free name and is registered there, and the other user's
+// file stays unregistered, as it was.
+TEST_F(SharedNamesTest, AnotherUsersCopyOfTheSameVersionAtTheDestinationIsNoCopyOfTheUsers)
+{
+	const std::string shared = root + "/shared", registrations = rodarid + kRegistrations;
+	emptyFolders({shared, registrations}, false);
+	ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+	const std::map<std::string, std::string> theirs = writeSharedNames(shared + "/theirs", 1, 1, true, 1, 4096, HelperTest::kOtherUserId);
+	const std::string unregistered = shared + "/P_0000.kpxsound";
+	ASSERT_EQ(::rename(theirs.begin()->first.c_str(), unregistered.c_str()), 0);
+	fs::remove_all(shared + "/theirs");
+	const std::string given = userHome + "/given";
+	const std::map<std::string, std::string> mine = writeSharedNames(given, 1, 1, true, 1);
+	ASSERT_EQ(mine.begin()->second, theirs.begin()->second) << "the same archive and version";
+	const Outcome outcome = runInstalled({"-unattended", "-hide", "-moveto", shared, given}, true);
+	EXPECT_EQ(outcome.status, 0) << outcome.output;
+	std::vector<std::string> links;
+	for(const auto& entry : fs::directory_iterator(registrations))
+		links.push_back(fs::read_symlink(entry.path()).string());
+	EXPECT_EQ(links, std::vector<std::string>{shared + "/P_0000-01.kpxsound"}) << programLog();
+	struct stat info;
+	ASSERT_EQ(::stat((shared + "/P_0000-01.kpxsound").c_str(), &info), 0);
+	EXPECT_EQ(info.st_uid, kUser);
+	ASSERT_EQ(::stat(unregistered.c_str(), &info), 0);
+	EXPECT_EQ(info.st_uid, HelperTest::kOtherUserId);
+	EXPECT_FALSE(fs::exists(mine.begin()->first)) << "stayed where it was given";
+}
+
 // A run that left part of the given content registered where it was given (its moves refused or
 // cut short) is repeated: the same command moves that part into the destination given too, with
 // the part that was never registered.
@@ -1845,15 +1875,18 @@ TEST_F(InstalledProgramTest, ARunKilledWithItsGateDuringAMoveAcrossVolumesIsWait
 		bool withGate;
 		bool planted;
 		bool fromDefaultFolder;
-	} cases[] = {{false, 2, true, false, false}, {false, 15, true, false, false}, {false, 40, true, false, false},
-	             {true, 2, true, false, false},  {true, 15, true, false, false},  {true, 40, true, false, false},
-	             {true, 15, false, false, false}, {false, 15, false, true, false}, {false, 15, true, false, true},
-	             {true, 15, true, false, true}};
-	for(const auto& [asUser, killAt, withGate, planted, fromDefaultFolder] : cases)
+		bool usersContent; // root's run of content the user owns
+	} cases[] = {{false, 2, true, false, false, false},  {false, 15, true, false, false, false}, {false, 40, true, false, false, false},
+	             {true, 2, true, false, false, false},   {true, 15, true, false, false, false},  {true, 40, true, false, false, false},
+	             {true, 15, false, false, false, false}, {false, 15, false, true, false, false}, {false, 15, true, false, true, false},
+	             {true, 15, true, false, true, false},   {false, 15, true, false, false, true}};
+	for(const auto& [asUser, killAt, withGate, planted, fromDefaultFolder, usersContent] : cases)
 	{
-		SCOPED_TRACE(std::string(asUser ? "the user's run" : "root's run") + (withGate ? " and its gate" : " alone") +
-		             " killed at " + std::to_string(killAt) + (planted ? ", another user's folders at the old lock places" : "") +
+		SCOPED_TRACE(std::string(asUser ? "the user's run" : "root's run") + (usersContent ? " of the user's content" : "") +
+		             (withGate ? " and its gate" : " alone") + " killed at " + std::to_string(killAt) +
+		             (planted ? ", another user's folders at the old lock places" : "") +
 		             (fromDefaultFolder ? ", out of the default folder" : ""));
+		const bool usersFiles = asUser || usersContent;
 		if(planted)
 		{
 			ASSERT_EQ(::chmod((root + "/tmp").c_str(), 01777), 0);
@@ -1875,7 +1908,7 @@ TEST_F(InstalledProgramTest, ARunKilledWithItsGateDuringAMoveAcrossVolumesIsWait
 			::waitpid(planter, &status, 0);
 			ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 		}
-		const std::string given = fromDefaultFolder ? registrations : asUser ? userHome + "/given" : root + "/given";
+		const std::string given = fromDefaultFolder ? registrations : usersFiles ? userHome + "/given" : root + "/given";
 		const std::string destination = volume + (asUser ? "/users" : "/roots");
 		for(const std::string& folder : {registrations, given, destination})
 		{
@@ -1883,12 +1916,10 @@ TEST_F(InstalledProgramTest, ARunKilledWithItsGateDuringAMoveAcrossVolumesIsWait
 			for(const auto& entry : fs::directory_iterator(folder))
 				fs::remove_all(entry.path());
 		}
+		if(usersFiles && !fromDefaultFolder)
+			ASSERT_EQ(::chown(given.c_str(), kUser, HelperTest::kUserGroup), 0);
 		if(asUser)
-		{
-			if(!fromDefaultFolder)
-				ASSERT_EQ(::chown(given.c_str(), kUser, HelperTest::kUserGroup), 0);
 			ASSERT_EQ(::chown(destination.c_str(), kUser, HelperTest::kUserGroup), 0);
-		}
 		std::map<std::string, std::string> bytes;
 		for(int i = 0; i < kContainers; i++)
 		{
@@ -1898,7 +1929,7 @@ TEST_F(InstalledProgramTest, ARunKilledWithItsGateDuringAMoveAcrossVolumesIsWait
 			char name[32];
 			std::snprintf(name, sizeof name, "Killed_%02d.kpxsound", i);
 			const std::string path = write(given + "/" + name, container);
-			if(asUser)
+			if(usersFiles)
 				fromDefaultFolder ? (void)::chown(path.c_str(), kUser, HelperTest::kUserGroup) : giveToUser(path, kUser);
 			bytes[name] = fileText(path);
 		}
@@ -2286,7 +2317,10 @@ TEST_F(InstalledProgramTest, AHelperThatFallsSilentMidMoveDecidesItsMovesAndTheR
 		if(pastTheWait)
 		{
 			EXPECT_EQ(outcome.status, 1) << outcome.output;
-			EXPECT_NE(outcome.output.find("it has not ended the move of"), std::string::npos) << outcome.output;
+			EXPECT_NE(outcome.output.find("has not answered for 1.5 s (it is stopped or starved of processor time): it has not "
+			                              "ended the move of"),
+			          std::string::npos)
+			    << outcome.output;
 			EXPECT_NE(outcome.output.find("the next run settles them"), std::string::npos) << outcome.output;
 			EXPECT_EQ(outcome.output.find("of the library Silent Lib were not moved"), std::string::npos) << outcome.output;
 		}

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <filesystem>
 #include <functional>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
@@ -491,6 +492,33 @@ namespace {
 
 // A path root with the maker's folder and a folder of root's in it, a home of the user's, and the
 // user and another user as the helper's callers.
+// A link named again takes the new text in one step: one that cannot be made (here a text past
+// the system's limit; a full volume fails the same call) leaves the old link as it was.
+TEST_F(HelperCopy, ALinkNamedAgainIsExchangedWholeOrStaysAsItWas)
+{
+	const std::string link = base + "/registered.kpxsound";
+	ASSERT_EQ(::symlink("/was/there.kpxsound", link.c_str()), 0);
+	auto linkText = [&] {
+		char text[256] = {};
+		const ssize_t length = ::readlink(link.c_str(), text, sizeof(text) - 1);
+		return length < 0 ? std::string("(none)") : std::string(text, static_cast<size_t>(length));
+	};
+	auto names = [&] {
+		std::set<std::string> found;
+		for(const auto& entry : std::filesystem::directory_iterator(base))
+			found.insert(entry.path().filename().string());
+		return found;
+	};
+	const HelperFileOwner root;
+	EXPECT_EQ(HelperFileManager::registerAgainAt(link, "/was/there.kpxsound", "/" + std::string(5000, 'x'), root).code, ENAMETOOLONG);
+	EXPECT_EQ(linkText(), "/was/there.kpxsound");
+	EXPECT_EQ(HelperFileManager::registerAgainAt(link, "/other.kpxsound", "/is/here.kpxsound", root).code, EEXIST);
+	EXPECT_EQ(linkText(), "/was/there.kpxsound");
+	EXPECT_TRUE(HelperFileManager::registerAgainAt(link, "/was/there.kpxsound", "/is/here.kpxsound", root).ok());
+	EXPECT_EQ(linkText(), "/is/here.kpxsound");
+	EXPECT_EQ(names(), std::set<std::string>{"registered.kpxsound"});
+}
+
 class HelperMakersFolder : public ::testing::Test
 {
 protected:

@@ -392,13 +392,15 @@ TEST_F(HelperProgram, ASuccessfulCopyAndMoveKeepTheSourcesModeWithin0664AndTheCa
 	EXPECT_NE(::stat(source.c_str(), &info), 0);
 
 	// The move that answers its result with its id: done in that one reply, its mode within
-	// 0664 and the caller's umask. A mode beyond 0664 loses what lies beyond.
+	// 0664 and the caller's umask. A mode beyond 0664 loses what lies beyond, set-id bits also
+	// where the permission bits have nothing to lose.
 	const struct
 	{
 		mode_t mode;
 		int umask;
 		mode_t expected;
-	} cases[] = {{0664, 002, 0664}, {0664, 022, 0644}, {0666, 0, 0664}, {04755, 022, 0644}, {0644, 077, 0600}};
+	} cases[] = {{0664, 002, 0664}, {0664, 022, 0644}, {0666, 0, 0664},     {04755, 022, 0644},
+	             {0644, 077, 0600}, {04644, 022, 0644}, {02664, 002, 0664}};
 	for(const auto& c : cases)
 	{
 		char what[32];

@@ -12,11 +12,14 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <compare>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <librsvg/rsvg.h>
 #include <map>
 #include <numbers>
+#include <optional>
 #include <set>
 #include <tuple>
 
@@ -46,10 +49,14 @@ using namespace Svg;
 // sixty-fourth of its sides.
 constexpr double kMostDrawnElements = 100000;
 constexpr double kSmallestScale = 1.0 / 64;
-// References nest no deeper (a use of a use of ...); a circle of them is refused.
+// References nest no deeper (a use of a use of ..., counted apart from the tree's own levels); a
+// circle of them is refused.
 constexpr int32 kMostReferenceDepth = 64;
 // Counting a document costs at most this many steps; a document that needs more is refused.
 constexpr double kMostCountingWork = double(int64(1) << 22);
+// A step of counting is an element visited, a term carried, or this many bytes of the document
+// read (path data, points, a style attribute, a transform list), each read once for an element.
+constexpr double kBytesOfAStep = 64;
 // The terms a cost keeps apart; beyond, windows and tiles merge.
 constexpr size_t kMostTerms = 32;
 // The side of the tiles a picture drawn smaller is drawn up by.
@@ -297,20 +304,39 @@ std::array<double, 2> viewBoxScale(const double box[4], double width, double hei
 
 // ---- the counter ----
 
+// A value handed down is the counter's one copy of it: handing a long one down to every
+// descendant, and comparing the contexts an element is drawn in, costs no more than a pointer.
+struct Text
+{
+	const std::string* value = nullptr;
+
+	const std::string& operator*() const
+	{
+		static const std::string none;
+		return value ? *value : none;
+	}
+	const std::string* operator->() const { return &**this; }
+	bool operator==(const Text& other) const = default;
+	std::strong_ordering operator<=>(const Text& other) const { return std::compare_three_way{}(value, other.value); }
+};
+
 // The properties an element hands down that decide what its descendants cost: paint servers and
 // markers (inherited), and its own filter, mask, clip and opacity for a child's "inherit".
 struct Inherited
 {
-	std::string fill, stroke;
-	std::string markers[3];
-	std::string filter, mask, clip, opacity;
+	// Ids of paint servers, markers, the mask and the clip; the filter list.
+	Text fill, stroke;
+	Text markers[3];
+	Text filter, mask, clip;
 	// The stroke's dash array, and whether there is a stroke at all.
-	std::string dashes;
+	Text dashes;
 	bool stroked = false;
+	// An opacity that draws on a layer of its own.
+	bool translucent = false;
 
 	auto key() const
 	{
-		return std::tie(fill, stroke, markers[0], markers[1], markers[2], filter, mask, clip, opacity, dashes, stroked);
+		return std::tie(fill, stroke, markers[0], markers[1], markers[2], filter, mask, clip, dashes, stroked, translucent);
 	}
 	bool operator<(const Inherited& other) const { return key() < other.key(); }
 };
@@ -333,15 +359,6 @@ bool isDrawnByReference(const std::string& name)
 	       name == "filter" || name == "symbol" || name == "linearGradient" || name == "radialGradient" ||
 	       name == "style" || name == "title" || name == "desc" || name == "metadata" || name == "script" ||
 	       name == "foreignObject";
-}
-
-// The points of a path or polyline, for the markers drawn at them: no more than one for each of
-// its numbers, each close and the start.
-double verticesOf(const Xml::Element* element)
-{
-	const std::string data = attribute(element, localName(element) == "path" ? "d" : "points");
-	const double closes = double(std::count(data.begin(), data.end(), 'z') + std::count(data.begin(), data.end(), 'Z'));
-	return double(numbersOf(data).size()) + closes + 1;
 }
 
 class CostCounter
@@ -382,8 +399,7 @@ public:
 			if(!strokeWidth.empty())
 				widestStroke = maxOf(widestStroke, lengthBound(strokeWidth));
 			// Relative font sizes nest: each may multiply the largest before it.
-			const std::string fontSize = property(element, "font-size");
-			if(!fontSize.empty())
+			for(const std::string& fontSize : fontSizesOf(element))
 			{
 				const double absolute = parseLength(fontSize);
 				largestFont = std::isfinite(absolute) ? maxOf(largestFont, std::abs(absolute)) : largestFont;
@@ -403,10 +419,11 @@ public:
 
 	// The whole document's cost in the root's units; false when it cannot be counted (a circle
 	// of references, references nested too deep, too much to count), with the cause.
-	bool count(Cost& cost, std::string& why)
+	bool count(Cost& cost, std::string& why, double& steps)
 	{
 		cost = elementCost(root, {}, 0);
 		why = refusal;
+		steps = workDone;
 		return refusal.empty();
 	}
 
@@ -449,6 +466,40 @@ private:
 		return {NAN, NAN};
 	}
 
+	// The points of a path or polyline, for the markers drawn at them: no more than one for each
+	// of its numbers, each close and the start.
+	double verticesOf(const Xml::Element* element)
+	{
+		if(auto known = vertices.find(element); known != vertices.end())
+			return known->second;
+		const std::string data = attribute(element, localName(element) == "path" ? "d" : "points");
+		spendOnBytes(data.size());
+		const double closes = double(std::count(data.begin(), data.end(), 'z') + std::count(data.begin(), data.end(), 'Z'));
+		return vertices[element] = double(numbersOf(data).size()) + closes + 1;
+	}
+
+	// A property as Svg::property reads it, each element's style attribute read once.
+	std::string property(const Xml::Element* element, const char8* name) const
+	{
+		if(!isStyleProperty(name))
+			return attribute(element, name);
+		auto known = declarationsAt.find(element);
+		if(known == declarationsAt.end())
+		{
+			const std::string style = attribute(element, "style");
+			spendOnBytes(style.size());
+			std::map<std::string, std::string> last;
+			for(auto& [declared, value] : declarationsOf(style))
+				last[declared] = std::move(value);
+			known = declarationsAt.emplace(element, std::move(last)).first;
+		}
+		const auto found = known->second.find(name);
+		return found != known->second.end() && !found->second.empty() ? found->second : attribute(element, name);
+	}
+
+	// Reading the document's text counts as work as well: so many bytes are a step.
+	void spendOnBytes(size_t bytes) const { workDone += double(bytes) / kBytesOfAStep; }
+
 	bool spend(double work)
 	{
 		if((workDone += work) > kMostCountingWork && refusal.empty())
@@ -471,11 +522,12 @@ private:
 			return {};
 		if(!transformsKnown)
 			return Affine::unknown();
+		if(auto known = transforms.find(element); known != transforms.end())
+			return known->second;
 		const std::string list = attribute(element, "transform");
-		if(!list.empty())
-			return parseTransformList(list);
-		const std::string css = property(element, "transform");
-		return css.empty() ? Affine() : parseCssTransform(css);
+		const std::string css = list.empty() ? declared(element, "transform") : std::string();
+		spendOnBytes(list.size() + css.size());
+		return transforms[element] = !list.empty() ? parseTransformList(list) : css.empty() ? Affine() : parseCssTransform(css);
 	}
 
 	// A view box's mapping into a viewport at the given place, of the width and height the sized
@@ -560,11 +612,17 @@ private:
 		{
 			if(!geometryKnown)
 				box = Box::unknownBox();
-			for(double value : numbersOf(attribute(element, "points")))
+			const std::string points = attribute(element, "points");
+			spendOnBytes(points.size());
+			for(double value : numbersOf(points))
 				box.add(value, value);
 		}
 		else if(name == "path")
-			box = geometryKnown ? pathBox(attribute(element, "d")) : Box::unknownBox();
+		{
+			const std::string data = geometryKnown ? attribute(element, "d") : std::string();
+			spendOnBytes(data.size());
+			box = geometryKnown ? pathBox(data) : Box::unknownBox();
+		}
 		else if(isTextElement(name))
 			box = textBox(element, depth);
 		else if(name == "use")
@@ -617,35 +675,11 @@ private:
 		if(!geometryKnown || styles.mention("font-size") || styles.mention("font") || styles.mention("letter-spacing") ||
 		   styles.mention("word-spacing") || styles.mention("baseline-shift"))
 			return Box::unknownBox();
-		double fontSize = 12;
-		for(const Xml::Element* at = text; at; at = at->getParent())
-			fontSize = maxOf(fontSize, fontSizeBound(at));
-		Box places;
+		const TextFacts& facts = textFactsOf(text, depth);
+		Box places = facts.places;
 		places.add(0, 0);
-		double shifts = 0, along = 0, characters = 0, spacing = 0;
-		forEachElement(text, [&](Xml::Element* element) {
-			fontSize = maxOf(fontSize, fontSizeBound(element));
-			for(const char8* axis : {"x", "y"})
-				for(const Interval& place : lengthsOf(attribute(element, axis)))
-				{
-					places.add(place.lo, place.lo);
-					places.add(place.hi, place.hi);
-				}
-			for(const char8* shift : {"dx", "dy", "baseline-shift"})
-				for(const Interval& by : lengthsOf(property(element, shift)))
-					shifts += maxOf(std::abs(by.lo), std::abs(by.hi));
-			for(const char8* gap : {"letter-spacing", "word-spacing"})
-				for(const Interval& by : lengthsOf(property(element, gap)))
-					spacing = maxOf(spacing, maxOf(std::abs(by.lo), std::abs(by.hi)));
-			for(const Interval& stretched : lengthsOf(attribute(element, "textLength")))
-				along += std::abs(stretched.hi);
-			characters += double(textOf(element).size());
-			if(isNamed(element, "textPath"))
-				for(const std::string& href : hrefs(element))
-					if(Xml::Element* path = target(fragmentOf(href)))
-						places.add(childBox(path, depth));
-			return true;
-		});
+		const double fontSize = maxOf(facts.fontSize, fontAbove(text->getParent()));
+		const double shifts = facts.shifts, along = facts.along, characters = facts.characters, spacing = facts.spacing;
 		const double reach = shifts + along + (characters + 1) * (8 * fontSize + spacing);
 		Box box;
 		box.add(places.x0 - reach, places.y0 - reach);
@@ -654,11 +688,83 @@ private:
 		return box;
 	}
 
+	// What places and sizes the glyphs of an element and everything in it, gathered once for each
+	// element from its children's: a text's spans are boxed each, and would otherwise be walked
+	// again for every span around them.
+	struct TextFacts
+	{
+		Box places;
+		double shifts = 0, along = 0, characters = 0, spacing = 0;
+		double fontSize = 12;
+	};
+
+	const TextFacts& textFactsOf(Xml::Element* element, int32 depth)
+	{
+		if(auto known = textFacts.find(element); known != textFacts.end())
+			return known->second;
+		TextFacts facts;
+		if(!spend(1) || depth > kMostReferenceDepth + kMaximumDepth)
+		{
+			facts.places = Box::unknownBox();
+			return textFacts[element] = facts;
+		}
+		facts.fontSize = maxOf(facts.fontSize, fontSizeBound(element));
+		for(const char8* axis : {"x", "y"})
+			for(const Interval& place : lengthsOf(attribute(element, axis)))
+			{
+				facts.places.add(place.lo, place.lo);
+				facts.places.add(place.hi, place.hi);
+			}
+		for(const char8* shift : {"dx", "dy", "baseline-shift"})
+			for(const Interval& by : lengthsOf(property(element, shift)))
+				facts.shifts += maxOf(std::abs(by.lo), std::abs(by.hi));
+		for(const char8* gap : {"letter-spacing", "word-spacing"})
+			for(const Interval& by : lengthsOf(property(element, gap)))
+				facts.spacing = maxOf(facts.spacing, maxOf(std::abs(by.lo), std::abs(by.hi)));
+		for(const Interval& stretched : lengthsOf(attribute(element, "textLength")))
+			facts.along += std::abs(stretched.hi);
+		facts.characters += double(textOf(element).size());
+		if(isNamed(element, "textPath"))
+			for(const std::string& href : hrefs(element))
+				if(Xml::Element* path = target(fragmentOf(href)))
+					facts.places.add(childBox(path, depth));
+		for(int32 index = 0; index < element->countChildren(); index++)
+			if(auto* child = dynamic_cast<Xml::Element*>(element->getChild(index)))
+			{
+				const TextFacts& inner = textFactsOf(child, depth + 1);
+				facts.places.add(inner.places);
+				facts.shifts += inner.shifts;
+				facts.along += inner.along;
+				facts.characters += inner.characters;
+				facts.spacing = maxOf(facts.spacing, inner.spacing);
+				facts.fontSize = maxOf(facts.fontSize, inner.fontSize);
+			}
+		return textFacts[element] = facts;
+	}
+
+	// The largest font size the element and its ancestors give.
+	double fontAbove(const Xml::Element* element)
+	{
+		if(!element)
+			return 12;
+		if(auto known = fontsAbove.find(element); known != fontsAbove.end())
+			return known->second;
+		const double size = maxOf(fontSizeBound(element), fontAbove(element->getParent()));
+		return fontsAbove[element] = size;
+	}
+
 	// The largest font size an element can give its text: an absolute size, or a relative one
 	// times the largest the document gives otherwise (a keyword as large as the largest).
 	double fontSizeBound(const Xml::Element* element) const
 	{
-		const std::string size = property(element, "font-size");
+		double bound = 0;
+		for(const std::string& size : fontSizesOf(element))
+			bound = maxOf(bound, fontSizeBound(size));
+		return bound;
+	}
+
+	double fontSizeBound(const std::string& size) const
+	{
 		if(size.find_first_not_of(" \t\n\r") == std::string::npos || size.find("inherit") != std::string::npos)
 			return 0;
 		const double absolute = parseLength(size);
@@ -670,6 +776,34 @@ private:
 		if(size.find("em") != std::string::npos || size.find("ex") != std::string::npos)
 			return factor * largestFont;
 		return std::isnan(factor) ? 3 * largestFont : NAN;
+	}
+
+	// The font sizes an element may give: its font-size, and the size of a font shorthand
+	// ("bold 40px/2 serif"), which librsvg takes from a style attribute as well; of the two, the
+	// larger counts, whichever comes last.
+	std::vector<std::string> fontSizesOf(const Xml::Element* element) const
+	{
+		std::vector<std::string> sizes;
+		if(std::string size = property(element, "font-size"); !size.empty())
+			sizes.push_back(std::move(size));
+		static const std::set<std::string> keywords = {"xx-small", "x-small", "small",    "medium", "large",
+		                                               "x-large",  "xx-large", "xxx-large", "larger", "smaller"};
+		const std::string font = property(element, "font");
+		for(size_t at = 0; at < font.size();)
+		{
+			const size_t begin = font.find_first_not_of(" \t\n\r\f", at);
+			if(begin == std::string::npos)
+				break;
+			const size_t end = std::min(font.find_first_of(" \t\n\r\f", begin), font.size());
+			std::string word = font.substr(begin, end - begin);
+			word = word.substr(0, word.find('/'));
+			const bool measured = !word.empty() && (std::isdigit(static_cast<unsigned char>(word[0])) || word[0] == '.') &&
+			                      (word.back() == '%' || std::isalpha(static_cast<unsigned char>(word.back())));
+			if(measured || keywords.count(word) || word == "inherit")
+				sizes.push_back(std::move(word));
+			at = end;
+		}
+		return sizes;
 	}
 
 	// Each length of a list ("10 20%, 3px").
@@ -891,6 +1025,13 @@ private:
 	// How far a stroke runs along the shape, in its user units; NaN where unknown (a text).
 	double strokeLength(Xml::Element* element, const std::string& name)
 	{
+		if(auto known = strokeLengths.find(element); known != strokeLengths.end())
+			return known->second;
+		return strokeLengths[element] = measuredStrokeLength(element, name);
+	}
+
+	double measuredStrokeLength(Xml::Element* element, const std::string& name)
+	{
 		if(!geometryKnown)
 			return NAN;
 		auto span = [](const Interval& from, const Interval& to) { return maxOf(std::abs(to.hi - from.lo), std::abs(from.hi - to.lo)); };
@@ -904,7 +1045,9 @@ private:
 			return std::hypot(span(length(element, "x1"), length(element, "x2")), span(length(element, "y1"), length(element, "y2")));
 		if(name == "polyline" || name == "polygon")
 		{
-			const std::vector<double> points = numbersOf(attribute(element, "points"));
+			const std::string text = attribute(element, "points");
+			spendOnBytes(text.size());
+			const std::vector<double> points = numbersOf(text);
 			double along = 0;
 			for(size_t at = 2; at + 1 < points.size(); at += 2)
 				along += std::hypot(points[at] - points[at - 2], points[at + 1] - points[at - 1]);
@@ -915,7 +1058,9 @@ private:
 		if(name == "path")
 		{
 			double along = 0;
-			pathBox(attribute(element, "d"), &along);
+			const std::string data = attribute(element, "d");
+			spendOnBytes(data.size());
+			pathBox(data, &along);
 			return along;
 		}
 		return name == "image" ? 0 : NAN;
@@ -930,7 +1075,13 @@ private:
 		auto count = [&](double period, double dashes) {
 			return dashes == 0 ? 0.0 : (strokeLength(element, name) / period + 1) * dashes;
 		};
-		const auto [period, dashes] = dashArray(own.dashes);
+		auto known = dashArrays.find(own.dashes.value);
+		if(known == dashArrays.end())
+		{
+			spendOnBytes(own.dashes->size());
+			known = dashArrays.emplace(own.dashes.value, dashArray(*own.dashes)).first;
+		}
+		const auto [period, dashes] = known->second;
 		double total = count(period, dashes);
 		if(styles.mention("stroke-dasharray"))
 			total = maxOf(total, count(styles.shortestDashPeriod, styles.mostDashes));
@@ -956,7 +1107,9 @@ private:
 		auto key = std::make_tuple(how, element, inherited);
 		if(auto known = memo.find(key); known != memo.end())
 			return known->second;
-		if(depth > kMostReferenceDepth || !inProgress.insert({how, element}).second)
+		// The references followed to here are those in progress; the depth also counts the
+		// tree's levels, which nest as deep as a document may.
+		if(inProgress.size() >= size_t(kMostReferenceDepth) || !inProgress.insert({how, element}).second)
 		{
 			if(refusal.empty())
 				refusal = "its references go round in a circle or nest deeper than 64";
@@ -988,39 +1141,104 @@ private:
 		return ids.empty() ? std::string() : ids[0];
 	}
 
-	static Inherited handedDown(const Xml::Element* element, const Inherited& parent)
+	static std::string trimmedOf(const std::string& text)
 	{
-		Inherited own = parent;
+		const size_t begin = text.find_first_not_of(" \t\n\r\f");
+		return begin == std::string::npos ? std::string() : text.substr(begin, text.find_last_not_of(" \t\n\r\f") - begin + 1);
+	}
+
+	// A colour as "#rgb" (or of 4, 6 or 8 digits), "rgb(...)", "rgba(...)", "hsl(...)", "hsla(...)"
+	// of numbers, "currentColor" or "transparent"; a colour's name is not told from a word
+	// librsvg cannot read.
+	static bool isPlainColour(const std::string& word)
+	{
+		std::string lower = word;
+		for(char& c : lower)
+			c = char(std::tolower(static_cast<unsigned char>(c)));
+		if(lower == "currentcolor" || lower == "transparent")
+			return true;
+		if(lower.size() >= 4 && lower[0] == '#')
+			return (lower.size() == 4 || lower.size() == 5 || lower.size() == 7 || lower.size() == 9) &&
+			       lower.find_first_not_of("0123456789abcdef", 1) == std::string::npos;
+		for(const char* function : {"rgb(", "rgba(", "hsl(", "hsla("})
+			if(lower.rfind(function, 0) == 0 && lower.back() == ')')
+				return lower.find_first_not_of("0123456789.,%/ +-", std::strlen(function)) == lower.size() - 1;
+		return false;
+	}
+
+	Text intern(std::string value)
+	{
+		if(value.empty())
+			return {};
+		spendOnBytes(value.size());
+		return {&*interned.insert(std::move(value)).first};
+	}
+
+	// What an element itself gives of the properties it hands down, read once: for each, the
+	// value it sets, or none where it keeps its parent's.
+	struct Declared
+	{
+		std::optional<Text> fill, stroke, markers[3], dashes;
+		std::optional<bool> stroked;
+		// Not inherited, but what a child's "inherit" takes: none where it says "inherit".
+		std::optional<Text> filter, mask, clip;
+		std::optional<bool> translucent;
+	};
+
+	const Declared& declaredAt(const Xml::Element* element)
+	{
+		if(auto known = declaredBy.find(element); known != declaredBy.end())
+			return known->second;
+		Declared own;
 		auto isInherit = [](const std::string& value) { return value.find("inherit") != std::string::npos; };
-		auto inherited = [&](std::string& slot, const char8* name) {
+		// librsvg keeps the parent's value where it cannot parse the element's, which the counting
+		// cannot tell of every value: only a reference, "none" or a plain colour replaces it.
+		auto inherited = [&](std::optional<Text>& slot, const char8* name, bool paint) {
 			const std::string value = property(element, name);
-			if(!value.empty() && !isInherit(value))
-				slot = firstId(value);
+			if(value.empty() || isInherit(value))
+				return;
+			if(std::string id = firstId(value); !id.empty())
+				slot = intern(std::move(id));
+			else if(const std::string word = trimmedOf(value); word == "none" || (paint && isPlainColour(word)))
+				slot = Text();
 		};
-		inherited(own.fill, "fill");
-		inherited(own.stroke, "stroke");
+		inherited(own.fill, "fill", true);
+		inherited(own.stroke, "stroke", true);
 		if(const std::string stroke = property(element, "stroke"); !stroke.empty() && !isInherit(stroke))
-		{
-			const size_t start = stroke.find_first_not_of(" \t\n\r\f");
-			own.stroked = start != std::string::npos && stroke.compare(start, 4, "none") != 0;
-		}
-		const std::string all = property(element, "marker");
-		if(!all.empty() && !isInherit(all))
-			own.markers[0] = own.markers[1] = own.markers[2] = firstId(all);
-		inherited(own.markers[0], "marker-start");
-		inherited(own.markers[1], "marker-mid");
-		inherited(own.markers[2], "marker-end");
-		if(const std::string dashes = property(element, "stroke-dasharray"); !dashes.empty() && !isInherit(dashes))
-			own.dashes = dashes;
-		// Not inherited, but what a child's "inherit" takes.
-		auto own_ = [&](std::string& slot, const char8* name, const std::string& parentValue) {
-			const std::string value = property(element, name);
-			slot = isInherit(value) ? parentValue : value;
+			own.stroked = trimmedOf(stroke) != "none";
+		inherited(own.markers[0], "marker", false);
+		own.markers[1] = own.markers[2] = own.markers[0];
+		inherited(own.markers[0], "marker-start", false);
+		inherited(own.markers[1], "marker-mid", false);
+		inherited(own.markers[2], "marker-end", false);
+		if(std::string dashes = property(element, "stroke-dasharray"); !dashes.empty() && !isInherit(dashes))
+			own.dashes = intern(std::move(dashes));
+		auto own_ = [&](std::optional<Text>& slot, const char8* name, bool reference) {
+			std::string value = property(element, name);
+			if(!isInherit(value))
+				slot = intern(reference ? firstId(value) : std::move(value));
 		};
-		own_(own.filter, "filter", parent.filter);
-		own_(own.mask, "mask", parent.mask);
-		own_(own.clip, "clip-path", parent.clip);
-		own_(own.opacity, "opacity", parent.opacity);
+		own_(own.filter, "filter", false);
+		own_(own.mask, "mask", true);
+		own_(own.clip, "clip-path", true);
+		if(const std::string opacity = property(element, "opacity"); !isInherit(opacity))
+			own.translucent = !opacity.empty() && !(numberIn(opacity) >= 1 && opacity.find('%') == std::string::npos);
+		return declaredBy[element] = own;
+	}
+
+	Inherited handedDown(const Xml::Element* element, const Inherited& parent)
+	{
+		const Declared& declared = declaredAt(element);
+		Inherited own = parent;
+		for(auto [slot, value] : {std::pair{&own.fill, &declared.fill}, {&own.stroke, &declared.stroke},
+		                          {&own.markers[0], &declared.markers[0]}, {&own.markers[1], &declared.markers[1]},
+		                          {&own.markers[2], &declared.markers[2]}, {&own.dashes, &declared.dashes},
+		                          {&own.filter, &declared.filter}, {&own.mask, &declared.mask},
+		                          {&own.clip, &declared.clip}})
+			if(*value)
+				*slot = **value;
+		own.stroked = declared.stroked.value_or(parent.stroked);
+		own.translucent = declared.translucent.value_or(parent.translucent);
 		return own;
 	}
 
@@ -1325,9 +1543,11 @@ private:
 		Cost cost;
 		if(!spend(1 + double(element->countChildren())))
 			return cost;
+		// The recursion's own guard: the tree's levels and its references each within their bound
+		// nest no deeper than this, but references to deep elements add up.
 		if(depth > kMostReferenceDepth + kMaximumDepth)
 		{
-			refusal = "its references nest too deep";
+			refusal = "its elements and their references nest too deep to count";
 			return cost;
 		}
 		const std::string name = localName(element);
@@ -1338,15 +1558,15 @@ private:
 		{
 			cost.elements = 1;
 			cost.passes = kPassesOfAShape;
-			for(const std::string* server : {&own.fill, &own.stroke})
+			for(const Text& server : {own.fill, own.stroke})
 				if(!server->empty())
 					merge(cost, paintCost(*server, element, depth));
 			if(takesMarkers(name))
 			{
 				const double times[3] = {1, verticesOf(element), 1};
 				for(int32 at = 0; at < 3; at++)
-					if(!own.markers[at].empty())
-						merge(cost, markerCost(own.markers[at], depth), times[at]);
+					if(!own.markers[at]->empty())
+						merge(cost, markerCost(*own.markers[at], depth), times[at]);
 			}
 			if(auto facts = prepared.images.find(element); facts != prepared.images.end())
 				cost.fixedPasses += facts->second.drawPasses;
@@ -1378,23 +1598,31 @@ private:
 	void addLayers(Xml::Element* element, const Inherited& own, int32 depth, Cost& cost)
 	{
 		bool layer = false;
-		const size_t filterStart = own.filter.find_first_not_of(" \t\n\r");
-		if(filterStart != std::string::npos && own.filter.compare(filterStart, 4, "none") != 0)
+		const std::string& filter = *own.filter;
+		const size_t filterStart = filter.find_first_not_of(" \t\n\r");
+		if(filterStart != std::string::npos && filter.compare(filterStart, 4, "none") != 0)
 		{
-			merge(cost, filterListCost(own.filter, element, depth));
+			// Counted once for each filtered element, however many contexts it is drawn in.
+			auto known = filterLists.find({own.filter.value, element});
+			if(known == filterLists.end())
+			{
+				spendOnBytes(filter.size());
+				known = filterLists.emplace(std::pair{own.filter.value, element}, filterListCost(filter, element, depth)).first;
+			}
+			merge(cost, known->second);
 			layer = true;
 		}
-		if(std::string mask = firstId(own.mask); !mask.empty())
+		if(const std::string& mask = *own.mask; !mask.empty())
 		{
 			merge(cost, maskCost(mask, element, depth, "maskContentUnits"));
 			layer = true;
 		}
-		if(std::string clip = firstId(own.clip); !clip.empty())
+		if(const std::string& clip = *own.clip; !clip.empty())
 		{
 			merge(cost, maskCost(clip, element, depth, "clipPathUnits"));
 			layer = true;
 		}
-		layer = layer || (!own.opacity.empty() && !(numberIn(own.opacity) >= 1 && own.opacity.find('%') == std::string::npos));
+		layer = layer || own.translucent;
 		if(layer)
 		{
 			cost.passes += kPassesOfALayer;
@@ -1442,6 +1670,15 @@ private:
 	std::map<std::tuple<Drawn, const Xml::Element*, Inherited>, Cost> memo;
 	std::map<const Xml::Element*, Box> boxes;
 	std::map<const Xml::Element*, Inherited> handedDownAt;
+	// What is read once for an element, however many times it is drawn.
+	mutable std::map<const Xml::Element*, std::map<std::string, std::string>> declarationsAt;
+	std::map<const Xml::Element*, double> vertices, strokeLengths, fontsAbove;
+	mutable std::map<const Xml::Element*, Affine> transforms;
+	std::map<const Xml::Element*, TextFacts> textFacts;
+	std::map<const Xml::Element*, Declared> declaredBy;
+	std::set<std::string> interned;
+	std::map<const std::string*, std::pair<double, double>> dashArrays;
+	std::map<std::pair<const std::string*, const Xml::Element*>, Cost> filterLists;
 	// What a style sheet may apply to any element, by id.
 	std::vector<std::pair<std::string, Xml::Element*>> candidates;
 	std::set<std::pair<Drawn, const Xml::Element*>> inProgress;
@@ -1453,7 +1690,7 @@ private:
 	double growthOfFonts = 1;
 	bool transformsKnown = true;
 	bool geometryKnown = true;
-	double workDone = 0;
+	mutable double workDone = 0;
 	std::string refusal;
 };
 
@@ -1575,7 +1812,7 @@ PictureVerdict judge(const PreparedPicture& prepared, RsvgHandle* handle, int32 
 	const RootMapping mapping = rootMapping(handle, prepared.root, width, height);
 	Cost cost;
 	std::string why;
-	if(!CostCounter(prepared.root, prepared, mapping.viewport).count(cost, why))
+	if(!CostCounter(prepared.root, prepared, mapping.viewport).count(cost, why, verdict.countingSteps))
 	{
 		verdict.refusal = why;
 		return verdict;

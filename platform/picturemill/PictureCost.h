@@ -30,6 +30,9 @@ struct PictureVerdict
 	double surfacePixels = 0;
 	double askedPasses = 0;
 	double askedSurfacePixels = 0;
+	// The steps counting the drawing took: elements visited, terms carried, bytes read (64 a
+	// step); past 2^22 the picture is refused.
+	double countingSteps = 0;
 	// Why the picture is not drawn; empty when it is.
 	std::string refusal;
 	// What the picture is drawn without (embedded images, references to other documents), each

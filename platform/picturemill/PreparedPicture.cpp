@@ -128,6 +128,29 @@ std::string startOf(const std::string& reference)
 	return reference.substr(0, end) + (end < reference.size() ? "..." : "");
 }
 
+// The counting reads a property from the style attribute's last declaration, else from its
+// attribute; librsvg takes an earlier declaration or the attribute where the last one does not
+// parse. So the tree drawn keeps only what is counted: the style without comments and with the
+// last declaration of each name, and no attribute of a property the style declares.
+template <class Edit>
+void keepOnlyTheDeclarationsCounted(const Xml::Element* element, size_t index, Edit&& edit)
+{
+	const std::string style = attribute(element, "style");
+	if(style.empty())
+		return;
+	const std::vector<std::pair<std::string, std::string>> declarations = declarationsOf(style);
+	std::string kept;
+	std::set<std::string> named;
+	for(auto at = declarations.rbegin(); at != declarations.rend(); ++at)
+		if(named.insert(at->first).second)
+			kept = at->first + ": " + at->second + (kept.empty() ? "" : "; ") + kept;
+	if(named.size() < declarations.size() || style.find("/*") != std::string::npos)
+		edit(wide("style"), false, kept);
+	for(const std::string& name : named)
+		if(isStyleProperty(name) && element->findAttribute(wide(name.c_str()).text16()))
+			edit(wide(name.c_str()), true, std::string());
+}
+
 } // namespace PreparedPictureDetail
 
 PreparedPicture preparePicture(Xml::Element* root)
@@ -155,6 +178,9 @@ PreparedPicture preparePicture(Xml::Element* root)
 		const std::string name = localName(element);
 		if(name == "style")
 			prepared.styles.read(textOf(element));
+		keepOnlyTheDeclarationsCounted(element, index, [&](const String& attribute, bool remove, const std::string& value) {
+			edits.push_back({index, attribute, remove, value});
+		});
 		for(int32 at = 0; at < element->countAttributes(); at++)
 		{
 			const Xml::Attribute* attribute = element->getAttribute(at);

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <set>
 
 namespace Quillmark::PictureMill::Svg {
 
@@ -142,24 +143,80 @@ std::string attribute(const Xml::Element* element, const char8* name)
 	return found ? toUtf8String(found->value) : std::string();
 }
 
+bool isStyleProperty(const std::string& name)
+{
+	static const std::set<std::string> names = {
+	    "fill",         "stroke",         "filter",      "mask",         "clip-path",    "marker",
+	    "marker-start", "marker-mid",     "marker-end",  "opacity",      "stroke-width", "stroke-dasharray",
+	    "font-size",    "font",           "letter-spacing", "word-spacing", "baseline-shift", "x",
+	    "y",            "width",          "height",      "cx",           "cy",           "r",
+	    "rx",           "ry",             "d"};
+	return names.count(name) > 0;
+}
+
+std::vector<std::pair<std::string, std::string>> declarationsOf(const std::string& style)
+{
+	std::vector<std::pair<std::string, std::string>> declarations;
+	std::string declaration;
+	auto end = [&] {
+		const size_t colon = declaration.find(':');
+		if(colon != std::string::npos)
+		{
+			std::string name = trimmed(declaration.substr(0, colon));
+			if(!name.empty())
+				declarations.emplace_back(std::move(name), trimmed(declaration.substr(colon + 1)));
+		}
+		declaration.clear();
+	};
+	char quote = 0;
+	int32 nesting = 0;
+	for(size_t at = 0; at < style.size(); at++)
+	{
+		const char c = style[at];
+		if(quote)
+			quote = c == quote ? 0 : quote;
+		else if(c == '/' && at + 1 < style.size() && style[at + 1] == '*')
+		{
+			// A comment is nothing, up to its end or the text's; it still parts what it lies between.
+			const size_t close = style.find("*/", at + 2);
+			at = close == std::string::npos ? style.size() : close + 1;
+			declaration += ' ';
+			continue;
+		}
+		else if(c == '"' || c == '\'')
+			quote = c;
+		else if(c == '(' || c == '[' || c == '{')
+			nesting++;
+		else if((c == ')' || c == ']' || c == '}') && nesting > 0)
+			nesting--;
+		else if(c == ';' && nesting == 0)
+		{
+			end();
+			continue;
+		}
+		declaration += c;
+	}
+	end();
+	return declarations;
+}
+
+std::string declared(const Xml::Element* element, const char8* name)
+{
+	const std::vector<std::pair<std::string, std::string>> declarations = declarationsOf(attribute(element, "style"));
+	for(auto at = declarations.rbegin(); at != declarations.rend(); ++at)
+		if(at->first == name)
+			return at->second;
+	return {};
+}
+
 std::string property(const Xml::Element* element, const char8* name)
 {
-	std::string value = attribute(element, name);
-	if(!value.empty())
-		return value;
-	const std::string style = attribute(element, "style");
-	for(size_t at = 0; at < style.size();)
-	{
-		size_t end = style.find(';', at);
-		if(end == std::string::npos)
-			end = style.size();
-		const std::string declaration = style.substr(at, end - at);
-		const size_t colon = declaration.find(':');
-		if(colon != std::string::npos && trimmed(declaration.substr(0, colon)) == name)
-			return declaration.substr(colon + 1);
-		at = end + 1;
-	}
-	return {};
+	// The style attribute's last declaration wins over earlier ones and over the attribute; the
+	// tree librsvg draws keeps no other (see preparePicture).
+	if(isStyleProperty(name))
+		if(std::string value = declared(element, name); !value.empty())
+			return value;
+	return attribute(element, name);
 }
 
 std::vector<std::string> hrefs(const Xml::Element* element)

@@ -31,8 +31,16 @@ bool isTextElement(const std::string& localName);
 
 // The value of the attribute of exactly that name, or empty.
 std::string attribute(const Xml::Element* element, const char8* name);
-// The property from its attribute, else from the element's style attribute.
+// The property as librsvg takes it: the last declaration of it in the element's style attribute,
+// else its attribute. A name librsvg takes from no style (x1, dx, ...) is its attribute.
 std::string property(const Xml::Element* element, const char8* name);
+// The last declaration of the name in the element's style attribute, or empty.
+std::string declared(const Xml::Element* element, const char8* name);
+// Whether librsvg reads the name from a style attribute (as a property, geometry ones included).
+bool isStyleProperty(const std::string& name);
+// A style attribute's declarations as CSS reads them: comments dropped, apart at each ';' outside
+// quotes and brackets, names and values trimmed; a declaration without a name is none.
+std::vector<std::pair<std::string, std::string>> declarationsOf(const std::string& style);
 // Every value of an "href" attribute of any prefix ("xlink:href", "href", another prefix bound
 // to the XLink namespace), which librsvg reads as references.
 std::vector<std::string> hrefs(const Xml::Element* element);

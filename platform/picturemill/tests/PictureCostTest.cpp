@@ -158,6 +158,7 @@ TEST(PictureCostTest, StrokesCountTheirDashes)
 	    {"a dash array of its own", picture(64, R"svg(<line x2="1000000" y1="10" y2="10" stroke="black" stroke-dasharray="0.01"/>)svg"), false},
 	    {"a group's dash array", picture(64, R"svg(<g stroke-dasharray="0.01 0.02 0.01"><path d="M0 10 h500000 v500000" stroke="black"/></g>)svg"), false},
 	    {"a style sheet's dash array", picture(64, R"svg(<style>.d { stroke-dasharray: 0.01 }</style><circle class="d" r="100000" stroke="black"/>)svg"), false},
+	    {"a group's dash array through a stroke librsvg cannot read, which takes the group's", picture(64, R"svg(<g stroke="black" stroke-dasharray="0.01"><line x2="1000000" y1="10" y2="10" stroke="none x"/></g>)svg"), false},
 	    {"ordinary dashes", picture(64, R"svg(<rect x="4" y="4" width="56" height="56" fill="none" stroke="black" stroke-dasharray="4 2"/>)svg"), true},
 	};
 	for(const auto& c : cases)
@@ -166,6 +167,155 @@ TEST(PictureCostTest, StrokesCountTheirDashes)
 		const PictureVerdict verdict = judgePicture(c.svg, 64, 64);
 		EXPECT_EQ(verdict.scale, c.drawn ? 1 : 0) << verdict.refusal;
 		expectWithinTheBound(verdict);
+	}
+}
+
+// A property is counted as librsvg draws it, however the style attribute writes it: a filter
+// drawn is a filter counted (a comment before it, a later declaration, the style over the
+// attribute), and where librsvg could fall back to what the counting does not read (an earlier
+// declaration, the attribute, past a last one it cannot parse), the picture is drawn without it.
+TEST(PictureCostTest, AStyleAttributeIsCountedAsItIsDrawn)
+{
+	const std::string flood = R"svg(<filter id="m"><feFlood flood-color="red"/></filter>)svg";
+	auto rect = [&](const std::string& attributes) {
+		return picture(16, flood + R"svg(<rect width="16" height="16" fill="blue" )svg" + attributes + "/>");
+	};
+	const double unfiltered = judgePicture(rect(""), 16, 16).askedPasses;
+	const struct
+	{
+		const char* attributes;
+		bool filtered;
+	} cases[] = {
+	    {R"svg(filter="url(#m)")svg", true},
+	    {R"svg(style="/**/filter: url(#m)")svg", true},
+	    {R"svg(style="filter: url(#m) /* none */")svg", true},
+	    {R"svg(style="filter: none; filter: url(#m)")svg", true},
+	    {R"svg(filter="none" style="filter: url(#m)")svg", true},
+	    {R"svg(style="content: 'a;b'; filter: url(#m)")svg", true},
+	    {R"svg(filter="url(#m)" style="filter: none")svg", false},
+	    {R"svg(filter="url(#m)" style="filter: bogus")svg", false},
+	    {R"svg(style="filter: url(#m); filter: bogus")svg", false},
+	    {R"svg(style="filter: url(#m); filter: none !imp")svg", false},
+	    {R"svg(style="fil/**/ter: url(#m)")svg", false},
+	    {R"svg(style="/* filter: none; filter: url(#m)")svg", false},
+	};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.attributes);
+		const std::string svg = rect(c.attributes);
+		IPtr<Graphics::IPlatformBitmap> bitmap = render(svg, 16, 16);
+		ASSERT_TRUE(bitmap);
+		const bool drawn = pixel(bitmap, 8, 8) == 0xffff0000;
+		EXPECT_EQ(drawn, c.filtered);
+		if(drawn)
+			EXPECT_GT(judgePicture(svg, 16, 16).askedPasses, unfiltered);
+	}
+	// As the reviewer's drawing: a wide morphology written so is drawn smaller, as written plainly.
+	const std::string plain = picture(2048, morphology("200") + R"svg(<rect width="64" height="64" filter="url(#m)"/>)svg", R"svg(viewBox="0 0 64 64")svg");
+	const std::string styled = picture(2048, morphology("200") + R"svg(<rect width="64" height="64" style="/**/filter: url(#m)"/>)svg", R"svg(viewBox="0 0 64 64")svg");
+	EXPECT_EQ(judgePicture(styled, 2048, 2048).askedPasses, judgePicture(plain, 2048, 2048).askedPasses);
+	EXPECT_LT(judgePicture(styled, 2048, 2048).scale, 1);
+	// A paint or marker librsvg cannot read takes the parent's, as the counting does.
+	const std::string servers = morphology("8") + R"svg(<pattern id="p" patternUnits="userSpaceOnUse" width="256" height="256"><rect width="256" height="256" filter="url(#m)"/></pattern><marker id="k" markerUnits="userSpaceOnUse" markerWidth="256" markerHeight="256"><rect width="256" height="256" filter="url(#m)"/></marker>)svg";
+	auto painted = [&](const std::string& attributes) {
+		const std::string svg = picture(256, servers + R"svg(<g fill="url(#p)" marker-start="url(#k)"><path d="M0 0 H256 V256" )svg" + attributes + "/></g>");
+		return judgePicture(svg, 256, 256).askedPasses;
+	};
+	const double inheriting = painted("");
+	EXPECT_LT(painted(R"svg(fill="#00f" marker-start="none")svg"), inheriting);
+	for(const char* unreadable : {R"svg(fill="bogus" marker-start="bogus")svg", R"svg(style="fill: rgb(x); marker-start: nothing")svg"})
+		EXPECT_GE(painted(unreadable), inheriting) << unreadable;
+	// A font shorthand sizes a text's glyphs, and so its box, as its font-size does.
+	auto text = [&](const std::string& attributes) {
+		const std::string svg = picture(256, morphology("0.05", R"svg(primitiveUnits="objectBoundingBox")svg") +
+		                                         "<text y=\"200\" filter=\"url(#m)\" " + attributes + ">WWW</text>");
+		return judgePicture(svg, 256, 256).askedPasses;
+	};
+	const double sized = text(R"svg(font-size="400")svg");
+	EXPECT_GT(sized, text(R"svg(font-size="4")svg"));
+	for(const char* shorthand : {R"svg(font-size="4" style="font: bold 400px/2 sans-serif")svg", R"svg(style="font: italic 300pt serif")svg"})
+		EXPECT_GE(text(shorthand), sized) << shorthand;
+}
+
+// References nest at most 64 deep, whatever the tree's own levels: a filtered shape deep in
+// groups is drawn as asked, a chain of 65 uses is refused for its references.
+TEST(PictureCostTest, ReferencesNestAtMost64DeepWhateverTheTreesLevels)
+{
+	auto nested = [](int levels, const std::string& inside) {
+		std::string groups;
+		for(int i = 0; i < levels; i++)
+			groups += "<g>";
+		groups += inside;
+		for(int i = 0; i < levels; i++)
+			groups += "</g>";
+		return groups;
+	};
+	const std::string filtered = morphology("1") + nested(200, R"svg(<rect width="16" height="16" filter="url(#m)"/>)svg");
+	const PictureVerdict deep = judgePicture(picture(16, filtered), 16, 16);
+	EXPECT_EQ(deep.scale, 1) << deep.refusal;
+	auto uses = [](int count) {
+		std::string chain = R"svg(<defs><rect id="u0" width="16" height="16"/>)svg";
+		for(int i = 1; i <= count; i++)
+			chain += "<use id=\"u" + std::to_string(i) + "\" xlink:href=\"#u" + std::to_string(i - 1) + "\"/>";
+		return chain + "</defs><use xlink:href=\"#u" + std::to_string(count) + "\"/>";
+	};
+	EXPECT_EQ(judgePicture(picture(16, uses(63)), 16, 16).scale, 1);
+	const PictureVerdict chain = judgePicture(picture(16, uses(64)), 16, 16);
+	EXPECT_EQ(chain.scale, 0);
+	EXPECT_NE(chain.refusal.find("deeper than 64"), std::string::npos) << chain.refusal;
+}
+
+// Counting reads each element's data once, however often the element is drawn: a long path
+// used with a thousand different markers, a text's spans each filtered in the units of its box
+// (each span's box once took walking all the spans in it), a long dash array handed down to a
+// thousand shapes, a long filter list drawn in five hundred contexts. The steps stay within the
+// document's bytes, where reading the path again for each use, the spans for each box, or the
+// dash array or filter list for each drawing, takes hundreds.
+TEST(PictureCostTest, CountingTakesStepsLinearInTheDocument)
+{
+	std::string path = "<path id=\"p\" d=\"M0 0";
+	for(int i = 0; i < 20000; i++)
+		path += " L" + std::to_string(i % 97) + " " + std::to_string(i % 89);
+	path += "\"/>";
+	std::string markers, uses;
+	for(int i = 0; i < 500; i++)
+	{
+		markers += "<marker id=\"m" + std::to_string(i) + "\"><rect width=\"1\" height=\"1\"/></marker>";
+		uses += "<use xlink:href=\"#p\" marker-start=\"url(#m" + std::to_string(i) + ")\"/>";
+	}
+	const std::string marked = picture(64, "<defs>" + path + markers + "</defs>" + uses);
+
+	std::string spans = R"svg(<filter id="f" primitiveUnits="objectBoundingBox"><feMorphology radius="0.01"/></filter><text>)svg";
+	for(int i = 0; i < 20; i++)
+		spans += R"svg(<tspan filter="url(#f)">)svg";
+	for(int i = 0; i < 15000; i++)
+		spans += "<tspan/>";
+	for(int i = 0; i < 20; i++)
+		spans += "</tspan>";
+	const std::string filteredSpans = picture(64, spans + "</text>");
+
+	std::string dashes = R"svg(<g stroke="black" stroke-dasharray=")svg";
+	for(int i = 0; i < 10000; i++)
+		dashes += "1 ";
+	dashes += "\">";
+	for(int i = 0; i < 1000; i++)
+		dashes += R"svg(<rect width="1" height="1"/>)svg";
+	const std::string dashedRectangles = picture(64, dashes + "</g>");
+
+	std::string filters = R"svg(<defs><g id="g" filter=")svg";
+	for(int i = 0; i < 3000; i++)
+		filters += "blur() ";
+	filters += R"svg("><rect width="1" height="1"/></g></defs>)svg";
+	for(int i = 0; i < 500; i++)
+		filters += "<use xlink:href=\"#g\" marker-start=\"url(#m" + std::to_string(i) + ")\"/>";
+	const std::string filteredUses = picture(64, filters);
+
+	for(const std::string* svg : {&marked, &filteredSpans, &dashedRectangles, &filteredUses})
+	{
+		const PictureVerdict verdict = judgePicture(*svg, 64, 64);
+		EXPECT_EQ(verdict.refusal.find("too long to count"), std::string::npos) << verdict.refusal;
+		EXPECT_GT(verdict.countingSteps, 0);
+		EXPECT_LT(verdict.countingSteps, double(svg->size())) << svg->size() << " bytes";
 	}
 }
 
