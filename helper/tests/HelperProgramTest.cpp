@@ -47,6 +47,21 @@ pid_t startHelperAlone(const std::string& program, int listening, int giveWay, c
 	::_exit(127);
 }
 
+// Ends the helper the test started alone, unless it ended and was reaped: a test that fails
+// leaves none behind.
+struct AloneUntilTheEnd
+{
+	pid_t pid;
+	~AloneUntilTheEnd()
+	{
+		if(pid > 0 && ::waitpid(pid, nullptr, WNOHANG) == 0)
+		{
+			::kill(pid, SIGKILL);
+			::waitpid(pid, nullptr, 0);
+		}
+	}
+};
+
 bool exitedWithStatus0(pid_t helper)
 {
 	int status = -1;
@@ -948,6 +963,7 @@ TEST_F(HelperProgram, AQuitEndsTheHelperOnlyOnceTheConnectionBeingTakenIsServed)
 	const std::string log = root + "/helper-alone.log";
 	const pid_t helper = startHelperAlone(helperProgram, listening, -1, log, hold);
 	ASSERT_GT(helper, 0);
+	AloneUntilTheEnd ending{helper};
 	ASSERT_TRUE(hold.start(root));
 	// Served, it leaves two threads to take the next connections.
 	ASSERT_EQ(run({"version"}).output, "version 1 14\n") << readFile(log);
@@ -981,6 +997,7 @@ TEST_F(HelperProgram, AHelperThatGivesWayTakesNoLaterConnectionThoughAThreadOfIt
 	const std::string log = root + "/helper-alone.log";
 	const pid_t helper = startHelperAlone(helperProgram, listening, giveWay[1], log, hold);
 	ASSERT_GT(helper, 0);
+	AloneUntilTheEnd ending{helper};
 	::close(giveWay[1]);
 	ASSERT_TRUE(hold.start(root));
 	Spawned holding = spawn(client, {"hold"});
