@@ -25,6 +25,7 @@
 #include "library/WQDStateScanner.h"
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <set>
 #include <sys/stat.h>
@@ -101,11 +102,15 @@ bool holdsUnregisteredContainers(const std::string& folder, const WQDState& mode
 	return false;
 }
 
-// Whether the record's file is the calling user's own (root's for root).
-bool isCallersOwn(const RodaridInfo& record)
+// Whether the record's file is the calling user's own, or, for root, of an owner of the content
+// given: root's move keeps its container's owner.
+bool isCallersOwn(const RodaridInfo& record, const std::set<uid_t>& givenOwners)
 {
 	struct stat info;
-	return record.path && ::lstat(pathBytes(*record.path).c_str(), &info) == 0 && info.st_uid == ::getuid();
+	if(!record.path || ::lstat(pathBytes(*record.path).c_str(), &info) != 0)
+		return false;
+	const uid_t self = ::getuid();
+	return info.st_uid == self || (self == 0 && givenOwners.count(info.st_uid) != 0);
 }
 
 } // namespace rodaridmanagerinstall_detail
@@ -184,12 +189,21 @@ void RodaridManagerApp::registerUnlinkedAtDestination(const WQDState& given, con
 	waitForScan();
 	if(!holdsUnregisteredContainers(settings.destination.getFilePath().c_str(), model))
 		return;
-	std::set<std::string> sets;
+	// Each content set given, with the owners of its given containers.
+	std::map<std::string, std::set<uid_t>> sets;
 	{
 		WQDState::ModelGuard guard = given.lockModel();
 		for(const auto& [name, manufacturer] : given.getManufacturers())
 			for(const auto& [key, library] : manufacturer->getLibraries())
-				sets.insert(contentSetOf(name, key, *library));
+			{
+				std::set<uid_t>& owners = sets[contentSetOf(name, key, *library)];
+				library->forEachKPXSound([&](const WQDKPXSound* container) {
+					struct stat info;
+					if(::lstat(container->getFileLocation().getFilePath().c_str(), &info) == 0)
+						owners.insert(info.st_uid);
+					return false;
+				});
+			}
 	}
 	WQDState found;
 	std::vector<RodaridInfo> records;
@@ -197,20 +211,23 @@ void RodaridManagerApp::registerUnlinkedAtDestination(const WQDState& given, con
 	collectRodaridToBeInstalled(found, records, alreadyInstalled, {settings.destination}, scanner.get(), model, nullptr,
 	                            nullptr, collectionFlags());
 	{
-		std::set<FUID> belonging;
+		// Each container of a content set given, with the owners of that set's given containers.
+		std::map<FUID, const std::set<uid_t>*> belonging;
 		WQDState::ModelGuard guard = found.lockModel();
 		for(const auto& [name, manufacturer] : found.getManufacturers())
 			for(const auto& [key, library] : manufacturer->getLibraries())
-				if(sets.count(contentSetOf(name, key, *library)))
+				if(auto set = sets.find(contentSetOf(name, key, *library)); set != sets.end())
 					library->forEachKPXSound([&](const WQDKPXSound* container) {
-						belonging.insert(container->getArchiveInfo().getGUID());
+						belonging[container->getArchiveInfo().getGUID()] = &set->second;
 						return false;
 					});
 		// Only content installed nowhere else: a twin registered elsewhere is the registration. And
-		// only the caller's own files: another user's container there may be another run's, moved
-		// a moment ago and about to be registered by that run.
+		// only the caller's own files (for root, those of the given content's owners too): another
+		// user's container there may be another run's, moved a moment ago and about to be
+		// registered by that run.
 		std::erase_if(records, [&](const RodaridInfo& record) {
-			return record.existing || !belonging.count(record.archiveInfo.getGUID()) || !isCallersOwn(record);
+			auto set = belonging.find(record.archiveInfo.getGUID());
+			return record.existing || set == belonging.end() || !isCallersOwn(record, *set->second);
 		});
 	}
 	if(records.empty())

@@ -71,6 +71,12 @@ HelperListener::HelperListener(int listeningFd, RodaridInstallerHelperObject& de
 {
 	delegate.setRefusalLogInterval(std::chrono::milliseconds(settings.refusalLogMilliseconds));
 	stopAccepting = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+	// No thread waits inside accept, where no give-way reaches it and whence it would take a
+	// connection that is the next helper's: a thread waits in poll, and its accept takes what poll
+	// found waiting or finds that the helper started beside this one took it first.
+	const int flags = ::fcntl(listeningFd, F_GETFL);
+	if(flags < 0 || ::fcntl(listeningFd, F_SETFL, flags | O_NONBLOCK) < 0)
+		listeningError = errno;
 	// The program as it was started, before any installation could put another in its place.
 	char path[PATH_MAX];
 	const ssize_t length = ::readlink("/proc/self/exe", path, sizeof(path) - 1);
@@ -85,7 +91,7 @@ HelperListener::HelperListener(int listeningFd, RodaridInstallerHelperObject& de
 	delegate.setQuitHooks(
 	    [this] {
 		    std::lock_guard<std::mutex> lock(mutex);
-		    return connections > 1;
+		    return connections + takenConnections > 1;
 	    },
 	    [this] {
 		    std::lock_guard<std::mutex> lock(mutex);
@@ -230,7 +236,7 @@ void HelperListener::resume()
 {
 	// Answers only once no connection is taken any more: the helper gives way, or its listening
 	// socket failed.
-	if(const int error = work())
+	if(const int error = listeningError ? listeningError : work())
 		endAfterListeningFailed(error);
 	// The process ends from the thread that finishes its last call or move.
 	for(;;)
@@ -266,7 +272,8 @@ int HelperListener::work()
 
 void HelperListener::endIfIdleAfterQuit()
 {
-	if(connections > 0 || !delegate.quitWasAsked() || delegate.hasRunningMoves())
+	// A connection taken and not yet counted is somebody's call as well.
+	if(connections > 0 || takenConnections > 0 || !delegate.quitWasAsked() || delegate.hasRunningMoves())
 		return;
 	// A connection that waits to be accepted is somebody's next call: it is served first, unless
 	// the helper gives way, when it is the next helper's.
@@ -297,12 +304,13 @@ int HelperListener::acceptNext(uid_t& user)
 	for(;;)
 	{
 		int connectionFd = -1;
+		int acceptError = 0;
 		bool launcherAsks = false;
 		{
 			std::lock_guard<std::mutex> turn(acceptTurn);
 			// The launcher's byte, when it comes, is read before any connection is taken: a helper
 			// that was stopped meanwhile takes none that the next helper may have been started for.
-			pollfd watched[3] = {{listeningFd, POLLIN, 0}, {stopAccepting, POLLIN, 0}, {watchingLauncher ? giveWayFd : -1, POLLIN, 0}};
+			pollfd watched[3] = {{listeningFd, POLLIN | POLLRDHUP, 0}, {stopAccepting, POLLIN, 0}, {watchingLauncher ? giveWayFd : -1, POLLIN, 0}};
 			const int ready = ::poll(watched, stopAccepting >= 0 ? 3 : 1, -1);
 			if(ready < 0 && errno == EINTR)
 				continue;
@@ -326,9 +334,32 @@ int HelperListener::acceptNext(uid_t& user)
 				launcherAsks = true;
 			}
 			else
-				// Only the thread whose turn it is accepts, and the launcher does not while the helper
-				// runs: what poll found waiting is still there.
+			{
+				// A thread stopped after its poll (a debugger, a frozen control group) may go on
+				// long after: its launcher's byte, which comes before the next helper is started,
+				// is read first.
+				pollfd launcher{watchingLauncher ? giveWayFd : -1, POLLIN, 0};
+				if(launcher.fd >= 0 && ::poll(&launcher, 1, 0) > 0)
+					continue;
+				// Taken under the lock that the end and the give-way are decided under, and marked
+				// as taken at once: an ending helper serves it first, and a helper that gave way
+				// takes none. The next helper may have taken what poll found waiting.
+				std::lock_guard<std::mutex> lock(mutex);
+				if(givingWay)
+				{
+					errno = 0;
+					return -1;
+				}
 				connectionFd = ::accept4(listeningFd, nullptr, nullptr, SOCK_CLOEXEC);
+				if(connectionFd >= 0)
+					takenConnections++;
+				acceptError = errno;
+				// Nothing to take from a socket shut for reading, for good: what a blocking accept
+				// answers then.
+				if(connectionFd < 0 && (acceptError == EAGAIN || acceptError == EWOULDBLOCK) &&
+				   (watched[0].revents & (POLLRDHUP | POLLHUP | POLLERR)))
+					acceptError = EINVAL;
+			}
 		}
 		if(launcherAsks)
 		{
@@ -338,9 +369,11 @@ int HelperListener::acceptNext(uid_t& user)
 		}
 		if(connectionFd < 0)
 		{
-			if(errno == EINTR || errno == ECONNABORTED || errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+			errno = acceptError;
+			if(errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR || errno == ECONNABORTED || errno == EMFILE ||
+			   errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
 			{
-				if(errno != EINTR && errno != ECONNABORTED)
+				if(errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR && errno != ECONNABORTED)
 					::usleep(10000);
 				continue;
 			}
@@ -350,7 +383,9 @@ int HelperListener::acceptNext(uid_t& user)
 		// bounded by the overall limit alone.
 		user = connectionUser(connectionFd);
 		std::unique_lock<std::mutex> lock(mutex);
-		// Counted from here until its thread is done with it, so the check is bounded too.
+		// Counted from here until its thread is done with it, so the check is bounded too. A
+		// connection closed here leaves others counted, which hold any end back.
+		takenConnections--;
 		if(connections >= kMaxConnections)
 		{
 			lock.unlock();
@@ -389,6 +424,7 @@ int HelperListener::acceptNext(uid_t& user)
 		// without leaving none to accept is closed.
 		lock.lock();
 		connectionDone(user);
+		endIfIdleAfterQuit();
 		lock.unlock();
 		::close(connectionFd);
 		if(closedLog.admit(heldBack))
@@ -438,7 +474,11 @@ void HelperListener::serveRequests(int connectionFd, RodaridInstallerHelperObjec
 				// A caller that stops reading its replies must not hold the connection's thread
 				// for ever.
 				sent = HelperFrameReader::writeFrame(connectionFd, answer, idleTimeoutMilliseconds);
-			}, caller);
+			}, caller, [connectionFd] {
+				// The caller's close shows at once, also while frames it sent before are unread.
+				pollfd entry{connectionFd, POLLRDHUP, 0};
+				return ::poll(&entry, 1, 0) > 0 && (entry.revents & (POLLRDHUP | POLLHUP | POLLERR));
+			});
 			// A quit ends the caller's session: its connection.
 			if(!sent || request.method == HelperMethod::doQuit)
 				break;

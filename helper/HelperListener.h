@@ -131,12 +131,14 @@ private:
 
 	std::mutex mutex;
 	int connections = 0;            // accepted and not yet done with
+	int takenConnections = 0;       // accepted and not yet counted (or closed)
 	std::map<uid_t, int> userConnections; // the same, per user other than root
 	int acceptingThreads = 1;       // threads without a connection (the first is resume's caller)
 	std::set<int> servedFds;        // the connections being served, for the give-way to end
 	bool givingWay = false;         // no longer serving: it gives way, or its socket failed
 	int endStatus = 0;
 	int giveWayFd = -1;
+	int listeningError = 0; // the listening socket could not be made non-blocking
 
 	// One accepting thread at a time waits for a connection and for the give-way: a thread that
 	// waited in accept itself could not be told to stop taking connections.

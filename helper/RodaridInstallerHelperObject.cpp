@@ -1186,7 +1186,7 @@ void RodaridInstallerHelperObject::doQuit(const Int32Reply& reply)
 }
 
 void RodaridInstallerHelperObject::perform(const HelperRequest& request, const std::function<void(const HelperReply&)>& send,
-                                           const HelperFileOwner& caller)
+                                           const HelperFileOwner& caller, const std::function<bool()>& callerLeft)
 {
 	HelperReply reply;
 	reply.method = request.method;
@@ -1207,6 +1207,16 @@ void RodaridInstallerHelperObject::perform(const HelperRequest& request, const s
 	                                [](const HelperBatchItem& item) { return item.method == HelperMethod::moveRodaridFile; }));
 	if(moves)
 		HelperLockFolder::shared().hold(caller.user);
+	// Looked at once the lock is held: a caller that closed before this saw the lock free (or
+	// will), and took the request as ended; one that closes after it finds the lock held.
+	if(moves && callerLeft && callerLeft())
+	{
+		HelperLog::log("a move request of user %lld is not carried out: its caller closed the connection before the helper "
+		               "read it",
+		               static_cast<long long>(caller.user));
+		HelperLockFolder::shared().release(caller.user);
+		return;
+	}
 	switch(request.method)
 	{
 	case HelperMethod::createLink:

@@ -134,9 +134,13 @@ public:
 	// unless it gave way (its callers ask the next helper for them).
 	void endMoveTable(bool gaveWay);
 
-	// Carries out one decoded request of the caller and sends its one reply.
+	// Carries out one decoded request of the caller and sends its one reply. A request that moves
+	// is carried out only while its caller waits for it (callerLeft, when given, answers false once
+	// the request holds the caller's moves lock): one whose caller closed its connection before
+	// then has no reply that anyone hears, and the caller has settled its end by the lock's being
+	// free, so nothing of it is done and nothing is sent.
 	void perform(const HelperRequest& request, const std::function<void(const HelperReply&)>& send,
-	             const HelperFileOwner& caller = {});
+	             const HelperFileOwner& caller = {}, const std::function<bool()>& callerLeft = nullptr);
 
 	// The listener's delegate: runs the caller check on the new connection, and tells who the
 	// admitted caller is (its process's real user and group). A rejection is logged with its code

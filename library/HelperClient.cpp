@@ -231,8 +231,7 @@ void noteSilentHelper(const std::string& what)
 {
 	static std::atomic<bool> said{false};
 	const std::string text = "the helper does not answer (it is stopped, starved of processor time or restarting): this run waits "
-	                         "for it to end " + what + ", at most " + std::to_string(helperLateWait().count() / 1000) +
-	                         " s without an answer.";
+	                         "for it to end " + what + ", at most " + helperLateWaitText() + " without an answer.";
 	log(text, 0);
 	if(!said.exchange(true))
 		std::fprintf(stderr, "Shelfwright: %s\n", text.c_str());
@@ -253,6 +252,17 @@ HelperMoveEnd pollHelperMove(HelperSession& session, int64 moveId)
 		auto asked = std::chrono::steady_clock::now();
 		if(session.call(poll, result) != HelperConnection::Status::kAnswered)
 		{
+			// The helper told the move's id, so it holds the user's moves lock until the move has
+			// ended: a lock nobody holds tells that end, whether or not it can still be asked for
+			// (a helper that ended, as a stopped service's, takes no question; its socket may be
+			// gone).
+			if(!LockFile::helperMovesUnderWay(::getuid()))
+			{
+				log("  the helper holds no move of this run any more: its move " + std::to_string(moveId) +
+				        " ended without a word, and its places tell how",
+				    0);
+				return HelperMoveEnd::kEnded;
+			}
 			if(!silentSince)
 			{
 				silentSince = asked;
@@ -283,7 +293,54 @@ HelperMoveEnd pollHelperMove(HelperSession& session, int64 moveId)
 	}
 }
 
+// What a run may learn of a request that moves whose reply did not come by its call's deadline.
+enum class LateReply
+{
+	kAnswered,  // it came after all
+	kLockTells, // the helper carried it out before its moves lock is free, or never will
+	kUndecided, // the helper may still read it and carry it out
+};
+
+// Waits on for the reply over the same connection, which tells what was done (replies come in
+// order), for helperLateWait(), saying so. Without it the lock tells once nobody waits for the
+// request any more: the helper carries out a request that moves only while its caller waits for
+// it, and takes the lock before it looks. Its caller is this run's connection, closed by now, or
+// the gate's, which the gate closes (its own wait for the helper passed, or it ended) before the
+// gate's end of this run's connection shows; a gate that shows nothing may still wait, and so may
+// the helper.
+LateReply awaitLateReply(HelperSession& session, const HelperRequest& request, HelperReply& reply, const std::string& what)
+{
+	const bool gated = HelperGate::channel() >= 0;
+	if(session.awaitsLateReply())
+	{
+		noteSilentHelper(what);
+		// The gate waits as long for the helper from its own send, a little after this one.
+		const std::chrono::milliseconds bound = helperLateWait() + (gated ? 2 * HelperConnection::timeout() : std::chrono::milliseconds(0));
+		if(session.receiveLateReply(request.method, reply, bound) == HelperConnection::Status::kAnswered)
+			return LateReply::kAnswered;
+	}
+	if(gated && !session.closedByPeer() && !session.requestUnsent() && !HelperGate::hasEnded())
+		return LateReply::kUndecided;
+	return LateReply::kLockTells;
+}
+
 } // namespace
+
+std::string helperLateWaitText()
+{
+	const long long milliseconds = helperLateWait().count();
+	std::string text = std::to_string(milliseconds / 1000);
+	if(milliseconds % 1000 >= 100)
+		text += "." + std::to_string(milliseconds % 1000 / 100);
+	return text + " s";
+}
+
+bool helperAwaitMovingReply(HelperSession& session, const HelperRequest& request, HelperReply& reply, bool& lockTells)
+{
+	const LateReply late = awaitLateReply(session, request, reply, "the moves it was asked for");
+	lockTells = late == LateReply::kLockTells;
+	return late == LateReply::kAnswered;
+}
 
 HelperMoveEnd helperMove(const FPath& source, const FPath& destination, bool copy)
 {
@@ -313,9 +370,11 @@ HelperMoveEnd helperMove(const FPath& source, const FPath& destination, bool cop
 		std::optional<HelperMoveRoom> room(std::in_place, queued ? 1 : 0);
 		HelperReply reply;
 		// Without an answer the run knows no id to ask for: the helper holds the user's moves lock
-		// from the request on until every move it queued has ended.
-		if(session.call(request, reply) != HelperConnection::Status::kAnswered)
-			return helperWaitForMovesToEnd() ? HelperMoveEnd::kEnded : HelperMoveEnd::kUndecided;
+		// from the request on until every move it queued has ended, once nobody waits for it.
+		bool lockTells = false;
+		if(session.call(request, reply) != HelperConnection::Status::kAnswered &&
+		   !helperAwaitMovingReply(session, request, reply, lockTells))
+			return lockTells && helperWaitForMovesToEnd() ? HelperMoveEnd::kEnded : HelperMoveEnd::kUndecided;
 		if(*speaks && reply.value == HelperProtocol::kMoveDone)
 			return HelperMoveEnd::kDone;
 		if(refusedUnqueued(request, reply) && attempt < kRefusedMoveRetries)
@@ -454,8 +513,13 @@ HelperBatchOutcome helperReceiveBatch(HelperBatchCall& call, std::vector<HelperB
 	results.clear();
 	HelperSession* session = HelperSession::current();
 	HelperReply reply;
-	if(!session || !call.request || session->receiveReply(*call.request, reply) != HelperConnection::Status::kAnswered ||
-	   reply.results.size() != call.request->items.size())
+	call.lockTells = true;
+	if(!session || !call.request)
+		return HelperBatchOutcome::kNoAnswer;
+	if(session->receiveReply(*call.request, reply) != HelperConnection::Status::kAnswered &&
+	   !helperAwaitMovingReply(*session, *call.request, reply, call.lockTells))
+		return HelperBatchOutcome::kNoAnswer;
+	if(reply.results.size() != call.request->items.size())
 		return HelperBatchOutcome::kNoAnswer;
 	for(size_t i = 0; i < call.request->items.size(); i++)
 		if(reply.results[i].method != call.request->items[i].method)

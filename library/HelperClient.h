@@ -21,11 +21,14 @@ namespace Quillmark {
 
 struct HelperBatchItem;
 struct HelperBatchResult;
+struct HelperReply;
 struct HelperRequest;
 class FPath;
 class FNPath;
 
 namespace WQD {
+
+class HelperSession;
 
 constexpr size_t kMaxNativePathLength = PATH_MAX - 1;
 
@@ -65,6 +68,16 @@ bool helperMoveFile(const FPath& source, const FPath& destination, bool copy);
 // SHELFWRIGHT_HELPER_WAIT_MS (whole milliseconds, for tests).
 constexpr std::chrono::milliseconds kHelperLateWait{60000};
 std::chrono::milliseconds helperLateWait();
+// helperLateWait() as the run says it: "60 s", "1.5 s".
+std::string helperLateWaitText();
+// After a request that moves got no reply by its call's deadline over the session: waits on for
+// that reply over the same connection, for helperLateWait() (saying so), and answers whether it
+// came. When it did not, lockTells says whether the helper's hold on the user's moves lock now
+// tells the request's end (helperWaitForMovesToEnd): the helper carries out such a request only
+// while its caller waits for it, so once the connection it reads is closed, a free lock means
+// that the request ended or is never carried out. Through a gate that still waits for the helper,
+// it does not tell.
+bool helperAwaitMovingReply(HelperSession& session, const HelperRequest& request, HelperReply& reply, bool& lockTells);
 // Waits until the helper holds no moves of the calling user (its moves lock is free), and says so
 // when it has to wait: while the helper goes on (its processor time grows), and at most
 // helperLateWait() while it does not. True once nothing is held.
@@ -89,6 +102,9 @@ HelperBatchOutcome helperBatch(const std::vector<HelperBatchItem>& items, std::v
 struct HelperBatchCall
 {
 	std::shared_ptr<HelperRequest> request;
+	// For a batch that got no answer: whether the user's moves lock tells its end
+	// (helperAwaitMovingReply).
+	bool lockTells = true;
 };
 HelperBatchOutcome helperSendBatch(HelperBatchCall& call, const std::vector<HelperBatchItem>& items);
 HelperBatchOutcome helperReceiveBatch(HelperBatchCall& call, std::vector<HelperBatchResult>& results);

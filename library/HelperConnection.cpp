@@ -26,8 +26,9 @@ int millisecondsUntil(std::chrono::steady_clock::time_point deadline)
 	return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
-// Waits for the descriptor to become ready; false at the deadline or on an error.
-bool waitForDescriptor(int fd, short events, std::chrono::steady_clock::time_point deadline)
+// Waits for the descriptor to become ready; false at the deadline (timedOut, when given, is set
+// then) or on an error.
+bool waitForDescriptor(int fd, short events, std::chrono::steady_clock::time_point deadline, bool* timedOut = nullptr)
 {
 	for(;;)
 	{
@@ -35,6 +36,8 @@ bool waitForDescriptor(int fd, short events, std::chrono::steady_clock::time_poi
 		int result = ::poll(&entry, 1, millisecondsUntil(deadline));
 		if(result > 0)
 			return true;
+		if(result == 0 && timedOut)
+			*timedOut = true;
 		if(result == 0 || errno != EINTR)
 			return false;
 	}
@@ -98,6 +101,7 @@ bool HelperConnection::isSendable(const HelperRequest& request)
 void HelperConnection::fail()
 {
 	failed = true;
+	late = false;
 	if(fd >= 0)
 		::close(fd);
 	fd = -1;
@@ -202,7 +206,7 @@ bool HelperConnection::receive(HelperReply& reply, HelperMethod method, Clock::t
 			case HelperFrameReader::kNeedMore:
 				break;
 		}
-		if(wait && !waitForDescriptor(fd, POLLIN, deadline))
+		if(wait && !waitForDescriptor(fd, POLLIN, deadline, replyStarted ? nullptr : &timedOut))
 			return false;
 		wait = false;
 		ssize_t n = ::recv(fd, buffer, sizeof(buffer), MSG_DONTWAIT);
@@ -283,7 +287,29 @@ HelperConnection::Status HelperConnection::receiveReply(HelperMethod method, Hel
 {
 	if(failed)
 		return Status::kNoAnswer;
+	timedOut = false;
 	if(!receive(reply, method, callDeadline))
+	{
+		// Nothing of the reply came by the deadline: it may still come, and answers this request
+		// alone, so the connection takes no other call.
+		if(timedOut)
+		{
+			failed = true;
+			late = true;
+		}
+		else
+			fail();
+		return Status::kNoAnswer;
+	}
+	return Status::kAnswered;
+}
+
+HelperConnection::Status HelperConnection::receiveLateReply(HelperMethod method, HelperReply& reply, std::chrono::milliseconds bound)
+{
+	if(!late)
+		return Status::kNoAnswer;
+	late = false;
+	if(!receive(reply, method, Clock::now() + bound))
 	{
 		fail();
 		return Status::kNoAnswer;

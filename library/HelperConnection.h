@@ -51,6 +51,14 @@ public:
 	bool closedBeforeReply() const { return peerClosed && !replyStarted; }
 	// Whether the request's frame was not wholly sent: the helper cannot have acted on it.
 	bool requestUnsent() const { return !requestSent; }
+	// After a call whose deadline passed before a byte of its reply came, the connection stays
+	// open for that reply alone (replies come in order, so it answers that very request):
+	// receiveLateReply waits for it up to `bound` more, and closes the connection when it does
+	// not come. Any other call finds the connection failed.
+	bool awaitsLateReply() const { return late; }
+	Status receiveLateReply(HelperMethod method, HelperReply& reply, std::chrono::milliseconds bound);
+	// Whether the peer (the helper, or the gate) closed the connection during the last call.
+	bool closedByPeer() const { return peerClosed; }
 	// Whether another call may go over this connection: none failed, and the helper has not
 	// closed it since its last reply (its idle time passed, or it ended). Never sends anything.
 	bool isReusable() const;
@@ -86,6 +94,9 @@ private:
 	bool peerClosed = false;
 	bool replyStarted = false;
 	bool requestSent = false;
+	// The last call's deadline passed with nothing of its reply: its fd is kept for the reply.
+	bool late = false;
+	bool timedOut = false;
 	// The deadline of the call under way, from its send on.
 	Clock::time_point callDeadline;
 };

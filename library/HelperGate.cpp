@@ -106,7 +106,17 @@ int receiveSocket(int channel)
 bool forwardToHelper(const HelperRequest& request, HelperReply& reply)
 {
 	HelperSession* session = HelperSession::current();
-	return session && session->call(request, reply) == HelperConnection::Status::kAnswered;
+	if(!session)
+		return false;
+	if(session->call(request, reply) == HelperConnection::Status::kAnswered)
+		return true;
+	// The program waits for a request that moves for as long, and a little longer (see
+	// helperAwaitMovingReply): the helper carries it out only while the gate waits for it, so the
+	// gate's end of the helper's connection is closed before the program sees its own close.
+	const bool moves = request.method == HelperMethod::moveRodaridFile || request.method == HelperMethod::moveRodaridFileWithResult ||
+	                   request.method == HelperMethod::performRodaridBatch;
+	return moves && session->awaitsLateReply() &&
+	       session->receiveLateReply(request.method, reply, helperLateWait()) == HelperConnection::Status::kAnswered;
 }
 
 constexpr int kMaxConnections = 32;

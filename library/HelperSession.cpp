@@ -118,4 +118,13 @@ HelperConnection::Status HelperSession::receiveReply(const HelperRequest& reques
 	return status;
 }
 
+HelperConnection::Status HelperSession::receiveLateReply(HelperMethod method, HelperReply& reply, std::chrono::milliseconds bound)
+{
+	if(!connection)
+		return HelperConnection::Status::kNoAnswer;
+	HelperConnection::Status status = connection->receiveLateReply(method, reply, bound);
+	lastUse = std::chrono::steady_clock::now();
+	return status;
+}
+
 } // namespace Quillmark::WQD

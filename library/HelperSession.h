@@ -39,6 +39,14 @@ public:
 	HelperConnection::Status sendRequest(const HelperRequest& request);
 	HelperConnection::Status receiveReply(const HelperRequest& request, HelperReply& reply);
 
+	// The connection's late reply (HelperConnection::receiveLateReply) after a call whose deadline
+	// passed with nothing of its reply, and whether the peer closed the connection in the last call.
+	bool awaitsLateReply() const { return connection && connection->awaitsLateReply(); }
+	HelperConnection::Status receiveLateReply(HelperMethod method, HelperReply& reply, std::chrono::milliseconds bound);
+	bool closedByPeer() const { return connection && connection->closedByPeer(); }
+	// Whether the last request's frame was not wholly sent (HelperConnection::requestUnsent).
+	bool requestUnsent() const { return !connection || connection->requestUnsent(); }
+
 	// How many connections the session has opened so far, and how many requests it has sent.
 	int connectionsOpened() const { return opened; }
 	int requestsSent() const { return sent; }

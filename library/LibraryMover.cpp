@@ -983,8 +983,9 @@ void handleBatchAnswer(LibraryMover& mover, std::vector<BatchedMove>& batch, Bat
 	// A container whose move or link did not end as the batch asked.
 	bool mended = !answered || !refusal.empty();
 	// Without an answer no move id is known: the helper holds the user's moves lock from the
-	// request until every move it queued has ended, and only then do the places tell.
-	const bool helperEnded = answered || (!mover.isHelperSilent() && helperWaitForMovesToEnd());
+	// request until every move it queued has ended, and only then do the places tell; a batch
+	// that a gate may still hand to the helper is undecided.
+	const bool helperEnded = answered || (!mover.isHelperSilent() && exchange.call.lockTells && helperWaitForMovesToEnd());
 
 	// Registered after the batch: those that stay where they were, there again, and those moved
 	// whose link is not there (movedTo names their entries).
@@ -1379,9 +1380,11 @@ void LibraryMover::reportUndecided()
 	if(undecided == 0)
 		return;
 	const bool one = undecided == 1;
-	const std::string seconds = std::to_string(helperLateWait().count() / 1000);
-	std::string text = "The helper has not answered for " + seconds +
-	                   " s (it is stopped or starved of processor time): it has not ended the move of " + std::to_string(undecided) +
+	// A gate that ended asks nothing: the helper's hold on the moves told that it did not go on.
+	std::string text = (HelperGate::hasEnded() ? "This run's gate to the helper ended, and the helper has not gone on for "
+	                                           : "The helper has not answered for ") +
+	                   helperLateWaitText() + " (it is stopped or starved of processor time): it has not ended the move of " +
+	                   std::to_string(undecided) +
 	                   (one ? " KPX Sound" : " KPX Sounds") + " of the library " + library.getName() + ". This run leaves " +
 	                   (one ? "it" : "them") + " as the helper's move leaves " + (one ? "it" : "them") + ", ";
 	if(undecidedUnregistered == 0)

@@ -1875,15 +1875,18 @@ TEST_F(InstalledProgramTest, ARunKilledWithItsGateDuringAMoveAcrossVolumesIsWait
 		bool withGate;
 		bool planted;
 		bool fromDefaultFolder;
-	} cases[] = {{false, 2, true, false, false}, {false, 15, true, false, false}, {false, 40, true, false, false},
-	             {true, 2, true, false, false},  {true, 15, true, false, false},  {true, 40, true, false, false},
-	             {true, 15, false, false, false}, {false, 15, false, true, false}, {false, 15, true, false, true},
-	             {true, 15, true, false, true}};
-	for(const auto& [asUser, killAt, withGate, planted, fromDefaultFolder] : cases)
+		bool usersContent; // root's run of content the user owns
+	} cases[] = {{false, 2, true, false, false, false},  {false, 15, true, false, false, false}, {false, 40, true, false, false, false},
+	             {true, 2, true, false, false, false},   {true, 15, true, false, false, false},  {true, 40, true, false, false, false},
+	             {true, 15, false, false, false, false}, {false, 15, false, true, false, false}, {false, 15, true, false, true, false},
+	             {true, 15, true, false, true, false},   {false, 15, true, false, false, true}};
+	for(const auto& [asUser, killAt, withGate, planted, fromDefaultFolder, usersContent] : cases)
 	{
-		SCOPED_TRACE(std::string(asUser ? "the user's run" : "root's run") + (withGate ? " and its gate" : " alone") +
-		             " killed at " + std::to_string(killAt) + (planted ? ", another user's folders at the old lock places" : "") +
+		SCOPED_TRACE(std::string(asUser ? "the user's run" : "root's run") + (usersContent ? " of the user's content" : "") +
+		             (withGate ? " and its gate" : " alone") + " killed at " + std::to_string(killAt) +
+		             (planted ? ", another user's folders at the old lock places" : "") +
 		             (fromDefaultFolder ? ", out of the default folder" : ""));
+		const bool usersFiles = asUser || usersContent;
 		if(planted)
 		{
 			ASSERT_EQ(::chmod((root + "/tmp").c_str(), 01777), 0);
@@ -1905,7 +1908,7 @@ TEST_F(InstalledProgramTest, ARunKilledWithItsGateDuringAMoveAcrossVolumesIsWait
 			::waitpid(planter, &status, 0);
 			ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 		}
-		const std::string given = fromDefaultFolder ? registrations : asUser ? userHome + "/given" : root + "/given";
+		const std::string given = fromDefaultFolder ? registrations : usersFiles ? userHome + "/given" : root + "/given";
 		const std::string destination = volume + (asUser ? "/users" : "/roots");
 		for(const std::string& folder : {registrations, given, destination})
 		{
@@ -1913,12 +1916,10 @@ TEST_F(InstalledProgramTest, ARunKilledWithItsGateDuringAMoveAcrossVolumesIsWait
 			for(const auto& entry : fs::directory_iterator(folder))
 				fs::remove_all(entry.path());
 		}
+		if(usersFiles && !fromDefaultFolder)
+			ASSERT_EQ(::chown(given.c_str(), kUser, HelperTest::kUserGroup), 0);
 		if(asUser)
-		{
-			if(!fromDefaultFolder)
-				ASSERT_EQ(::chown(given.c_str(), kUser, HelperTest::kUserGroup), 0);
 			ASSERT_EQ(::chown(destination.c_str(), kUser, HelperTest::kUserGroup), 0);
-		}
 		std::map<std::string, std::string> bytes;
 		for(int i = 0; i < kContainers; i++)
 		{
@@ -1928,7 +1929,7 @@ TEST_F(InstalledProgramTest, ARunKilledWithItsGateDuringAMoveAcrossVolumesIsWait
 			char name[32];
 			std::snprintf(name, sizeof name, "Killed_%02d.kpxsound", i);
 			const std::string path = write(given + "/" + name, container);
-			if(asUser)
+			if(usersFiles)
 				fromDefaultFolder ? (void)::chown(path.c_str(), kUser, HelperTest::kUserGroup) : giveToUser(path, kUser);
 			bytes[name] = fileText(path);
 		}
@@ -2316,7 +2317,10 @@ TEST_F(InstalledProgramTest, AHelperThatFallsSilentMidMoveDecidesItsMovesAndTheR
 		if(pastTheWait)
 		{
 			EXPECT_EQ(outcome.status, 1) << outcome.output;
-			EXPECT_NE(outcome.output.find("it has not ended the move of"), std::string::npos) << outcome.output;
+			EXPECT_NE(outcome.output.find("has not answered for 1.5 s (it is stopped or starved of processor time): it has not "
+			                              "ended the move of"),
+			          std::string::npos)
+			    << outcome.output;
 			EXPECT_NE(outcome.output.find("the next run settles them"), std::string::npos) << outcome.output;
 			EXPECT_EQ(outcome.output.find("of the library Silent Lib were not moved"), std::string::npos) << outcome.output;
 		}

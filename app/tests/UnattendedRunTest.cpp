@@ -1411,6 +1411,34 @@ TEST_F(UnattendedRunTest, ARerunRegistersWhatAStoppedRunLeftAtTheDestinationUnre
 	EXPECT_TRUE(isFile(destination + "/other.kpxsound"));
 }
 
+// Root's run of a user's content, stopped the same way, leaves the user's containers at the
+// destination (a move keeps its container's owner): root's next run registers those too, but
+// not another user's container of that set lying there, which may be that user's run's.
+TEST_F(UnattendedRunTest, RootsRerunOfAUsersContentRegistersTheUsersContainersAStoppedRunLeftThere)
+{
+	const uid_t user = LibraryTest::kUnprivilegedUser, otherUser = LibraryTest::kUnprivilegedUser + 1;
+	const std::string given = root + "/given", destination = root + "/disk/Content";
+	registerAndScan({write(given + "/a.kpxsound", givenContainer(0x81, "Cut Strings")),
+	                 write(given + "/b.kpxsound", givenContainer(0x82, "Cut Strings"))});
+	ASSERT_FALSE(HasFatalFailure());
+	const std::string left = write(destination + "/c.kpxsound", givenContainer(0x83, "Cut Strings"));
+	const std::string others = write(destination + "/d.kpxsound", givenContainer(0x84, "Cut Strings"));
+	for(const auto& [path, owner] : {std::pair{given + "/a.kpxsound", user}, {given + "/b.kpxsound", user}, {left, user}, {others, otherUser}})
+		ASSERT_EQ(::chown(path.c_str(), owner, owner), 0) << path;
+
+	Outcome outcome = run({"-unattended", "-hide", "-moveto", destination, given});
+	EXPECT_EQ(outcome.status, 0) << programLog();
+	rescan();
+	WQDLibrary* strings = library("Cut Strings");
+	ASSERT_TRUE(strings) << programLog();
+	std::map<std::string, WQDKPXSound*> containers = containersOf(*strings);
+	std::set<std::string> registered;
+	for(const auto& [name, container] : containers)
+		registered.insert(container->getFileLocation().getFilePath());
+	EXPECT_EQ(registered, (std::set<std::string>{destination + "/a.kpxsound", destination + "/b.kpxsound", left})) << programLog();
+	EXPECT_TRUE(isFile(others));
+}
+
 // The program killed while the helper carries out the last batch of its moves across volumes
 // (the helper held still for the kill, so that none of the batch's copies can end before it):
 // the helper finishes the batch, and the same command run again ends with every container

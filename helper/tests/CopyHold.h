@@ -10,6 +10,11 @@
 // Made for folder opens, it holds instead the helper's opens of the folder through another
 // process's descriptor ("/proc/<pid>/fd/<n>", as the gate names every folder it checked), counted
 // one by one: a test can end the gate while the helper is about to take one of its folders.
+//
+// Made for accepts or peer credentials, it holds the helper's accept4 calls (each held before the
+// kernel takes a connection from the queue), or its SO_PEERCRED looks (each made once a
+// connection is taken), counted one by one: a test can hold the helper's listener at the step
+// between two of its own.
 
 #include "platform/host/tests/support/StateWait.h"
 
@@ -43,6 +48,8 @@ public:
 	{
 		kCopies,
 		kFolderOpens,
+		kAccepts,
+		kPeerCredentials,
 	};
 
 	// The answerer waits for the launcher's process from the start: every call the filter hands
@@ -77,7 +84,10 @@ public:
 	// listener to the test, or tells the test that the system refused it.
 	void installHere()
 	{
-		const unsigned held = holding == Holding::kCopies ? SYS_copy_file_range : SYS_openat;
+		const unsigned held = holding == Holding::kCopies        ? SYS_copy_file_range
+		                      : holding == Holding::kFolderOpens ? SYS_openat
+		                      : holding == Holding::kAccepts     ? SYS_accept4
+		                                                         : SYS_getsockopt;
 		sock_filter filter[] = {
 		    BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
 		    BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, held, 0, 1),
@@ -132,15 +142,18 @@ public:
 	{
 		std::lock_guard<std::mutex> guard(lock);
 		allowed = count;
-		std::vector<Held> stillHeld;
-		for(const Held& call : held)
-		{
-			if(call.file < allowed)
-				goOn(call.id);
-			else
-				stillHeld.push_back(call);
-		}
-		held = std::move(stillHeld);
+		onlyHeld = kNone;
+		letGoOn();
+	}
+
+	// Holds the one call of that number (counted from 0 in the order they came), and lets every
+	// other go on.
+	void holdOnly(size_t call)
+	{
+		std::lock_guard<std::mutex> guard(lock);
+		allowed = call;
+		onlyHeld = call;
+		letGoOn();
 	}
 
 	void allowAll() { allow(static_cast<size_t>(-1)); }
@@ -169,6 +182,24 @@ private:
 		uint64_t id = 0;
 		size_t file = 0;
 	};
+
+	static constexpr size_t kNone = static_cast<size_t>(-1);
+
+	bool mayGoOn(size_t file) const { return file < allowed || (onlyHeld != kNone && file != onlyHeld); }
+
+	// Called with the lock held.
+	void letGoOn()
+	{
+		std::vector<Held> stillHeld;
+		for(const Held& call : held)
+		{
+			if(mayGoOn(call.file))
+				goOn(call.id);
+			else
+				stillHeld.push_back(call);
+		}
+		held = std::move(stillHeld);
+	}
 
 	// Takes the listener a launcher's process sends; false when it sent none.
 	bool receiveListener(int& taken)
@@ -215,6 +246,12 @@ private:
 	std::string heldItemOf(const seccomp_notif& call) const
 	{
 		char target[4096];
+		if(holding == Holding::kAccepts)
+			return "accept4";
+		if(holding == Holding::kPeerCredentials)
+			return call.data.args[1] == SOL_SOCKET && call.data.args[2] == SO_PEERCRED
+			           ? "peer credentials of descriptor " + std::to_string(int(call.data.args[0]))
+			           : std::string();
 		if(holding == Holding::kCopies)
 		{
 			// The file the call reads from, named by the caller's descriptor, which is the caller's
@@ -293,11 +330,11 @@ private:
 			size_t file = 0;
 			while(holding == Holding::kCopies && file < files.size() && files[file] != item)
 				file++;
-			if(holding == Holding::kFolderOpens)
+			if(holding != Holding::kCopies)
 				file = files.size();
 			if(file == files.size())
 				files.push_back(item);
-			if(file < allowed)
+			if(mayGoOn(file))
 				goOn(call->id);
 			else
 				held.push_back({call->id, file});
@@ -323,6 +360,7 @@ private:
 	int stopping = -1;
 	mutable std::mutex lock;
 	size_t allowed = 0;
+	size_t onlyHeld = kNone;
 	std::vector<std::string> files;
 	std::vector<Held> held;
 	std::thread answerer;

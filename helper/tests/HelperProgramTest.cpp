@@ -3,6 +3,7 @@
 
 #include "helper/protocol/HelperSocket.h"
 
+#include "CopyHold.h"
 #include "HelperTestRoot.h"
 
 #include <fcntl.h>
@@ -25,6 +26,32 @@ long long numberAfter(const std::string& text, const std::string& key)
 	if(at == std::string::npos)
 		return -999999;
 	return std::stoll(text.substr(at + key.size() + 1));
+}
+
+// Starts the helper program alone on the test's listening socket (and give-way descriptor, when
+// given), its log in the file, inside the hold's filter.
+pid_t startHelperAlone(const std::string& program, int listening, int giveWay, const std::string& log, CopyHold& hold)
+{
+	const pid_t helper = ::fork();
+	if(helper != 0)
+		return helper;
+	hold.installHere();
+	const int output = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+	const int socket = ::fcntl(listening, F_DUPFD, 10), told = giveWay < 0 ? -1 : ::fcntl(giveWay, F_DUPFD, 10);
+	if(output < 0 || socket < 0 || ::dup2(output, 2) < 0 || ::dup2(socket, 3) < 0 || (told >= 0 && ::dup2(told, 4) < 0))
+		::_exit(127);
+	::setenv("LISTEN_PID", std::to_string(::getpid()).c_str(), 1);
+	::setenv("LISTEN_FDS", told >= 0 ? "2" : "1", 1);
+	::setenv("LISTEN_FDNAMES", "helper:give-way", 1);
+	::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+	::_exit(127);
+}
+
+bool exitedWithStatus0(pid_t helper)
+{
+	int status = -1;
+	return StateWait::waitUntil([&] { return ::waitpid(helper, &status, WNOHANG) == helper; }) && WIFEXITED(status) &&
+	       WEXITSTATUS(status) == 0;
 }
 
 } // namespace
@@ -905,6 +932,87 @@ TEST_F(HelperProgram, AStoppedHelperWhoseProgramIsReplacedHoldsNoCallerBack)
 	ASSERT_EQ(::kill(old, SIGCONT), 0);
 	EXPECT_TRUE(waitForLauncher("helper process " + std::to_string(old) + " exited with status 0")) << launcherLog();
 	EXPECT_NE(helperLog().find("in this helper's place, as its launcher tells: it gives way"), std::string::npos) << helperLog();
+}
+
+// A connection one of the helper's threads has just taken from the queue is somebody's call: a quit
+// meanwhile does not end the helper before it is served, though no connection was counted yet
+// and the queue is empty.
+TEST_F(HelperProgram, AQuitEndsTheHelperOnlyOnceTheConnectionBeingTakenIsServed)
+{
+	stopLauncher();
+	const int listening = HelperSocket::listenAt(HelperPaths::socketPath(), 16);
+	ASSERT_GE(listening, 0) << std::strerror(errno);
+	ASSERT_EQ(::chmod(HelperPaths::socketPath().c_str(), 0666), 0);
+	CopyHold hold(CopyHold::Holding::kPeerCredentials);
+	hold.allowAll();
+	const std::string log = root + "/helper-alone.log";
+	const pid_t helper = startHelperAlone(helperProgram, listening, -1, log, hold);
+	ASSERT_GT(helper, 0);
+	ASSERT_TRUE(hold.start(root));
+	// Served, it leaves two threads to take the next connections.
+	ASSERT_EQ(run({"version"}).output, "version 1 14\n") << readFile(log);
+
+	// The next connection is taken and held before the helper counts it: its caller's first look.
+	hold.holdOnly(hold.begun().size());
+	Spawned late = spawn(client, {"version"});
+	ASSERT_TRUE(hold.waitUntilHolding());
+	EXPECT_EQ(run({"quit"}).output, "pid 0\n") << "the helper would end with a connection it took unanswered";
+	hold.allowAll();
+	EXPECT_EQ(late.readLine(), "version 1 14") << readFile(log);
+	EXPECT_EQ(late.finish(), 0);
+	EXPECT_TRUE(exitedWithStatus0(helper)) << "the helper did not end after the last connection\n" << readFile(log);
+	::close(listening);
+	startLauncher();
+}
+
+// A thread of the helper found a connection waiting, and the next helper took it first; then the
+// helper gives way. No thread of the old helper waits for a connection any more: its launcher's
+// request is read, and every later connection is left for the next helper.
+TEST_F(HelperProgram, AHelperThatGivesWayTakesNoLaterConnectionThoughAThreadOfItsFoundOneWaiting)
+{
+	stopLauncher();
+	const int listening = HelperSocket::listenAt(HelperPaths::socketPath(), 16);
+	ASSERT_GE(listening, 0) << std::strerror(errno);
+	ASSERT_EQ(::chmod(HelperPaths::socketPath().c_str(), 0666), 0);
+	int giveWay[2];
+	ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, giveWay), 0);
+	CopyHold hold(CopyHold::Holding::kAccepts);
+	hold.allowAll();
+	const std::string log = root + "/helper-alone.log";
+	const pid_t helper = startHelperAlone(helperProgram, listening, giveWay[1], log, hold);
+	ASSERT_GT(helper, 0);
+	::close(giveWay[1]);
+	ASSERT_TRUE(hold.start(root));
+	Spawned holding = spawn(client, {"hold"});
+	ASSERT_NE(holding.readLine().find(" answered"), std::string::npos) << readFile(log);
+
+	// The thread whose turn it is finds the connection waiting and is held before it takes it;
+	// the test, standing in for the next helper, takes it first.
+	hold.holdOnly(hold.begun().size());
+	Spawned first = spawn(client, {"version"});
+	ASSERT_TRUE(hold.waitUntilHolding());
+	const int taken = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC);
+	ASSERT_GE(taken, 0) << std::strerror(errno);
+	hold.allowAll();
+	ASSERT_EQ(::send(giveWay[0], "g", 1, MSG_NOSIGNAL), 1);
+	ASSERT_TRUE(StateWait::waitUntil([&] { return readFile(log).find("as its launcher tells: it gives way") != std::string::npos; }))
+	    << "a thread waits for a connection where nothing can tell it of the give-way\n" << readFile(log);
+
+	Spawned later = spawn(client, {"version"});
+	pollfd watched[2] = {{listening, POLLIN, 0}, {later.output, POLLIN, 0}};
+	ASSERT_GT(::poll(watched, 2, int(std::chrono::milliseconds(StateWait::kNeverAfter).count())), 0);
+	EXPECT_TRUE(watched[0].revents & POLLIN) << "the helper that gave way took the later connection\n" << readFile(log);
+	const int next = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+	EXPECT_GE(next, 0);
+	for(int fd : {next, taken, giveWay[0]})
+		if(fd >= 0)
+			::close(fd);
+	first.finish();
+	later.finish();
+	holding.finish();
+	EXPECT_TRUE(exitedWithStatus0(helper)) << readFile(log);
+	::close(listening);
+	startLauncher();
 }
 
 namespace {

@@ -145,6 +145,29 @@ TEST_F(HelperClientTest, AMoveWhoseHelperIsKilledEndsWithinOneDeadline)
 	EXPECT_LT(std::chrono::steady_clock::now() - start, 2 * WQD::HelperConnection::kTimeout);
 }
 
+// The service stops (SIGTERM to the launcher) while the helper retries a queued move: the helper
+// ends it before it goes, and no helper is left to answer for it. The run learns that end from the
+// moves lock that nobody holds any more, at its first unanswered poll, rather than taking the
+// ended helper for a stopped one and leaving the move undecided once its wait has passed.
+TEST_F(HelperClientTest, AMoveWhoseServiceStopsEndsOnceNoHelperHoldsIt)
+{
+	const std::string source = root + "/stopping.kpxsound";
+	writeFile(source, "data");
+	::setenv("SHELFWRIGHT_HELPER_WAIT_MS", "20000", 1);
+	auto move = std::async(std::launch::async, [&] {
+		return WQD::helperMove(helperTestPath(source), helperTestPath(root + "/missing/stopping.kpxsound"), true);
+	});
+	ASSERT_TRUE(StateWait::waitUntil([&] { return helperLog().find("stopping.kpxsound") != std::string::npos; },
+	                                 std::chrono::milliseconds(10)))
+	    << helperLog();
+	ASSERT_EQ(::kill(launcher, SIGTERM), 0);
+	::waitpid(launcher, nullptr, 0);
+	launcher = -1;
+	EXPECT_EQ(move.get(), WQD::HelperMoveEnd::kEnded) << helperLog();
+	::unsetenv("SHELFWRIGHT_HELPER_WAIT_MS");
+	EXPECT_EQ(readFile(source), "data");
+}
+
 TEST_F(HelperClientTest, TrashingGoesToTheUsersTrashAndNeverToTheHelper)
 {
 	std::string item = root + "/home/trash me.kpxsound";

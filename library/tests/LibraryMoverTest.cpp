@@ -7,6 +7,7 @@
 #include "files/tests/DeepPaths.h"
 #include "helper/protocol/HelperMessage.h"
 #include "library/LibraryMover.h"
+#include "library/LockFile.h"
 #include "library/PrivilegedHelper.h"
 #include "library/RegisterSettings.h"
 #include "library/RodaridInfo.h"
@@ -14,6 +15,8 @@
 #include "support/OperationsFixture.h"
 #include "support/ScriptedAlerts.h"
 
+#include <atomic>
+#include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
@@ -910,6 +913,91 @@ TEST_F(LibraryMoverFaultTest, TheHelperKilledInTheMiddleOfACopyAcrossVolumes)
 	::close(watch);
 	ASSERT_NE(mover, nullptr);
 	expectStayed(container, source, bytes, *mover);
+}
+
+// The helper is stopped just before the run asks it for its second copy, with no move of the
+// run's under way, so that the request waits unread in its socket and nothing holds the moves
+// lock. The run waits for the reply on that connection: woken within that wait, the helper copies
+// and the copy is registered; woken past it, the run has taken the copy as not made, and the
+// helper, whose caller no longer waits, does not make it: no copy lies where nothing registers it.
+TEST_F(LibraryMoverFaultTest, ARequestTheStoppedHelperHasNotReadYetIsDecidedByItsReplyOrNeverCarriedOut)
+{
+	useSecondVolume();
+	ASSERT_FALSE(HasFatalFailure());
+	uint8 guid = 40;
+	for(bool pastTheWait : {false, true})
+	{
+		SCOPED_TRACE(pastTheWait ? "woken past the run's wait" : "woken within the run's wait");
+		const std::string name = std::string("Late") + (pastTheWait ? "Past" : "Within");
+		std::map<std::string, std::string> bytes;
+		std::vector<std::string> files;
+		for(const std::string& file : {name + "A.kpxsound", name + "B.kpxsound"})
+		{
+			files.push_back(write("disk/" + name + "/" + file, moved(++guid, name)));
+			bytes[file] = readFile(files.back());
+		}
+		registerAndScan(files);
+		std::map<std::string, WQDKPXSound*> containers = containersOf(*library(name));
+		const std::string destination = volume + "/" + name;
+		ASSERT_TRUE(HelperFileManager::createDirectory(destination).ok());
+		::setenv("SHELFWRIGHT_HELPER_ANSWER_MS", "200", 1);
+		::setenv("SHELFWRIGHT_HELPER_WAIT_MS", pastTheWait ? "300" : "60000", 1);
+		// Set on the mover's thread, read on the waker's.
+		std::atomic<pid_t> helper{-1};
+		int copies = 0;
+		std::string held;
+		WQD::LibraryMover::setBeforeHelperMoveHook([&](const std::string& from, const std::string&) {
+			// The first copy asked for the helper's version on the run's connection.
+			if(++copies != 2)
+				return;
+			held = from.substr(from.rfind('/') + 1);
+			const pid_t stopped = helperPid();
+			ASSERT_GT(stopped, 0);
+			ASSERT_EQ(::kill(stopped, SIGSTOP), 0);
+			ASSERT_TRUE(StateWait::waitUntil(
+			    [&] { return readFile("/proc/" + std::to_string(stopped) + "/stat").find(") T ") != std::string::npos; }));
+			helper = stopped;
+		});
+		std::atomic<bool> ended{false};
+		std::thread waker;
+		if(!pastTheWait)
+			waker = std::thread([&] {
+				StateWait::waitUntil([&] { return ended || appLog().find("the helper does not answer") != std::string::npos; });
+				if(helper > 0)
+					::kill(helper, SIGCONT);
+			});
+		WQD::MoveOptions options;
+		options.accessCheck = 2;
+		auto mover = moveTo(*library(name), destination, options);
+		ended = true;
+		if(waker.joinable())
+			waker.join();
+		WQD::LibraryMover::setBeforeHelperMoveHook(nullptr);
+		::unsetenv("SHELFWRIGHT_HELPER_ANSWER_MS");
+		::unsetenv("SHELFWRIGHT_HELPER_WAIT_MS");
+		ASSERT_NE(mover, nullptr);
+		ASSERT_GT(helper, 0);
+		ASSERT_EQ(::kill(helper, SIGCONT), 0);
+		if(pastTheWait)
+			EXPECT_NE(helperLogWith("is not carried out").find("its caller closed the connection before the helper read it"),
+			          std::string::npos);
+		ASSERT_TRUE(StateWait::waitUntil([&] { return !WQD::LockFile::helperMovesUnderWay(0); }));
+		for(const auto& [file, container] : containers)
+		{
+			SCOPED_TRACE(file);
+			EXPECT_TRUE(readFile(root + "/disk/" + name + "/" + file) == bytes[file]);
+			if(pastTheWait && file == held)
+			{
+				EXPECT_NE(mover->getErrorText().find("failed!\n"), std::string::npos) << mover->getErrorText();
+				EXPECT_FALSE(existsAt(destination + "/" + file)) << "a copy that nothing registers\n" << appLog() << helperLog();
+				continue;
+			}
+			expectRegisteredAt(container, destination + "/" + file);
+			EXPECT_TRUE(readFile(destination + "/" + file) == bytes[file]);
+		}
+		if(!pastTheWait)
+			EXPECT_EQ(mover->getErrorText(), "") << appLog();
+	}
 }
 
 TEST_F(LibraryMoverFaultTest, TheDestinationVolumeFull)
