@@ -210,7 +210,7 @@ TEST(PictureCostTest, AStyleAttributeIsCountedAsItIsDrawn)
 		if(drawn)
 			EXPECT_GT(judgePicture(svg, 16, 16).askedPasses, unfiltered);
 	}
-	// As the reviewer's drawing: a wide morphology written so is drawn smaller, as written plainly.
+	// A wide morphology written so counts as written plainly, and is drawn smaller.
 	const std::string plain = picture(2048, morphology("200") + R"svg(<rect width="64" height="64" filter="url(#m)"/>)svg", R"svg(viewBox="0 0 64 64")svg");
 	const std::string styled = picture(2048, morphology("200") + R"svg(<rect width="64" height="64" style="/**/filter: url(#m)"/>)svg", R"svg(viewBox="0 0 64 64")svg");
 	EXPECT_EQ(judgePicture(styled, 2048, 2048).askedPasses, judgePicture(plain, 2048, 2048).askedPasses);
@@ -266,7 +266,7 @@ TEST(PictureCostTest, ReferencesNestAtMost64DeepWhateverTheTreesLevels)
 }
 
 // Counting reads each element's data once, however often the element is drawn: a long path
-// used with a thousand different markers, a text's spans each filtered in the units of its box
+// used with five hundred different markers, a text's spans each filtered in the units of its box
 // (each span's box once took walking all the spans in it), a long dash array handed down to a
 // thousand shapes, a long filter list drawn in five hundred contexts. The steps stay within the
 // document's bytes, where reading the path again for each use, the spans for each box, or the
