@@ -12,7 +12,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 #include <optional>
 #include <pthread.h>
 #include <set>
@@ -172,7 +174,12 @@ public:
 	{
 		while(!part.written.load(std::memory_order_acquire))
 			if(first || !writeNext())
-				part.written.wait(false, std::memory_order_acquire);
+			{
+				// Told under a lock: the atomic's own wait missed a notification now and then,
+				// and the list then waited for good.
+				std::unique_lock<std::mutex> guard(writing);
+				wrote.wait(guard, [&] { return part.written.load(std::memory_order_acquire); });
+			}
 		return part.archives;
 	}
 
@@ -185,8 +192,11 @@ private:
 			return false;
 		Part& part = parts[index];
 		part.archives = libraryArchives(*part.library, flags, missing);
-		part.written.store(true, std::memory_order_release);
-		part.written.notify_all();
+		{
+			std::lock_guard<std::mutex> guard(writing);
+			part.written.store(true, std::memory_order_release);
+		}
+		wrote.notify_all();
 		return true;
 	}
 
@@ -227,6 +237,9 @@ private:
 	std::atomic<size_t> next{0};
 	// Only the document's thread reads it.
 	std::optional<pthread_t> first;
+	// A part written while the document's thread waits for it.
+	std::mutex writing;
+	std::condition_variable wrote;
 };
 
 } // namespace

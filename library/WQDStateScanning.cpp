@@ -21,9 +21,11 @@
 #include <atomic>
 #include <cerrno>
 #include <cctype>
+#include <condition_variable>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <pthread.h>
 #include <sched.h>
@@ -416,9 +418,11 @@ public:
 			if(!fallenBehind(index) && walkNext(kFilingThread))
 				continue;
 			walk(piece, kFilingThread);
-			// The other walk may be handing its jobs over just now.
-			for(int now; (now = piece.state.load(std::memory_order_acquire)) != ScanPiece::kWalked;)
-				piece.state.wait(now, std::memory_order_acquire);
+			// The other walk may be handing its jobs over just now. Its end is told under a lock:
+			// the atomic's own wait missed a notification now and then, and the scan
+			// then waited for good.
+			std::unique_lock<std::mutex> guard(handing);
+			handed.wait(guard, [&] { return piece.walked(); });
 		}
 	}
 
@@ -493,8 +497,11 @@ private:
 			return;
 		piece.jobs = std::move(jobs);
 		piece.walkedBy = self;
-		piece.state.store(ScanPiece::kWalked, std::memory_order_release);
-		piece.state.notify_all();
+		{
+			std::lock_guard<std::mutex> guard(handing);
+			piece.state.store(ScanPiece::kWalked, std::memory_order_release);
+		}
+		handed.notify_all();
 	}
 
 	static void* entry(void* start)
@@ -539,6 +546,9 @@ private:
 	std::vector<Start> starts;
 	// The first helper; only the scan's thread reads it.
 	std::optional<pthread_t> first;
+	// A part's jobs handed over while the filing thread waits for them.
+	std::mutex handing;
+	std::condition_variable handed;
 };
 
 std::function<void(const std::string&)>& beforeScanOpenHook()
