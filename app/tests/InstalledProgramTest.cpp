@@ -2432,12 +2432,14 @@ TEST_F(InstalledProgramTest, AServiceStoppedMidMoveLeavesEachContainerOnceAndThe
 			for(const auto& [name, content] : bytes)
 				if(fileText(given + "/" + name) == content && fileText(destination + "/" + name) == content)
 					wholeTwice += name + " ";
+			// The log holds the earlier cases' lines too: what counts is what this case adds.
+			const std::string takenBack = "that a helper which ended left beside its whole source";
+			const int takenBefore = HelperTest::countOf(helperLog(), takenBack);
 			// The next run finds each container in one place, registered there; the one after it
 			// moves what the killed helper left at its source.
 			const Outcome rerun = runInstalled(command, asUser);
 			EXPECT_EQ(rerun.status, 0) << rerun.output << programLog();
-			EXPECT_EQ(helperLog().find("that a helper which ended left beside its whole source") != std::string::npos,
-			          !wholeTwice.empty())
+			EXPECT_EQ(HelperTest::countOf(helperLog(), takenBack) > takenBefore, !wholeTwice.empty())
 			    << "whole in both places after the kill: " << wholeTwice << "\n" << helperLog();
 			expectEachWholeOnceAndRegistered(bytes, {given, destination}, registrations, rerun.output + programLog());
 			const Outcome last = runInstalled(command, asUser);
