@@ -457,6 +457,17 @@ bool appendRecordLines(int fd, const std::string& text, off_t* size = nullptr)
 	return false;
 }
 
+// Removes a file of the records folder, as root, who alone writes there.
+void removeRecordFile(const std::string& name)
+{
+	HelperActingAs root(nullptr);
+	if(!root.ok())
+		return;
+	CopyRecordsFolder records;
+	if(records.valid())
+		::unlinkat(records.get(), name.c_str(), 0);
+}
+
 } // namespace
 
 // The record file of a batch's copies (see CopyRecordsShared): "<temporary name> <line>" for each
@@ -477,12 +488,7 @@ struct CopyRecordBatch
 		// What a copy cut short left stays recorded, for a later helper to clear.
 		if(!live.empty())
 			return;
-		HelperActingAs root(nullptr);
-		if(!root.ok())
-			return;
-		CopyRecordsFolder records;
-		if(records.valid())
-			::unlinkat(records.get(), fileName.c_str(), 0);
+		removeRecordFile(fileName);
 	}
 
 	// Adds the line to the copy's record (begin: its first line, which makes the file with the
@@ -828,12 +834,7 @@ void dropCopyRecord(const std::string& name, CopyRecordBatch* batch = nullptr)
 {
 	if(batch && batch->drop(name))
 		return;
-	HelperActingAs root(nullptr);
-	if(!root.ok())
-		return;
-	CopyRecordsFolder records;
-	if(records.valid())
-		::unlinkat(records.get(), name.c_str(), 0);
+	removeRecordFile(name);
 }
 
 // Records, before it is made, the item about to be made when it is the top item of the thread's

@@ -122,6 +122,15 @@ protected:
 	virtual UI::Platform::Headless::Options platformOptions() { return HeadlessTesting::testOptions(); }
 
 	// A folder of new containers, with GUIDs from the seed on, named "<file>0.kpxsound" on.
+	// One tick of the list, and one of each row that moves, as the window's timers give them.
+	static void tickWithMoves(ProductInfoListController& list)
+	{
+		list.tick();
+		for(const auto& row : std::vector<IPtr<ProductInfoController>>(list.getAllRows()))
+			if(row->isMoving())
+				row->onMoveTick();
+	}
+
 	std::string givenFolder(const std::string& name, uint8 seed, int count = 2, const std::string& file = "part")
 	{
 		const std::string folder = root + "/" + name;
@@ -308,12 +317,7 @@ TEST_F(InstallFlowTest, GivenContentMovesWhereTheDialogSaidBeforeTheSuccessIsSai
 	application->getScanner()->waitForEnd();
 	ProductInfoListController* list = window->getListController();
 	ASSERT_TRUE(list);
-	auto tick = [&] {
-		list->tick();
-		for(const auto& row : std::vector<IPtr<ProductInfoController>>(list->getAllRows()))
-			if(row->isMoving())
-				row->onMoveTick();
-	};
+	auto tick = [&] { tickWithMoves(*list); };
 	uint8 seed = 0xC0;
 	for(const bool dropped : {false, true})
 	{
@@ -363,12 +367,7 @@ TEST_F(InstallFlowTest, AGivenMoveThatFailsIsToldByItsAlertAndNoSuccessFollows)
 	application->getScanner()->waitForEnd();
 	ProductInfoListController* list = window->getListController();
 	ASSERT_TRUE(list);
-	auto tick = [&] {
-		list->tick();
-		for(const auto& row : std::vector<IPtr<ProductInfoController>>(list->getAllRows()))
-			if(row->isMoving())
-				row->onMoveTick();
-	};
+	auto tick = [&] { tickWithMoves(*list); };
 	const std::string given = givenFolder("failing", 0xD0, 2, "failing");
 	getRunFailures() = RunFailures();
 	dialogScript().answers = {answerOf(RegisterSettings::kInstallToDefault, "")};
